@@ -1,0 +1,7 @@
+#include "AppRequests.h"
+
+AppRequests &AppRequests::instance()
+{
+    static AppRequests requests;
+    return requests;
+}

@@ -1,0 +1,316 @@
+#pragma once
+
+#include "ActivePrayerAlert.h"
+#include "ActiveReminderAlert.h"
+#include "AppleNoteFolder.h"
+#include "AppleNoteItem.h"
+#include "CalendarEvent.h"
+#include "ClipboardItem.h"
+#include "EdgeAlertLifetime.h"
+#include "FileTrayItem.h"
+#include "LocalStore.h"
+#include "NowPlayingItem.h"
+#include "NowPlayingRefreshGate.h"
+#include "PomodoroState.h"
+#include "PrayerDay.h"
+#include "PrayerSettings.h"
+#include "RailEnums.h"
+#include "ReminderItem.h"
+#include "RemindersConnectionState.h"
+#include "SavedLink.h"
+#include "StatusTint.h"
+#include "TodayWeather.h"
+#include "WallpaperCandidate.h"
+#include "WebSearchProvider.h"
+#include "platform/PlatformPorts.h"
+#include "platform/ScheduledWork.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CalendarService;
+class ClipboardService;
+class KeepAwakeManager;
+class NotesService;
+class NotificationService;
+class NowPlayingService;
+class PrayerTimesService;
+class QuranAudioManager;
+class RemindersService;
+class RemoteAppMessageService;
+class SoundscapeAudioManager;
+class WallpaperService;
+class WeatherService;
+struct ClipboardCaptureResult;
+
+// Map-valued properties, named so they pass through the macro below.
+using PrayerNotificationStates = QMap<QString, bool>;   // prayer raw name -> notify
+using AlertLeadMinutesByEventID = QMap<QString, int>;   // event id -> minutes
+
+// A published property: a getter, a setter that announces every assignment
+// through changed() and then runs the property's observer, if it has one.
+#define AMVO_PUBLISHED(Type, name, setter) \
+public: \
+    const Type &name() const { return m_##name; } \
+    void setter(Type value); \
+\
+private: \
+    Type m_##name;
+
+// The single state object of the application. Every view observes it
+// through changed(); the shell installs the callbacks through which it asks
+// for window work. Main thread only.
+//
+// Defined across src/core (stored state, lifecycle, rail) and src/state
+// (the modules' refreshes, actions and alerts).
+class AppState : public QObject
+{
+    Q_OBJECT
+
+    // Published properties, in declaration order.
+    AMVO_PUBLISHED(bool, isExpanded, setIsExpanded)
+    AMVO_PUBLISHED(bool, isDockRevealed, setIsDockRevealed)
+    AMVO_PUBLISHED(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
+    AMVO_PUBLISHED(std::optional<TodayWeather>, todayWeather, setTodayWeather)
+    AMVO_PUBLISHED(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
+    AMVO_PUBLISHED(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)
+    AMVO_PUBLISHED(StatusTint, todayWeatherStatusTint, setTodayWeatherStatusTint)
+    AMVO_PUBLISHED(QList<SavedLink>, links, setLinks)
+    AMVO_PUBLISHED(QList<WebSearchProvider>, webSearchProviders, setWebSearchProviders)
+    AMVO_PUBLISHED(QString, selectedWebSearchProviderID, setSelectedWebSearchProviderID)
+    AMVO_PUBLISHED(QList<ClipboardItem>, clipboardItems, setClipboardItems)
+    AMVO_PUBLISHED(int, clipboardHistoryLimit, setClipboardHistoryLimit)
+    AMVO_PUBLISHED(QList<FileTrayItem>, fileTrayItems, setFileTrayItems)
+    AMVO_PUBLISHED(QSet<QUuid>, selectedFileTrayIDs, setSelectedFileTrayIDs)
+    AMVO_PUBLISHED(QString, fileTrayAirDropStatusMessage, setFileTrayAirDropStatusMessage)
+    AMVO_PUBLISHED(StatusTint, fileTrayAirDropStatusTint, setFileTrayAirDropStatusTint)
+    AMVO_PUBLISHED(QString, systemAccessStatusMessage, setSystemAccessStatusMessage)
+    AMVO_PUBLISHED(StatusTint, systemAccessStatusTint, setSystemAccessStatusTint)
+    AMVO_PUBLISHED(bool, showMinimizeAllAppsButton, setShowMinimizeAllAppsButton)
+    AMVO_PUBLISHED(QList<ReminderItem>, reminders, setReminders)
+    AMVO_PUBLISHED(QSet<QString>, pendingReminderIDs, setPendingReminderIDs)
+    AMVO_PUBLISHED(RemindersConnectionState, remindersConnection, setRemindersConnection)
+    AMVO_PUBLISHED(PrayerSettings, prayerSettings, setPrayerSettings)
+    AMVO_PUBLISHED(std::optional<PrayerDay>, prayerDay, setPrayerDay)
+    AMVO_PUBLISHED(bool, isLoadingPrayers, setIsLoadingPrayers)
+    AMVO_PUBLISHED(QString, prayerStatusMessage, setPrayerStatusMessage)
+    AMVO_PUBLISHED(StatusTint, prayerStatusTint, setPrayerStatusTint)
+    AMVO_PUBLISHED(PrayerNotificationStates, prayerNotificationStates, setPrayerNotificationStates)
+    AMVO_PUBLISHED(std::optional<ActivePrayerAlert>, activePrayerAlert, setActivePrayerAlert)
+    AMVO_PUBLISHED(QList<AppleNoteItem>, appleNotes, setAppleNotes)
+    AMVO_PUBLISHED(QList<AppleNoteFolder>, appleNoteFolders, setAppleNoteFolders)
+    AMVO_PUBLISHED(bool, isLoadingAppleNotes, setIsLoadingAppleNotes)
+    AMVO_PUBLISHED(bool, isLoadingAppleNoteFolders, setIsLoadingAppleNoteFolders)
+    AMVO_PUBLISHED(QString, selectedAppleNoteFolderID, setSelectedAppleNoteFolderID)
+    AMVO_PUBLISHED(NowPlayingItem, nowPlaying, setNowPlaying)
+    AMVO_PUBLISHED(WallpaperLibrary, wallpaperLibrary, setWallpaperLibrary)
+    AMVO_PUBLISHED(bool, wallpaperApplyToAllDisplays, setWallpaperApplyToAllDisplays)
+    AMVO_PUBLISHED(QList<WallpaperCandidate>, wallpaperItems, setWallpaperItems)
+    AMVO_PUBLISHED(std::optional<WallpaperCandidate>, wallpaperCandidate, setWallpaperCandidate)
+    AMVO_PUBLISHED(bool, isLoadingWallpaper, setIsLoadingWallpaper)
+    AMVO_PUBLISHED(bool, isApplyingWallpaper, setIsApplyingWallpaper)
+    AMVO_PUBLISHED(QString, wallpaperStatusMessage, setWallpaperStatusMessage)
+    AMVO_PUBLISHED(StatusTint, wallpaperStatusTint, setWallpaperStatusTint)
+    AMVO_PUBLISHED(QString, wallpaperLocalFolderName, setWallpaperLocalFolderName)
+    AMVO_PUBLISHED(AlertLeadMinutesByEventID, calendarAlertLeadMinutesByEventID, setCalendarAlertLeadMinutesByEventID)
+    AMVO_PUBLISHED(std::optional<CalendarEvent>, activeCalendarAlert, setActiveCalendarAlert)
+    AMVO_PUBLISHED(std::optional<ActiveReminderAlert>, activeReminderAlert, setActiveReminderAlert)
+    AMVO_PUBLISHED(bool, focusAlertsEnabled, setFocusAlertsEnabled)
+    AMVO_PUBLISHED(bool, calendarAlertsEnabled, setCalendarAlertsEnabled)
+    AMVO_PUBLISHED(bool, prayerAlertsEnabled, setPrayerAlertsEnabled)
+    AMVO_PUBLISHED(bool, reminderAlertsEnabled, setReminderAlertsEnabled)
+    AMVO_PUBLISHED(PomodoroState, pomodoro, setPomodoro)
+    AMVO_PUBLISHED(bool, pomodoroAlertVisible, setPomodoroAlertVisible)
+    AMVO_PUBLISHED(int, clipboardPulse, setClipboardPulse)
+    AMVO_PUBLISHED(bool, clipboardAnimationEnabled, setClipboardAnimationEnabled)
+    AMVO_PUBLISHED(bool, clipboardPulseActive, setClipboardPulseActive)
+    AMVO_PUBLISHED(QList<RailModule>, railModuleOrder, setRailModuleOrder)
+    AMVO_PUBLISHED(QSet<RailModule>, hiddenRailModules, setHiddenRailModules)
+    AMVO_PUBLISHED(bool, isReorderingRail, setIsReorderingRail)
+    AMVO_PUBLISHED(RailModule, selectedModule, setSelectedModule)
+    AMVO_PUBLISHED(RailEdge, railEdge, setRailEdge)
+    AMVO_PUBLISHED(RailSize, railSize, setRailSize)
+    AMVO_PUBLISHED(RailDisplayMode, railDisplayMode, setRailDisplayMode)
+    AMVO_PUBLISHED(bool, showEdgeHandle, setShowEdgeHandle)
+    AMVO_PUBLISHED(RailVerticalPosition, railVerticalPosition, setRailVerticalPosition)
+    AMVO_PUBLISHED(double, statusMenuOpenHoldDuration, setStatusMenuOpenHoldDuration)
+
+public:
+    // Callbacks for the shell; each starts absent and is called, when
+    // present, synchronously on the main thread.
+    std::function<void(bool)> onExpandedChange;
+    std::function<void(bool)> onDockRevealChange;
+    std::function<void()> onChromeNeedsLayout;
+    std::function<void()> onSelectedModuleChange;
+    std::function<void()> onDisplayModeChange;
+
+    // Thresholds of the module checks.
+    static constexpr int defaultCalendarAlertLeadMinutes = 10;
+    static constexpr double activeNowPlayingRefreshInterval = 10.0;
+    static constexpr double idleNowPlayingRefreshInterval = 60.0;
+    static constexpr double alertCheckInterval = 15.0;
+    static constexpr double remoteMessageCheckInterval = 21600.0;
+    static constexpr double clipboardPulseDuration = 1.4;
+    static constexpr double slowRefreshInterval = 300.0;
+    static constexpr double pomodoroPersistInterval = 20.0;
+
+    // The settings that migrations have run once; kept in the preferences.
+    static inline const QString focusDurationMigrationKey = QStringLiteral("didMigrateDefaultFocusDuration");
+
+    // The ports must outlive the state. The store directory, when given,
+    // replaces the default records folder (tests).
+    explicit AppState(const PlatformPorts &ports, std::optional<QString> storeDirectory = std::nullopt,
+                      QObject *parent = nullptr);
+    ~AppState() override;
+
+    // Lifecycle.
+    void start();
+    void tick();
+    void persist();
+    void refreshAfterSystemWake();
+    bool hasStarted() const { return m_hasStarted; }
+    bool hasLoadedPersistedState() const { return m_hasLoadedPersistedState; }
+
+    // Rail.
+    QList<RailModule> visibleRailModules() const;
+    void expandPanel();
+    void hideToEdge();
+    void openModule(RailModule module);
+    void setRailModule(RailModule module, bool visible);
+    void moveRailModule(RailModule module, int toVisibleIndex);
+
+    // Module refreshes; each returns at once and skips a hidden module.
+    void refreshCalendarEvents();
+    void refreshReminders();
+    void refreshAppleNoteFolders(bool force);
+    void refreshAppleNotes(bool force);
+    void refreshNowPlaying();
+    void refreshNowPlayingIfNeeded();
+    void refreshPrayerTimesIfNeeded();
+    void refreshTodayWeather(bool force);
+    void refreshWallpaper(bool force);
+    void checkRemoteMessageIfNeeded(bool force);
+    void triggerTimeBasedAlertsIfNeeded();
+
+    // Module actions used by the rail and the shell.
+    void schedulePrayerNotifications();
+    void snoozePomodoro(int minutes);
+    void snoozePrayer(int minutes);
+    void snoozeReminder(int minutes);
+    void completeReminderAlert();
+    void minimizeAllApplications();
+    void addClipboardCaptureResult(const ClipboardCaptureResult &result);
+    void captureRecentScreenshotIfNeeded();
+    void showClipboardPulse();
+    // Adds the local files among the dropped addresses to the File Tray and
+    // opens it; false (and nothing changed) when none is a local file.
+    bool receiveFileTrayDrop(const QList<QUrl> &urls);
+    void addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
+    void deleteWebSearchProvider(const QString &providerID);
+
+    // Services the shell and the cards use directly.
+    KeepAwakeManager &keepAwakeManager() const { return *m_keepAwakeManager; }
+    QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
+    SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
+
+    static int loadClipboardHistoryLimit(const Preferences &preferences);
+
+Q_SIGNALS:
+    // Every assignment to a published property.
+    void changed();
+
+private:
+    // Construction helpers (static readers of the stored settings).
+    static QList<RailModule> loadRailModuleOrder(const Preferences &preferences);
+    static QSet<RailModule> loadHiddenRailModules(const Preferences &preferences);
+    static RailSize loadRailSize(const Preferences &preferences);
+
+    // Rail helpers.
+    void ensureSelectedModuleIsVisible();
+    void loadModuleDataIfNeeded(RailModule module);
+    void deactivateModule(RailModule module);
+    void deactivateHiddenModules();
+    bool isHidden(RailModule module) const { return m_hiddenRailModules.contains(module); }
+
+    // Lifecycle helpers.
+    void observeAppleDataInvalidation();
+    void resetAppleStoresAndRefresh();
+    void scheduleEventKitRefresh();
+    void runFirstRefresh();
+    void loadPersistedRecords();
+
+    // Start-up clean-ups.
+    void cleanInvalidFavoriteLinks();
+    void loadWebSearchProviders();
+    void trimClipboardHistoryToLimit();
+    void cleanupOlderClipboardImages();
+
+    ClipboardService &clipboardService();
+    WallpaperService &wallpaperService();
+    EdgeAlertLifetime &calendarAlertLifetime();
+    EdgeAlertLifetime &prayerAlertLifetime();
+
+    void notifyChromeNeedsLayout();
+    void writeSetting(const QString &key, const QJsonValue &value);
+    void announce() { Q_EMIT changed(); }
+    template <typename T>
+    void assign(T &field, T value)
+    {
+        field = std::move(value);
+        announce();
+    }
+
+    const PlatformPorts m_ports;
+    Preferences &m_preferences;
+    Clock &m_clock;
+
+    // Private stored state, in declaration order.
+    LocalStore m_store;
+    bool m_hasLoadedPersistedState = false;
+    bool m_hasStarted = false;
+    std::unique_ptr<CalendarService> m_calendarService;
+    std::unique_ptr<RemindersService> m_remindersService;
+    std::unique_ptr<NotesService> m_notesService;
+    std::unique_ptr<PrayerTimesService> m_prayerTimesService;
+    std::unique_ptr<WeatherService> m_weatherService;
+    std::unique_ptr<NotificationService> m_notificationService;
+    std::unique_ptr<RemoteAppMessageService> m_remoteMessageService;
+    std::unique_ptr<NowPlayingService> m_nowPlayingService;
+    std::unique_ptr<QuranAudioManager> m_quranAudioManager;
+    std::unique_ptr<SoundscapeAudioManager> m_soundscapeAudioManager;
+    std::unique_ptr<KeepAwakeManager> m_keepAwakeManager;
+    std::unique_ptr<ClipboardService> m_clipboardService;
+    std::unique_ptr<WallpaperService> m_wallpaperService;
+    QList<QMetaObject::Connection> m_subscriptions;
+    ScheduledWork m_refreshTimer;
+    ScheduledWork m_eventKitRefreshTask;
+    ScheduledWork m_firstRefreshTask;
+    ScheduledWork m_notesLoadTask;
+    QDateTime m_lastSlowRefresh;
+    QDateTime m_lastRemoteMessageCheck;
+    QDateTime m_lastPomodoroPersist;
+    QDateTime m_lastAlertCheck;
+    QDateTime m_lastAppleWakeRefresh;
+    NowPlayingRefreshGate m_nowPlayingRefreshGate;
+    ScheduledWork m_clipboardPulseResetWorkItem;
+    QSet<QString> m_firedCalendarAlertKeys;
+    QSet<QString> m_firedPrayerAlertKeys;
+    QSet<QString> m_firedReminderAlertKeys;
+    QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
+    QHash<QString, QDateTime> m_snoozedReminderDates;
+    std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
+    std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
+
+    friend class AppStateTestAccess;
+};
+
+#undef AMVO_PUBLISHED

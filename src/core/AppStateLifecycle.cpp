@@ -1,0 +1,197 @@
+// Start-up, the one-second tick, persistence and the system observers.
+#include "AppState.h"
+
+#include "AlertCategory.h"
+#include "L10n.h"
+#include "platform/Clock.h"
+#include "platform/EventStore.h"
+#include "platform/Preferences.h"
+#include "platform/SystemWakeMonitor.h"
+#include "services/CalendarService.h"
+#include "services/ClipboardService.h"
+#include "services/NotificationService.h"
+#include "services/RemindersService.h"
+
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+
+void AppState::start()
+{
+    if (m_hasStarted)
+        return;
+    m_hasStarted = true;
+
+    AlertCategories::preserveLegacySounds(m_preferences);
+    loadPersistedRecords();
+    m_hasLoadedPersistedState = true;
+
+    cleanInvalidFavoriteLinks();
+    loadWebSearchProviders();
+    trimClipboardHistoryToLimit();
+    cleanupOlderClipboardImages();
+
+    // The old 16-minute default is replaced once; a user who chooses 16
+    // minutes afterwards keeps them.
+    PomodoroState pomodoro = m_pomodoro;
+    if (!m_preferences.boolean(focusDurationMigrationKey)) {
+        pomodoro.migrateDefaultFocusDurationIfNeeded();
+        m_preferences.setValue(focusDurationMigrationKey, true);
+    }
+    setPomodoro(pomodoro);
+    pomodoro.reconcileAfterLaunch(m_clock.now());
+    setPomodoro(pomodoro);
+
+    schedulePrayerNotifications();
+    if (!m_reminderAlertsEnabled)
+        m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-")});
+    deactivateHiddenModules();
+    observeAppleDataInvalidation();
+    m_notificationService->prepareAlertSounds();
+    m_notificationService->requestPermission();
+    m_lastSlowRefresh = m_clock.now();
+    checkRemoteMessageIfNeeded(true);
+
+    m_refreshTimer = m_clock.every(1s, [this] { tick(); });
+    m_firstRefreshTask = m_clock.after(1600ms, [this] { runFirstRefresh(); });
+}
+
+void AppState::loadPersistedRecords()
+{
+    setLinks(m_store.loadList<SavedLink>(LocalStore::Key::links).value_or(QList<SavedLink>()));
+    setClipboardItems(m_store.loadList<ClipboardItem>(LocalStore::Key::clipboardItems).value_or(QList<ClipboardItem>()));
+    setPrayerSettings(m_store.loadRecord<PrayerSettings>(LocalStore::Key::prayerSettings).value_or(PrayerSettings()));
+    setPrayerDay(m_store.loadRecord<PrayerDay>(LocalStore::Key::prayerDay));
+    const auto states = m_store.load(LocalStore::Key::prayerNotificationStates,
+                                     [](const QJsonValue &json) -> std::optional<QMap<QString, bool>> {
+                                         if (!json.isObject())
+                                             return std::nullopt;
+                                         QMap<QString, bool> result;
+                                         const QJsonObject object = json.toObject();
+                                         for (auto entry = object.begin(); entry != object.end(); ++entry) {
+                                             if (!entry.value().isBool())
+                                                 return std::nullopt;
+                                             result.insert(entry.key(), entry.value().toBool());
+                                         }
+                                         return result;
+                                     });
+    setPrayerNotificationStates(states.value_or(QMap<QString, bool>()));
+    setPomodoro(m_store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).value_or(PomodoroState()));
+}
+
+void AppState::runFirstRefresh()
+{
+    refreshCalendarEvents();
+    refreshReminders();
+    refreshAppleNoteFolders(false);
+    refreshAppleNotes(false);
+    refreshNowPlaying();
+    refreshPrayerTimesIfNeeded();
+    refreshTodayWeather(false);
+}
+
+void AppState::tick()
+{
+    calendarAlertLifetime().expireIfNeeded();
+    prayerAlertLifetime().expireIfNeeded();
+
+    const QDateTime now = m_clock.now();
+    PomodoroState pomodoro = m_pomodoro;
+    pomodoro.reconcileAfterLaunch(now);
+    const bool finished = pomodoro.finishedPendingNotification;
+    pomodoro.finishedPendingNotification = false;
+    if (pomodoro != m_pomodoro)
+        setPomodoro(pomodoro);
+
+    // Clipboard capture follows the Links module, not the File Tray.
+    if (!isHidden(RailModule::links)) {
+        if (const std::optional<ClipboardCaptureResult> result = clipboardService().captureLatestIfNeeded())
+            addClipboardCaptureResult(*result);
+    }
+
+    triggerTimeBasedAlertsIfNeeded();
+
+    if (secondsBetween(m_lastSlowRefresh, now) > slowRefreshInterval) {
+        m_lastSlowRefresh = now;
+        refreshCalendarEvents();
+        refreshReminders();
+        refreshAppleNoteFolders(false);
+        refreshAppleNotes(false);
+        refreshNowPlaying();
+        if (m_prayerDay)
+            refreshPrayerTimesIfNeeded();
+    }
+
+    checkRemoteMessageIfNeeded(false);
+    refreshNowPlayingIfNeeded();
+
+    if (finished && m_focusAlertsEnabled) {
+        setPomodoroAlertVisible(true);
+        const QString sound = AlertCategories::sound(AlertCategory::focus, m_preferences);
+        if (sound != u"off")
+            m_notificationService->playGeneratedSound(sound);
+        const bool wasFocus = m_pomodoro.mode == PomodoroMode::focus;
+        const QString title = wasFocus ? QStringLiteral("Focus finished") : QStringLiteral("Break finished");
+        const QString body = wasFocus ? QStringLiteral("Nice work. Time for a short break.")
+                                      : QStringLiteral("Ready for another focus session?");
+        m_notificationService->send(L10n::text(title, title), L10n::text(body, body), AlertCategory::focus);
+    }
+
+    if (m_pomodoro.isRunning && secondsBetween(m_lastPomodoroPersist, now) > pomodoroPersistInterval) {
+        m_lastPomodoroPersist = now;
+        m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
+    }
+}
+
+void AppState::persist()
+{
+    if (!m_hasLoadedPersistedState)
+        return;
+    m_store.saveList(LocalStore::Key::links, m_links);
+    m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
+    m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
+    m_store.save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
+    if (m_prayerDay)
+        m_store.save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
+}
+
+void AppState::observeAppleDataInvalidation()
+{
+    if (m_ports.systemWake)
+        m_subscriptions.append(
+            connect(m_ports.systemWake, &SystemWakeMonitor::didWake, this, &AppState::refreshAfterSystemWake));
+    if (m_ports.eventStore)
+        m_subscriptions.append(
+            connect(m_ports.eventStore, &EventStore::changed, this, &AppState::scheduleEventKitRefresh));
+}
+
+void AppState::refreshAfterSystemWake()
+{
+    calendarAlertLifetime().expireIfNeeded();
+    prayerAlertLifetime().expireIfNeeded();
+    const QDateTime now = m_clock.now();
+    if (secondsBetween(m_lastAppleWakeRefresh, now) > 2.0) {
+        m_lastAppleWakeRefresh = now;
+        resetAppleStoresAndRefresh();
+    }
+}
+
+void AppState::resetAppleStoresAndRefresh()
+{
+    m_eventKitRefreshTask.cancel();
+    m_calendarService->resetStore();
+    m_remindersService->resetStore();
+    refreshCalendarEvents();
+    refreshReminders();
+    refreshAppleNoteFolders(true);
+    refreshAppleNotes(true);
+}
+
+void AppState::scheduleEventKitRefresh()
+{
+    // Trailing debounce: a burst of store changes refreshes once.
+    m_eventKitRefreshTask = m_clock.after(500ms, [this] {
+        refreshCalendarEvents();
+        refreshReminders();
+    });
+}

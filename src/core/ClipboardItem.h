@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RawEnum.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QUuid>
+
+#include <optional>
+
+enum class ClipboardItemKind { link, text, image, file };
+
+template <>
+struct RawNames<ClipboardItemKind>
+{
+    static constexpr std::array names{"link", "text", "image", "file"};
+};
+
+// One entry of the clipboard history.
+struct ClipboardItem
+{
+    QUuid id;
+    ClipboardItemKind kind = ClipboardItemKind::text;
+    QString title;
+    QString value;
+    QDateTime dateAdded;
+    std::optional<QString> sourceURL;
+    std::optional<QString> filePath;
+
+    friend bool operator==(const ClipboardItem &, const ClipboardItem &) = default;
+
+    QString displayDetail() const;
+
+    QJsonValue toJson() const;
+    static std::optional<ClipboardItem> fromJson(const QJsonValue &value);
+};

@@ -1,0 +1,176 @@
+#include "L10n.h"
+
+#include "AppLanguage.h"
+#include "StringsTable.h"
+#include "platform/Preferences.h"
+
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QLocale>
+#include <QMutex>
+
+namespace L10n {
+
+namespace {
+
+const QString bundleRoot = QStringLiteral(":/Amvo_Tovik.bundle");
+
+// The tables are read once per process; a missing bundle or language folder
+// simply leaves the English text in place.
+const StringsTable *tableFor(const QString &code)
+{
+    static QMutex mutex;
+    static QHash<QString, std::optional<StringsTable>> tables;
+    QMutexLocker locker(&mutex);
+    auto found = tables.find(code);
+    if (found == tables.end())
+        found = tables.insert(code, StringsTable::load(bundleRoot + u'/' + code + u".lproj/Localizable.strings"));
+    return found->has_value() ? &found->value() : nullptr;
+}
+
+QStringList bundleLocalizations()
+{
+    QStringList codes{QStringLiteral("en")};
+    const QStringList folders = QDir(bundleRoot).entryList({QStringLiteral("*.lproj")}, QDir::Dirs);
+    for (const QString &folder : folders)
+        codes.append(folder.chopped(6));
+    return codes;
+}
+
+// What the platform would pick for a bundle at launch: the first preferred
+// language that the bundle carries, English otherwise.
+QString systemLanguageCode()
+{
+    static const QString code = [] {
+        QStringList preferred;
+        if (const Preferences *preferences = Preferences::standard()) {
+            if (const auto stored = preferences->stringList(AppLanguages::preferredLanguagesKey))
+                preferred = *stored;
+        }
+        if (preferred.isEmpty())
+            preferred = QLocale::system().uiLanguages();
+        const QStringList available = bundleLocalizations();
+        for (const QString &language : preferred) {
+            const QString base = language.section(u'-', 0, 0).section(u'_', 0, 0);
+            if (available.contains(language))
+                return language;
+            if (available.contains(base))
+                return base;
+        }
+        return QStringLiteral("en");
+    }();
+    return code;
+}
+
+QString formatNumber(const QLocale &locale, const QString &spec, const Argument &argument)
+{
+    const QChar conversion = spec.back();
+    if (conversion == u'@') {
+        if (const QString *text = std::get_if<QString>(&argument))
+            return *text;
+        if (const long long *whole = std::get_if<long long>(&argument))
+            return locale.toString(*whole);
+        return locale.toString(std::get<double>(argument));
+    }
+    double number = 0;
+    if (const long long *whole = std::get_if<long long>(&argument))
+        number = double(*whole);
+    else if (const double *real = std::get_if<double>(&argument))
+        number = *real;
+    else
+        return std::get<QString>(argument);
+
+    if (conversion == u'f' || conversion == u'F') {
+        int precision = 6;
+        const qsizetype dot = spec.indexOf(u'.');
+        if (dot >= 0)
+            precision = spec.mid(dot + 1, spec.size() - dot - 2).toInt();
+        return locale.toString(number, 'f', precision);
+    }
+    // Whole-number conversions, without digit grouping as printf would.
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(static_cast<long long>(number));
+}
+
+} // namespace
+
+QString effectiveLanguageCode()
+{
+    const AppLanguage language = AppLanguages::current(Preferences::standard());
+    if (const std::optional<QString> code = AppLanguages::languageCode(language))
+        return *code;
+    return systemLanguageCode();
+}
+
+QString text(const QString &key, const QString &fallback, const std::optional<QString> &languageCode)
+{
+    std::optional<QString> code = languageCode;
+    if (!code)
+        code = AppLanguages::languageCode(AppLanguages::current(Preferences::standard()));
+    if (code == u"en")
+        return fallback;
+
+    const StringsTable *table = tableFor(code ? *code : systemLanguageCode());
+    if (!table)
+        return fallback;
+    return table->value(key).value_or(fallback);
+}
+
+QString formatWithLocale(const QString &localeName, const QString &templateText,
+                         std::initializer_list<Argument> arguments)
+{
+    const QLocale locale(localeName);
+    const std::vector<Argument> args(arguments);
+    QString result;
+    result.reserve(templateText.size() + 16);
+    std::size_t nextArgument = 0;
+    for (qsizetype at = 0; at < templateText.size(); ++at) {
+        const QChar c = templateText.at(at);
+        if (c != u'%' || at + 1 >= templateText.size()) {
+            result.append(c);
+            continue;
+        }
+        if (templateText.at(at + 1) == u'%') {
+            result.append(u'%');
+            ++at;
+            continue;
+        }
+        // %[n$][flags/width/.precision][l|ll]conversion
+        qsizetype end = at + 1;
+        std::optional<std::size_t> position;
+        qsizetype digitsEnd = end;
+        while (digitsEnd < templateText.size() && templateText.at(digitsEnd).isDigit())
+            ++digitsEnd;
+        if (digitsEnd > end && digitsEnd < templateText.size() && templateText.at(digitsEnd) == u'$') {
+            position = templateText.mid(end, digitsEnd - end).toUInt() - 1;
+            end = digitsEnd + 1;
+        }
+        while (end < templateText.size() && QStringView(u"0123456789.-+ #l").contains(templateText.at(end)))
+            ++end;
+        if (end >= templateText.size()) {
+            result.append(templateText.mid(at));
+            break;
+        }
+        const QString spec = templateText.mid(at, end - at + 1);
+        const std::size_t index = position.value_or(nextArgument++);
+        if (index < args.size())
+            result.append(formatNumber(locale, spec, args[index]));
+        at = end;
+    }
+    return result;
+}
+
+QString format(const QString &key, const QString &fallback, std::initializer_list<Argument> arguments)
+{
+    QString localeName;
+    switch (AppLanguages::current(Preferences::standard())) {
+    case AppLanguage::english: localeName = QStringLiteral("en"); break;
+    case AppLanguage::arabic: localeName = QStringLiteral("ar"); break;
+    case AppLanguage::system: localeName = QLocale().name(); break;
+    }
+    return formatWithLocale(localeName, text(key, fallback), arguments);
+}
+
+} // namespace L10n

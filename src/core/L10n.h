@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <variant>
+
+// Every user-visible text goes through here. The English text at the call
+// site is the fallback and, in English, the whole answer; other languages
+// read the string table of their language in the resource bundle.
+namespace L10n {
+
+using Argument = std::variant<QString, long long, double>;
+
+QString text(const QString &key, const QString &fallback, const std::optional<QString> &languageCode = std::nullopt);
+
+// printf-style: %@ takes a text, %d/%i/%ld/%u a whole number, %f/%.Nf a
+// number, %% a percent sign; %n$ picks an argument by position. Numbers are
+// written in the interface language's locale.
+QString format(const QString &key, const QString &fallback, std::initializer_list<Argument> arguments);
+
+// The formatting rule alone, for a given locale name.
+QString formatWithLocale(const QString &localeName, const QString &templateText,
+                         std::initializer_list<Argument> arguments);
+
+// The language the interface is shown in right now ("en", "ar"), after the
+// user's choice and, for system, the desktop's preferred languages.
+QString effectiveLanguageCode();
+
+} // namespace L10n

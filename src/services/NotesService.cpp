@@ -1,0 +1,3 @@
+#include "NotesService.h"
+
+NotesService::NotesService(QObject *parent) : QObject(parent) {}

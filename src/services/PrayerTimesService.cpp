@@ -1,0 +1,3 @@
+#include "PrayerTimesService.h"
+
+PrayerTimesService::PrayerTimesService(QObject *parent) : QObject(parent) {}

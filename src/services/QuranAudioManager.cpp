@@ -1,0 +1,3 @@
+#include "QuranAudioManager.h"
+
+QuranAudioManager::QuranAudioManager(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "RemoteAppMessageService.h"
+
+RemoteAppMessageService::RemoteAppMessageService(QObject *parent) : QObject(parent) {}

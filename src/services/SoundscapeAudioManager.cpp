@@ -1,0 +1,3 @@
+#include "SoundscapeAudioManager.h"
+
+SoundscapeAudioManager::SoundscapeAudioManager(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "WallpaperService.h"
+
+WallpaperService::WallpaperService(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "WeatherService.h"
+
+WeatherService::WeatherService(QObject *parent) : QObject(parent) {}

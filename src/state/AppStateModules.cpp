@@ -1,0 +1,128 @@
+// Module refreshes and actions whose services do not exist yet on this
+// platform; each keeps its gate so callers can rely on when it runs.
+#include "core/AppState.h"
+
+#include "core/L10n.h"
+#include "platform/Clock.h"
+#include "services/NotificationService.h"
+#include "services/NowPlayingService.h"
+
+#include <QPointer>
+
+void AppState::refreshReminders()
+{
+    if (isHidden(RailModule::reminders))
+        return;
+}
+
+void AppState::refreshAppleNoteFolders(bool force)
+{
+    if (isHidden(RailModule::notes) || m_isLoadingAppleNoteFolders)
+        return;
+    if (!force && !m_appleNoteFolders.isEmpty())
+        return;
+}
+
+void AppState::refreshAppleNotes(bool)
+{
+    if (isHidden(RailModule::notes) || m_isLoadingAppleNotes)
+        return;
+}
+
+void AppState::refreshNowPlaying()
+{
+    if (isHidden(RailModule::nowPlaying) || m_nowPlayingRefreshGate.isRefreshing)
+        return;
+    m_nowPlayingRefreshGate.isRefreshing = true;
+    QPointer<AppState> self(this);
+    m_nowPlayingService->currentItem([self](NowPlayingItem item) {
+        if (!self)
+            return;
+        if (!self->isHidden(RailModule::nowPlaying))
+            self->setNowPlaying(std::move(item));
+        self->m_nowPlayingRefreshGate.isRefreshing = false;
+    });
+}
+
+void AppState::refreshNowPlayingIfNeeded()
+{
+    if (isHidden(RailModule::nowPlaying) || m_nowPlayingRefreshGate.isRefreshing)
+        return;
+}
+
+void AppState::refreshPrayerTimesIfNeeded()
+{
+    if (isHidden(RailModule::prayers))
+        return;
+}
+
+void AppState::refreshTodayWeather(bool)
+{
+    if (isHidden(RailModule::today))
+        return;
+}
+
+void AppState::refreshWallpaper(bool)
+{
+    if (isHidden(RailModule::wallpapers) || m_isLoadingWallpaper)
+        return;
+}
+
+void AppState::checkRemoteMessageIfNeeded(bool force)
+{
+    const QDateTime now = m_clock.now();
+    if (!force && secondsBetween(m_lastRemoteMessageCheck, now) <= remoteMessageCheckInterval)
+        return;
+    m_lastRemoteMessageCheck = now;
+}
+
+void AppState::triggerTimeBasedAlertsIfNeeded()
+{
+    const QDateTime now = m_clock.now();
+    if (secondsBetween(m_lastAlertCheck, now) <= alertCheckInterval)
+        return;
+    m_lastAlertCheck = now;
+}
+
+void AppState::schedulePrayerNotifications()
+{
+    const bool wanted = !isHidden(RailModule::prayers) && m_prayerAlertsEnabled && m_prayerDay;
+    if (!wanted)
+        m_notificationService->cancelPendingNotifications({QStringLiteral("prayer-")});
+}
+
+void AppState::snoozePomodoro(int minutes)
+{
+    setPomodoroAlertVisible(false);
+    PomodoroState pomodoro = m_pomodoro;
+    pomodoro.mode = PomodoroMode::focus;
+    pomodoro.remaining = double(std::max(minutes, 1)) * 60;
+    pomodoro.start(m_clock.now());
+    setPomodoro(pomodoro);
+    persist();
+}
+
+void AppState::snoozePrayer(int)
+{
+    if (isHidden(RailModule::prayers) || !m_prayerAlertsEnabled || !m_activePrayerAlert)
+        return;
+    setActivePrayerAlert(std::nullopt);
+}
+
+void AppState::snoozeReminder(int)
+{
+    if (isHidden(RailModule::reminders) || !m_reminderAlertsEnabled || !m_activeReminderAlert)
+        return;
+    setActiveReminderAlert(std::nullopt);
+}
+
+void AppState::completeReminderAlert()
+{
+    if (!m_activeReminderAlert)
+        return;
+    setActiveReminderAlert(std::nullopt);
+}
+
+void AppState::minimizeAllApplications() {}
+
+void AppState::captureRecentScreenshotIfNeeded() {}

@@ -1,0 +1,31 @@
+// The main of every test program: the Qt application object, and a fresh
+// temporary home around each test.
+#include "TempHome.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace {
+
+class TempHomePerTest : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override { m_home = std::make_unique<TempHome>(); }
+    void OnTestEnd(const testing::TestInfo &) override { m_home.reset(); }
+
+    std::unique_ptr<TempHome> m_home;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before the application object, which may read the environment.
+    TempHome processHome;
+    testing::InitGoogleMock(&argc, argv);
+    QApplication application(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TempHomePerTest);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/PlatformPorts.h"
+
+#include <memory>
+
+class EventStore;
+class JsonFilePreferences;
+class LogindWakeMonitor;
+class SystemClock;
+
+// Owns the Linux adapter of every port and hands them out as one set.
+// Created once by the application before AppState, destroyed after it.
+class LinuxPlatform
+{
+public:
+    LinuxPlatform();
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform &) = delete;
+    LinuxPlatform &operator=(const LinuxPlatform &) = delete;
+
+    const PlatformPorts &ports() const { return m_ports; }
+
+private:
+    std::unique_ptr<JsonFilePreferences> m_preferences;
+    std::unique_ptr<SystemClock> m_clock;
+    std::unique_ptr<LogindWakeMonitor> m_wake;
+    std::unique_ptr<EventStore> m_eventStore;
+    PlatformPorts m_ports;
+};

@@ -10,7 +10,7 @@ namespace JsonCoding {
 QString encodeDate(const QDateTime &date)
 {
     // Whole seconds, truncated the way the platform's formatter drops them.
-    const QDateTime utc = QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), QTimeZone::utc());
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
     return utc.toString(Qt::ISODate);
 }
 

@@ -46,6 +46,8 @@ void AppState::start()
     if (!m_reminderAlertsEnabled)
         m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-")});
     deactivateHiddenModules();
+    // Stored settings may hide the module selected at construction (today).
+    ensureSelectedModuleIsVisible();
     observeAppleDataInvalidation();
     m_notificationService->prepareAlertSounds();
     m_notificationService->requestPermission();

@@ -2,6 +2,8 @@
 #include "core/PomodoroState.h"
 #include "core/SavedLink.h"
 
+#include "FileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,18 +37,7 @@ QByteArray readFile(const QString &path)
 
 int modeOf(const QString &path)
 {
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    int mode = 0;
-    if (p & QFileDevice::ReadOwner) mode |= 0400;
-    if (p & QFileDevice::WriteOwner) mode |= 0200;
-    if (p & QFileDevice::ExeOwner) mode |= 0100;
-    if (p & QFileDevice::ReadGroup) mode |= 0040;
-    if (p & QFileDevice::WriteGroup) mode |= 0020;
-    if (p & QFileDevice::ExeGroup) mode |= 0010;
-    if (p & QFileDevice::ReadOther) mode |= 0004;
-    if (p & QFileDevice::WriteOther) mode |= 0002;
-    if (p & QFileDevice::ExeOther) mode |= 0001;
-    return mode;
+    return fileMode(path);
 }
 
 PomodoroState samplePomodoro()

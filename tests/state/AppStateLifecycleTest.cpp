@@ -1,0 +1,287 @@
+// AppState's start-up, one-second tick, persistence and system observers,
+// on virtual time.
+#include "core/AppState.h"
+
+#include "FakePlatform.h"
+#include "FileMode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString storeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
+}
+
+QJsonObject readRecord(const QString &name)
+{
+    QFile file(storeFolder() + u'/' + name + u".json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void writeRecord(const QString &name, const QJsonValue &json)
+{
+    QDir().mkpath(storeFolder());
+    QFile file(storeFolder() + u'/' + name + u".json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(json.isArray() ? QJsonDocument(json.toArray()).toJson() : QJsonDocument(json.toObject()).toJson());
+}
+
+PomodoroState runningSince(const QDateTime &since, double remaining, PomodoroMode mode = PomodoroMode::focus)
+{
+    PomodoroState state;
+    state.mode = mode;
+    state.remaining = remaining;
+    state.start(since);
+    return state;
+}
+
+TEST(AppStateLifecycleTest, StartRunsOnceAndPersistWaitsForIt)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.persist();
+    EXPECT_FALSE(QFile::exists(storeFolder() + u"/links.json"));
+
+    state.start();
+    const int pending = platform.clock.pendingCount();
+    state.start();
+    EXPECT_EQ(platform.clock.pendingCount(), pending) << "one timer, one first refresh";
+
+    state.persist();
+    for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"}) {
+        const QString path = storeFolder() + u'/' + QLatin1StringView(name) + u".json";
+        EXPECT_TRUE(QFile::exists(path)) << name;
+        EXPECT_EQ(fileMode(path), 0600) << name;
+    }
+    EXPECT_FALSE(QFile::exists(storeFolder() + u"/prayerDay.json"));
+
+    // One tick timer: ten seconds give ten ticks, not twenty.
+    platform.clock.advance(2s); // past the first refresh
+    int ticks = 0;
+    QObject::connect(&state, &AppState::changed, [&] { ++ticks; });
+    PomodoroState running = runningSince(platform.clock.now(), 100);
+    state.setPomodoro(running);
+    ticks = 0;
+    platform.clock.advance(10s);
+    EXPECT_EQ(ticks, 10);
+}
+
+TEST(AppStateLifecycleTest, FocusFinishingDuringATick)
+{
+    const struct
+    {
+        PomodoroMode mode;
+        bool alertsOn;
+    } cases[] = {{PomodoroMode::focus, true}, {PomodoroMode::breakTime, true}, {PomodoroMode::focus, false}};
+    for (const auto &c : cases) {
+        FakePlatform platform({{"focusAlertsEnabled", c.alertsOn}});
+        AppState state(platform.ports());
+        state.start();
+        int layouts = 0;
+        state.onChromeNeedsLayout = [&] { ++layouts; };
+        state.setPomodoro(runningSince(platform.clock.now(), 2.5, c.mode));
+
+        platform.clock.advance(2s);
+        EXPECT_TRUE(state.pomodoro().isRunning);
+        platform.clock.advance(1s);
+        EXPECT_FALSE(state.pomodoro().isRunning);
+        EXPECT_EQ(state.pomodoro().remaining, 0);
+        EXPECT_FALSE(state.pomodoro().finishedPendingNotification);
+        EXPECT_EQ(state.pomodoroAlertVisible(), c.alertsOn);
+        EXPECT_EQ(layouts, c.alertsOn ? 1 : 0);
+
+        // The finish is reported once and never later.
+        state.setPomodoroAlertVisible(false);
+        platform.clock.advance(5s);
+        EXPECT_FALSE(state.pomodoroAlertVisible());
+    }
+}
+
+TEST(AppStateLifecycleTest, AFocusPeriodThatEndedWhileClosedAlertsOnTheFirstTick)
+{
+    FakePlatform platform;
+    {
+        LocalStore seed;
+        ASSERT_FALSE(seed.loadRecord<PomodoroState>(LocalStore::Key::pomodoro));
+        ASSERT_TRUE(seed.save(LocalStore::Key::pomodoro,
+                              runningSince(platform.clock.now().addSecs(-3600), 1500).toJson()));
+    }
+    AppState state(platform.ports());
+    state.start();
+    EXPECT_FALSE(state.pomodoro().isRunning);
+    EXPECT_EQ(state.pomodoro().remaining, 0);
+    EXPECT_TRUE(state.pomodoro().finishedPendingNotification);
+    platform.clock.advance(1s);
+    EXPECT_TRUE(state.pomodoroAlertVisible());
+    EXPECT_FALSE(state.pomodoro().finishedPendingNotification);
+}
+
+TEST(AppStateLifecycleTest, TheOldFocusDefaultIsMigratedOnlyOnce)
+{
+    PomodoroState sixteen;
+    sixteen.setFocusMinutes(16);
+    FakePlatform platform;
+    writeRecord(QStringLiteral("pomodoro"), sixteen.toJson());
+    {
+        AppState first(platform.ports());
+        first.start();
+        EXPECT_EQ(first.pomodoro().focusDuration, 1500);
+        // The user then really chooses 16 minutes.
+        PomodoroState chosen = first.pomodoro();
+        chosen.setFocusMinutes(16);
+        first.setPomodoro(chosen);
+        first.persist();
+    }
+    AppState second(platform.ports());
+    second.start();
+    EXPECT_EQ(second.pomodoro().focusDuration, 960);
+}
+
+TEST(AppStateLifecycleTest, RunningFocusTimerIsSavedEveryTwentySeconds)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.setPomodoro(runningSince(platform.clock.now(), 1000));
+
+    platform.clock.advance(1s);
+    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 999);
+    platform.clock.advance(20s);
+    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 999);
+    platform.clock.advance(1s);
+    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 978);
+}
+
+TEST(AppStateLifecycleTest, FirstRefreshAndTheFiveMinuteRefresh)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    EXPECT_EQ(platform.eventStore.eventQueries, 0);
+    platform.clock.advance(1600ms);
+    EXPECT_EQ(platform.eventStore.eventQueries, 1);
+    platform.clock.advance(298400ms); // 300 s after start: not yet more than 300
+    EXPECT_EQ(platform.eventStore.eventQueries, 1);
+    platform.clock.advance(1s);
+    EXPECT_EQ(platform.eventStore.eventQueries, 2);
+}
+
+TEST(AppStateLifecycleTest, StoreChangesAreDebounced)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(2s); // past the first refresh
+    const int before = platform.eventStore.eventQueries;
+    for (int burst = 0; burst < 10; ++burst) {
+        Q_EMIT platform.eventStore.changed();
+        platform.clock.advance(100ms);
+    }
+    EXPECT_EQ(platform.eventStore.eventQueries, before);
+    platform.clock.advance(399ms);
+    EXPECT_EQ(platform.eventStore.eventQueries, before);
+    platform.clock.advance(1ms);
+    EXPECT_EQ(platform.eventStore.eventQueries, before + 1);
+}
+
+TEST(AppStateLifecycleTest, WakeResetsTheStoresOnce)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(2s);
+    Q_EMIT platform.wake.didWake();
+    state.refreshAfterSystemWake(); // the shell's own wake handler
+    const int resets = platform.eventStore.reloads;
+    EXPECT_GT(resets, 0);
+    platform.clock.advance(3s);
+    state.refreshAfterSystemWake();
+    EXPECT_EQ(platform.eventStore.reloads, 2 * resets);
+}
+
+TEST(AppStateLifecycleTest, PrayerNotificationStatesAreSavedOnlyAfterStart)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.setPrayerNotificationStates({{QStringLiteral("fajr"), true}});
+    EXPECT_FALSE(QFile::exists(storeFolder() + u"/prayerNotificationStates.json"));
+    state.start();
+    state.setPrayerNotificationStates({{QStringLiteral("isha"), false}});
+    EXPECT_EQ(readRecord(QStringLiteral("prayerNotificationStates")), QJsonObject({{"isha", false}}));
+}
+
+TEST(AppStateLifecycleTest, UnreadableRecordsFallBackAndStayUntouched)
+{
+    FakePlatform platform;
+    writeRecord(QStringLiteral("links"), QJsonArray{QJsonObject{{"title", "no id"}}});
+    QFile original(storeFolder() + u"/links.json");
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    AppState state(platform.ports());
+    state.start();
+    EXPECT_TRUE(state.links().isEmpty());
+    state.persist();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
+}
+
+TEST(AppStateLifecycleTest, EdgeAlertsExpireOnTheTick)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    CalendarEvent event;
+    event.id = QStringLiteral("e");
+    state.setActiveCalendarAlert(event);
+    platform.clock.advance(599s);
+    EXPECT_TRUE(state.activeCalendarAlert());
+    platform.clock.advance(1s);
+    EXPECT_FALSE(state.activeCalendarAlert());
+}
+
+TEST(AppStateLifecycleTest, ClipboardPulseEndsAfterItsDuration)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.showClipboardPulse();
+    state.showClipboardPulse();
+    EXPECT_EQ(state.clipboardPulse(), 2);
+    platform.clock.advance(1399ms);
+    EXPECT_TRUE(state.clipboardPulseActive());
+    platform.clock.advance(1ms);
+    EXPECT_FALSE(state.clipboardPulseActive());
+
+    state.setClipboardAnimationEnabled(false);
+    state.showClipboardPulse();
+    EXPECT_EQ(state.clipboardPulse(), 2);
+}
+
+TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    EXPECT_FALSE(state.receiveFileTrayDrop({}));
+    EXPECT_FALSE(state.receiveFileTrayDrop({QUrl(QStringLiteral("https://example.org/a.pdf"))}));
+    EXPECT_FALSE(state.isExpanded());
+    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))}));
+    EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
+    EXPECT_TRUE(state.isExpanded());
+    EXPECT_EQ(state.fileTrayItems().size(), 1);
+}
+
+} // namespace

@@ -2,6 +2,11 @@
 
 class Clock;
 class EventStore;
+class IdleSleepInhibitor;
+class LoopPlayerFactory;
+class MediaPlayers;
+class PowerSources;
+class ProcessRunner;
 class Preferences;
 class SystemWakeMonitor;
 
@@ -14,4 +19,9 @@ struct PlatformPorts
     Clock *clock = nullptr;
     SystemWakeMonitor *systemWake = nullptr;
     EventStore *eventStore = nullptr;
+    IdleSleepInhibitor *idleSleepInhibitor = nullptr;
+    PowerSources *powerSources = nullptr;
+    MediaPlayers *mediaPlayers = nullptr;
+    ProcessRunner *processRunner = nullptr;
+    LoopPlayerFactory *loopPlayers = nullptr;
 };

@@ -2,19 +2,58 @@
 
 #include "core/MediaAction.h"
 #include "core/NowPlayingItem.h"
+#include "platform/MediaPlayerState.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 
 #include <functional>
+#include <optional>
+
+class Clock;
+class MediaPlayers;
+class ProcessRunner;
 
 // What the user's media players are playing, and the commands to them.
+// Operations run one at a time in the order they were asked for, so a
+// command never interleaves with a discovery; every answer arrives on the
+// main thread. Players are only ever asked, never started.
 class NowPlayingService : public QObject
 {
     Q_OBJECT
 public:
-    explicit NowPlayingService(QObject *parent = nullptr);
+    // Without players nothing plays; without a process runner the output
+    // counts as not muted and mute does nothing.
+    NowPlayingService(MediaPlayers *players, ProcessRunner *processes, Clock &clock, QObject *parent = nullptr);
+    ~NowPlayingService() override;
 
-    // Delivers the current item on the main thread.
+    // The track to show; the idle item when nothing plays.
     void currentItem(std::function<void(NowPlayingItem)> done);
-    void perform(MediaAction action);
+
+    // A discovery when more than minimumInterval seconds passed since the
+    // last one this started; none otherwise.
+    void refreshIfNeeded(double minimumInterval, std::function<void(std::optional<NowPlayingItem>)> done);
+
+    // Previous, play/pause and next go to the player that plays; mute flips
+    // the sound server's output mute.
+    void perform(MediaAction action, std::function<void()> done = {});
+
+private:
+    using Operation = std::function<void(std::function<void()> finished)>;
+
+    void enqueue(Operation operation);
+    void runNext();
+    void discover(std::function<void(NowPlayingItem)> done);
+    void readMuteState(std::function<void(bool)> done);
+    void listPlayers(std::function<void(QList<MediaPlayerState>)> done);
+    void offerCommand(QStringList targets, MediaAction action, std::function<void()> done);
+    std::optional<QString> artworkDirectory() const;
+
+    MediaPlayers *m_players;
+    ProcessRunner *m_processes;
+    Clock &m_clock;
+    QDateTime m_lastRefresh;
+    QList<Operation> m_queue;
+    bool m_isRunning = false;
 };

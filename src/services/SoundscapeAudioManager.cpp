@@ -1,3 +1,226 @@
 #include "SoundscapeAudioManager.h"
 
-SoundscapeAudioManager::SoundscapeAudioManager(QObject *parent) : QObject(parent) {}
+#include "SoundscapeLoopLibrary.h"
+#include "core/L10n.h"
+#include "platform/LoopPlayerFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString localized(const QString &text)
+{
+    return L10n::text(text, text);
+}
+
+QList<SoundscapeTrack> defaultTracks()
+{
+    return {
+        {QStringLiteral("ocean"), localized(QStringLiteral("Ocean Waves")), QStringLiteral("water.waves"),
+         SoundscapeLoopLibrary::oceanFile},
+        {QStringLiteral("forest"), localized(QStringLiteral("Forest Birds")), QStringLiteral("leaf"),
+         SoundscapeLoopLibrary::forestFile},
+        {QStringLiteral("rain"), localized(QStringLiteral("Soft Rain")), QStringLiteral("cloud.rain"),
+         SoundscapeLoopLibrary::rainFile},
+        {QStringLiteral("stream"), localized(QStringLiteral("Hemlock Stream")), QStringLiteral("drop"),
+         SoundscapeLoopLibrary::streamFile},
+    };
+}
+
+QList<SoundscapeMix> defaultMixes()
+{
+    return {
+        {QStringLiteral("focus"), localized(QStringLiteral("Focus")), QStringLiteral("scope"),
+         {{QStringLiteral("rain"), 0.52}, {QStringLiteral("stream"), 0.44}}},
+        {QStringLiteral("calm"), localized(QStringLiteral("Calm")), QStringLiteral("moon"),
+         {{QStringLiteral("ocean"), 0.58}, {QStringLiteral("forest"), 0.38}}},
+        {QStringLiteral("nature"), localized(QStringLiteral("Nature")), QStringLiteral("tree"),
+         {{QStringLiteral("forest"), 0.64}, {QStringLiteral("stream"), 0.46}}},
+    };
+}
+
+QHash<QString, double> defaultVolumes()
+{
+    return {{QStringLiteral("ocean"), 0.72},
+            {QStringLiteral("forest"), 0.66},
+            {QStringLiteral("rain"), 0.58},
+            {QStringLiteral("stream"), 0.62}};
+}
+
+} // namespace
+
+SoundscapeAudioManager::SoundscapeAudioManager(LoopPlayerFactory *players, FileLocator locateFile, QObject *parent)
+    : QObject(parent)
+    , m_playerFactory(players)
+    , m_locateFile(locateFile ? std::move(locateFile) : FileLocator(&SoundscapeLoopLibrary::locate))
+    , m_volumeByTrackID(defaultVolumes())
+    , m_tracks(defaultTracks())
+    , m_mixes(defaultMixes())
+{
+}
+
+SoundscapeAudioManager::~SoundscapeAudioManager() = default;
+
+void SoundscapeAudioManager::play(const SoundscapeTrack &track)
+{
+    if (const auto existing = m_players.find(track.id); existing != m_players.end()) {
+        existing->second->play();
+        m_activeTrackIDs.insert(track.id);
+        m_currentTrack = track;
+        m_isPlaying = true;
+        m_errorMessage.reset();
+        Q_EMIT changed();
+        return;
+    }
+
+    const std::optional<QString> file = m_locateFile(track.filename);
+    if (!file) {
+        failPlayback(track, localized(QStringLiteral("Sound file missing.")));
+        return;
+    }
+    std::unique_ptr<LoopPlayer> player = m_playerFactory ? m_playerFactory->create(*file) : nullptr;
+    if (!player) {
+        failPlayback(track, localized(QStringLiteral("Amvo could not play this sound.")));
+        return;
+    }
+
+    const QString id = track.id;
+    player->setFailureHandler([this, id] {
+        // A file the decoder rejects only shows once playback has begun.
+        if (const std::optional<SoundscapeTrack> failed = this->track(id); failed && m_players.count(id)) {
+            m_players.erase(id);
+            m_activeTrackIDs.remove(id);
+            failPlayback(*failed, localized(QStringLiteral("Amvo could not play this sound.")));
+        }
+    });
+    player->setVolume(volume(track));
+    player->play();
+
+    m_players[track.id] = std::move(player);
+    m_activeTrackIDs.insert(track.id);
+    m_currentTrack = track;
+    m_isPlaying = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+}
+
+void SoundscapeAudioManager::failPlayback(const SoundscapeTrack &track, const QString &message)
+{
+    m_currentTrack = track;
+    refreshPlaybackState();
+    m_errorMessage = message;
+    Q_EMIT changed();
+}
+
+void SoundscapeAudioManager::stop(const SoundscapeTrack &track)
+{
+    if (const auto player = m_players.find(track.id); player != m_players.end()) {
+        player->second->stop();
+        m_players.erase(player);
+    }
+    m_activeTrackIDs.remove(track.id);
+    if (m_currentTrack == track) {
+        const QList<SoundscapeTrack> remaining = activeTracks();
+        m_currentTrack = remaining.isEmpty() ? std::nullopt : std::optional(remaining.last());
+    }
+    refreshPlaybackState();
+    Q_EMIT changed();
+}
+
+void SoundscapeAudioManager::stop()
+{
+    for (auto &[id, player] : m_players)
+        player->stop();
+    m_players.clear();
+    m_activeTrackIDs.clear();
+    m_currentTrack.reset();
+    m_isPlaying = false;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+}
+
+void SoundscapeAudioManager::toggle(const SoundscapeTrack &track)
+{
+    m_errorMessage.reset();
+    if (m_activeTrackIDs.contains(track.id))
+        stop(track);
+    else
+        play(track);
+}
+
+void SoundscapeAudioManager::pause()
+{
+    for (auto &[id, player] : m_players)
+        player->pause();
+    m_isPlaying = false;
+    Q_EMIT changed();
+}
+
+void SoundscapeAudioManager::resume()
+{
+    if (!m_players.empty()) {
+        for (const QString &id : m_activeTrackIDs) {
+            if (const auto player = m_players.find(id); player != m_players.end())
+                player->second->play();
+        }
+        refreshPlaybackState();
+        Q_EMIT changed();
+        return;
+    }
+    if (m_currentTrack)
+        play(*m_currentTrack);
+}
+
+void SoundscapeAudioManager::applyMix(const SoundscapeMix &mix)
+{
+    stop();
+    for (const SoundscapeMix::Item &item : mix.items) {
+        const std::optional<SoundscapeTrack> found = track(item.trackID);
+        if (!found)
+            continue;
+        setVolume(item.volume, *found);
+        play(*found);
+    }
+}
+
+void SoundscapeAudioManager::setVolume(double volume, const SoundscapeTrack &track)
+{
+    const double clamped = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    m_volumeByTrackID.insert(track.id, clamped);
+    if (const auto player = m_players.find(track.id); player != m_players.end())
+        player->second->setVolume(clamped);
+    Q_EMIT changed();
+}
+
+double SoundscapeAudioManager::volume(const SoundscapeTrack &track) const
+{
+    return m_volumeByTrackID.value(track.id, fallbackVolume);
+}
+
+QList<SoundscapeTrack> SoundscapeAudioManager::activeTracks() const
+{
+    QList<SoundscapeTrack> result;
+    for (const SoundscapeTrack &candidate : m_tracks) {
+        if (m_activeTrackIDs.contains(candidate.id))
+            result.append(candidate);
+    }
+    return result;
+}
+
+void SoundscapeAudioManager::refreshPlaybackState()
+{
+    m_isPlaying = !m_activeTrackIDs.isEmpty()
+        && std::any_of(m_players.begin(), m_players.end(), [](const auto &entry) { return entry.second->isPlaying(); });
+    if (m_activeTrackIDs.isEmpty())
+        m_currentTrack.reset();
+}
+
+std::optional<SoundscapeTrack> SoundscapeAudioManager::track(const QString &id) const
+{
+    for (const SoundscapeTrack &candidate : m_tracks) {
+        if (candidate.id == id)
+            return candidate;
+    }
+    return std::nullopt;
+}

@@ -1,11 +1,78 @@
 #pragma once
 
-#include <QObject>
+#include "SoundscapeMix.h"
+#include "SoundscapeTrack.h"
 
-// Ambient sound loops.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class LoopPlayer;
+class LoopPlayerFactory;
+
+// Layers the ambient loops, each on its own looping player at its own
+// volume. Nothing is kept between launches: volumes start from their
+// defaults and no loop plays. Main thread only.
 class SoundscapeAudioManager : public QObject
 {
     Q_OBJECT
 public:
-    explicit SoundscapeAudioManager(QObject *parent = nullptr);
+    // Finds (or makes) the sound file of a track's file name; none when
+    // there is no such file.
+    using FileLocator = std::function<std::optional<QString>(const QString &filename)>;
+
+    static constexpr double fallbackVolume = 0.68;
+
+    // Without a factory every loop fails to play. The locator defaults to
+    // the generated loops in the user's cache.
+    explicit SoundscapeAudioManager(LoopPlayerFactory *players, FileLocator locateFile = {},
+                                    QObject *parent = nullptr);
+    ~SoundscapeAudioManager() override;
+
+    const std::optional<SoundscapeTrack> &currentTrack() const { return m_currentTrack; }
+    const QSet<QString> &activeTrackIDs() const { return m_activeTrackIDs; }
+    bool isPlaying() const { return m_isPlaying; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QHash<QString, double> &volumeByTrackID() const { return m_volumeByTrackID; }
+    const QList<SoundscapeTrack> &tracks() const { return m_tracks; }
+    const QList<SoundscapeMix> &mixes() const { return m_mixes; }
+
+    void play(const SoundscapeTrack &track);
+    void stop(const SoundscapeTrack &track);
+    void stop();
+    void toggle(const SoundscapeTrack &track);
+    void pause();
+    void resume();
+    void applyMix(const SoundscapeMix &mix);
+    void setVolume(double volume, const SoundscapeTrack &track);
+    double volume(const SoundscapeTrack &track) const;
+    // The active loops in display order.
+    QList<SoundscapeTrack> activeTracks() const;
+
+Q_SIGNALS:
+    // Any published value changed.
+    void changed();
+
+private:
+    void refreshPlaybackState();
+    void failPlayback(const SoundscapeTrack &track, const QString &message);
+    std::optional<SoundscapeTrack> track(const QString &id) const;
+
+    LoopPlayerFactory *m_playerFactory;
+    FileLocator m_locateFile;
+
+    std::optional<SoundscapeTrack> m_currentTrack;
+    QSet<QString> m_activeTrackIDs;
+    bool m_isPlaying = false;
+    std::optional<QString> m_errorMessage;
+    QHash<QString, double> m_volumeByTrackID;
+    const QList<SoundscapeTrack> m_tracks;
+    const QList<SoundscapeMix> m_mixes;
+    std::map<QString, std::unique_ptr<LoopPlayer>> m_players;
 };

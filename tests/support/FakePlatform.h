@@ -2,6 +2,11 @@
 
 #include "FakeClock.h"
 #include "FakeEventStore.h"
+#include "FakeIdleSleepInhibitor.h"
+#include "FakeLoopPlayerFactory.h"
+#include "FakeMediaPlayers.h"
+#include "FakePowerSources.h"
+#include "FakeProcessRunner.h"
 #include "MemoryPreferences.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
@@ -19,10 +24,24 @@ public:
     FakePlatform(const FakePlatform &) = delete;
     FakePlatform &operator=(const FakePlatform &) = delete;
 
-    PlatformPorts ports() { return PlatformPorts{&preferences, &clock, &wake, &eventStore}; }
+    PlatformPorts ports()
+    {
+        PlatformPorts ports{&preferences, &clock, &wake, &eventStore};
+        ports.idleSleepInhibitor = &idleSleepInhibitor;
+        ports.powerSources = &powerSources;
+        ports.mediaPlayers = &mediaPlayers;
+        ports.processRunner = &processRunner;
+        ports.loopPlayers = &loopPlayers;
+        return ports;
+    }
 
     MemoryPreferences preferences;
     FakeClock clock;
     SystemWakeMonitor wake;
     FakeEventStore eventStore;
+    FakeIdleSleepInhibitor idleSleepInhibitor;
+    FakePowerSources powerSources;
+    FakeMediaPlayers mediaPlayers;
+    FakeProcessRunner processRunner;
+    FakeLoopPlayerFactory loopPlayers;
 };

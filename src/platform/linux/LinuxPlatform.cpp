@@ -1,8 +1,13 @@
 #include "LinuxPlatform.h"
 
 #include "JsonFilePreferences.h"
+#include "LogindIdleSleepInhibitor.h"
 #include "LogindWakeMonitor.h"
+#include "MprisMediaPlayers.h"
+#include "QProcessRunner.h"
+#include "QtLoopPlayerFactory.h"
 #include "SystemClock.h"
+#include "UPowerPowerSources.h"
 #include "platform/EventStore.h"
 
 LinuxPlatform::LinuxPlatform()
@@ -10,11 +15,21 @@ LinuxPlatform::LinuxPlatform()
     , m_clock(std::make_unique<SystemClock>())
     , m_wake(std::make_unique<LogindWakeMonitor>())
     , m_eventStore(std::make_unique<EventStore>())
+    , m_idleSleepInhibitor(std::make_unique<LogindIdleSleepInhibitor>())
+    , m_powerSources(std::make_unique<UPowerPowerSources>())
+    , m_mediaPlayers(std::make_unique<MprisMediaPlayers>())
+    , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
+    , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
     m_ports.systemWake = m_wake.get();
     m_ports.eventStore = m_eventStore.get();
+    m_ports.idleSleepInhibitor = m_idleSleepInhibitor.get();
+    m_ports.powerSources = m_powerSources.get();
+    m_ports.mediaPlayers = m_mediaPlayers.get();
+    m_ports.processRunner = m_processRunner.get();
+    m_ports.loopPlayers = m_loopPlayers.get();
     Preferences::setStandard(m_preferences.get());
 }
 

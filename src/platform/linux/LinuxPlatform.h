@@ -6,8 +6,13 @@
 
 class EventStore;
 class JsonFilePreferences;
+class LogindIdleSleepInhibitor;
 class LogindWakeMonitor;
+class MprisMediaPlayers;
+class QProcessRunner;
+class QtLoopPlayerFactory;
 class SystemClock;
+class UPowerPowerSources;
 
 // Owns the Linux adapter of every port and hands them out as one set.
 // Created once by the application before AppState, destroyed after it.
@@ -26,5 +31,10 @@ private:
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<LogindWakeMonitor> m_wake;
     std::unique_ptr<EventStore> m_eventStore;
+    std::unique_ptr<LogindIdleSleepInhibitor> m_idleSleepInhibitor;
+    std::unique_ptr<UPowerPowerSources> m_powerSources;
+    std::unique_ptr<MprisMediaPlayers> m_mediaPlayers;
+    std::unique_ptr<QProcessRunner> m_processRunner;
+    std::unique_ptr<QtLoopPlayerFactory> m_loopPlayers;
     PlatformPorts m_ports;
 };

@@ -1,0 +1,177 @@
+#include "MprisMediaPlayers.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString mprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString rootInterface = QStringLiteral("org.mpris.MediaPlayer2");
+const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+// A player that does not answer within this time counts as absent.
+constexpr int callTimeoutMs = 2000;
+
+QDBusMessage playerCall(const QString &busName, const QString &interface, const QString &method,
+                        const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(busName, mprisPath, interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return message;
+}
+
+// Nested dictionaries arrive still marshalled.
+QVariantMap demarshalledMap(const QVariant &value)
+{
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
+
+QVariantMap plainMetadata(const QVariantMap &metadata)
+{
+    QVariantMap result;
+    for (auto entry = metadata.cbegin(); entry != metadata.cend(); ++entry) {
+        QVariant value = entry.value();
+        if (value.canConvert<QDBusArgument>()) {
+            const QDBusArgument argument = value.value<QDBusArgument>();
+            if (argument.currentSignature() == u"as")
+                value = qdbus_cast<QStringList>(argument);
+            else
+                continue;
+        }
+        result.insert(entry.key(), value);
+    }
+    return result;
+}
+
+} // namespace
+
+MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
+
+void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> done)
+{
+    if (!m_bus.isConnected()) {
+        done({});
+        return;
+    }
+    const QDBusMessage listNames =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(listNames, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *finished;
+        QStringList names;
+        if (!reply.isError()) {
+            for (const QString &name : reply.value()) {
+                if (name.startsWith(mprisPrefix) && name.size() > mprisPrefix.size())
+                    names.append(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        readPlayers(names, done);
+    });
+}
+
+void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<void(QList<MediaPlayerState>)> done)
+{
+    if (busNames.isEmpty()) {
+        done({});
+        return;
+    }
+    struct Gathering
+    {
+        QList<MediaPlayerState> states;
+        QList<bool> answered;
+        int outstanding = 0;
+        std::function<void(QList<MediaPlayerState>)> done;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    gathering->done = std::move(done);
+    gathering->outstanding = int(busNames.size()) * 2;
+    for (const QString &name : busNames) {
+        MediaPlayerState state;
+        state.busName = name;
+        gathering->states.append(state);
+        gathering->answered.append(false);
+    }
+
+    const auto finishOne = [gathering] {
+        if (--gathering->outstanding > 0)
+            return;
+        QList<MediaPlayerState> result;
+        for (qsizetype index = 0; index < gathering->states.size(); ++index) {
+            // A player that did not answer for its playback is not there.
+            if (gathering->answered[index])
+                result.append(gathering->states[index]);
+        }
+        gathering->done(result);
+    };
+
+    for (qsizetype index = 0; index < busNames.size(); ++index) {
+        const QString &name = busNames[index];
+        const auto getAll = [this, &name](const QString &interface) {
+            return new QDBusPendingCallWatcher(
+                m_bus.asyncCall(playerCall(name, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                           QStringLiteral("GetAll"), {interface}),
+                                callTimeoutMs),
+                this);
+        };
+        connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
+                [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
+                    finished->deleteLater();
+                    const QDBusPendingReply<QVariantMap> reply = *finished;
+                    if (!reply.isError()) {
+                        const QVariantMap properties = reply.value();
+                        MediaPlayerState &state = gathering->states[index];
+                        state.playbackStatus = properties.value(QStringLiteral("PlaybackStatus")).toString();
+                        state.metadata =
+                            plainMetadata(demarshalledMap(properties.value(QStringLiteral("Metadata"))));
+                        gathering->answered[index] = true;
+                    }
+                    finishOne();
+                });
+        connect(getAll(rootInterface), &QDBusPendingCallWatcher::finished, this,
+                [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
+                    finished->deleteLater();
+                    const QDBusPendingReply<QVariantMap> reply = *finished;
+                    if (!reply.isError()) {
+                        const QVariantMap properties = reply.value();
+                        MediaPlayerState &state = gathering->states[index];
+                        state.identity = properties.value(QStringLiteral("Identity")).toString();
+                        state.desktopEntry = properties.value(QStringLiteral("DesktopEntry")).toString();
+                    }
+                    finishOne();
+                });
+    }
+}
+
+void MprisMediaPlayers::command(const QString &busName, MediaAction action, std::function<void(bool)> done)
+{
+    QString method;
+    switch (action) {
+    case MediaAction::previous: method = QStringLiteral("Previous"); break;
+    case MediaAction::playPause: method = QStringLiteral("PlayPause"); break;
+    case MediaAction::next: method = QStringLiteral("Next"); break;
+    case MediaAction::toggleMute: break;
+    }
+    // Commands go to media players only, never to another service.
+    if (method.isEmpty() || !busName.startsWith(mprisPrefix) || !m_bus.isConnected()) {
+        done(false);
+        return;
+    }
+    auto *watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(playerCall(busName, playerInterface, method), callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        done(!finished->isError());
+    });
+}

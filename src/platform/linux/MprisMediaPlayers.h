@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/MediaPlayers.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+// The session's media players over MPRIS (org.mpris.MediaPlayer2.*). Only
+// names that already have an owner on the bus are addressed, and every call
+// forbids activation, so asking never starts a player. All calls are
+// asynchronous; answers arrive on the main thread.
+class MprisMediaPlayers final : public QObject, public MediaPlayers
+{
+    Q_OBJECT
+public:
+    explicit MprisMediaPlayers(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+
+    void players(std::function<void(QList<MediaPlayerState>)> done) override;
+    void command(const QString &busName, MediaAction action, std::function<void(bool)> done) override;
+
+private:
+    void readPlayers(const QStringList &busNames, std::function<void(QList<MediaPlayerState>)> done);
+
+    QDBusConnection m_bus;
+};

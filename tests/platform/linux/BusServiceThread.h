@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+// Serves fake D-Bus services from a thread of their own, each on a
+// connection of its own, so that an adapter under test may block on a call
+// from the test's thread and still be answered.
+class BusServiceThread
+{
+public:
+    BusServiceThread() { m_thread.start(); }
+    ~BusServiceThread()
+    {
+        // Wait until the bus has dropped every name, so the next test
+        // starts from an empty bus.
+        QDBusServiceWatcher watcher;
+        watcher.setConnection(QDBusConnection::sessionBus());
+        watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        watcher.setWatchedServices(m_busNames);
+        QEventLoop loop;
+        const auto allGone = [this] {
+            for (const QString &busName : m_busNames) {
+                if (QDBusConnection::sessionBus().interface()->isServiceRegistered(busName))
+                    return false;
+            }
+            return true;
+        };
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+            if (allGone())
+                loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a guard, not a timing assumption
+        for (const QString &name : m_connections)
+            QDBusConnection::disconnectFromBus(name);
+        if (!allGone())
+            loop.exec();
+        // Each object ends in its own thread, where QtDBus watches it.
+        for (std::unique_ptr<QObject> &object : m_objects) {
+            QObject *raw = object.release();
+            QMetaObject::invokeMethod(raw, [raw] { delete raw; }, Qt::BlockingQueuedConnection);
+        }
+        m_thread.quit();
+        m_thread.wait();
+    }
+    BusServiceThread(const BusServiceThread &) = delete;
+    BusServiceThread &operator=(const BusServiceThread &) = delete;
+
+    // A new connection to the session bus that owns the given names.
+    QDBusConnection connect(const QStringList &busNames)
+    {
+        const QString name = QStringLiteral("fake-service-%1").arg(m_connections.size());
+        m_connections.append(name);
+        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        for (const QString &busName : busNames) {
+            connection.registerService(busName);
+            m_busNames.append(busName);
+        }
+        return connection;
+    }
+
+    // Serves the object at path on the connection, from the service thread.
+    template <typename T>
+    T *serve(QDBusConnection connection, const QString &path, std::unique_ptr<T> object,
+             QDBusConnection::RegisterOptions options = QDBusConnection::ExportAllContents
+                                                        | QDBusConnection::ExportAdaptors)
+    {
+        object->moveToThread(&m_thread);
+        T *raw = object.get();
+        // From the object's own thread, where QtDBus attaches its helpers.
+        QMetaObject::invokeMethod(
+            raw, [connection, path, raw, options]() mutable { connection.registerObject(path, raw, options); },
+            Qt::BlockingQueuedConnection);
+        m_objects.push_back(std::move(object));
+        return raw;
+    }
+
+private:
+    QThread m_thread;
+    QStringList m_connections;
+    QStringList m_busNames;
+    std::vector<std::unique_ptr<QObject>> m_objects;
+};

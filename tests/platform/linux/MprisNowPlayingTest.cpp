@@ -1,0 +1,248 @@
+#include "BusServiceThread.h"
+#include "FakeClock.h"
+#include "FakeProcessRunner.h"
+#include "platform/linux/MprisMediaPlayers.h"
+#include "services/NowPlayingService.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QMutex>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+// The desktop entry and name of a player (org.mpris.MediaPlayer2).
+class FakeMprisRoot : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
+public:
+    FakeMprisRoot(QObject *player, QString identity) : QDBusAbstractAdaptor(player), m_identity(std::move(identity)) {}
+    QString identity() const { return m_identity; }
+    QString desktopEntry() const { return m_identity.toLower(); }
+
+private:
+    QString m_identity;
+};
+
+// A player (org.mpris.MediaPlayer2.Player) that records the commands it
+// receives, or refuses them with an error.
+class FakeMprisPlayer : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus MEMBER status)
+    Q_PROPERTY(QVariantMap Metadata MEMBER metadata)
+public:
+    FakeMprisPlayer(const QString &identity, QString playbackStatus, const QString &title, QVariantMap extra = {})
+        : status(std::move(playbackStatus)), metadata(std::move(extra))
+    {
+        new FakeMprisRoot(this, identity);
+        metadata.insert(QStringLiteral("xesam:title"), title);
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{u"First"_qs, u"Second"_qs});
+    }
+
+    QStringList received() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+    QString status;
+    QVariantMap metadata;
+    bool refuses = false;
+
+public Q_SLOTS:
+    void PlayPause() { take(u"PlayPause"_qs); }
+    void Next() { take(u"Next"_qs); }
+    void Previous() { take(u"Previous"_qs); }
+
+private:
+    void take(const QString &command)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_received.append(command);
+        if (refuses)
+            sendErrorReply(QDBusError::AccessDenied, u"not allowed"_qs);
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_received;
+};
+
+struct MprisNowPlayingTest : testing::Test
+{
+    FakeMprisPlayer *addPlayer(const QString &name, std::unique_ptr<FakeMprisPlayer> player)
+    {
+        return services.serve(services.connect({u"org.mpris.MediaPlayer2." + name}), u"/org/mpris/MediaPlayer2"_qs,
+                              std::move(player));
+    }
+    FakeMprisPlayer *addPlayer(const QString &name, const QString &identity, const QString &status,
+                               const QString &title, QVariantMap extra = {})
+    {
+        return addPlayer(name, std::make_unique<FakeMprisPlayer>(identity, status, title, std::move(extra)));
+    }
+    FakeMprisPlayer *addVideoTab(const QString &name, const QString &status)
+    {
+        return addPlayer(name, u"Chromium"_qs, status, u"(2) Clip - YouTube"_qs,
+                         {{u"xesam:url"_qs, u"https://youtu.be/vid42"_qs}, {u"mpris:artUrl"_qs, u"file:///tmp/x.png"_qs}});
+    }
+
+    NowPlayingItem current()
+    {
+        std::optional<NowPlayingItem> result;
+        QEventLoop loop;
+        service.currentItem([&](NowPlayingItem item) {
+            result = std::move(item);
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a guard against no answer
+        if (!result)
+            loop.exec();
+        EXPECT_TRUE(result);
+        return result.value_or(NowPlayingItem{});
+    }
+
+    void perform(MediaAction action)
+    {
+        bool done = false;
+        QEventLoop loop;
+        service.perform(action, [&] {
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+        EXPECT_TRUE(done);
+    }
+
+    BusServiceThread services;
+    MprisMediaPlayers players{QDBusConnection::sessionBus()};
+    FakeProcessRunner processes;
+    FakeClock clock;
+    NowPlayingService service{&players, &processes, clock};
+};
+
+} // namespace
+
+TEST_F(MprisNowPlayingTest, APlayingSpotifyTrackBeatsEveryOtherPlayer)
+{
+    addPlayer(u"rhythmbox"_qs, u"Rhythmbox"_qs, u"Playing"_qs, u"Album track"_qs);
+    addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Playing"_qs, u"Song"_qs,
+              {{u"mpris:artUrl"_qs, u"https://i.scdn.co/image/ab67"_qs}});
+    addVideoTab(u"chromium.instance7"_qs, u"Playing"_qs);
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+
+    const NowPlayingItem item = current();
+    EXPECT_EQ(item.title, u"Song");
+    EXPECT_EQ(item.artist, u"First, Second");
+    EXPECT_EQ(item.source, u"Spotify");
+    EXPECT_TRUE(item.isPlaying);
+    EXPECT_TRUE(item.isMuted);
+    EXPECT_EQ(item.artworkLocation, u"https://i.scdn.co/image/ab67");
+}
+
+TEST_F(MprisNowPlayingTest, APausedSpotifyGivesWayToAVideoTabAndShowsOnlyWhenNothingElseDoes)
+{
+    addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Paused"_qs, u"Song"_qs);
+    addVideoTab(u"chromium.instance7"_qs, u"Paused"_qs);
+
+    const NowPlayingItem tab = current();
+    EXPECT_EQ(tab.title, u"Clip");
+    EXPECT_EQ(tab.artist, u"Chromium");
+    EXPECT_EQ(tab.source, u"YouTube");
+    EXPECT_EQ(tab.artworkLocation, u"https://i.ytimg.com/vi/vid42/hqdefault.jpg");
+}
+
+TEST_F(MprisNowPlayingTest, APausedPlayerAloneIsShownPaused)
+{
+    addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Paused"_qs, u"Song"_qs);
+    addPlayer(u"vlc"_qs, u"VLC media player"_qs, u"Stopped"_qs, u"Old"_qs);
+
+    const NowPlayingItem item = current();
+    EXPECT_EQ(item.title, u"Song");
+    EXPECT_FALSE(item.isPlaying);
+}
+
+TEST_F(MprisNowPlayingTest, WhateverPlaysElsewhereIsTheSystemNowPlaying)
+{
+    addPlayer(u"rhythmbox"_qs, u"Rhythmbox"_qs, u"Paused"_qs, u"Paused track"_qs);
+    addPlayer(u"org.gnome.Podcasts"_qs, u"Podcasts"_qs, u"Playing"_qs, u"  Episode 4  "_qs);
+
+    // A playing desktop player stands for the music application.
+    const NowPlayingItem item = current();
+    EXPECT_EQ(item.title, u"Episode 4");
+    EXPECT_EQ(item.source, u"Podcasts");
+    EXPECT_TRUE(item.isPlaying);
+}
+
+TEST_F(MprisNowPlayingTest, NothingOnTheBusIsTheIdleItem)
+{
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    EXPECT_EQ(current(), NowPlayingItem::idle(false));
+}
+
+TEST_F(MprisNowPlayingTest, CommandsGoToThePlayingPlayerOnly)
+{
+    FakeMprisPlayer *music = addPlayer(u"rhythmbox"_qs, u"Rhythmbox"_qs, u"Playing"_qs, u"Album track"_qs);
+    FakeMprisPlayer *spotify = addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Playing"_qs, u"Song"_qs);
+
+    perform(MediaAction::next);
+    EXPECT_EQ(spotify->received(), QStringList{u"Next"_qs});
+    EXPECT_TRUE(music->received().isEmpty());
+
+    perform(MediaAction::toggleMute);
+    EXPECT_EQ(spotify->received().size(), 1);
+    EXPECT_TRUE(music->received().isEmpty());
+    ASSERT_FALSE(processes.requests.isEmpty());
+    EXPECT_EQ(processes.requests.last().arguments,
+              (QStringList{u"set-sink-mute"_qs, u"@DEFAULT_SINK@"_qs, u"toggle"_qs}));
+}
+
+TEST_F(MprisNowPlayingTest, APausedPlayerIsWokenUnlessAVideoPageTakesTheKey)
+{
+    FakeMprisPlayer *spotify = addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Paused"_qs, u"Song"_qs);
+    perform(MediaAction::playPause);
+    EXPECT_EQ(spotify->received(), QStringList{u"PlayPause"_qs});
+
+    FakeMprisPlayer *tab = addVideoTab(u"chromium.instance7"_qs, u"Paused"_qs);
+    perform(MediaAction::playPause);
+    EXPECT_EQ(tab->received(), QStringList{u"PlayPause"_qs});
+    EXPECT_EQ(spotify->received().size(), 1);
+}
+
+TEST_F(MprisNowPlayingTest, APlayerThatRefusesPassesTheCommandOn)
+{
+    auto refusing = std::make_unique<FakeMprisPlayer>(u"Spotify"_qs, u"Playing"_qs, u"Song"_qs);
+    refusing->refuses = true;
+    FakeMprisPlayer *spotify = addPlayer(u"spotify"_qs, std::move(refusing));
+    FakeMprisPlayer *music = addPlayer(u"rhythmbox"_qs, u"Rhythmbox"_qs, u"Playing"_qs, u"Album track"_qs);
+
+    perform(MediaAction::previous);
+    EXPECT_EQ(spotify->received(), QStringList{u"Previous"_qs});
+    EXPECT_EQ(music->received(), QStringList{u"Previous"_qs});
+}
+
+TEST_F(MprisNowPlayingTest, OnlyMediaPlayersOnTheBusAreEverAddressed)
+{
+    std::optional<bool> taken;
+    QEventLoop loop;
+    players.command(u"org.freedesktop.Notifications"_qs, MediaAction::next, [&](bool ok) { taken = ok; });
+    EXPECT_EQ(taken, false);
+    taken.reset();
+    players.command(u"org.mpris.MediaPlayer2.absent"_qs, MediaAction::next, [&](bool ok) {
+        taken = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!taken)
+        loop.exec();
+    EXPECT_EQ(taken, false);
+}
+
+#include "MprisNowPlayingTest.moc"

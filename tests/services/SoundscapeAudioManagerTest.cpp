@@ -1,0 +1,182 @@
+#include "FakeLoopPlayerFactory.h"
+#include "services/SoundscapeAudioManager.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+struct SoundscapeAudioManagerTest : testing::Test
+{
+    SoundscapeAudioManager manager{&factory, [this](const QString &filename) -> std::optional<QString> {
+                                       if (missing.contains(filename))
+                                           return std::nullopt;
+                                       return u"/sounds/" + filename;
+                                   }};
+
+    SoundscapeTrack track(const QString &id) const
+    {
+        for (const SoundscapeTrack &candidate : manager.tracks()) {
+            if (candidate.id == id)
+                return candidate;
+        }
+        ADD_FAILURE() << "no track " << id.toStdString();
+        return {};
+    }
+    SoundscapeMix mix(const QString &id) const
+    {
+        for (const SoundscapeMix &candidate : manager.mixes()) {
+            if (candidate.id == id)
+                return candidate;
+        }
+        ADD_FAILURE() << "no mix " << id.toStdString();
+        return {};
+    }
+    std::shared_ptr<FakeLoopPlayerFactory::State> playerOf(const QString &id) const
+    {
+        return factory.player(u"/sounds/" + track(id).filename);
+    }
+
+    FakeLoopPlayerFactory factory;
+    QSet<QString> missing;
+};
+
+} // namespace
+
+TEST_F(SoundscapeAudioManagerTest, AFreshManagerPlaysNothingAtTheDefaultVolumes)
+{
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_FALSE(manager.currentTrack());
+    EXPECT_TRUE(manager.activeTrackIDs().isEmpty());
+    const std::pair<const char16_t *, double> volumes[] = {
+        {u"ocean", 0.72}, {u"forest", 0.66}, {u"rain", 0.58}, {u"stream", 0.62}};
+    ASSERT_EQ(manager.tracks().size(), 4);
+    for (const auto &[id, volume] : volumes)
+        EXPECT_EQ(manager.volume(track(QString::fromUtf16(id))), volume);
+    EXPECT_EQ(manager.volume(SoundscapeTrack{u"unknown"_qs, {}, {}, {}}), 0.68);
+    EXPECT_EQ(manager.mixes().size(), 3);
+    EXPECT_EQ(mix(u"focus"_qs).items,
+              (QList<SoundscapeMix::Item>{{u"rain"_qs, 0.52}, {u"stream"_qs, 0.44}}));
+}
+
+TEST_F(SoundscapeAudioManagerTest, ToggleStartsALoopAtItsVolumeAndStopsIt)
+{
+    manager.toggle(track(u"rain"_qs));
+    const auto rain = playerOf(u"rain"_qs);
+    ASSERT_TRUE(rain);
+    EXPECT_TRUE(rain->isPlaying);
+    EXPECT_EQ(rain->volume, 0.58);
+    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_EQ(manager.currentTrack(), track(u"rain"_qs));
+
+    manager.toggle(track(u"rain"_qs));
+    EXPECT_FALSE(rain->exists);
+    EXPECT_TRUE(manager.activeTrackIDs().isEmpty());
+    EXPECT_FALSE(manager.currentTrack());
+    EXPECT_FALSE(manager.isPlaying());
+}
+
+TEST_F(SoundscapeAudioManagerTest, AMixReplacesWhatPlaysAndTheVolumesOfItsTracks)
+{
+    manager.play(track(u"rain"_qs));
+    const auto rain = playerOf(u"rain"_qs);
+
+    manager.applyMix(mix(u"calm"_qs));
+
+    EXPECT_FALSE(rain->exists);
+    EXPECT_EQ(manager.activeTrackIDs(), (QSet<QString>{u"ocean"_qs, u"forest"_qs}));
+    EXPECT_EQ(playerOf(u"ocean"_qs)->volume, 0.58);
+    EXPECT_EQ(playerOf(u"forest"_qs)->volume, 0.38);
+    EXPECT_EQ(manager.currentTrack(), track(u"forest"_qs));
+    EXPECT_EQ(manager.volume(track(u"ocean"_qs)), 0.58);
+
+    // Mix items naming no track are skipped.
+    manager.applyMix(SoundscapeMix{u"x"_qs, {}, {}, {{u"thunder"_qs, 0.5}, {u"stream"_qs, 0.3}}});
+    EXPECT_EQ(manager.activeTrackIDs(), QSet<QString>{u"stream"_qs});
+}
+
+TEST_F(SoundscapeAudioManagerTest, VolumesAreClampedAndReachAPlayingLoopAtOnce)
+{
+    manager.play(track(u"ocean"_qs));
+    const std::pair<double, double> cases[] = {{1.7, 1.0}, {-0.2, 0.0}, {std::nan(""), 0.0}, {0.3, 0.3}};
+    for (const auto &[given, stored] : cases) {
+        manager.setVolume(given, track(u"ocean"_qs));
+        EXPECT_EQ(manager.volumeByTrackID().value(u"ocean"_qs), stored);
+        EXPECT_EQ(playerOf(u"ocean"_qs)->volume, stored);
+    }
+}
+
+TEST_F(SoundscapeAudioManagerTest, PauseAndResumeKeepThePlayersAndTheirPlace)
+{
+    manager.play(track(u"ocean"_qs));
+    manager.play(track(u"stream"_qs));
+    const auto ocean = playerOf(u"ocean"_qs);
+    const auto stream = playerOf(u"stream"_qs);
+
+    manager.pause();
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_EQ(manager.activeTrackIDs().size(), 2);
+    EXPECT_EQ(ocean->pauses, 1);
+
+    manager.resume();
+    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_TRUE(ocean->exists && ocean->isPlaying);
+    EXPECT_TRUE(stream->exists && stream->isPlaying);
+    EXPECT_EQ(factory.created.size(), 2); // the same players continue
+
+    // Resume with no player left plays the current track again.
+    manager.stop();
+    manager.resume();
+    EXPECT_FALSE(manager.isPlaying());
+}
+
+TEST_F(SoundscapeAudioManagerTest, StoppingTheCurrentTrackFallsBackToTheLatestRemainingLoop)
+{
+    manager.play(track(u"stream"_qs));
+    manager.play(track(u"ocean"_qs));
+    manager.play(track(u"rain"_qs));
+    manager.stop(track(u"rain"_qs));
+    EXPECT_EQ(manager.currentTrack(), track(u"stream"_qs)); // latest in display order, not in time
+    EXPECT_TRUE(manager.isPlaying());
+}
+
+TEST_F(SoundscapeAudioManagerTest, FailuresLeaveTheTrackInactiveWithAnError)
+{
+    manager.play(track(u"ocean"_qs));
+    missing.insert(track(u"rain"_qs).filename);
+    manager.play(track(u"rain"_qs));
+    EXPECT_EQ(manager.errorMessage(), u"Sound file missing.");
+    EXPECT_EQ(manager.activeTrackIDs(), QSet<QString>{u"ocean"_qs});
+    EXPECT_EQ(manager.currentTrack(), track(u"rain"_qs)); // kept while another loop plays
+    EXPECT_TRUE(manager.isPlaying());
+
+    factory.refused.insert(u"/sounds/" + track(u"forest"_qs).filename);
+    manager.toggle(track(u"forest"_qs));
+    EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
+
+    // A decoder failure after playback began ends that loop the same way.
+    manager.play(track(u"stream"_qs));
+    EXPECT_FALSE(manager.errorMessage());
+    playerOf(u"stream"_qs)->fail();
+    EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
+    EXPECT_FALSE(manager.activeTrackIDs().contains(u"stream"_qs));
+    EXPECT_FALSE(playerOf(u"stream"_qs)->exists);
+
+    manager.stop();
+    EXPECT_FALSE(manager.errorMessage());
+    EXPECT_FALSE(manager.currentTrack());
+
+    // Alone, a failed track leaves nothing current.
+    manager.play(track(u"rain"_qs));
+    EXPECT_FALSE(manager.currentTrack());
+    EXPECT_FALSE(manager.isPlaying());
+}
+
+TEST(SoundscapeAudioManagerWithoutPlayers, EveryLoopFailsToPlay)
+{
+    SoundscapeAudioManager manager(nullptr, [](const QString &name) -> std::optional<QString> { return name; });
+    manager.play(manager.tracks().first());
+    EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
+    EXPECT_TRUE(manager.activeTrackIDs().isEmpty());
+}

@@ -37,7 +37,7 @@ bool makePrivateFolder(const QString &folder)
 std::optional<QString> locate(const QString &filename)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
+    if (cache.isEmpty() || !makePrivateFolder(cache + u"/Amvo"))
         return std::nullopt;
     return locateIn(cache + u"/Amvo/" + folderName, filename);
 }

@@ -3,6 +3,7 @@
 class Clock;
 class EventStore;
 class Preferences;
+class SystemAppearance;
 class SystemWakeMonitor;
 
 // The outside world as AppState and its services see it. The application
@@ -14,4 +15,5 @@ struct PlatformPorts
     Clock *clock = nullptr;
     SystemWakeMonitor *systemWake = nullptr;
     EventStore *eventStore = nullptr;
+    SystemAppearance *appearance = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeAppearance.h"
 #include "FakeClock.h"
 #include "FakeEventStore.h"
 #include "MemoryPreferences.h"
@@ -19,10 +20,16 @@ public:
     FakePlatform(const FakePlatform &) = delete;
     FakePlatform &operator=(const FakePlatform &) = delete;
 
-    PlatformPorts ports() { return PlatformPorts{&preferences, &clock, &wake, &eventStore}; }
+    PlatformPorts ports()
+    {
+        PlatformPorts result{&preferences, &clock, &wake, &eventStore};
+        result.appearance = &appearance;
+        return result;
+    }
 
     MemoryPreferences preferences;
     FakeClock clock;
     SystemWakeMonitor wake;
     FakeEventStore eventStore;
+    FakeAppearance appearance;
 };

@@ -7,6 +7,7 @@
 class EventStore;
 class JsonFilePreferences;
 class LogindWakeMonitor;
+class PortalAppearance;
 class SystemClock;
 
 // Owns the Linux adapter of every port and hands them out as one set.
@@ -26,5 +27,6 @@ private:
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<LogindWakeMonitor> m_wake;
     std::unique_ptr<EventStore> m_eventStore;
+    std::unique_ptr<PortalAppearance> m_appearance;
     PlatformPorts m_ports;
 };

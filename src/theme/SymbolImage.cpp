@@ -18,7 +18,10 @@ const QString suffix = QStringLiteral(".svg");
 QString resourcePath(const QString &name)
 {
     const QString path = folder + name + suffix;
-    return !name.isEmpty() && QFile::exists(path) ? path : QString();
+    // A name is one entry of the table, never a path into the resources.
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    return QFile::exists(path) ? path : QString();
 }
 
 QStringList names()

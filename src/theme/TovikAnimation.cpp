@@ -1,15 +1,61 @@
 #include "TovikAnimation.h"
 
-#include <QPointF>
+#include <QMutex>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr double settleRatio = 1000.0; // settled at a thousandth of the distance
-constexpr int splineSegments = 24;
+
+// QEasingCurve takes a plain function without state, so each distinct
+// spring gets a slot of its own whose function reads it back. The
+// application uses a handful of springs; the slots are never given back.
+struct SpringSlots
+{
+    static constexpr int count = 16;
+    std::array<std::optional<TovikAnimation>, count> springs;
+    QMutex mutex;
+};
+
+SpringSlots &springSlots()
+{
+    static SpringSlots slots;
+    return slots;
+}
+
+template <int Slot>
+qreal slotCurve(qreal progress)
+{
+    return springSlots().springs[Slot]->valueForProgress(progress);
+}
+
+template <int... Slots>
+constexpr std::array<QEasingCurve::EasingFunction, sizeof...(Slots)> slotFunctions(std::integer_sequence<int, Slots...>)
+{
+    return {slotCurve<Slots>...};
+}
+
+QEasingCurve::EasingFunction springSlot(double response, double dampingFraction)
+{
+    static constexpr auto functions = slotFunctions(std::make_integer_sequence<int, SpringSlots::count>());
+    SpringSlots &slots = springSlots();
+    QMutexLocker locker(&slots.mutex);
+    for (int index = 0; index < SpringSlots::count; ++index) {
+        std::optional<TovikAnimation> &spring = slots.springs[std::size_t(index)];
+        if (!spring)
+            spring = TovikAnimation::spring(response, dampingFraction, 0);
+        if (spring->response() == response && spring->dampingFraction() == dampingFraction)
+            return functions[std::size_t(index)];
+    }
+    // More springs than slots: the last one stands in for the rest.
+    return functions.back();
+}
 
 } // namespace
 
@@ -66,20 +112,7 @@ QEasingCurve TovikAnimation::easingCurve() const
 {
     if (!m_isSpring)
         return QEasingCurve(QEasingCurve::InOutQuad);
-    // QEasingCurve takes no state in a custom function, so the spring is
-    // laid down as a spline through its own values and slopes.
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    const double step = 1.0 / splineSegments;
-    auto slope = [this](double at) {
-        const double h = 1e-4;
-        return (valueForProgress(std::min(at + h, 1.0)) - valueForProgress(std::max(at - h, 0.0)))
-            / (std::min(at + h, 1.0) - std::max(at - h, 0.0));
-    };
-    for (int index = 0; index < splineSegments; ++index) {
-        const double from = index * step, to = (index + 1) * step;
-        const double y0 = valueForProgress(from), y1 = valueForProgress(to);
-        curve.addCubicBezierSegment(QPointF(from + step / 3, y0 + slope(from) * step / 3),
-                                    QPointF(to - step / 3, y1 - slope(to) * step / 3), QPointF(to, y1));
-    }
+    QEasingCurve curve;
+    curve.setCustomType(springSlot(m_response, m_dampingFraction));
     return curve;
 }

@@ -36,7 +36,7 @@ PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
     if (!bus.isConnected())
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QDBusMessage)));
 
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
@@ -68,10 +68,11 @@ bool PortalAppearance::prefersDark() const
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-void PortalAppearance::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void PortalAppearance::settingChanged(const QDBusMessage &message)
 {
-    if (group == appearanceGroup && key == colorSchemeKey)
-        apply(value.variant());
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+        apply(arguments[2]);
 }
 
 void PortalAppearance::apply(const QVariant &value)

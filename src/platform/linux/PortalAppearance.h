@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusMessage;
 
 // The desktop's dark or light preference from the desktop portal's
 // "color-scheme" setting, followed live; where no portal answers, the
@@ -21,7 +21,7 @@ public:
     static std::optional<bool> darkFromPortalValue(uint value);
 
 private Q_SLOTS:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void settingChanged(const QDBusMessage &message);
 
 private:
     void apply(const QVariant &value);

@@ -1,23 +1,44 @@
+#include "app/AppDelegate.h"
 #include "core/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Amvo"));
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Amvo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
+    QApplication::setDesktopFileName(QStringLiteral("local.kervo.tovik"));
+    // No main window: closing settings or the tour leaves the rail running.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    LinuxPlatform platform;
-    AppState state(platform.ports());
-
-    // Signals end the application through the same path as quitting.
+    // Signals end the application through the same path as quitting. Set up
+    // before anything else, so that a signal that arrives during launch
+    // waits for the event loop and then terminates in order.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &state, &AppState::persist);
 
-    state.start();
-    return QCoreApplication::exec();
+    LinuxPlatform platform;
+    AppDelegate delegate(platform.ports());
+    // Rail panels join here once they exist; until then the shell runs with
+    // its tray items and windows alone.
+
+    switch (delegate.applicationDidFinishLaunching()) {
+    case AppDelegate::LaunchOutcome::started: break;
+    case AppDelegate::LaunchOutcome::alreadyRunning: return 0;
+    case AppDelegate::LaunchOutcome::lockFailed: return 1;
+    }
+
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    // Logging out: the session manager asks for data to be saved first and
+    // may end the process without a regular quit.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager &) {
+        if (AppState *state = delegate.state())
+            state->persist();
+    });
+    return QApplication::exec();
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -12,17 +11,22 @@ namespace RuntimeFolder {
 
 namespace {
 
-// Creates the folder 0700 when missing; accepts it only as a real folder
-// (not a link) owned by this user and closed to everyone else.
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0077) == 0;
+}
+
+// Creates the folder 0700 when missing; an existing entry must be ours,
+// since mkdir does not replace what another user may have put there first.
 bool ensurePrivateFolder(const QString &folder)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    return isPrivateFolder(encoded);
 }
 
 } // namespace
@@ -30,9 +34,10 @@ bool ensurePrivateFolder(const QString &folder)
 std::optional<QString> path()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(QFile::encodeName(runtime)))
         return QDir::cleanPath(runtime);
-    const QString fallback = QDir::tempPath() + u"/amvo-" + QString::number(::getuid());
+
+    const QString fallback = QDir::tempPath() + u"/amvo-" + QString::number(::geteuid());
     if (!ensurePrivateFolder(fallback))
         return std::nullopt;
     return fallback;

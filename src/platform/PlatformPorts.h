@@ -8,6 +8,7 @@ class MediaPlayers;
 class PowerSources;
 class ProcessRunner;
 class Preferences;
+class SystemAppearance;
 class SystemWakeMonitor;
 
 // The outside world as AppState and its services see it. The application
@@ -24,4 +25,5 @@ struct PlatformPorts
     MediaPlayers *mediaPlayers = nullptr;
     ProcessRunner *processRunner = nullptr;
     LoopPlayerFactory *loopPlayers = nullptr;
+    SystemAppearance *appearance = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeAppearance.h"
 #include "FakeClock.h"
 #include "FakeEventStore.h"
 #include "FakeIdleSleepInhibitor.h"
@@ -32,6 +33,7 @@ public:
         ports.mediaPlayers = &mediaPlayers;
         ports.processRunner = &processRunner;
         ports.loopPlayers = &loopPlayers;
+        ports.appearance = &appearance;
         return ports;
     }
 
@@ -44,4 +46,5 @@ public:
     FakeMediaPlayers mediaPlayers;
     FakeProcessRunner processRunner;
     FakeLoopPlayerFactory loopPlayers;
+    FakeAppearance appearance;
 };

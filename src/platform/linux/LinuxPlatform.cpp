@@ -6,6 +6,7 @@
 #include "MprisMediaPlayers.h"
 #include "QProcessRunner.h"
 #include "QtLoopPlayerFactory.h"
+#include "PortalAppearance.h"
 #include "SystemClock.h"
 #include "UPowerPowerSources.h"
 #include "platform/EventStore.h"
@@ -20,6 +21,7 @@ LinuxPlatform::LinuxPlatform()
     , m_mediaPlayers(std::make_unique<MprisMediaPlayers>())
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
     , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
+    , m_appearance(std::make_unique<PortalAppearance>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -30,6 +32,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.mediaPlayers = m_mediaPlayers.get();
     m_ports.processRunner = m_processRunner.get();
     m_ports.loopPlayers = m_loopPlayers.get();
+    m_ports.appearance = m_appearance.get();
     Preferences::setStandard(m_preferences.get());
 }
 

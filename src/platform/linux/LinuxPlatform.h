@@ -11,6 +11,7 @@ class LogindWakeMonitor;
 class MprisMediaPlayers;
 class QProcessRunner;
 class QtLoopPlayerFactory;
+class PortalAppearance;
 class SystemClock;
 class UPowerPowerSources;
 
@@ -36,5 +37,6 @@ private:
     std::unique_ptr<MprisMediaPlayers> m_mediaPlayers;
     std::unique_ptr<QProcessRunner> m_processRunner;
     std::unique_ptr<QtLoopPlayerFactory> m_loopPlayers;
+    std::unique_ptr<PortalAppearance> m_appearance;
     PlatformPorts m_ports;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// Whether the desktop prefers dark or light. The base class always answers
+// light and never changes, which is the right answer where the desktop says
+// nothing.
+class SystemAppearance : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual bool prefersDark() const { return false; }
+
+Q_SIGNALS:
+    void changed();
+};

@@ -1,0 +1,96 @@
+#include "PortalAppearance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+
+// Read() answers with the value wrapped once more than the signal does.
+QVariant unwrap(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                SLOT(settingChanged(QDBusMessage)));
+
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("Read"));
+    read << appearanceGroup << colorSchemeKey;
+    // Asked without waiting: start-up never stalls on a slow portal, and
+    // until it answers the palette decides.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusPendingReply<QVariant> reply = *call;
+        if (!reply.isError())
+            apply(reply.value());
+    });
+}
+
+std::optional<bool> PortalAppearance::darkFromPortalValue(uint value)
+{
+    switch (value) {
+    case 1: return true;
+    case 2: return false;
+    default: return std::nullopt;
+    }
+}
+
+bool PortalAppearance::prefersDark() const
+{
+    if (m_portalPrefersDark)
+        return *m_portalPrefersDark;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void PortalAppearance::settingChanged(const QDBusMessage &message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+        apply(arguments[2]);
+}
+
+void PortalAppearance::apply(const QVariant &value)
+{
+    const QVariant plain = unwrap(value);
+    bool ok = false;
+    const uint number = plain.toUInt(&ok);
+    const std::optional<bool> dark = ok ? darkFromPortalValue(number) : std::nullopt;
+    const bool before = prefersDark();
+    m_portalPrefersDark = dark;
+    if (prefersDark() != before)
+        Q_EMIT changed();
+}
+
+bool PortalAppearance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange
+        && !m_portalPrefersDark)
+        Q_EMIT changed();
+    return SystemAppearance::eventFilter(watched, event);
+}

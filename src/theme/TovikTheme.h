@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/RawEnum.h"
+
+#include <QString>
+
+class Preferences;
+
+// The colour theme the user chose. default_ stands for the stored name
+// "default", which C++ keeps for itself.
+enum class TovikTheme { default_, flatOlive, activeDark, heroLight };
+
+template <>
+struct RawNames<TovikTheme>
+{
+    static constexpr std::array names{"default", "flatOlive", "activeDark", "heroLight"};
+};
+
+namespace TovikThemes {
+
+inline const QString settingKey = QStringLiteral("tovikTheme");
+
+// What "tovikTheme" holds, read on every call; anything else is default_.
+// Without preferences, the standard ones.
+TovikTheme current(const Preferences *preferences = nullptr);
+
+// The localised one-line description shown beside the theme's name.
+QString detail(TovikTheme theme);
+
+} // namespace TovikThemes

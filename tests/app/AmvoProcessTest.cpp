@@ -1,0 +1,113 @@
+// The program as a user or the session starts and ends it.
+#include "app/SingleInstanceLock.h"
+
+#include "FileMode.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+
+class AmvoProcessTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString runtime() const { return home.path() + u"/run"; }
+    QString records() const { return home.path() + u"/data/Amvo"; }
+    QString lockFile() const { return runtime() + u"/local.kervo.tovik.lock"; }
+
+    std::unique_ptr<QProcess> start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(AMVO_BINARY), {});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    // Running means holding the lock: signals are handled from before the
+    // lock is taken, and the state starts before the event loop runs.
+    bool waitUntilRunning(QProcess &process)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            if (process.state() != QProcess::Running)
+                return false;
+            SingleInstanceLock probe(lockFile());
+            if (QFileInfo::exists(lockFile()) && probe.acquire().status == SingleInstanceLock::Status::heldElsewhere)
+                return true;
+            probe.release();
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(AmvoProcessTest, TerminationBySignalSavesTheRecordsAndFreesTheLock)
+{
+    auto amvo = start();
+    ASSERT_TRUE(waitUntilRunning(*amvo));
+    ::kill(pid_t(amvo->processId()), SIGTERM);
+    ASSERT_TRUE(amvo->waitForFinished(20000));
+    EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(amvo->exitCode(), 0);
+
+    for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
+        EXPECT_EQ(fileMode(records() + u'/' + QLatin1StringView(name) + u".json"), 0600) << name;
+    SingleInstanceLock after(lockFile());
+    EXPECT_EQ(after.acquire().status, SingleInstanceLock::Status::acquired);
+}
+
+TEST_F(AmvoProcessTest, ASecondCopyLeavesQuietlyAndTheFirstRunsOn)
+{
+    auto first = start();
+    ASSERT_TRUE(waitUntilRunning(*first));
+
+    auto second = start();
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    ::kill(pid_t(first->processId()), SIGTERM);
+    EXPECT_TRUE(first->waitForFinished(20000));
+}
+
+TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
+{
+    const QString target = home.path() + u"/victim";
+    ASSERT_TRUE(QFile::link(target, lockFile()));
+    auto amvo = start();
+    // The alert waits for the user; its presence is the sign.
+    EXPECT_FALSE(amvo->waitForFinished(1500));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(records() + u"/pomodoro.json"));
+    amvo->kill();
+    amvo->waitForFinished(5000);
+}
+
+} // namespace

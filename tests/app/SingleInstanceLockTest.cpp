@@ -1,0 +1,148 @@
+#include "app/SingleInstanceLock.h"
+#include "core/RuntimeFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & 07777;
+}
+
+using Status = SingleInstanceLock::Status;
+
+class SingleInstanceLockTest : public testing::Test
+{
+protected:
+    QString lockPath() const { return folder.path() + u"/local.kervo.tovik.lock"; }
+
+    // What a second process gets when it asks for the same lock.
+    Status statusInAnotherProcess() const
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SingleInstanceLock other(lockPath());
+            const Status status = other.acquire().status;
+            ::_exit(int(status));
+        }
+        int result = 0;
+        ::waitpid(child, &result, 0);
+        return Status(WEXITSTATUS(result));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SingleInstanceLockTest, CreatesAPrivateFileAndKeepsOtherProcessesOut)
+{
+    SingleInstanceLock lock(lockPath());
+    EXPECT_EQ(lock.acquire().status, Status::acquired);
+    EXPECT_TRUE(lock.isHeld());
+    EXPECT_EQ(modeOf(lockPath()), 0600u);
+    EXPECT_EQ(lock.acquire().status, Status::acquired); // already held: no second descriptor
+
+    EXPECT_EQ(statusInAnotherProcess(), Status::heldElsewhere);
+    // A second lock object in this process is another open file: refused too.
+    SingleInstanceLock second(lockPath());
+    EXPECT_EQ(second.acquire().status, Status::heldElsewhere);
+    EXPECT_FALSE(second.isHeld());
+
+    lock.release();
+    lock.release();
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(statusInAnotherProcess(), Status::acquired);
+}
+
+TEST_F(SingleInstanceLockTest, AStaleFileIsReusedWithItsContentUntouched)
+{
+    QFile stale(lockPath());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("left by a crashed copy");
+    stale.close();
+
+    SingleInstanceLock lock(lockPath());
+    EXPECT_EQ(lock.acquire().status, Status::acquired);
+    QFile reread(lockPath());
+    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reread.readAll(), QByteArray("left by a crashed copy"));
+}
+
+TEST_F(SingleInstanceLockTest, RefusesWhatIsNotItsOwnRegularFile)
+{
+    const QString target = folder.path() + u"/victim";
+    ASSERT_TRUE(QFile::link(target, lockPath()));
+    SingleInstanceLock linked(lockPath());
+    const SingleInstanceLock::Result viaLink = linked.acquire();
+    EXPECT_EQ(viaLink.status, Status::failed);
+    EXPECT_EQ(viaLink.error, ELOOP);
+    EXPECT_FALSE(QFileInfo::exists(target)); // the link was never followed
+    QFile::remove(lockPath());
+
+    ASSERT_TRUE(QDir().mkdir(lockPath()));
+    SingleInstanceLock directory(lockPath());
+    EXPECT_EQ(directory.acquire().error, EISDIR);
+    QDir().rmdir(lockPath());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath()).constData(), 0600), 0);
+    SingleInstanceLock fifo(lockPath());
+    const SingleInstanceLock::Result notRegular = fifo.acquire();
+    EXPECT_EQ(notRegular.status, Status::failed);
+    EXPECT_EQ(notRegular.error, EACCES);
+    QFile::remove(lockPath());
+
+    if (::geteuid() == 0) {
+        QFile foreign(lockPath());
+        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+        foreign.close();
+        ASSERT_EQ(::chown(QFile::encodeName(lockPath()).constData(), 65534, 65534), 0);
+        SingleInstanceLock someoneElses(lockPath());
+        EXPECT_EQ(someoneElses.acquire().error, EACCES);
+        EXPECT_FALSE(someoneElses.isHeld());
+    }
+}
+
+TEST_F(SingleInstanceLockTest, LivesInThePerUserRuntimeFolder)
+{
+    EXPECT_EQ(SingleInstanceLock::defaultPath(),
+              qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/local.kervo.tovik.lock");
+
+    // Without a session runtime folder: a private folder of our own in the
+    // temporary folder, and nothing when someone planted one there first.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", folder.path().toUtf8());
+    const QString fallback = folder.path() + u"/amvo-" + QString::number(::geteuid());
+    EXPECT_EQ(RuntimeFolder::path(), fallback);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    ::chmod(QFile::encodeName(fallback).constData(), 0777);
+    EXPECT_FALSE(RuntimeFolder::path());
+    EXPECT_TRUE(SingleInstanceLock::defaultPath().isEmpty());
+    ::rmdir(QFile::encodeName(fallback).constData());
+    ASSERT_TRUE(QFile::link(folder.path(), fallback));
+    EXPECT_FALSE(RuntimeFolder::path());
+
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+}
+
+} // namespace

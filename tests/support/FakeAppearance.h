@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/SystemAppearance.h"
+
+// A desktop whose dark or light preference the test sets.
+class FakeAppearance final : public SystemAppearance
+{
+    Q_OBJECT
+public:
+    bool prefersDark() const override { return m_dark; }
+    void setPrefersDark(bool dark)
+    {
+        m_dark = dark;
+        Q_EMIT changed();
+    }
+
+private:
+    bool m_dark = false;
+};

@@ -1,0 +1,187 @@
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
+
+#include "MemoryPreferences.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TovikGlassProfileTest : public testing::Test
+{
+protected:
+    void SetUp() override { Preferences::setStandard(&preferences); }
+    void TearDown() override { Preferences::setStandard(nullptr); }
+
+    MemoryPreferences preferences;
+};
+
+struct Expected
+{
+    double density, tintStrength, edgeHighlight, specular, shadowOpacity;
+};
+
+void expectValues(const TovikGlassProfile &r, const Expected &e)
+{
+    EXPECT_DOUBLE_EQ(r.glassDensity, e.density);
+    EXPECT_DOUBLE_EQ(r.tintStrength, e.tintStrength);
+    EXPECT_DOUBLE_EQ(r.edgeHighlight, e.edgeHighlight);
+    EXPECT_DOUBLE_EQ(r.specularStrength, e.specular);
+    EXPECT_DOUBLE_EQ(r.shadow.opacity, e.shadowOpacity);
+}
+
+TovikGlassProfile controlProfile()
+{
+    TovikGlassProfile control;
+    control.role = TovikGlassRole::control;
+    control.tint = QColor(Qt::red);
+    control.tintStrength = 0.04;
+    control.shadow = {0.1, 6, 0, 2};
+    control.edgeWidth = 0.6;
+    return control;
+}
+
+TEST_F(TovikGlassProfileTest, ResolutionFollowsThemeThenScheme)
+{
+    const TovikGlassProfile control = controlProfile();
+    const struct
+    {
+        const char *name;
+        const TovikGlassProfile &profile;
+        TovikTheme theme;
+        TovikColorScheme scheme;
+        Expected expected;
+    } cases[] = {
+        {"rail activeDark", TovikGlassProfile::rail(), TovikTheme::activeDark, TovikColorScheme::light,
+         {0.90, 0.16, 0.18, 0.05, 0.24}},
+        {"handle activeDark", TovikGlassProfile::edgeHandle(), TovikTheme::activeDark, TovikColorScheme::dark,
+         {0.88, 0.14, 0.18, 0.05, 0.18}},
+        {"panel activeDark", TovikGlassProfile::panel(), TovikTheme::activeDark, TovikColorScheme::dark,
+         {0.92, 0.18, 0.16, 0.04, 0.14}},
+        {"card activeDark", TovikGlassProfile::card(), TovikTheme::activeDark, TovikColorScheme::light,
+         {0.86, 0.16, 0.16, 0.04, 0}},
+        {"control activeDark", control, TovikTheme::activeDark, TovikColorScheme::light, {0.54, 0.20, 0.22, 0.07, 0.1}},
+        {"rail light", TovikGlassProfile::rail(), TovikTheme::default_, TovikColorScheme::light,
+         {0.18, 0.28, 0.34, 0.10, 0.10}},
+        {"handle light", TovikGlassProfile::edgeHandle(), TovikTheme::flatOlive, TovikColorScheme::light,
+         {0.16, 0.24, 0.36, 0.10, 0.08}},
+        {"panel light", TovikGlassProfile::panel(), TovikTheme::heroLight, TovikColorScheme::light,
+         {0.20, 0.30, 0.34, 0.09, 0.10}},
+        {"card light", TovikGlassProfile::card(), TovikTheme::default_, TovikColorScheme::light,
+         {0.20, 0.18, 0.20, 0.05, 0}},
+        {"control light", control, TovikTheme::default_, TovikColorScheme::light, {0.16, 0.10, 0.28, 0.08, 0.05}},
+        {"rail dark", TovikGlassProfile::rail(), TovikTheme::default_, TovikColorScheme::dark,
+         {0.24, 0.10, 0.24, 0.12, 0.10}},
+        {"control dark", control, TovikTheme::flatOlive, TovikColorScheme::dark, {0, 0.04, 0, 0, 0.1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TovikGlassProfile r = c.profile.resolved(c.scheme, c.theme);
+        expectValues(r, c.expected);
+        // What no rule ever touches.
+        EXPECT_EQ(r.role, c.profile.role);
+        EXPECT_EQ(r.blendingMode, c.profile.blendingMode);
+        EXPECT_EQ(r.systemGlassStyle, c.profile.systemGlassStyle);
+        EXPECT_EQ(r.isInteractive, c.profile.isInteractive);
+        EXPECT_EQ(r.glassOpacity, c.profile.glassOpacity);
+        EXPECT_EQ(r.edgeWidth, c.profile.edgeWidth);
+        EXPECT_EQ(r.noiseAmount, c.profile.noiseAmount);
+        EXPECT_EQ(r.baseColor, TovikStyle::color(TovikStyle::PaletteColor::glassBase, c.theme));
+    }
+}
+
+TEST_F(TovikGlassProfileTest, MaterialsTintsAndShadowGeometryPerRule)
+{
+    const TovikGlassProfile &card = TovikGlassProfile::card();
+    const TovikGlassProfile &panel = TovikGlassProfile::panel();
+
+    const TovikGlassProfile darkCard = card.resolved(TovikColorScheme::dark, TovikTheme::activeDark);
+    EXPECT_EQ(darkCard.nativeMaterial, TovikGlassMaterial::hudWindow);
+    EXPECT_FALSE(darkCard.prefersSystemGlass);
+    EXPECT_EQ(darkCard.tint, TovikStyle::color(TovikStyle::PaletteColor::surfaceRaised, TovikTheme::activeDark));
+    EXPECT_DOUBLE_EQ(darkCard.contrast, 1.08);
+    EXPECT_DOUBLE_EQ(darkCard.luminosity, -0.006);
+    EXPECT_EQ(TovikGlassProfile::rail().resolved(TovikColorScheme::light, TovikTheme::activeDark).shadow,
+              (TovikGlassShadow{0.24, 24, 0, 10}));
+
+    EXPECT_EQ(card.resolved(TovikColorScheme::light, TovikTheme::default_).nativeMaterial,
+              TovikGlassMaterial::contentBackground);
+    const TovikGlassProfile lightPanel = panel.resolved(TovikColorScheme::light, TovikTheme::default_);
+    EXPECT_EQ(lightPanel.nativeMaterial, TovikGlassMaterial::popover);
+    EXPECT_TRUE(lightPanel.prefersSystemGlass);
+    EXPECT_EQ(lightPanel.shadow, (TovikGlassShadow{0.10, 18, 0, 10}));
+    EXPECT_DOUBLE_EQ(lightPanel.contrast, 1.0);
+    EXPECT_DOUBLE_EQ(lightPanel.saturation, 1.03);
+
+    const TovikGlassProfile control = controlProfile();
+    EXPECT_EQ(control.resolved(TovikColorScheme::light, TovikTheme::default_).tint, TovikAdaptiveColor(Qt::red));
+    EXPECT_EQ(control.resolved(TovikColorScheme::dark, TovikTheme::default_).tint, TovikAdaptiveColor(Qt::red));
+    TovikGlassProfile interactive = control;
+    interactive.isInteractive = true;
+    interactive.shadow.opacity = 0.3;
+    const TovikGlassProfile r = interactive.resolved(TovikColorScheme::dark, TovikTheme::activeDark);
+    EXPECT_DOUBLE_EQ(r.glassDensity, 0.62);
+    EXPECT_DOUBLE_EQ(r.shadow.opacity, 0.14);
+}
+
+TEST_F(TovikGlassProfileTest, PredefinedProfilesFollowALaterThemeChange)
+{
+    const TovikGlassProfile &rail = TovikGlassProfile::rail(); // built under the default theme
+    preferences.setValue(QStringLiteral("tovikTheme"), QStringLiteral("flatOlive"));
+    const TovikGlassProfile r = rail.resolved(TovikColorScheme::dark);
+    const TovikAdaptiveColor olive = TovikStyle::color(TovikStyle::PaletteColor::glassBase, TovikTheme::flatOlive);
+    EXPECT_EQ(r.baseColor, olive);
+    EXPECT_EQ(r.tint, olive);
+}
+
+QImage render(const TovikGlassProfile &profile, const QPainterPath &shape, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+    return image;
+}
+
+TEST_F(TovikGlassProfileTest, SurfaceWithoutShadowLeavesEverythingOutsideItsShapeTransparent)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(20, 20, 60, 40), 12, 12);
+    TovikGlassProfile profile = TovikGlassProfile::card();
+    for (const TovikGlassShadow shadow : {TovikGlassShadow{0, 18, 0, 8}, TovikGlassShadow{0.3, 0, 0, 8}}) {
+        profile.shadow = shadow;
+        const QImage image = render(profile, shape, QSize(100, 80));
+        int inside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF centre(x + 0.5, y + 0.5);
+                // The rim is stroked on the outline, half of it outside.
+                const bool nearShape = shape.intersects(QRectF(centre - QPointF(2, 2), QSizeF(4, 4)));
+                if (!nearShape) {
+                    EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+                }
+                if (shape.contains(centre) && qAlpha(image.pixel(x, y)) > 0)
+                    ++inside;
+            }
+        }
+        EXPECT_GT(inside, 60 * 40 / 2);
+    }
+}
+
+TEST_F(TovikGlassProfileTest, ShadowFallsBelowTheShapeAndFadesOut)
+{
+    QPainterPath shape;
+    shape.addRect(QRectF(40, 20, 40, 40));
+    TovikGlassProfile profile = TovikGlassProfile::card();
+    profile.shadow = {0.5, 10, 0, 8};
+    const QImage image = render(profile, shape, QSize(120, 120));
+    EXPECT_GT(qAlpha(image.pixel(60, 66)), 0);  // just below: shadow moved down
+    EXPECT_EQ(qAlpha(image.pixel(60, 110)), 0); // far below: faded out
+    EXPECT_EQ(qAlpha(image.pixel(5, 40)), 0);   // far to the side
+    // Drawn again: the cached silhouette gives the same picture.
+    EXPECT_EQ(render(profile, shape, QSize(120, 120)), image);
+}
+
+} // namespace

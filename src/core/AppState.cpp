@@ -111,12 +111,13 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_preferences(*ports.preferences)
     , m_clock(*ports.clock)
     , m_store(std::move(storeDirectory))
-    , m_calendarService(std::make_unique<CalendarService>(ports.eventStore))
-    , m_remindersService(std::make_unique<RemindersService>(ports.eventStore))
-    , m_notesService(std::make_unique<NotesService>())
+    , m_calendarService(std::make_unique<CalendarService>(*ports.eventStore, *ports.clock))
+    , m_remindersService(std::make_unique<RemindersService>(*ports.eventStore, *ports.clock))
+    , m_notesService(std::make_unique<NotesService>(*ports.notesScriptRunner))
     , m_prayerTimesService(std::make_unique<PrayerTimesService>())
     , m_weatherService(std::make_unique<WeatherService>())
-    , m_notificationService(std::make_unique<NotificationService>(*ports.preferences))
+    , m_notificationService(std::make_unique<NotificationService>(*ports.preferences, *ports.clock,
+                                                                  *ports.notificationCenter, *ports.alertSoundPlayer))
     , m_remoteMessageService(std::make_unique<RemoteAppMessageService>())
     , m_nowPlayingService(std::make_unique<NowPlayingService>(ports.mediaPlayers, ports.processRunner, *ports.clock))
     , m_quranAudioManager(std::make_unique<QuranAudioManager>())
@@ -375,7 +376,8 @@ EdgeAlertLifetime &AppState::prayerAlertLifetime()
 ClipboardService &AppState::clipboardService()
 {
     if (!m_clipboardService)
-        m_clipboardService = std::make_unique<ClipboardService>(m_store.subdirectory(QStringLiteral("Clipboard")));
+        m_clipboardService = std::make_unique<ClipboardService>(
+            *m_ports.clipboard, m_store.subdirectory(QStringLiteral("Clipboard")), m_clock);
     return *m_clipboardService;
 }
 

@@ -1,25 +1,73 @@
 #pragma once
 
-#include "core/CalendarEvent.h"
+#include "EventStoreEvent.h"
+#include "EventStoreReminder.h"
+#include "NewReminder.h"
 
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 // The user's calendars and reminders. Reports changes made by anyone, so
 // the application can refresh what it shows. The base class is an empty
-// store, the right answer where no calendar facility exists.
+// store without access, the right answer where no calendar facility exists.
+//
+// Reads and writes may come from any thread (the reminders work runs on a
+// queue of its own); reload() and the change signal belong to the main
+// thread. Lists come in the store's own order: calendar by calendar, item
+// by item.
 class EventStore : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Timed events that overlap [from, to), recurrences expanded, by start.
-    virtual QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to)
+    // Whether the application may read and write the store.
+    virtual bool hasAccess() const { return false; }
+
+    // Occurrences that overlap [from, to), repeating events expanded,
+    // all-day events included.
+    virtual QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const
     {
         Q_UNUSED(from);
         Q_UNUSED(to);
         return {};
+    }
+
+    // Every reminder that is not completed.
+    virtual QList<EventStoreReminder> incompleteReminders() const { return {}; }
+
+    // The list that receives new reminders, if there is one.
+    virtual std::optional<QString> defaultReminderList() const { return std::nullopt; }
+
+    virtual std::optional<EventStoreReminder> reminder(const QString &identifier) const
+    {
+        Q_UNUSED(identifier);
+        return std::nullopt;
+    }
+    virtual QList<EventStoreReminder> remindersWithExternalIdentifier(const QString &externalIdentifier) const
+    {
+        Q_UNUSED(externalIdentifier);
+        return {};
+    }
+
+    // Each returns the error's description, or nothing on success.
+    virtual std::optional<QString> saveNewReminder(const QString &list, const NewReminder &reminder)
+    {
+        Q_UNUSED(list);
+        Q_UNUSED(reminder);
+        return QStringLiteral("No reminders store is available.");
+    }
+    // Completing stamps the reminder with the given moment; re-opening
+    // clears the stamp.
+    virtual std::optional<QString> setReminderCompleted(const QString &identifier, bool completed,
+                                                        const QDateTime &at)
+    {
+        Q_UNUSED(identifier);
+        Q_UNUSED(completed);
+        Q_UNUSED(at);
+        return QStringLiteral("No reminders store is available.");
     }
 
     // Forgets anything cached, so the next read sees the files afresh.

@@ -1,14 +1,18 @@
 #pragma once
 
+class AlertSoundPlayer;
+class Clipboard;
 class Clock;
 class EventStore;
 class IdleSleepInhibitor;
 class LoopPlayerFactory;
 class MediaPlayers;
+class NotificationCenter;
 class PowerSources;
-class ProcessRunner;
 class Preferences;
 class SystemAppearance;
+class ProcessRunner;
+class ScriptRunner;
 class SystemWakeMonitor;
 
 // The outside world as AppState and its services see it. The application
@@ -26,4 +30,8 @@ struct PlatformPorts
     ProcessRunner *processRunner = nullptr;
     LoopPlayerFactory *loopPlayers = nullptr;
     SystemAppearance *appearance = nullptr;
+    NotificationCenter *notificationCenter = nullptr;
+    AlertSoundPlayer *alertSoundPlayer = nullptr;
+    ScriptRunner *notesScriptRunner = nullptr;
+    Clipboard *clipboard = nullptr;
 };

@@ -1,18 +1,190 @@
 #include "CalendarService.h"
 
+#include "platform/Clock.h"
 #include "platform/EventStore.h"
 
-CalendarService::CalendarService(EventStore *store, QObject *parent) : QObject(parent), m_store(store) {}
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBoundaryFinder>
 
-QList<CalendarEvent> CalendarService::upcomingEvents(const QDateTime &now, int days) const
+#include <algorithm>
+
+CalendarService::CalendarService(EventStore &store, Clock &clock, QObject *parent)
+    : QObject(parent), m_store(store), m_clock(clock)
 {
-    if (!m_store)
-        return {};
-    return m_store->events(now, now.addDays(days));
+}
+
+bool CalendarService::requestAccess() const
+{
+    return m_store.hasAccess();
+}
+
+void CalendarService::eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion)
+{
+    const auto [from, to] = window(m_clock.now(), days);
+    EventStore *store = &m_store;
+    m_queue.run(
+        this,
+        [store, from = from, to = to] {
+            if (!store->hasAccess())
+                return QList<CalendarEvent>();
+            return upcomingEvents(store->events(from, to));
+        },
+        [completion = std::move(completion)](QList<CalendarEvent> events) {
+            if (completion)
+                completion(std::move(events));
+        });
 }
 
 void CalendarService::resetStore()
 {
-    if (m_store)
-        m_store->reload();
+    m_store.reload();
+}
+
+std::pair<QDateTime, QDateTime> CalendarService::window(const QDateTime &now, int days)
+{
+    // The start of today anchors only the end: the window itself starts now.
+    const QDate today = now.toLocalTime().date();
+    QDateTime end = today.addDays(std::max(days, 1)).startOfDay();
+    if (!end.isValid())
+        end = today.startOfDay().addSecs(86400);
+    return {now, end};
+}
+
+QList<CalendarEvent> CalendarService::upcomingEvents(const QList<EventStoreEvent> &stored)
+{
+    QList<EventStoreEvent> timed;
+    for (const EventStoreEvent &event : stored) {
+        if (!event.isAllDay && !event.identifier.isEmpty() && event.startDate.isValid() && event.endDate.isValid())
+            timed.append(event);
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const EventStoreEvent &a, const EventStoreEvent &b) {
+        return a.startDate < b.startDate;
+    });
+    QList<CalendarEvent> result;
+    result.reserve(timed.size());
+    for (const EventStoreEvent &event : timed)
+        result.append(CalendarService::event(event));
+    return result;
+}
+
+CalendarEvent CalendarService::event(const EventStoreEvent &stored)
+{
+    CalendarEvent event;
+    event.id = stored.identifier;
+    event.title = stored.title.value_or(QStringLiteral("Untitled"));
+    event.startDate = stored.startDate;
+    event.endDate = stored.endDate;
+    event.location = stored.location;
+    event.meetingURL = meetingURL(stored);
+    event.attendeeInitials = attendeeInitials(stored.attendees);
+    return event;
+}
+
+namespace {
+
+bool isWebLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+// The links a reader would see in free text, in text order: addresses with
+// a scheme, and bare "www." host names.
+QList<QUrl> linksIn(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<![\w@.])(?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.)[^\s<>"']+)"));
+    QList<QUrl> links;
+    for (auto match = pattern.globalMatch(text); match.hasNext();) {
+        QString candidate = match.next().captured(0);
+        // Punctuation that ends a sentence or closes a bracket is not part
+        // of the link.
+        while (!candidate.isEmpty() && QStringLiteral(".,;:!?)]}").contains(candidate.back()))
+            candidate.chop(1);
+        if (candidate.startsWith(u"www.", Qt::CaseInsensitive))
+            candidate.prepend(u"http://");
+        const QUrl url(candidate, QUrl::TolerantMode);
+        if (url.isValid())
+            links.append(url);
+    }
+    return links;
+}
+
+QString trimmed(const QString &text)
+{
+    return text.trimmed();
+}
+
+// The first n user-perceived characters of a text.
+QString firstCharacters(const QString &text, int n)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        end = int(next);
+    }
+    return text.left(end);
+}
+
+} // namespace
+
+std::optional<QUrl> CalendarService::meetingURL(const EventStoreEvent &stored)
+{
+    if (stored.url && isWebLink(*stored.url))
+        return stored.url;
+    QStringList parts;
+    if (stored.location)
+        parts.append(*stored.location);
+    if (stored.notes)
+        parts.append(*stored.notes);
+    for (const QUrl &link : linksIn(parts.join(u' '))) {
+        if (isWebLink(link))
+            return link;
+    }
+    return std::nullopt;
+}
+
+QStringList CalendarService::attendeeInitials(const QList<EventStoreAttendee> &attendees)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const EventStoreAttendee &attendee : attendees) {
+        std::optional<QString> name;
+        if (attendee.name)
+            name = trimmed(*attendee.name);
+        QString address = attendee.address;
+        address.remove(QStringLiteral("mailto:"));
+        address = trimmed(address.section(u'@', 0, 0));
+        const QString source = name && !name->isEmpty() ? *name : address;
+        const std::optional<QString> letters = initials(source);
+        if (!letters || letters->isEmpty() || seen.contains(*letters))
+            continue;
+        seen.insert(*letters);
+        result.append(*letters);
+        if (result.size() == 4)
+            break;
+    }
+    return result;
+}
+
+std::optional<QString> CalendarService::initials(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    static const QRegularExpression separators(QStringLiteral(R"([\s._\-]+)"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = text->split(separators, Qt::SkipEmptyParts);
+    QString result;
+    if (words.size() >= 2)
+        result = firstCharacters(words[0], 1) + firstCharacters(words[1], 1);
+    else
+        result = firstCharacters(*text, 2);
+    result = result.toUpper();
+    if (result.isEmpty())
+        return std::nullopt;
+    return result;
 }

@@ -1,26 +1,53 @@
 #pragma once
 
+#include "SerialQueue.h"
 #include "core/CalendarEvent.h"
+#include "platform/EventStoreEvent.h"
 
 #include <QList>
 #include <QObject>
 
+#include <functional>
+#include <optional>
+
+class Clock;
 class EventStore;
 
-// Reads the user's upcoming calendar events from the event store.
+// Reads the user's upcoming timed events from the event store and turns
+// each into what the cards show: a meeting link and up to four attendee
+// initials. Keeps no cache; every call asks the store afresh. The store is
+// read on a queue of its own so that a large calendar never blocks the
+// interface; results come back on the main thread.
 class CalendarService : public QObject
 {
     Q_OBJECT
 public:
-    explicit CalendarService(EventStore *store, QObject *parent = nullptr);
+    CalendarService(EventStore &store, Clock &clock, QObject *parent = nullptr);
 
-    // Timed events starting within the given number of days from now.
-    QList<CalendarEvent> upcomingEvents(const QDateTime &now, int days) const;
+    // Whether the application may read the calendars. There is nobody to
+    // ask on this platform: the answer is whether the store can be read.
+    bool requestAccess() const;
 
-    // Drops whatever is cached of the store, so the next read sees it
-    // afresh (after a system wake).
+    // The timed events from now to the start of today plus max(days, 1)
+    // days, by start; an empty list without access.
+    void eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion);
+
+    // Makes the next read see the store afresh (after a system wake).
     void resetStore();
 
+    // The window of eventsForUpcomingDays, in local calendar days.
+    static std::pair<QDateTime, QDateTime> window(const QDateTime &now, int days);
+    // All-day events dropped, sorted by start (stable), each converted.
+    static QList<CalendarEvent> upcomingEvents(const QList<EventStoreEvent> &stored);
+    static CalendarEvent event(const EventStoreEvent &stored);
+    // The event's own link, else the first link in its location and notes;
+    // only web links count, so a click never starts another handler.
+    static std::optional<QUrl> meetingURL(const EventStoreEvent &stored);
+    static QStringList attendeeInitials(const QList<EventStoreAttendee> &attendees);
+    static std::optional<QString> initials(const std::optional<QString> &text);
+
 private:
-    EventStore *m_store;
+    EventStore &m_store;
+    Clock &m_clock;
+    SerialQueue m_queue{QStringLiteral("local.kervo.tovik.calendar-read")};
 };

@@ -1,21 +1,239 @@
 #include "NotificationService.h"
 
-NotificationService::NotificationService(Preferences &preferences, QObject *parent)
-    : QObject(parent), m_preferences(preferences)
+#include "AlertSoundSynthesizer.h"
+#include "core/AtomicFile.h"
+#include "core/L10n.h"
+#include "core/PrayerName.h"
+#include "core/RuntimeFolder.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Preferences.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+const QString prayerPrefix = QStringLiteral("prayer-");
+const QString prayerSnoozePrefix = QStringLiteral("prayer-snooze-");
+const QString meetingPrefix = QStringLiteral("meeting-");
+const QString reminderSnoozePrefix = QStringLiteral("reminder-snooze-");
+
+bool startsWithAny(const QString &identifier, const QStringList &prefixes)
+{
+    for (const QString &prefix : prefixes) {
+        if (identifier.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+NotificationService::NotificationService(Preferences &preferences, Clock &clock, NotificationCenter &center,
+                                         AlertSoundPlayer &player, std::optional<QString> soundFolder, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_clock(clock)
+    , m_center(center)
+    , m_player(player)
+    , m_soundFolder(soundFolder ? *soundFolder : RuntimeFolder::path().value_or(QString()))
 {
 }
 
-void NotificationService::requestPermission() {}
+NotificationService::~NotificationService() = default;
 
-void NotificationService::prepareAlertSounds() {}
+bool NotificationService::isEnabled(AlertCategory category) const
+{
+    return AlertCategories::isEnabled(category, m_preferences);
+}
 
-void NotificationService::playGeneratedSound(const QString &) {}
+bool NotificationService::playsSound(AlertCategory category) const
+{
+    return AlertCategories::sound(category, m_preferences) != u"off";
+}
 
-void NotificationService::cancelPendingNotifications(const QStringList &) {}
+void NotificationService::requestPermission()
+{
+    m_center.requestAuthorization();
+}
 
-void NotificationService::send(const QString &, const QString &, std::optional<AlertCategory>,
+void NotificationService::send(const QString &title, const QString &body, std::optional<AlertCategory> category,
                                std::function<void(bool)> completion)
 {
-    if (completion)
-        completion(false);
+    if (category && !isEnabled(*category)) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    NotificationRequest request;
+    request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    request.title = title;
+    request.body = body;
+    request.playsSound = category ? playsSound(*category) : true;
+    m_center.add(request, std::move(completion));
+}
+
+std::optional<NotificationRequest> NotificationService::scheduledRequest(const QString &identifier,
+                                                                         const QDateTime &fireDate,
+                                                                         const QString &title, const QString &body,
+                                                                         AlertCategory category) const
+{
+    const double interval = secondsBetween(m_clock.now(), fireDate);
+    if (!(interval > 1.0))
+        return std::nullopt;
+    NotificationRequest request;
+    request.identifier = identifier;
+    request.title = title;
+    request.body = body;
+    request.playsSound = playsSound(category);
+    request.delay = interval;
+    return request;
+}
+
+void NotificationService::schedulePrayerAlerts(const QList<PrayerTime> &prayers)
+{
+    if (!isEnabled(AlertCategory::prayer))
+        return;
+    QList<NotificationRequest> requests;
+    for (const PrayerTime &prayer : prayers) {
+        const QString title = PrayerNames::title(prayer.name);
+        const QString body = L10n::format(QStringLiteral("prayer.timeNow"), QStringLiteral("It is time for %@."), {title});
+        if (auto request = scheduledRequest(prayerPrefix + rawValue(prayer.name), prayer.date, title, body,
+                                            AlertCategory::prayer))
+            requests.append(*request);
+    }
+    replacePendingNotifications(prayerPrefix, AlertCategory::prayer, {prayerSnoozePrefix}, requests);
+}
+
+void NotificationService::scheduleMeetingAlerts(const QList<CalendarEvent> &events,
+                                                const QMap<QString, int> &alertMinutesByEventID, int defaultMinutes)
+{
+    if (!isEnabled(AlertCategory::calendar))
+        return;
+    QList<NotificationRequest> requests;
+    const QString title = L10n::text(QStringLiteral("Upcoming meeting"), QStringLiteral("Upcoming meeting"));
+    for (const CalendarEvent &event : events) {
+        const int minutes = alertMinutesByEventID.value(event.id, defaultMinutes);
+        const QDateTime fireDate = event.startDate.addSecs(-qint64(minutes) * 60);
+        const QString body = L10n::format(QStringLiteral("calendar.eventStartsIn"),
+                                          QStringLiteral("%@ starts in %d minutes."), {event.title, qint64(minutes)});
+        const QString identifier = meetingPrefix + event.id + u'-' + QString::number(minutes);
+        if (auto request = scheduledRequest(identifier, fireDate, title, body, AlertCategory::calendar))
+            requests.append(*request);
+    }
+    replacePendingNotifications(meetingPrefix, AlertCategory::calendar, {}, requests);
+}
+
+void NotificationService::schedulePrayerAlert(const PrayerTime &prayer, const QString &title, const QString &body)
+{
+    if (!isEnabled(AlertCategory::prayer))
+        return;
+    const QString identifier = prayerSnoozePrefix + rawValue(prayer.name) + u'-'
+        + QString::number(prayer.date.toSecsSinceEpoch());
+    if (auto request = scheduledRequest(identifier, prayer.date, title, body, AlertCategory::prayer))
+        m_center.add(*request, {});
+}
+
+void NotificationService::scheduleReminderAlert(const ReminderItem &reminder, const QDateTime &fireDate,
+                                                const QString &title, const QString &body)
+{
+    if (!isEnabled(AlertCategory::reminder))
+        return;
+    const QString identifier = reminderSnoozePrefix + reminder.id + u'-' + QString::number(fireDate.toSecsSinceEpoch());
+    if (auto request = scheduledRequest(identifier, fireDate, title, body, AlertCategory::reminder))
+        m_center.add(*request, {});
+}
+
+void NotificationService::replacePendingNotifications(const QString &prefix, AlertCategory category,
+                                                      const QStringList &preservingPrefixes,
+                                                      const QList<NotificationRequest> &requests)
+{
+    const int generation = ++m_pendingGenerations[prefix];
+    QSet<QString> newIdentifiers;
+    for (const NotificationRequest &request : requests)
+        newIdentifiers.insert(request.identifier);
+    QPointer<NotificationService> self(this);
+    m_center.pendingRequestIdentifiers([self, prefix, category, preservingPrefixes, requests, newIdentifiers,
+                                        generation](const QStringList &pending) {
+        if (!self || self->m_pendingGenerations.value(prefix) != generation || !self->isEnabled(category))
+            return;
+        QStringList stale;
+        for (const QString &identifier : pending) {
+            if (identifier.startsWith(prefix) && !startsWithAny(identifier, preservingPrefixes)
+                && !newIdentifiers.contains(identifier))
+                stale.append(identifier);
+        }
+        self->m_center.removePendingRequests(stale);
+        for (const NotificationRequest &request : requests)
+            self->m_center.add(request, {});
+    });
+}
+
+void NotificationService::cancelPendingNotifications(const QStringList &prefixes)
+{
+    for (const QString &prefix : prefixes)
+        ++m_pendingGenerations[prefix];
+    const QHash<QString, int> issued = m_pendingGenerations;
+    QPointer<NotificationService> self(this);
+    m_center.pendingRequestIdentifiers([self, prefixes, issued](const QStringList &pending) {
+        if (!self)
+            return;
+        QStringList acting;
+        for (const QString &prefix : prefixes) {
+            if (self->m_pendingGenerations.value(prefix) == issued.value(prefix))
+                acting.append(prefix);
+        }
+        QStringList removed;
+        for (const QString &identifier : pending) {
+            if (startsWithAny(identifier, acting))
+                removed.append(identifier);
+        }
+        self->m_center.removePendingRequests(removed);
+    });
+}
+
+// MARK: Generated alert sounds
+
+QString NotificationService::generatedSoundPath(const QString &name)
+{
+    if (m_soundFolder.isEmpty())
+        return {};
+    const QString path = m_soundFolder + u"/Amvo-" + name + u"-alert.wav";
+    // Whatever is there is ours: the folder is the user's own.
+    if (QFileInfo::exists(path))
+        return path;
+    if (!AtomicFile::write(path, AlertSoundSynthesizer::wavData(name), 0600))
+        return {};
+    return path;
+}
+
+void NotificationService::prepareAlertSounds()
+{
+    for (const char *name : {"calendar", "ocean", "birds", "chime", "soft", "digital"})
+        generatedSoundPath(QString::fromLatin1(name));
+}
+
+void NotificationService::playGeneratedSound(const QString &name)
+{
+    const QString path = generatedSoundPath(name);
+    if (path.isEmpty()) {
+        m_player.beep();
+        return;
+    }
+    std::shared_ptr<AlertSoundPlayer::Sound> sound = m_player.play(path, AlertSoundSynthesizer::volume(name));
+    if (!sound)
+        return;
+    const double duration = sound->duration();
+    const double hold = duration > 0 ? duration + 0.4 : 4.0;
+    m_retainedSounds.push_back(RetainedSound{sound, ScheduledWork()});
+    AlertSoundPlayer::Sound *identity = sound.get();
+    m_retainedSounds.back().release =
+        m_clock.after(std::chrono::milliseconds(qint64(hold * 1000)), [this, identity] {
+            m_retainedSounds.remove_if([identity](const RetainedSound &retained) {
+                return retained.sound.get() == identity;
+            });
+        });
 }

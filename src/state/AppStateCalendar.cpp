@@ -1,12 +1,17 @@
 // Calendar module: upcoming events.
 #include "core/AppState.h"
 
-#include "platform/Clock.h"
 #include "services/CalendarService.h"
+
+#include <QPointer>
 
 void AppState::refreshCalendarEvents()
 {
     if (isHidden(RailModule::calendar))
         return;
-    setCalendarEvents(m_calendarService->upcomingEvents(m_clock.now(), 7));
+    QPointer<AppState> self(this);
+    m_calendarService->eventsForUpcomingDays(7, [self](QList<CalendarEvent> events) {
+        if (self && !self->isHidden(RailModule::calendar))
+            self->setCalendarEvents(std::move(events));
+    });
 }

@@ -2,24 +2,36 @@
 
 #include "platform/EventStore.h"
 
-// An event store that serves a fixed list and counts how it is used.
+// An event store that serves fixed lists and counts how it is used.
 class FakeEventStore final : public EventStore
 {
     Q_OBJECT
 public:
-    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to) override
+    bool hasAccess() const override { return access; }
+    QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override
     {
         ++eventQueries;
-        QList<CalendarEvent> result;
-        for (const CalendarEvent &event : stored) {
+        QList<EventStoreEvent> result;
+        for (const EventStoreEvent &event : stored) {
             if (event.endDate > from && event.startDate < to)
                 result.append(event);
         }
         return result;
     }
+    QList<EventStoreReminder> incompleteReminders() const override
+    {
+        QList<EventStoreReminder> result;
+        for (const EventStoreReminder &reminder : reminders) {
+            if (!reminder.isCompleted)
+                result.append(reminder);
+        }
+        return result;
+    }
     void reload() override { ++reloads; }
 
-    QList<CalendarEvent> stored;
-    int eventQueries = 0;
+    bool access = true;
+    QList<EventStoreEvent> stored;
+    QList<EventStoreReminder> reminders;
+    mutable int eventQueries = 0;
     int reloads = 0;
 };

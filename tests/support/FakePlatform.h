@@ -1,13 +1,17 @@
 #pragma once
 
 #include "FakeAppearance.h"
+#include "FakeAlertSoundPlayer.h"
+#include "FakeClipboard.h"
 #include "FakeClock.h"
 #include "FakeEventStore.h"
 #include "FakeIdleSleepInhibitor.h"
 #include "FakeLoopPlayerFactory.h"
 #include "FakeMediaPlayers.h"
+#include "FakeNotificationCenter.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
+#include "FakeScriptRunner.h"
 #include "MemoryPreferences.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
@@ -27,7 +31,15 @@ public:
 
     PlatformPorts ports()
     {
-        PlatformPorts ports{&preferences, &clock, &wake, &eventStore};
+        PlatformPorts ports;
+        ports.preferences = &preferences;
+        ports.clock = &clock;
+        ports.systemWake = &wake;
+        ports.eventStore = &eventStore;
+        ports.notificationCenter = &notificationCenter;
+        ports.alertSoundPlayer = &alertSoundPlayer;
+        ports.notesScriptRunner = &notesScriptRunner;
+        ports.clipboard = &clipboard;
         ports.idleSleepInhibitor = &idleSleepInhibitor;
         ports.powerSources = &powerSources;
         ports.mediaPlayers = &mediaPlayers;
@@ -47,4 +59,8 @@ public:
     FakeProcessRunner processRunner;
     FakeLoopPlayerFactory loopPlayers;
     FakeAppearance appearance;
+    FakeNotificationCenter notificationCenter;
+    FakeAlertSoundPlayer alertSoundPlayer;
+    FakeScriptRunner notesScriptRunner;
+    FakeClipboard clipboard;
 };

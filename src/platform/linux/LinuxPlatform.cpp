@@ -1,27 +1,35 @@
 #include "LinuxPlatform.h"
 
+#include "FreedesktopNotificationCenter.h"
 #include "JsonFilePreferences.h"
 #include "LogindIdleSleepInhibitor.h"
 #include "LogindWakeMonitor.h"
+#include "MarkdownNotesScriptRunner.h"
 #include "MprisMediaPlayers.h"
 #include "QProcessRunner.h"
+#include "QtAlertSoundPlayer.h"
+#include "QtClipboard.h"
 #include "QtLoopPlayerFactory.h"
 #include "PortalAppearance.h"
 #include "SystemClock.h"
 #include "UPowerPowerSources.h"
-#include "platform/EventStore.h"
+#include "VdirEventStore.h"
 
 LinuxPlatform::LinuxPlatform()
     : m_preferences(std::make_unique<JsonFilePreferences>())
     , m_clock(std::make_unique<SystemClock>())
     , m_wake(std::make_unique<LogindWakeMonitor>())
-    , m_eventStore(std::make_unique<EventStore>())
+    , m_eventStore(std::make_unique<VdirEventStore>(*m_preferences))
     , m_idleSleepInhibitor(std::make_unique<LogindIdleSleepInhibitor>())
     , m_powerSources(std::make_unique<UPowerPowerSources>())
     , m_mediaPlayers(std::make_unique<MprisMediaPlayers>())
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
     , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
     , m_appearance(std::make_unique<PortalAppearance>())
+    , m_notificationCenter(std::make_unique<FreedesktopNotificationCenter>(*m_clock))
+    , m_alertSoundPlayer(std::make_unique<QtAlertSoundPlayer>())
+    , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
+    , m_clipboard(std::make_unique<QtClipboard>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -33,6 +41,10 @@ LinuxPlatform::LinuxPlatform()
     m_ports.processRunner = m_processRunner.get();
     m_ports.loopPlayers = m_loopPlayers.get();
     m_ports.appearance = m_appearance.get();
+    m_ports.notificationCenter = m_notificationCenter.get();
+    m_ports.alertSoundPlayer = m_alertSoundPlayer.get();
+    m_ports.notesScriptRunner = m_notesScriptRunner.get();
+    m_ports.clipboard = m_clipboard.get();
     Preferences::setStandard(m_preferences.get());
 }
 

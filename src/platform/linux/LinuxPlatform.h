@@ -4,16 +4,20 @@
 
 #include <memory>
 
-class EventStore;
+class FreedesktopNotificationCenter;
 class JsonFilePreferences;
 class LogindIdleSleepInhibitor;
 class LogindWakeMonitor;
+class MarkdownNotesScriptRunner;
 class MprisMediaPlayers;
 class QProcessRunner;
+class QtAlertSoundPlayer;
+class QtClipboard;
 class QtLoopPlayerFactory;
 class PortalAppearance;
 class SystemClock;
 class UPowerPowerSources;
+class VdirEventStore;
 
 // Owns the Linux adapter of every port and hands them out as one set.
 // Created once by the application before AppState, destroyed after it.
@@ -31,12 +35,16 @@ private:
     std::unique_ptr<JsonFilePreferences> m_preferences;
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<LogindWakeMonitor> m_wake;
-    std::unique_ptr<EventStore> m_eventStore;
+    std::unique_ptr<VdirEventStore> m_eventStore;
     std::unique_ptr<LogindIdleSleepInhibitor> m_idleSleepInhibitor;
     std::unique_ptr<UPowerPowerSources> m_powerSources;
     std::unique_ptr<MprisMediaPlayers> m_mediaPlayers;
     std::unique_ptr<QProcessRunner> m_processRunner;
     std::unique_ptr<QtLoopPlayerFactory> m_loopPlayers;
     std::unique_ptr<PortalAppearance> m_appearance;
+    std::unique_ptr<FreedesktopNotificationCenter> m_notificationCenter;
+    std::unique_ptr<QtAlertSoundPlayer> m_alertSoundPlayer;
+    std::unique_ptr<MarkdownNotesScriptRunner> m_notesScriptRunner;
+    std::unique_ptr<QtClipboard> m_clipboard;
     PlatformPorts m_ports;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// The desktop's clipboard, read only. Main thread.
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+
+    // Grows by one whenever the clipboard's content changes.
+    virtual int changeCount() const = 0;
+
+    // The formats (MIME types) the current content is offered in.
+    virtual QStringList types() const = 0;
+    virtual QByteArray data(const QString &type) const = 0;
+
+    // Whether an image can be had from the content, and that image encoded
+    // as PNG (empty when it cannot be encoded).
+    virtual bool hasImage() const = 0;
+    virtual QByteArray imagePNG() const = 0;
+
+    virtual QList<QUrl> urls() const = 0;
+    virtual QString text() const = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ScriptRequest.h"
+#include "ScriptResult.h"
+
+// Runs the notes scripts. A runner gets both the script's text and a
+// request describing it; a runner for a notes store that speaks no script
+// answers the request, in exactly the output format the script would give.
+// Called from a background thread, one script at a time.
+class ScriptRunner
+{
+public:
+    virtual ~ScriptRunner() = default;
+    virtual ScriptResult run(const QString &script, const ScriptRequest &request) = 0;
+};

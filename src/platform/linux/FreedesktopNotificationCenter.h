@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "platform/ScheduledWork.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class Clock;
+
+// Notifications through the desktop's notification server
+// (org.freedesktop.Notifications). The server has no notion of later
+// delivery, so delayed requests wait here, on the clock, and are shown when
+// due; they do not outlive the process.
+class FreedesktopNotificationCenter final : public QObject, public NotificationCenter
+{
+    Q_OBJECT
+public:
+    explicit FreedesktopNotificationCenter(Clock &clock, QDBusConnection bus = QDBusConnection::sessionBus(),
+                                           QObject *parent = nullptr);
+    ~FreedesktopNotificationCenter() override;
+
+    void requestAuthorization() override;
+    void add(const NotificationRequest &request, std::function<void(bool)> completion) override;
+    void pendingRequestIdentifiers(std::function<void(QStringList)> answer) override;
+    void removePendingRequests(const QStringList &identifiers) override;
+
+    // Texts for the body: escaped when the server reads markup there, so
+    // that text from other people can never become markup.
+    static QString escapedBody(const QString &body);
+
+private:
+    struct Posting
+    {
+        NotificationRequest request;
+        std::function<void(bool)> completion;
+    };
+    void post(Posting posting);
+    void notify(const Posting &posting);
+    void askCapabilities();
+
+    Clock &m_clock;
+    QDBusConnection m_bus;
+    std::map<QString, std::pair<NotificationRequest, ScheduledWork>> m_pending;
+    // Unknown until the server has told its capabilities.
+    std::optional<bool> m_bodyMarkup;
+    bool m_askingCapabilities = false;
+    QList<Posting> m_waiting;
+};

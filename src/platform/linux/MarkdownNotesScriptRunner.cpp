@@ -1,0 +1,268 @@
+#include "MarkdownNotesScriptRunner.h"
+
+#include "core/AtomicFile.h"
+#include "platform/Preferences.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString fieldSeparator = QStringLiteral("___TOVIK_FIELD___");
+const QString noteTerminator = QStringLiteral("___TOVIK_NOTE___");
+const QString folderTerminator = QStringLiteral("___TOVIK_FOLDER___");
+
+constexpr QFileDevice::Permissions ownerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// How much of a note is read to find its name.
+constexpr qint64 headLength = 4096;
+
+// A field never carries a marker, so that one odd name cannot break the
+// records around it.
+QString field(QString text)
+{
+    text.remove(fieldSeparator);
+    text.remove(noteTerminator);
+    text.remove(folderTerminator);
+    return text;
+}
+
+ScriptResult timedOut()
+{
+    return ScriptResult::failure(QStringLiteral("The notes folder did not answer in time."));
+}
+
+// The note's name: its first line when that is a heading, else the file's
+// name without ".md".
+QString noteName(const QFileInfo &file)
+{
+    QFile note(file.filePath());
+    if (note.open(QIODevice::ReadOnly)) {
+        const QString head = QString::fromUtf8(note.read(headLength));
+        for (const QString &line : head.split(u'\n')) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            if (trimmed.startsWith(u'#')) {
+                QString heading = trimmed;
+                while (heading.startsWith(u'#'))
+                    heading.remove(0, 1);
+                if (!heading.trimmed().isEmpty())
+                    return heading.trimmed();
+            }
+            break;
+        }
+    }
+    return file.completeBaseName();
+}
+
+// A file name for a new note from its title: no separators, not hidden,
+// not overlong.
+QString fileStem(const QString &title)
+{
+    QString stem;
+    for (const QChar c : title) {
+        if (c == u'/' || c == u'\\' || c.isNull() || c.category() == QChar::Other_Control)
+            stem.append(u'-');
+        else
+            stem.append(c);
+    }
+    stem = stem.simplified();
+    while (stem.startsWith(u'.'))
+        stem.remove(0, 1);
+    stem.truncate(100);
+    return stem.trimmed().isEmpty() ? QStringLiteral("Note") : stem.trimmed();
+}
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+} // namespace
+
+MarkdownNotesScriptRunner::MarkdownNotesScriptRunner(Preferences &preferences, FileOpener opener)
+    : m_preferences(preferences), m_opener(opener ? std::move(opener) : FileOpener(&openWithDesktop))
+{
+}
+
+QString MarkdownNotesScriptRunner::defaultRoot()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + u"/Amvo/Notes";
+}
+
+QString MarkdownNotesScriptRunner::root() const
+{
+    const std::optional<QString> chosen = m_preferences.string(rootPreferenceKey);
+    if (chosen && !chosen->trimmed().isEmpty())
+        return QDir::cleanPath(QDir::fromNativeSeparators(chosen->trimmed()));
+    return defaultRoot();
+}
+
+bool MarkdownNotesScriptRunner::openWithDesktop(const QString &path)
+{
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+}
+
+ScriptResult MarkdownNotesScriptRunner::run(const QString &script, const ScriptRequest &request)
+{
+    Q_UNUSED(script);
+    const QDeadlineTimer deadline(std::chrono::seconds(request.timeoutSeconds));
+    switch (request.kind) {
+    case ScriptRequest::Kind::probe: return probe();
+    case ScriptRequest::Kind::recentNotes: return recentNotes(deadline);
+    case ScriptRequest::Kind::folders: return folders(deadline);
+    case ScriptRequest::Kind::save: return save(request);
+    case ScriptRequest::Kind::open: return open(request);
+    }
+    return ScriptResult::unprepared();
+}
+
+bool MarkdownNotesScriptRunner::ensureRoot() const
+{
+    const QString folder = root();
+    if (folder.isEmpty())
+        return false;
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(folder, ownerOnlyFolder);
+    }
+    const QFileInfo info(folder);
+    return info.isDir() && info.isReadable() && info.isWritable() && info.isExecutable();
+}
+
+std::optional<QString> MarkdownNotesScriptRunner::resolveInside(const QString &relative) const
+{
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative))
+        return std::nullopt;
+    const QString base = QFileInfo(root()).canonicalFilePath();
+    if (base.isEmpty())
+        return std::nullopt;
+    const QString candidate = QFileInfo(base + u'/' + relative).canonicalFilePath();
+    if (candidate.isEmpty() || !candidate.startsWith(base + u'/'))
+        return std::nullopt;
+    return candidate;
+}
+
+ScriptResult MarkdownNotesScriptRunner::probe()
+{
+    if (!ensureRoot())
+        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be used.").arg(root()));
+    return ScriptResult::success(QStringLiteral("0"));
+}
+
+ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadline)
+{
+    const QString base = root();
+    const QFileInfo rootInfo(base);
+    if (!rootInfo.exists())
+        return ScriptResult::success(QString());
+    if (!rootInfo.isDir() || !rootInfo.isReadable())
+        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be read.").arg(base));
+    const QDir rootDir(base);
+    const QLocale locale;
+    QString output;
+    QDirIterator walk(base, {QStringLiteral("*.md")}, QDir::Files | QDir::NoSymLinks | QDir::Readable,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        if (deadline.hasExpired())
+            return timedOut();
+        const QFileInfo file(walk.nextFileInfo());
+        const QString relative = rootDir.relativeFilePath(file.filePath());
+        // Hidden files and everything in hidden folders stay out.
+        if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
+            continue;
+        QDateTime modified = file.lastModified();
+        if (!modified.isValid())
+            modified = file.birthTime();
+        if (!modified.isValid())
+            modified = QDateTime::currentDateTime();
+        const QDateTime local = modified.toLocalTime();
+        const QStringList fields{field(relative),
+                                 field(noteName(file)),
+                                 field(locale.toString(local, QLocale::ShortFormat)),
+                                 QString::number(local.date().year()),
+                                 QString::number(local.date().month()),
+                                 QString::number(local.date().day()),
+                                 QString::number(local.time().msecsSinceStartOfDay() / 1000)};
+        output += fields.join(fieldSeparator) + noteTerminator;
+    }
+    return ScriptResult::success(output);
+}
+
+ScriptResult MarkdownNotesScriptRunner::folders(const QDeadlineTimer &deadline)
+{
+    const QString base = root();
+    const QFileInfo rootInfo(base);
+    if (!rootInfo.exists())
+        return ScriptResult::success(QString());
+    if (!rootInfo.isDir() || !rootInfo.isReadable())
+        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be read.").arg(base));
+    const QDir rootDir(base);
+    QString output;
+    QDirIterator walk(base, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        if (deadline.hasExpired())
+            return timedOut();
+        const QFileInfo folder(walk.nextFileInfo());
+        const QString relative = rootDir.relativeFilePath(folder.filePath());
+        if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
+            continue;
+        output += field(relative) + fieldSeparator + field(folder.fileName()) + fieldSeparator + folderTerminator;
+    }
+    return ScriptResult::success(output);
+}
+
+ScriptResult MarkdownNotesScriptRunner::save(const ScriptRequest &request)
+{
+    if (!ensureRoot())
+        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be used.").arg(root()));
+    std::optional<QString> target;
+    if (!request.folderID.isEmpty()) {
+        target = resolveInside(request.folderID);
+        if (target && !QFileInfo(*target).isDir())
+            target.reset();
+    }
+    if (!target) {
+        const QString name = isPlainName(request.fallbackFolderName) ? request.fallbackFolderName
+                                                                     : QStringLiteral("Amvo");
+        const QString folder = root() + u'/' + name;
+        if (!QFileInfo(folder).isDir()) {
+            if (!QDir().mkpath(folder))
+                return ScriptResult::failure(QStringLiteral("The folder %1 could not be created.").arg(folder));
+            QFile::setPermissions(folder, ownerOnlyFolder);
+        }
+        target = resolveInside(name);
+        if (!target)
+            return ScriptResult::failure(QStringLiteral("The folder %1 is outside the notes folder.").arg(folder));
+    }
+
+    const QString stem = fileStem(request.title);
+    QString path = *target + u'/' + stem + u".md";
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = *target + u'/' + stem + u' ' + QString::number(n) + u".md";
+    QString text = u"# " + request.title.simplified() + u"\n\n" + request.body;
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    if (!AtomicFile::write(path, text.toUtf8(), 0600))
+        return ScriptResult::failure(QStringLiteral("The note could not be written to %1.").arg(path));
+    return ScriptResult::success();
+}
+
+ScriptResult MarkdownNotesScriptRunner::open(const ScriptRequest &request)
+{
+    const std::optional<QString> path = resolveInside(request.noteID);
+    if (!path || !QFileInfo(*path).isFile() || !path->endsWith(u".md"))
+        return ScriptResult::failure(QStringLiteral("The note could not be found."));
+    if (!m_opener(*path))
+        return ScriptResult::failure(QStringLiteral("No application could open the note."));
+    return ScriptResult::success();
+}

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString fixtures = QStringLiteral(AMVO_TEST_FIXTURES "/calendars");
+const QString fixtures = QStringLiteral(AMVO_CALENDAR_FIXTURES);
 
 QDateTime utc(int month, int day, int hour, int minute = 0)
 {

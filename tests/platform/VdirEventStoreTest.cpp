@@ -91,6 +91,25 @@ TEST_F(VdirEventStoreTest, AnEventOverlappingTheWindowStartCounts)
     EXPECT_EQ(events[0].startDate, utc(3, 2, 8, 30));
 }
 
+TEST_F(VdirEventStoreTest, ZonesTheSystemDoesNotKnowComeFromTheFile)
+{
+    QFile file(root() + u"/personal/custom-zone.ics");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Office Time\r\n"
+               "BEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nDTSTART:19700101T000000\r\n"
+               "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:custom-1\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART;TZID=Office Time:20260302T120000\r\nDTEND;TZID=Office Time:20260302T130000\r\n"
+               "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Custom\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    VdirEventStore store(preferences);
+    QList<QDateTime> starts;
+    for (const EventStoreEvent &event : store.events(utc(3, 2, 0), utc(3, 10, 0))) {
+        if (event.title == u"Custom"_qs)
+            starts.append(event.startDate.toUTC());
+    }
+    EXPECT_EQ(starts, QList<QDateTime>({utc(3, 2, 9), utc(3, 3, 9)}));
+}
+
 TEST_F(VdirEventStoreTest, AccessNeedsAReadableRoot)
 {
     preferences.setValue(VdirEventStore::rootPreferenceKey, QString(folder.path() + u"/missing"));

@@ -84,6 +84,25 @@ struct WallClock
     QTimeZone qtZone;
 };
 
+// The system's zone of a name (an IANA name, or a Windows one as some
+// calendar programs write), looked up once per name. Callers hold the
+// libical lock, which also guards the cache.
+QTimeZone systemZone(const QByteArray &id)
+{
+    static QHash<QByteArray, QTimeZone> known;
+    auto found = known.constFind(id);
+    if (found != known.cend())
+        return *found;
+    QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
+    if (!zone.isValid()) {
+        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
+        if (!iana.isEmpty())
+            zone = QTimeZone(iana);
+    }
+    known.insert(id, zone);
+    return zone;
+}
+
 WallClock wallClockOf(icalproperty *property, const icaltimetype &time)
 {
     WallClock clock;
@@ -95,21 +114,22 @@ WallClock wallClockOf(icalproperty *property, const icaltimetype &time)
         clock.kind = WallClock::Kind::utc;
         return clock;
     }
-    if (time.zone) {
-        clock.kind = WallClock::Kind::icalZone;
-        clock.zone = const_cast<icaltimezone *>(time.zone);
-        return clock;
-    }
+    // A zone the system knows by name is read from the system's own zone
+    // data: current, and far cheaper than unfolding the file's copy of it
+    // again for every file. Only zones the system does not know are taken
+    // from the file.
     if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
-        const QByteArray id(icalparameter_get_tzid(tzid));
-        QTimeZone zone(id);
-        if (!zone.isValid())
-            zone = QTimeZone(QTimeZone::windowsIdToDefaultIanaId(id));
+        const QTimeZone zone = systemZone(QByteArray(icalparameter_get_tzid(tzid)));
         if (zone.isValid()) {
             clock.kind = WallClock::Kind::qtZone;
             clock.qtZone = zone;
             return clock;
         }
+    }
+    if (time.zone) {
+        clock.kind = WallClock::Kind::icalZone;
+        clock.zone = const_cast<icaltimezone *>(time.zone);
+        return clock;
     }
     clock.kind = WallClock::Kind::floating;
     return clock;

@@ -22,18 +22,16 @@ bool CalendarService::requestAccess() const
 void CalendarService::eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion)
 {
     const auto [from, to] = window(m_clock.now(), days);
-    EventStore *store = &m_store;
-    m_queue.run(
+    QList<CalendarEvent> events;
+    if (m_store.hasAccess())
+        events = upcomingEvents(m_store.events(from, to));
+    QMetaObject::invokeMethod(
         this,
-        [store, from = from, to = to] {
-            if (!store->hasAccess())
-                return QList<CalendarEvent>();
-            return upcomingEvents(store->events(from, to));
-        },
-        [completion = std::move(completion)](QList<CalendarEvent> events) {
+        [completion = std::move(completion), events = std::move(events)]() mutable {
             if (completion)
                 completion(std::move(events));
-        });
+        },
+        Qt::QueuedConnection);
 }
 
 void CalendarService::resetStore()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SerialQueue.h"
 #include "core/CalendarEvent.h"
 #include "platform/EventStoreEvent.h"
 
@@ -15,9 +14,8 @@ class EventStore;
 
 // Reads the user's upcoming timed events from the event store and turns
 // each into what the cards show: a meeting link and up to four attendee
-// initials. Keeps no cache; every call asks the store afresh. The store is
-// read on a queue of its own so that a large calendar never blocks the
-// interface; results come back on the main thread.
+// initials. Keeps no cache; every call asks the store afresh. Main thread:
+// the store is read at the call, the answer comes a moment later.
 class CalendarService : public QObject
 {
     Q_OBJECT
@@ -49,5 +47,4 @@ public:
 private:
     EventStore &m_store;
     Clock &m_clock;
-    SerialQueue m_queue{QStringLiteral("local.kervo.tovik.calendar-read")};
 };

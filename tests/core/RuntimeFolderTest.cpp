@@ -28,8 +28,9 @@ protected:
 
 TEST_F(RuntimeFolderTest, TheSessionsRuntimeFolderComesFirst)
 {
-    qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
-    EXPECT_EQ(RuntimeFolder::path(), QStringLiteral("/run/user/4242"));
+    QTemporaryDir session;
+    qputenv("XDG_RUNTIME_DIR", session.path().toUtf8());
+    EXPECT_EQ(RuntimeFolder::path(), session.path());
 }
 
 TEST_F(RuntimeFolderTest, OtherwiseAPrivateFolderInTheTemporaryFolder)
@@ -39,18 +40,16 @@ TEST_F(RuntimeFolderTest, OtherwiseAPrivateFolderInTheTemporaryFolder)
     ASSERT_EQ(::lstat(QFile::encodeName(expected()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    // Loosened permissions are tightened again.
+    // Opened to others (by someone else, or by mistake): not trusted.
     ::chmod(QFile::encodeName(expected()).constData(), 0777);
-    EXPECT_EQ(RuntimeFolder::path(), expected());
-    ::lstat(QFile::encodeName(expected()).constData(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_FALSE(RuntimeFolder::path().has_value());
 }
 
 TEST_F(RuntimeFolderTest, AFolderPlantedAsALinkIsRefused)
 {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), expected()));
-    EXPECT_TRUE(RuntimeFolder::path().isEmpty());
+    EXPECT_FALSE(RuntimeFolder::path().has_value());
 }
 
 } // namespace

@@ -114,13 +114,14 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_calendarService(std::make_unique<CalendarService>(*ports.eventStore, *ports.clock))
     , m_remindersService(std::make_unique<RemindersService>(*ports.eventStore, *ports.clock))
     , m_notesService(std::make_unique<NotesService>(*ports.notesScriptRunner))
-    , m_prayerTimesService(std::make_unique<PrayerTimesService>())
-    , m_weatherService(std::make_unique<WeatherService>())
+    , m_prayerTimesService(std::make_unique<PrayerTimesService>(ports.network, *ports.clock))
+    , m_weatherService(std::make_unique<WeatherService>(ports.network, *ports.clock))
     , m_notificationService(std::make_unique<NotificationService>(*ports.preferences, *ports.clock,
                                                                   *ports.notificationCenter, *ports.alertSoundPlayer))
-    , m_remoteMessageService(std::make_unique<RemoteAppMessageService>())
+    , m_remoteMessageService(std::make_unique<RemoteAppMessageService>(ports.network))
     , m_nowPlayingService(std::make_unique<NowPlayingService>(ports.mediaPlayers, ports.processRunner, *ports.clock))
-    , m_quranAudioManager(std::make_unique<QuranAudioManager>())
+    , m_quranAudioManager(
+          std::make_unique<QuranAudioManager>(*ports.preferences, *ports.streamPlayers, *ports.clock))
     , m_soundscapeAudioManager(std::make_unique<SoundscapeAudioManager>(ports.loopPlayers))
     , m_keepAwakeManager(std::make_unique<KeepAwakeManager>(*ports.preferences, *ports.clock, ports.idleSleepInhibitor,
                                                             ports.powerSources))
@@ -384,6 +385,8 @@ ClipboardService &AppState::clipboardService()
 WallpaperService &AppState::wallpaperService()
 {
     if (!m_wallpaperService)
-        m_wallpaperService = std::make_unique<WallpaperService>();
+        m_wallpaperService = std::make_unique<WallpaperService>(
+            WallpaperService::Ports{m_ports.network, m_ports.folderChooser, m_ports.desktopPicture}, m_preferences,
+            m_store.subdirectory(QStringLiteral("Wallpapers")));
     return *m_wallpaperService;
 }

@@ -3,13 +3,17 @@
 class AlertSoundPlayer;
 class Clipboard;
 class Clock;
+class DesktopPictureSetter;
 class EventStore;
+class FolderChooser;
 class IdleSleepInhibitor;
 class LoopPlayerFactory;
 class MediaPlayers;
 class NotificationCenter;
 class PowerSources;
 class Preferences;
+class QNetworkAccessManager;
+class StreamPlayerFactory;
 class SystemAppearance;
 class ProcessRunner;
 class ScriptRunner;
@@ -34,4 +38,9 @@ struct PlatformPorts
     AlertSoundPlayer *alertSoundPlayer = nullptr;
     ScriptRunner *notesScriptRunner = nullptr;
     Clipboard *clipboard = nullptr;
+    // The shared "URL session" every web client goes through.
+    QNetworkAccessManager *network = nullptr;
+    StreamPlayerFactory *streamPlayers = nullptr;
+    DesktopPictureSetter *desktopPicture = nullptr;
+    FolderChooser *folderChooser = nullptr;
 };

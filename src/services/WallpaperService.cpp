@@ -1,3 +1,475 @@
 #include "WallpaperService.h"
 
-WallpaperService::WallpaperService(QObject *parent) : QObject(parent) {}
+#include "BuildInfo.h"
+#include "WallpaperArchive.h"
+#include "core/L10n.h"
+#include "platform/DesktopPictureSetter.h"
+#include "platform/FolderChooser.h"
+#include "platform/Preferences.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
+
+QString errorDescription(WallpaperServiceError error)
+{
+    switch (error) {
+    case WallpaperServiceError::noImageFound:
+        return L10n::text(QStringLiteral("No wallpaper images were found."),
+                          QStringLiteral("No wallpaper images were found."));
+    case WallpaperServiceError::invalidImageData:
+        return L10n::text(QStringLiteral("The wallpaper image could not be loaded."),
+                          QStringLiteral("The wallpaper image could not be loaded."));
+    case WallpaperServiceError::screenUnavailable:
+        return L10n::text(QStringLiteral("Amvo could not find a display to update."),
+                          QStringLiteral("Amvo could not find a display to update."));
+    case WallpaperServiceError::libraryDownloadFailed:
+        return L10n::text(QStringLiteral("Amvo could not refresh the wallpaper library."),
+                          QStringLiteral("Amvo could not refresh the wallpaper library."));
+    }
+    return {};
+}
+
+namespace {
+
+const QStringList imageExtensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                  QStringLiteral("heic"), QStringLiteral("webp")};
+
+void collectImages(const QString &folder, QList<QFileInfo> &found)
+{
+    // Without QDir::Hidden, names starting with a dot are skipped, folders
+    // included, so nothing below a hidden folder is seen either.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir())
+            collectImages(entry.filePath(), found);
+        else if (entry.isFile() && imageExtensions.contains(entry.suffix().toLower()))
+            found.append(entry);
+    }
+}
+
+PlatformError fileError(const QString &description)
+{
+    return {PlatformError::Kind::file, description};
+}
+
+// The unpacked library takes the place of the old one only whole, after
+// every check passed; a failed swap puts the old one back.
+struct UnpackResult
+{
+    bool unpacked = false;
+    std::optional<WallpaperService::ListOutcome> listing;
+};
+
+UnpackResult unpackAndList(const QString &archivePath, const QString &destination)
+{
+    const QFileInfo destinationInfo(destination);
+    const QString parent = destinationInfo.absolutePath();
+    const QString name = destinationInfo.fileName();
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString staging = parent + QStringLiteral("/.") + name + QStringLiteral("-staging-") + uuid;
+    const QString previous = parent + QStringLiteral("/.") + name + QStringLiteral("-previous-") + uuid;
+
+    if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
+        return {};
+    const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+
+    if (WallpaperArchive::extract(archivePath, staging))
+        return {};
+    if (!WallpaperService::candidates(staging, WallpaperSource::dropbox).ok())
+        return {};
+
+    QDir folders(parent);
+    if (QFileInfo::exists(destination) && !folders.rename(name, QFileInfo(previous).fileName()))
+        return {};
+    if (!folders.rename(QFileInfo(staging).fileName(), name)) {
+        if (QFileInfo::exists(previous))
+            folders.rename(QFileInfo(previous).fileName(), name);
+        return {};
+    }
+    QDir(previous).removeRecursively();
+    return {true, WallpaperService::candidates(destination, WallpaperSource::dropbox)};
+}
+
+bool hasZipSignature(QFile &file)
+{
+    if (!file.seek(0))
+        return false;
+    return file.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
+} // namespace
+
+struct WallpaperService::Download
+{
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QTemporaryFile> file;
+    qint64 received = 0;
+    bool refused = false;
+    bool isHttp = false;
+    int status = 0;
+    qint64 declaredLength = -1;
+
+    void readHead()
+    {
+        const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        isHttp = statusCode.isValid();
+        status = statusCode.toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        declaredLength = length.isValid() ? length.toLongLong() : -1;
+    }
+    bool headIsAcceptable() const
+    {
+        if (!isHttp)
+            return true;
+        if (status >= 300 && status <= 399)
+            return true; // followed by the network layer
+        return status >= 200 && status <= 299 && declaredLength <= maximumArchiveBytes;
+    }
+    // Writes what has arrived; the cap holds while receiving, so an answer
+    // that declares no length (or lies about it) still cannot fill the disk.
+    void take(const QByteArray &bytes)
+    {
+        if (refused || bytes.isEmpty())
+            return;
+        received += bytes.size();
+        if (received > maximumArchiveBytes || file->write(bytes) != bytes.size())
+            refuse();
+    }
+    void refuse()
+    {
+        refused = true;
+        if (reply)
+            reply->abort();
+    }
+};
+
+WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
+                                   QUrl archiveUrl, QObject *parent)
+    : QObject(parent)
+    , m_ports(ports)
+    , m_preferences(preferences)
+    , m_downloadDirectory(std::move(downloadDirectory))
+    , m_archiveUrl(std::move(archiveUrl))
+{
+    QDir().mkpath(m_downloadDirectory);
+}
+
+WallpaperService::~WallpaperService() = default;
+
+QUrl WallpaperService::defaultArchiveUrl()
+{
+    return QUrl(QString::fromUtf8(BuildInfo::wallpaperArchiveUrl));
+}
+
+template <typename Result>
+void WallpaperService::inBackground(std::function<Result()> work, std::function<void(Result)> done)
+{
+    auto slot = std::make_shared<std::optional<Result>>();
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [watcher, slot, done = std::move(done)] {
+        watcher->deleteLater();
+        done(std::move(**slot));
+    });
+    watcher->setFuture(QtConcurrent::run([slot, work = std::move(work)] { *slot = work(); }));
+}
+
+// MARK: Listing
+
+std::optional<QString> WallpaperService::localFolderPath() const
+{
+    const QString path = m_preferences.string(localFolderPathKey).value_or(QString());
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+QString WallpaperService::libraryPath() const
+{
+    return m_downloadDirectory + u'/' + libraryFolderName;
+}
+
+void WallpaperService::wallpapers(WallpaperLibrary, bool refreshRemote, std::function<void(ListOutcome)> completion)
+{
+    if (const std::optional<QString> folder = localFolderPath()) {
+        const QString path = *folder;
+        inBackground<ListOutcome>([path] { return candidates(path, WallpaperSource::localFolder); },
+                                  std::move(completion));
+        return;
+    }
+    refreshLibrary(refreshRemote, std::move(completion));
+}
+
+void WallpaperService::refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion)
+{
+    if (!QDir().mkpath(m_downloadDirectory)) {
+        QMetaObject::invokeMethod(
+            this,
+            [completion] {
+                completion(fileError(L10n::text(QStringLiteral("The wallpaper folder could not be created."),
+                                                QStringLiteral("The wallpaper folder could not be created."))));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (forceDownload) {
+        download(std::move(completion));
+        return;
+    }
+    const QString library = libraryPath();
+    inBackground<std::optional<ListOutcome>>(
+        [library]() -> std::optional<ListOutcome> {
+            if (!QFileInfo(library).isDir())
+                return std::nullopt;
+            return candidates(library, WallpaperSource::dropbox);
+        },
+        [this, completion](std::optional<ListOutcome> existing) {
+            // An empty or unreadable library is downloaded again.
+            if (existing && existing->ok() && !existing->value().isEmpty()) {
+                completion(std::move(*existing));
+                return;
+            }
+            download(completion);
+        });
+}
+
+void WallpaperService::download(std::function<void(ListOutcome)> completion)
+{
+    if (!m_ports.network || !m_archiveUrl.isValid() || m_archiveUrl.host().isEmpty()) {
+        fallBackToLibrary(std::move(completion));
+        return;
+    }
+    auto download = std::make_shared<Download>();
+    download->file = std::make_unique<QTemporaryFile>(m_downloadDirectory + QStringLiteral("/.download-XXXXXX.zip"));
+    if (!download->file->open()) {
+        fallBackToLibrary(std::move(completion));
+        return;
+    }
+
+    QNetworkRequest request(m_archiveUrl);
+    request.setTransferTimeout(archiveRequestTimeoutMs);
+    QNetworkReply *reply = m_ports.network->get(request);
+    reply->setParent(this);
+    reply->setReadBufferSize(1024 * 1024);
+    download->reply = reply;
+
+    connect(reply, &QNetworkReply::metaDataChanged, this, [download] {
+        download->readHead();
+        if (!download->headIsAcceptable())
+            download->refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [download] { download->take(download->reply->readAll()); });
+    connect(reply, &QNetworkReply::finished, this, [this, download, completion] {
+        download->reply->deleteLater();
+        download->readHead();
+        download->take(download->reply->readAll());
+        if (download->reply->error() != QNetworkReply::NoError)
+            download->refused = true;
+        finishDownload(download, completion);
+    });
+}
+
+void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
+                                      std::function<void(ListOutcome)> completion)
+{
+    QTemporaryFile &file = *download->file;
+    const bool acceptable = !download->refused && download->headIsAcceptable() && file.flush()
+        && file.size() >= minimumArchiveBytes && file.size() <= maximumArchiveBytes && hasZipSignature(file);
+    if (!acceptable) {
+        fallBackToLibrary(std::move(completion));
+        return;
+    }
+
+    const QString archive = m_downloadDirectory + u'/' + archiveFileName;
+    file.setAutoRemove(false);
+    file.close();
+    QFile::remove(archive);
+    const bool moved = QFile::rename(file.fileName(), archive);
+    QFile::remove(file.fileName()); // gone already once moved
+    if (!moved) {
+        fallBackToLibrary(std::move(completion));
+        return;
+    }
+
+    const QString library = libraryPath();
+    inBackground<UnpackResult>([archive, library] { return unpackAndList(archive, library); },
+                               [this, completion](UnpackResult result) {
+                                   if (!result.unpacked) {
+                                       fallBackToLibrary(completion);
+                                       return;
+                                   }
+                                   completion(std::move(*result.listing));
+                               });
+}
+
+void WallpaperService::fallBackToLibrary(std::function<void(ListOutcome)> completion)
+{
+    // A failed refresh keeps the last good library when there is one.
+    const QString library = libraryPath();
+    inBackground<ListOutcome>(
+        [library]() -> ListOutcome {
+            if (!QFileInfo::exists(library))
+                return WallpaperServiceError::libraryDownloadFailed;
+            return candidates(library, WallpaperSource::dropbox);
+        },
+        std::move(completion));
+}
+
+WallpaperService::ListOutcome WallpaperService::candidates(const QString &folder, WallpaperSource source)
+{
+    QList<QFileInfo> files;
+    collectImages(folder, files);
+
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(files.begin(), files.end(), [&collator](const QFileInfo &left, const QFileInfo &right) {
+        return collator.compare(left.fileName(), right.fileName()) < 0;
+    });
+
+    const QString label = source == WallpaperSource::localFolder
+        ? L10n::text(QStringLiteral("Local Folder"), QStringLiteral("Local Folder"))
+        : L10n::text(QStringLiteral("Web Library"), QStringLiteral("Web Library"));
+    QList<WallpaperCandidate> result;
+    result.reserve(files.size());
+    for (const QFileInfo &file : std::as_const(files)) {
+        const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+        WallpaperCandidate candidate;
+        candidate.id = rawValue(source) + u'-' + sanitizedID(file.absoluteFilePath());
+        candidate.title = displayTitle(file.fileName(), int(result.size()) + 1);
+        candidate.collection = WallpaperLibrary::noir;
+        candidate.source = source;
+        candidate.sourceID = file.fileName();
+        candidate.category = WallpaperCategory::minimal;
+        candidate.library = WallpaperLibrary::noir;
+        candidate.photographerArtist = label;
+        candidate.previewURL = url;
+        candidate.imageURL = url;
+        candidate.thumbnailURL = url;
+        candidate.license = label;
+        candidate.isPublicDomain = false;
+        candidate.attributionText = label;
+        candidate.author = label;
+        candidate.localFileURL = url;
+        result.append(std::move(candidate));
+    }
+    if (result.isEmpty())
+        return WallpaperServiceError::noImageFound;
+    return result;
+}
+
+QString WallpaperService::displayTitle(const QString &fileName, int index)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    QString title = dot > 0 ? fileName.left(dot) : fileName;
+    title.replace(u'_', u' ');
+    title.replace(u'-', u' ');
+    title.remove(QStringLiteral("ChatGPT Image"));
+    title.remove(QStringLiteral("Sep 27, 2026,"));
+    title = title.trimmed();
+    if (title.isEmpty())
+        return QStringLiteral("Wallpaper ") + QString::number(index);
+    return title;
+}
+
+QString WallpaperService::sanitizedID(const QString &text)
+{
+    QString result;
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QChar::Category category = QChar::category(codePoint);
+        const bool alphanumeric = (category >= QChar::Mark_NonSpacing && category <= QChar::Number_Other)
+            || (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other);
+        if (alphanumeric || codePoint == U'-' || codePoint == U'_')
+            result.append(QString::fromUcs4(&codePoint, 1));
+        else
+            result.append(u'-');
+    }
+    return result;
+}
+
+// MARK: Folder choice
+
+std::optional<QString> WallpaperService::chooseLocalFolder()
+{
+    if (!m_ports.folderChooser)
+        return std::nullopt;
+    const std::optional<QString> chosen = m_ports.folderChooser->chooseFolder(
+        L10n::text(QStringLiteral("Choose Wallpaper Folder"), QStringLiteral("Choose Wallpaper Folder")),
+        L10n::text(QStringLiteral("Use Folder"), QStringLiteral("Use Folder")));
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    m_preferences.setValue(localFolderPathKey, *chosen);
+    m_preferences.setValue(localFolderNameKey, QFileInfo(*chosen).fileName());
+    return chosen;
+}
+
+// MARK: Desktop picture
+
+void WallpaperService::apply(const WallpaperCandidate &candidate, bool toAllDisplays,
+                             std::function<void(ApplyOutcome)> completion)
+{
+    using Found = std::optional<QUrl>;
+    const std::optional<QUrl> localFile = candidate.localFileURL;
+    const QUrl imageURL = candidate.imageURL;
+    inBackground<Found>(
+        [localFile, imageURL]() -> Found {
+            // A remote address is never fetched here: pictures are local.
+            if (localFile && localFile->isLocalFile() && QFileInfo::exists(localFile->toLocalFile()))
+                return localFile;
+            if (imageURL.isLocalFile() && QFileInfo::exists(imageURL.toLocalFile()))
+                return imageURL;
+            return std::nullopt;
+        },
+        [this, toAllDisplays, completion](Found found) {
+            if (!found) {
+                completion(WallpaperServiceError::invalidImageData);
+                return;
+            }
+            QStringList displays;
+            if (m_ports.desktopPicture) {
+                if (toAllDisplays)
+                    displays = m_ports.desktopPicture->displays();
+                else if (const std::optional<QString> main = m_ports.desktopPicture->mainDisplay())
+                    displays = {*main};
+            }
+            if (displays.isEmpty()) {
+                completion(WallpaperServiceError::screenUnavailable);
+                return;
+            }
+            applyToDisplays(QFileInfo(found->toLocalFile()).absoluteFilePath(), *found, displays, completion);
+        });
+}
+
+void WallpaperService::applyToDisplays(QString path, QUrl fileUrl, QStringList displays,
+                                       std::function<void(ApplyOutcome)> completion)
+{
+    if (displays.isEmpty()) {
+        completion(fileUrl);
+        return;
+    }
+    const QString display = displays.takeFirst();
+    QPointer<WallpaperService> self(this);
+    m_ports.desktopPicture->setPicture(
+        path, display, [self, path, fileUrl, displays, completion](std::optional<QString> failure) {
+            if (!self)
+                return;
+            // The displays already done keep their new picture.
+            if (failure) {
+                completion(PlatformError{PlatformError::Kind::desktop, *failure});
+                return;
+            }
+            self->applyToDisplays(path, fileUrl, displays, completion);
+        });
+}

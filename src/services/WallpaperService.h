@@ -1,11 +1,95 @@
 #pragma once
 
-#include <QObject>
+#include "ServiceOutcome.h"
+#include "WallpaperServiceError.h"
+#include "core/WallpaperCandidate.h"
 
-// The wallpaper library and desktop pictures.
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DesktopPictureSetter;
+class FolderChooser;
+class Preferences;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTemporaryFile;
+
+// The Wallpapers module's pictures: those of a folder the user chose (for as
+// long as it exists), else the web library, a zip archive downloaded once,
+// checked, unpacked into the download folder and reused until a refresh is
+// forced. Also makes a picture the desktop picture.
+//
+// Long work (listing folders, unpacking) runs on worker threads; every
+// completion runs on the main thread, never when the service is gone.
 class WallpaperService : public QObject
 {
     Q_OBJECT
 public:
-    explicit WallpaperService(QObject *parent = nullptr);
+    using ListOutcome = ServiceOutcome<QList<WallpaperCandidate>, WallpaperServiceError>;
+    using ApplyOutcome = ServiceOutcome<QUrl, WallpaperServiceError>;
+
+    struct Ports
+    {
+        QNetworkAccessManager *network = nullptr;
+        FolderChooser *folderChooser = nullptr;
+        DesktopPictureSetter *desktopPicture = nullptr;
+    };
+
+    // archiveUrl is the web library's download link, a build setting that is
+    // empty unless the packager supplies one; without it only a chosen
+    // folder (or a library unpacked earlier) gives pictures.
+    WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
+                     QUrl archiveUrl = defaultArchiveUrl(), QObject *parent = nullptr);
+    ~WallpaperService() override;
+
+    static QUrl defaultArchiveUrl();
+
+    static inline const QString localFolderPathKey = QStringLiteral("wallpaperLocalFolderPath");
+    static inline const QString localFolderNameKey = QStringLiteral("wallpaperLocalFolderName");
+    static inline const QString archiveFileName = QStringLiteral("tovik-wallpapers-dropbox.zip");
+    static inline const QString libraryFolderName = QStringLiteral("DropboxLibrary");
+
+    static constexpr int archiveRequestTimeoutMs = 180000;
+    static constexpr qint64 maximumArchiveBytes = 268435456;
+    static constexpr qint64 minimumArchiveBytes = 4;
+
+    // The library argument does not change the list: every library gives
+    // the same pictures.
+    void wallpapers(WallpaperLibrary library, bool refreshRemote, std::function<void(ListOutcome)> completion);
+
+    // Asks for a folder and remembers it; nothing when the user cancels.
+    std::optional<QString> chooseLocalFolder();
+
+    // Makes the candidate's local file the picture of the main display, or
+    // of every display; gives the file's address.
+    void apply(const WallpaperCandidate &candidate, bool toAllDisplays, std::function<void(ApplyOutcome)> completion);
+
+    // The pictures of a folder and its subfolders (hidden ones skipped), in
+    // the file manager's name order.
+    static ListOutcome candidates(const QString &folder, WallpaperSource source);
+    static QString displayTitle(const QString &fileName, int index);
+    static QString sanitizedID(const QString &text);
+
+private:
+    struct Download;
+
+    std::optional<QString> localFolderPath() const;
+    QString libraryPath() const;
+    void refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion);
+    void download(std::function<void(ListOutcome)> completion);
+    void finishDownload(const std::shared_ptr<Download> &download, std::function<void(ListOutcome)> completion);
+    void fallBackToLibrary(std::function<void(ListOutcome)> completion);
+    void applyToDisplays(QString path, QUrl fileUrl, QStringList displays, std::function<void(ApplyOutcome)> completion);
+
+    template <typename Result>
+    void inBackground(std::function<Result()> work, std::function<void(Result)> done);
+
+    Ports m_ports;
+    Preferences &m_preferences;
+    QString m_downloadDirectory;
+    QUrl m_archiveUrl;
 };

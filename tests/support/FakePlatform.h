@@ -4,7 +4,9 @@
 #include "FakeAlertSoundPlayer.h"
 #include "FakeClipboard.h"
 #include "FakeClock.h"
+#include "FakeDesktopPictureSetter.h"
 #include "FakeEventStore.h"
+#include "FakeFolderChooser.h"
 #include "FakeIdleSleepInhibitor.h"
 #include "FakeLoopPlayerFactory.h"
 #include "FakeMediaPlayers.h"
@@ -12,9 +14,12 @@
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
+#include "FakeStreamPlayer.h"
 #include "MemoryPreferences.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
+
+#include <QNetworkAccessManager>
 
 // A fake for every port, installed as the standard preferences for the
 // life of the object.
@@ -46,6 +51,10 @@ public:
         ports.processRunner = &processRunner;
         ports.loopPlayers = &loopPlayers;
         ports.appearance = &appearance;
+        ports.network = &network;
+        ports.streamPlayers = &streamPlayers;
+        ports.desktopPicture = &desktopPicture;
+        ports.folderChooser = &folderChooser;
         return ports;
     }
 
@@ -63,4 +72,9 @@ public:
     FakeAlertSoundPlayer alertSoundPlayer;
     FakeScriptRunner notesScriptRunner;
     FakeClipboard clipboard;
+    // A real one: web clients are pointed at a loopback server.
+    QNetworkAccessManager network;
+    FakeStreamPlayerFactory streamPlayers;
+    FakeDesktopPictureSetter desktopPicture;
+    FakeFolderChooser folderChooser;
 };

@@ -5,14 +5,23 @@
 #include <QHash>
 #include <QList>
 
-// Records every request and answers with a result the test chose for the
-// program's first argument, or with "not started".
+#include <deque>
+
+// Records every request and answers at once: with the next of the results
+// the test queued, else with the result it chose for the program's first
+// argument, or with "not started".
 class FakeProcessRunner final : public ProcessRunner
 {
 public:
     void run(const ProcessRequest &request, std::function<void(ProcessResult)> done) override
     {
         requests.append(request);
+        if (!queued.empty()) {
+            const ProcessResult next = queued.front();
+            queued.pop_front();
+            done(next);
+            return;
+        }
         done(results.value(request.arguments.value(0)));
     }
 
@@ -26,6 +35,15 @@ public:
         return result;
     }
 
+    // Exited with this code (and output).
+    static ProcessResult exited(int exitCode, const QByteArray &standardOutput = {})
+    {
+        ProcessResult result = output(standardOutput);
+        result.exitCode = exitCode;
+        return result;
+    }
+
     QHash<QString, ProcessResult> results;
+    std::deque<ProcessResult> queued;
     QList<ProcessRequest> requests;
 };

@@ -2,6 +2,7 @@
 
 #include "FreedesktopNotificationCenter.h"
 #include "JsonFilePreferences.h"
+#include "LinuxDesktopPictureSetter.h"
 #include "LogindIdleSleepInhibitor.h"
 #include "LogindWakeMonitor.h"
 #include "MarkdownNotesScriptRunner.h"
@@ -9,11 +10,15 @@
 #include "QProcessRunner.h"
 #include "QtAlertSoundPlayer.h"
 #include "QtClipboard.h"
+#include "QtFolderChooser.h"
 #include "QtLoopPlayerFactory.h"
+#include "QtStreamPlayerFactory.h"
 #include "PortalAppearance.h"
 #include "SystemClock.h"
 #include "UPowerPowerSources.h"
 #include "VdirEventStore.h"
+
+#include <QNetworkAccessManager>
 
 LinuxPlatform::LinuxPlatform()
     : m_preferences(std::make_unique<JsonFilePreferences>())
@@ -30,6 +35,10 @@ LinuxPlatform::LinuxPlatform()
     , m_alertSoundPlayer(std::make_unique<QtAlertSoundPlayer>())
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
+    , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_streamPlayers(std::make_unique<QtStreamPlayerFactory>())
+    , m_desktopPicture(std::make_unique<LinuxDesktopPictureSetter>(*m_processRunner))
+    , m_folderChooser(std::make_unique<QtFolderChooser>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -45,6 +54,10 @@ LinuxPlatform::LinuxPlatform()
     m_ports.alertSoundPlayer = m_alertSoundPlayer.get();
     m_ports.notesScriptRunner = m_notesScriptRunner.get();
     m_ports.clipboard = m_clipboard.get();
+    m_ports.network = m_network.get();
+    m_ports.streamPlayers = m_streamPlayers.get();
+    m_ports.desktopPicture = m_desktopPicture.get();
+    m_ports.folderChooser = m_folderChooser.get();
     Preferences::setStandard(m_preferences.get());
 }
 

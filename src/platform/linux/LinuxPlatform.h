@@ -18,6 +18,10 @@ class PortalAppearance;
 class SystemClock;
 class UPowerPowerSources;
 class VdirEventStore;
+class LinuxDesktopPictureSetter;
+class QNetworkAccessManager;
+class QtFolderChooser;
+class QtStreamPlayerFactory;
 
 // Owns the Linux adapter of every port and hands them out as one set.
 // Created once by the application before AppState, destroyed after it.
@@ -46,5 +50,9 @@ private:
     std::unique_ptr<QtAlertSoundPlayer> m_alertSoundPlayer;
     std::unique_ptr<MarkdownNotesScriptRunner> m_notesScriptRunner;
     std::unique_ptr<QtClipboard> m_clipboard;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<QtStreamPlayerFactory> m_streamPlayers;
+    std::unique_ptr<LinuxDesktopPictureSetter> m_desktopPicture;
+    std::unique_ptr<QtFolderChooser> m_folderChooser;
     PlatformPorts m_ports;
 };

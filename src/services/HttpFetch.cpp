@@ -1,0 +1,82 @@
+#include "HttpFetch.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace HttpFetch {
+
+namespace {
+
+void readHeaders(QNetworkReply &reply, Response &response)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.isHttp = status.isValid();
+    response.status = status.toInt();
+    response.contentType = reply.rawHeader("Content-Type");
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    response.declaredLength = length.isValid() ? length.toLongLong() : -1;
+}
+
+// Qt reports an HTTP error status as an error of the reply too; those are
+// answers. Everything else means the answer did not (fully) arrive.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || error == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 401 && code <= 499);
+}
+
+bool isRedirect(const Response &response)
+{
+    return response.isHttp && response.status >= 300 && response.status <= 399;
+}
+
+} // namespace
+
+void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject *owner, const Limits &limits,
+         std::function<void(Response)> completion)
+{
+    QNetworkReply *reply = network.get(request);
+    // Deleting the reply aborts it without a finished() the owner would see.
+    reply->setParent(owner);
+    if (limits.maximumBodyBytes >= 0)
+        reply->setReadBufferSize(limits.maximumBodyBytes + 1);
+
+    auto response = std::make_shared<Response>();
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, response, limits] {
+        readHeaders(*reply, *response);
+        if (isRedirect(*response) || !limits.acceptHeaders || response->stoppedEarly)
+            return;
+        if (!limits.acceptHeaders(*response)) {
+            response->stoppedEarly = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, response, limits] {
+        if (response->stoppedEarly)
+            return;
+        response->body += reply->readAll();
+        if (limits.maximumBodyBytes >= 0 && response->body.size() > limits.maximumBodyBytes) {
+            response->stoppedEarly = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, response, completion = std::move(completion), limits] {
+        reply->deleteLater();
+        readHeaders(*reply, *response);
+        if (!response->stoppedEarly) {
+            response->body += reply->readAll();
+            if (limits.maximumBodyBytes >= 0 && response->body.size() > limits.maximumBodyBytes)
+                response->stoppedEarly = true;
+        }
+        const QNetworkReply::NetworkError error = reply->error();
+        if (!response->stoppedEarly && error != QNetworkReply::NoError && !(response->isHttp && isStatusError(error)))
+            response->transportError = PlatformError{PlatformError::Kind::transport, reply->errorString()};
+        completion(std::move(*response));
+    });
+}
+
+} // namespace HttpFetch

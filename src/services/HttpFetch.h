@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PlatformError.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QObject;
+
+// One GET whose body is read into memory, shared by the web clients.
+//
+// The reply belongs to the owner: when the owner goes, the request is
+// aborted and the completion never runs. HTTP error statuses are answers,
+// not failures: only a request that got no HTTP answer at all reports a
+// transport error.
+namespace HttpFetch {
+
+struct Response
+{
+    // Set when no answer arrived (no network, refused, timed out).
+    std::optional<PlatformError> transportError;
+    bool isHttp = false;
+    int status = 0;
+    QByteArray contentType; // as sent, empty when absent
+    qint64 declaredLength = -1; // -1 when the answer declares none
+    QByteArray body;
+    // The read was stopped on purpose: the header check refused the answer
+    // or the body passed its cap. The body is then incomplete.
+    bool stoppedEarly = false;
+
+    bool isSuccessStatus() const { return isHttp && status >= 200 && status <= 299; }
+};
+
+struct Limits
+{
+    // The read stops as soon as more than this many bytes have arrived.
+    qint64 maximumBodyBytes = -1;
+    // Looks at the answer before its body is read; false stops the read.
+    std::function<bool(const Response &headers)> acceptHeaders;
+};
+
+void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject *owner, const Limits &limits,
+         std::function<void(Response)> completion);
+
+} // namespace HttpFetch

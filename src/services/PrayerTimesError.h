@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+enum class PrayerTimesError { invalidURL, requestFailed, emptyResponse };
+
+QString errorDescription(PrayerTimesError error);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+enum class QuranCustomStationError { missingName, invalidStreamURL, stationLimitReached, stationNotFound };
+
+QString errorDescription(QuranCustomStationError error);

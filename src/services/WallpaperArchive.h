@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Unpacks a downloaded zip archive into an empty private folder, checking
+// every entry before anything of it is written: only plain files and
+// folders, only relative paths that stay inside the folder, and at most so
+// many files and bytes in all (hidden entries included). The archive comes
+// from the network, so a refused entry ends the whole unpacking; the caller
+// throws the folder away.
+namespace WallpaperArchive {
+
+struct Limits
+{
+    int maximumFiles = 600;
+    qint64 maximumBytes = 314572800;
+    std::chrono::milliseconds timeLimit{45000};
+};
+
+// Nothing on success, else why the archive was refused.
+std::optional<QString> extract(const QString &archivePath, const QString &destination, const Limits &limits = {});
+
+} // namespace WallpaperArchive

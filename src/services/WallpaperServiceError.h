@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+enum class WallpaperServiceError { noImageFound, invalidImageData, screenUnavailable, libraryDownloadFailed };
+
+QString errorDescription(WallpaperServiceError error);

@@ -1,0 +1,95 @@
+#include "LoopbackHttpServer.h"
+
+#include <httplib.h>
+
+#include <QMutexLocker>
+
+LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<httplib::Server>())
+{
+    m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
+        const QString path = QString::fromStdString(request.path);
+        const std::string target = request.target;
+        const auto queryStart = target.find('?');
+        Answer answer;
+        {
+            QMutexLocker locker(&m_mutex);
+            m_requests.append({path, queryStart == std::string::npos
+                                         ? QString()
+                                         : QString::fromStdString(target.substr(queryStart + 1))});
+            const auto found = m_routes.find(path);
+            if (found == m_routes.end()) {
+                response.status = 404;
+                return;
+            }
+            answer = found->second;
+        }
+        response.status = answer.status;
+        const std::string contentType = answer.contentType.toStdString();
+        if (answer.chunked) {
+            const auto body = std::make_shared<std::string>(answer.body.toStdString());
+            response.set_chunked_content_provider(
+                contentType, [body](size_t offset, httplib::DataSink &sink) {
+                    const size_t piece = std::min<size_t>(4096, body->size() - offset);
+                    if (piece > 0)
+                        sink.write(body->data() + offset, piece);
+                    if (offset + piece >= body->size())
+                        sink.done();
+                    return true;
+                });
+            return;
+        }
+        if (answer.declaredLength >= 0) {
+            const auto body = std::make_shared<std::string>(answer.body.toStdString());
+            response.set_content_provider(size_t(answer.declaredLength), contentType,
+                                          [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                              length = std::min<size_t>(length, 65536);
+                                              std::string piece = offset < body->size()
+                                                  ? body->substr(offset, length)
+                                                  : std::string();
+                                              piece.resize(length, '\0');
+                                              sink.write(piece.data(), piece.size());
+                                              return true;
+                                          });
+            return;
+        }
+        if (answer.contentType.isEmpty()) {
+            response.body = answer.body.toStdString();
+            response.headers.erase("Content-Type");
+            return;
+        }
+        response.set_content(answer.body.toStdString(), contentType);
+    });
+    // Bound and listening from here on; the loop below only accepts.
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    m_server->stop();
+    m_thread.join();
+}
+
+QUrl LoopbackHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+QUrl LoopbackHttpServer::url(const QString &path) const
+{
+    QUrl result = baseUrl();
+    result.setPath(path);
+    return result;
+}
+
+void LoopbackHttpServer::route(const QString &path, Answer answer)
+{
+    QMutexLocker locker(&m_mutex);
+    m_routes[path] = std::move(answer);
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_requests;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// An HTTP server on 127.0.0.1 (a free port) for the web clients' tests. It
+// answers every GET from a table of routes by path and logs each request
+// as it arrived, raw query text included.
+class LoopbackHttpServer
+{
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        // Sent in chunks without a length, so only the bytes tell the size.
+        bool chunked = false;
+        // Sent instead of the true length when set (the body is cut or
+        // padded to match it).
+        qint64 declaredLength = -1;
+    };
+    struct Request
+    {
+        QString path;
+        QString rawQuery; // as sent, percent-encoding kept
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+
+    QUrl baseUrl() const;
+    QUrl url(const QString &path) const;
+    void route(const QString &path, Answer answer);
+    QList<Request> requests() const;
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable QMutex m_mutex;
+    std::map<QString, Answer> m_routes;
+    QList<Request> m_requests;
+};

@@ -6,6 +6,15 @@
 #include <utility>
 #include <variant>
 
+namespace ServiceOutcomeDetail {
+// Found beside the error type at instantiation.
+template <typename Error>
+QString describe(Error error)
+{
+    return errorDescription(error);
+}
+} // namespace ServiceOutcomeDetail
+
 // What an asynchronous service call hands to its completion: the value, one
 // of the service's own errors (E, described by an errorDescription(E) found
 // beside E), or an error passed on from below. Services without errors of
@@ -38,17 +47,11 @@ public:
             return platform->description;
         if constexpr (!std::is_same_v<E, std::monostate>) {
             if (const E *own = error())
-                return errorDescriptionOf(*own);
+                return ServiceOutcomeDetail::describe(*own);
         }
         return {};
     }
 
 private:
-    template <typename Error>
-    static QString errorDescriptionOf(Error error)
-    {
-        return errorDescription(error);
-    }
-
     std::variant<T, E, PlatformError> m_state;
 };

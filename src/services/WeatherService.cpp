@@ -113,6 +113,8 @@ QUrl WeatherService::defaultGeocodingBaseUrl()
 QString WeatherService::coordinateText(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (value == 0 && std::signbit(value))
+        text = QStringLiteral("-0");
     if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
         text += QStringLiteral(".0");
     return text;

@@ -1,5 +1,6 @@
 #include "QuranAudioManager.h"
 
+#include "BuildInfo.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
@@ -104,9 +105,14 @@ QuranRadioStation QuranAudioManager::bahrainStation()
         value.nameArabic = QStringLiteral("راديو البحرين للقرآن الكريم");
         value.nameEnglish = QStringLiteral("Bahrain Quran Radio");
         value.country = QStringLiteral("Bahrain");
-        value.streamURL = QUrl(QStringLiteral("https://5c7b683162943.streamlock.net:443/live/ngrp:radio-106-1_all/playlist.m3u8"));
+        // The hosts are the station's own and come with the build; without
+        // them the station is still listed, and playing it reports the
+        // network as unavailable.
+        value.streamURL = QUrl(QStringLiteral("https://") + QString::fromUtf8(BuildInfo::quranStreamHost)
+                               + QStringLiteral(":443/live/ngrp:radio-106-1_all/playlist.m3u8"));
         value.providerName = QStringLiteral("Bahrain Quran Radio");
-        value.providerURL = QUrl(QStringLiteral("https://www.iaa.bh/media-center/quran-kareem-106-1/?lang=en"));
+        value.providerURL = QUrl(QStringLiteral("https://") + QString::fromUtf8(BuildInfo::quranPageHost)
+                                 + QStringLiteral("/media-center/quran-kareem-106-1/?lang=en"));
         value.attributionText = QStringLiteral("Official Bahrain Quran Radio 106.1 stream");
         return value;
     }();

@@ -61,13 +61,20 @@ LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<httplib::Se
     });
     // Bound and listening from here on; the loop below only accepts.
     m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0)
+        return; // nothing listens: every request is refused
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only ends a loop that has started; one stopped before it ran
+    // would keep the destructor waiting for ever.
+    while (!m_server->is_running())
+        std::this_thread::yield();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
     m_server->stop();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QUrl LoopbackHttpServer::baseUrl() const

@@ -60,6 +60,50 @@ void collectImages(const QString &folder, QList<QFileInfo> &found)
     }
 }
 
+// The file manager's name order: runs of digits compare by their value,
+// everything else by the collation of the user's language, ignoring case.
+// (Qt's own numeric collation is not applied in the C locale.)
+int finderCompare(const QString &left, const QString &right, const QCollator &text)
+{
+    qsizetype l = 0;
+    qsizetype r = 0;
+    const auto run = [](const QString &name, qsizetype &at, bool digits) {
+        const qsizetype start = at;
+        while (at < name.size() && name.at(at).isDigit() == digits)
+            ++at;
+        return QStringView(name).sliced(start, at - start);
+    };
+    while (l < left.size() && r < right.size()) {
+        const bool leftDigits = left.at(l).isDigit();
+        if (leftDigits && right.at(r).isDigit()) {
+            QString a;
+            QString b;
+            for (const QChar digit : run(left, l, true))
+                a += QChar(u'0' + digit.digitValue());
+            for (const QChar digit : run(right, r, true))
+                b += QChar(u'0' + digit.digitValue());
+            while (a.size() > 1 && a.startsWith(u'0'))
+                a.remove(0, 1);
+            while (b.size() > 1 && b.startsWith(u'0'))
+                b.remove(0, 1);
+            if (a.size() != b.size())
+                return a.size() < b.size() ? -1 : 1;
+            if (const int order = a.compare(b))
+                return order;
+            continue;
+        }
+        const QStringView a = leftDigits ? run(left, l, true) : run(left, l, false);
+        const QStringView b = right.at(r).isDigit() ? run(right, r, true) : run(right, r, false);
+        if (const int order = text.compare(a, b))
+            return order;
+    }
+    if (l < left.size())
+        return 1;
+    if (r < right.size())
+        return -1;
+    return 0;
+}
+
 PlatformError fileError(const QString &description)
 {
     return {PlatformError::Kind::file, description};
@@ -73,7 +117,8 @@ struct UnpackResult
     std::optional<WallpaperService::ListOutcome> listing;
 };
 
-UnpackResult unpackAndList(const QString &archivePath, const QString &destination)
+UnpackResult unpackAndList(const QString &archivePath, const QString &destination,
+                           const WallpaperArchive::Limits &limits)
 {
     const QFileInfo destinationInfo(destination);
     const QString parent = destinationInfo.absolutePath();
@@ -86,7 +131,7 @@ UnpackResult unpackAndList(const QString &archivePath, const QString &destinatio
         return {};
     const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
 
-    if (WallpaperArchive::extract(archivePath, staging))
+    if (WallpaperArchive::extract(archivePath, staging, limits))
         return {};
     if (!WallpaperService::candidates(staging, WallpaperSource::dropbox).ok())
         return {};
@@ -114,6 +159,7 @@ bool hasZipSignature(QFile &file)
 
 struct WallpaperService::Download
 {
+    qint64 maximumBytes = 0;
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QTemporaryFile> file;
     qint64 received = 0;
@@ -136,7 +182,7 @@ struct WallpaperService::Download
             return true;
         if (status >= 300 && status <= 399)
             return true; // followed by the network layer
-        return status >= 200 && status <= 299 && declaredLength <= maximumArchiveBytes;
+        return status >= 200 && status <= 299 && declaredLength <= maximumBytes;
     }
     // Writes what has arrived; the cap holds while receiving, so an answer
     // that declares no length (or lies about it) still cannot fill the disk.
@@ -145,7 +191,7 @@ struct WallpaperService::Download
         if (refused || bytes.isEmpty())
             return;
         received += bytes.size();
-        if (received > maximumArchiveBytes || file->write(bytes) != bytes.size())
+        if (received > maximumBytes || file->write(bytes) != bytes.size())
             refuse();
     }
     void refuse()
@@ -158,11 +204,18 @@ struct WallpaperService::Download
 
 WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
                                    QUrl archiveUrl, QObject *parent)
+    : WallpaperService(ports, preferences, std::move(downloadDirectory), std::move(archiveUrl), Limits(), parent)
+{
+}
+
+WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
+                                   QUrl archiveUrl, const Limits &limits, QObject *parent)
     : QObject(parent)
     , m_ports(ports)
     , m_preferences(preferences)
     , m_downloadDirectory(std::move(downloadDirectory))
     , m_archiveUrl(std::move(archiveUrl))
+    , m_limits(limits)
 {
     QDir().mkpath(m_downloadDirectory);
 }
@@ -252,6 +305,7 @@ void WallpaperService::download(std::function<void(ListOutcome)> completion)
         return;
     }
     auto download = std::make_shared<Download>();
+    download->maximumBytes = m_limits.maximumArchiveBytes;
     download->file = std::make_unique<QTemporaryFile>(m_downloadDirectory + QStringLiteral("/.download-XXXXXX.zip"));
     if (!download->file->open()) {
         fallBackToLibrary(std::move(completion));
@@ -286,7 +340,7 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
 {
     QTemporaryFile &file = *download->file;
     const bool acceptable = !download->refused && download->headIsAcceptable() && file.flush()
-        && file.size() >= minimumArchiveBytes && file.size() <= maximumArchiveBytes && hasZipSignature(file);
+        && file.size() >= minimumArchiveBytes && file.size() <= m_limits.maximumArchiveBytes && hasZipSignature(file);
     if (!acceptable) {
         fallBackToLibrary(std::move(completion));
         return;
@@ -304,7 +358,8 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
     }
 
     const QString library = libraryPath();
-    inBackground<UnpackResult>([archive, library] { return unpackAndList(archive, library); },
+    const WallpaperArchive::Limits unpacking = m_limits.unpacking;
+    inBackground<UnpackResult>([archive, library, unpacking] { return unpackAndList(archive, library, unpacking); },
                                [this, completion](UnpackResult result) {
                                    if (!result.unpacked) {
                                        fallBackToLibrary(completion);
@@ -333,10 +388,9 @@ WallpaperService::ListOutcome WallpaperService::candidates(const QString &folder
     collectImages(folder, files);
 
     QCollator collator;
-    collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(files.begin(), files.end(), [&collator](const QFileInfo &left, const QFileInfo &right) {
-        return collator.compare(left.fileName(), right.fileName()) < 0;
+        return finderCompare(left.fileName(), right.fileName(), collator) < 0;
     });
 
     const QString label = source == WallpaperSource::localFolder

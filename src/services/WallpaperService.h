@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceOutcome.h"
+#include "WallpaperArchive.h"
 #include "WallpaperServiceError.h"
 #include "core/WallpaperCandidate.h"
 
@@ -39,11 +40,20 @@ public:
         DesktopPictureSetter *desktopPicture = nullptr;
     };
 
+    struct Limits
+    {
+        qint64 maximumArchiveBytes = 268435456;
+        WallpaperArchive::Limits unpacking;
+    };
+
     // archiveUrl is the web library's download link, a build setting that is
     // empty unless the packager supplies one; without it only a chosen
     // folder (or a library unpacked earlier) gives pictures.
     WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
                      QUrl archiveUrl = defaultArchiveUrl(), QObject *parent = nullptr);
+    // With other limits than the standard ones.
+    WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory, QUrl archiveUrl,
+                     const Limits &limits, QObject *parent = nullptr);
     ~WallpaperService() override;
 
     static QUrl defaultArchiveUrl();
@@ -54,7 +64,6 @@ public:
     static inline const QString libraryFolderName = QStringLiteral("DropboxLibrary");
 
     static constexpr int archiveRequestTimeoutMs = 180000;
-    static constexpr qint64 maximumArchiveBytes = 268435456;
     static constexpr qint64 minimumArchiveBytes = 4;
 
     // The library argument does not change the list: every library gives
@@ -92,4 +101,5 @@ private:
     Preferences &m_preferences;
     QString m_downloadDirectory;
     QUrl m_archiveUrl;
+    Limits m_limits;
 };

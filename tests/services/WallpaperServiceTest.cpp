@@ -1,1 +1,465 @@
+#include "services/WallpaperService.h"
+
+#include "AsyncResult.h"
+#include "FakeDesktopPictureSetter.h"
+#include "FakeFolderChooser.h"
+#include "LoopbackHttpServer.h"
+#include "MemoryPreferences.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct ZipEntry
+{
+    enum class Kind { file, folder, link };
+    QByteArray name;
+    QByteArray content;
+    Kind kind = Kind::file;
+    QByteArray linkTarget;
+};
+
+// A zip archive as the file-sharing service would send it, built entry by
+// entry (hostile ones included) with libarchive's writer.
+QByteArray makeZip(const QList<ZipEntry> &entries)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("built.zip")));
+    archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    EXPECT_EQ(archive_write_open_filename(writer, path.constData()), ARCHIVE_OK);
+    for (const ZipEntry &zipEntry : entries) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, zipEntry.name.constData());
+        switch (zipEntry.kind) {
+        case ZipEntry::Kind::file:
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_size(entry, zipEntry.content.size());
+            break;
+        case ZipEntry::Kind::folder:
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+            break;
+        case ZipEntry::Kind::link:
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_perm(entry, 0777);
+            archive_entry_set_symlink(entry, zipEntry.linkTarget.constData());
+            break;
+        }
+        EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << zipEntry.name.constData();
+        if (!zipEntry.content.isEmpty())
+            archive_write_data(writer, zipEntry.content.constData(), size_t(zipEntry.content.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    QFile file(QFile::decodeName(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+
+QByteArray goodArchive()
+{
+    return makeZip({{"Library/", {}, ZipEntry::Kind::folder},
+                    {"Library/dune_at-dawn.png", png},
+                    {"Library/sub/b2.JPG", png},
+                    {"Library/.DS_Store", "x"},
+                    {"Library/notes.txt", "text"}});
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList titles(const QList<WallpaperCandidate> &candidates)
+{
+    QStringList result;
+    for (const WallpaperCandidate &candidate : candidates)
+        result.append(candidate.sourceID);
+    return result;
+}
+
+class WallpaperServiceTest : public testing::Test
+{
+protected:
+    WallpaperServiceTest() { writeFile(sentinel, "original"); }
+
+    // Small caps, so going over them needs no large files.
+    static WallpaperService::Limits smallLimits()
+    {
+        WallpaperService::Limits small;
+        small.maximumArchiveBytes = 64 * 1024;
+        small.unpacking.maximumBytes = 32 * 1024;
+        return small;
+    }
+
+    std::unique_ptr<WallpaperService> makeService(const QUrl &archiveUrl)
+    {
+        return std::make_unique<WallpaperService>(WallpaperService::Ports{&network, &chooser, &desktop}, preferences,
+                                                  downloads, archiveUrl, limits);
+    }
+
+    WallpaperService::ListOutcome list(bool refresh, WallpaperService *on = nullptr)
+    {
+        AsyncResult<WallpaperService::ListOutcome> result;
+        (on ? on : service.get())->wallpapers(WallpaperLibrary::still, refresh, result.callback());
+        std::optional<WallpaperService::ListOutcome> &outcome = result.wait();
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(WallpaperService::ListOutcome(PlatformError{}));
+    }
+
+    WallpaperService::ApplyOutcome apply(const WallpaperCandidate &candidate, bool toAll)
+    {
+        AsyncResult<WallpaperService::ApplyOutcome> result;
+        service->apply(candidate, toAll, result.callback());
+        std::optional<WallpaperService::ApplyOutcome> &outcome = result.wait();
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(WallpaperService::ApplyOutcome(PlatformError{}));
+    }
+
+    // Everything in the download folder except the kept archive and library.
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(downloads).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeAll(WallpaperService::archiveFileName);
+        names.removeAll(WallpaperService::libraryFolderName);
+        names.removeAll(QStringLiteral("sentinel.png"));
+        return names;
+    }
+
+    qsizetype archiveRequests() const
+    {
+        qsizetype count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == u"/archive.zip";
+        return count;
+    }
+
+    QTemporaryDir root;
+    QString downloads = root.filePath(QStringLiteral("Wallpapers"));
+    QString library = downloads + QStringLiteral("/DropboxLibrary");
+    QString sentinel = downloads + QStringLiteral("/sentinel.png");
+    LoopbackHttpServer server;
+    QNetworkAccessManager network;
+    MemoryPreferences preferences;
+    FakeFolderChooser chooser;
+    FakeDesktopPictureSetter desktop;
+    WallpaperService::Limits limits = smallLimits();
+    std::unique_ptr<WallpaperService> service = makeService(server.url(QStringLiteral("/archive.zip")));
+};
+
+// MARK: Listing
+
+TEST_F(WallpaperServiceTest, ChosenFolderListsItsImagesInFileManagerOrder)
+{
+    const QString folder = root.filePath(QStringLiteral("Pictures"));
+    for (const char *name : {"b10.png", "b2.PNG", "notes.txt", ".hidden.jpg", "sub/a.webp", ".secret/c.png"})
+        writeFile(folder + u'/' + QString::fromUtf8(name), png);
+    QFile::link(folder + QStringLiteral("/b2.PNG"), folder + QStringLiteral("/link.png"));
+    preferences.setValue(WallpaperService::localFolderPathKey, folder);
+
+    WallpaperService::ListOutcome outcome = list(true);
+
+    ASSERT_TRUE(outcome.ok()) << outcome.errorDescription().toStdString();
+    EXPECT_EQ(titles(outcome.value()), (QStringList{QStringLiteral("a.webp"), QStringLiteral("b2.PNG"),
+                                                     QStringLiteral("b10.png")}));
+    const WallpaperCandidate &first = outcome.value()[0];
+    const QUrl file = QUrl::fromLocalFile(folder + QStringLiteral("/sub/a.webp"));
+    EXPECT_EQ(first.id, QStringLiteral("localFolder-") + WallpaperService::sanitizedID(file.toLocalFile()));
+    EXPECT_TRUE(first.id.startsWith(QStringLiteral("localFolder--")));
+    EXPECT_EQ(first.title, QStringLiteral("a"));
+    EXPECT_EQ(first.source, WallpaperSource::localFolder);
+    EXPECT_EQ(first.category, WallpaperCategory::minimal);
+    EXPECT_EQ(first.collection, WallpaperLibrary::noir);
+    EXPECT_EQ(first.library, WallpaperLibrary::noir);
+    EXPECT_EQ(first.localFileURL, file);
+    EXPECT_EQ(first.imageURL, file);
+    EXPECT_EQ(first.license, QStringLiteral("Local Folder"));
+    EXPECT_EQ(first.author, QStringLiteral("Local Folder"));
+    EXPECT_FALSE(first.sourceURL);
+    // A chosen folder wins even over a forced refresh: no request.
+    EXPECT_EQ(archiveRequests(), 0);
+
+    // A chosen folder without images.
+    const QString empty = root.filePath(QStringLiteral("Empty"));
+    writeFile(empty + QStringLiteral("/readme.txt"), "x");
+    preferences.setValue(WallpaperService::localFolderPathKey, empty);
+    WallpaperService::ListOutcome none = list(true);
+    ASSERT_NE(none.error(), nullptr);
+    EXPECT_EQ(*none.error(), WallpaperServiceError::noImageFound);
+}
+
+TEST(WallpaperNames, TitlesAndIdentifiers)
+{
+    const struct
+    {
+        const char *file;
+        int index;
+        const char *title;
+    } cases[] = {
+        {"sunset_over-sea.JPG", 1, "sunset over sea"},
+        {"_ - __.png", 3, "Wallpaper 3"},
+        {"ChatGPT Image Sep 27, 2026, 10_31_02 AM.png", 1, "10 31 02 AM"},
+        {"two.dots.png", 1, "two.dots"},
+    };
+    for (const auto &testCase : cases)
+        EXPECT_EQ(WallpaperService::displayTitle(QString::fromUtf8(testCase.file), testCase.index),
+                  QString::fromUtf8(testCase.title));
+
+    EXPECT_EQ(WallpaperService::sanitizedID(QStringLiteral("/home/a b/صورة_1-x.png")),
+              QStringLiteral("-home-a-b-صورة_1-x-png"));
+}
+
+TEST_F(WallpaperServiceTest, WebLibraryIsDownloadedOnceAndKeptWhenARefreshFails)
+{
+    server.route(QStringLiteral("/archive.zip"), {200, goodArchive(), "application/zip"});
+
+    WallpaperService::ListOutcome first = list(false);
+    ASSERT_TRUE(first.ok()) << first.errorDescription().toStdString();
+    EXPECT_EQ(titles(first.value()), (QStringList{QStringLiteral("b2.JPG"), QStringLiteral("dune_at-dawn.png")}));
+    EXPECT_TRUE(first.value()[0].id.startsWith(QStringLiteral("dropbox-")));
+    EXPECT_EQ(first.value()[0].license, QStringLiteral("Web Library"));
+    EXPECT_EQ(first.value()[1].title, QStringLiteral("dune at dawn"));
+    EXPECT_TRUE(QFileInfo::exists(downloads + u'/' + WallpaperService::archiveFileName));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    // Unpacked files are the user's alone; hidden entries are unpacked too.
+    const QString unpacked = library + QStringLiteral("/Library/dune_at-dawn.png");
+    EXPECT_EQ(QFile::permissions(unpacked) & 0x0077, QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(library + QStringLiteral("/Library/.DS_Store")));
+
+    // Reused without the network.
+    EXPECT_EQ(list(false).value(), first.value());
+    EXPECT_EQ(archiveRequests(), 1);
+
+    // A forced refresh that fails answers with the library in use.
+    server.route(QStringLiteral("/archive.zip"), {500, goodArchive(), "application/zip"});
+    WallpaperService::ListOutcome failedRefresh = list(true);
+    ASSERT_TRUE(failedRefresh.ok());
+    EXPECT_EQ(failedRefresh.value(), first.value());
+    EXPECT_EQ(archiveRequests(), 2);
+}
+
+TEST_F(WallpaperServiceTest, WithoutAnyLibraryAFailedDownloadIsTold)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QUrl closed(QStringLiteral("http://127.0.0.1:%1/archive.zip").arg(probe.serverPort()));
+    probe.close();
+
+    for (const QUrl &address : {closed, QUrl()}) {
+        SCOPED_TRACE(address.toString().toStdString());
+        const std::unique_ptr<WallpaperService> offline = makeService(address);
+        WallpaperService::ListOutcome outcome = list(true, offline.get());
+        ASSERT_NE(outcome.error(), nullptr);
+        EXPECT_EQ(*outcome.error(), WallpaperServiceError::libraryDownloadFailed);
+        EXPECT_EQ(outcome.errorDescription(), QStringLiteral("Amvo could not refresh the wallpaper library."));
+    }
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+}
+
+TEST_F(WallpaperServiceTest, DeletedChosenFolderFallsBackToTheWebLibrary)
+{
+    server.route(QStringLiteral("/archive.zip"), {200, goodArchive()});
+    const QString gone = root.filePath(QStringLiteral("Gone"));
+    preferences.setValue(WallpaperService::localFolderPathKey, gone);
+    preferences.setValue(WallpaperService::localFolderNameKey, QStringLiteral("Gone"));
+
+    WallpaperService::ListOutcome outcome = list(false);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value()[0].source, WallpaperSource::dropbox);
+    EXPECT_EQ(preferences.value(WallpaperService::localFolderPathKey).toString(), gone);
+}
+
+TEST_F(WallpaperServiceTest, AnEmptyLibraryIsDownloadedAgain)
+{
+    QDir().mkpath(library);
+    server.route(QStringLiteral("/archive.zip"), {200, goodArchive()});
+    WallpaperService::ListOutcome outcome = list(false);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value().size(), 2);
+    EXPECT_EQ(archiveRequests(), 1);
+}
+
+TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsAlone)
+{
+    server.route(QStringLiteral("/archive.zip"), {200, goodArchive()});
+    const WallpaperService::ListOutcome good = list(true);
+    ASSERT_TRUE(good.ok());
+
+    QList<ZipEntry> tooMany;
+    for (int index = 0; index < 600; ++index)
+        tooMany.append(ZipEntry{QByteArray("f") + QByteArray::number(index) + ".png", png});
+    tooMany.append(ZipEntry{".one-more", "x"}); // hidden entries count too
+
+    const QByteArray outside = QFile::encodeName(root.filePath(QStringLiteral("outside.png")));
+    struct Case
+    {
+        const char *name;
+        LoopbackHttpServer::Answer answer;
+    } cases[] = {
+        {"declared over the cap", {200, goodArchive(), "application/zip", false, limits.maximumArchiveBytes + 1}},
+        {"undeclared body over the cap", {200, goodArchive() + QByteArray(limits.maximumArchiveBytes, 'z'), "application/zip", true}},
+        {"three bytes", {200, QByteArray("PK\x03", 3)}},
+        {"not a zip", {200, png}},
+        {"error status", {404, goodArchive()}},
+        {"damaged zip", {200, QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x01')}},
+        {"climbs out", {200, makeZip({{"a.png", png}, {"../sentinel.png", "evil"}})}},
+        {"absolute", {200, makeZip({{"a.png", png}, {outside, "evil"}})}},
+        {"link written through", {200, makeZip({{"a.png", png}, {"link", {}, ZipEntry::Kind::link, "../sentinel.png"}, {"link", "evil"}})}},
+        {"link alone", {200, makeZip({{"a.png", png}, {"passwd.png", {}, ZipEntry::Kind::link, "/etc/passwd"}})}},
+        {"601 files", {200, makeZip(tooMany)}},
+        {"too many bytes in a hidden file", {200, makeZip({{"a.png", png}, {".big", QByteArray(limits.unpacking.maximumBytes, 'b')}})}},
+        {"no images", {200, makeZip({{"notes.txt", "text"}})}},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        server.route(QStringLiteral("/archive.zip"), testCase.answer);
+
+        WallpaperService::ListOutcome outcome = list(true);
+
+        ASSERT_TRUE(outcome.ok()) << outcome.errorDescription().toStdString();
+        EXPECT_EQ(outcome.value(), good.value());
+        EXPECT_EQ(readFile(sentinel), QByteArray("original"));
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(outside)));
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
+    EXPECT_EQ(archiveRequests(), qsizetype(std::size(cases)) + 1);
+
+    // Without a library to fall back on, the same refusal is an error.
+    QDir(library).removeRecursively();
+    server.route(QStringLiteral("/archive.zip"), {200, makeZip({{"../sentinel.png", "evil"}})});
+    WallpaperService::ListOutcome refused = list(false);
+    ASSERT_NE(refused.error(), nullptr);
+    EXPECT_EQ(*refused.error(), WallpaperServiceError::libraryDownloadFailed);
+    EXPECT_EQ(readFile(sentinel), QByteArray("original"));
+}
+
+TEST_F(WallpaperServiceTest, ArchiveCapHoldsWhileReceivingAnAnswerWithoutLength)
+{
+    // A valid archive just over the cap, sent in chunks with no length.
+    QByteArray noise;
+    quint32 seed = 7;
+    while (noise.size() < limits.maximumArchiveBytes) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.append(char(seed >> 24));
+    }
+    const QByteArray large = makeZip({{"big.png", noise}});
+    ASSERT_GT(large.size(), limits.maximumArchiveBytes);
+    server.route(QStringLiteral("/archive.zip"), {200, large, "application/zip", true});
+
+    limits.unpacking = {};
+    const std::unique_ptr<WallpaperService> capped = makeService(server.url(QStringLiteral("/archive.zip")));
+    WallpaperService::ListOutcome refused = list(true, capped.get());
+    ASSERT_NE(refused.error(), nullptr);
+    EXPECT_EQ(*refused.error(), WallpaperServiceError::libraryDownloadFailed);
+
+    limits.maximumArchiveBytes *= 2;
+    const std::unique_ptr<WallpaperService> roomier = makeService(server.url(QStringLiteral("/archive.zip")));
+    EXPECT_TRUE(list(true, roomier.get()).ok());
+}
+
+// MARK: Folder choice
+
+TEST_F(WallpaperServiceTest, ChosenFolderIsRememberedAndCancelChangesNothing)
+{
+    EXPECT_FALSE(service->chooseLocalFolder());
+    EXPECT_TRUE(preferences.writes.isEmpty());
+    EXPECT_EQ(chooser.lastTitle, QStringLiteral("Choose Wallpaper Folder"));
+    EXPECT_EQ(chooser.lastPrompt, QStringLiteral("Use Folder"));
+
+    chooser.answer = root.filePath(QStringLiteral("Holiday"));
+    EXPECT_EQ(service->chooseLocalFolder(), chooser.answer);
+    EXPECT_EQ(preferences.value(WallpaperService::localFolderPathKey).toString(), *chooser.answer);
+    EXPECT_EQ(preferences.value(WallpaperService::localFolderNameKey).toString(), QStringLiteral("Holiday"));
+}
+
+// MARK: Desktop picture
+
+TEST_F(WallpaperServiceTest, PictureComesFromTheFirstLocalFileThatExists)
+{
+    const QString kept = root.filePath(QStringLiteral("kept.png"));
+    writeFile(kept, png);
+    WallpaperCandidate candidate;
+    candidate.localFileURL = QUrl::fromLocalFile(root.filePath(QStringLiteral("vanished.png")));
+    candidate.imageURL = QUrl::fromLocalFile(kept);
+
+    WallpaperService::ApplyOutcome outcome = apply(candidate, false);
+    ASSERT_TRUE(outcome.ok()) << outcome.errorDescription().toStdString();
+    EXPECT_EQ(outcome.value(), candidate.imageURL);
+    ASSERT_EQ(desktop.set.size(), 1);
+    EXPECT_EQ(desktop.set[0].second, kept);
+
+    // Neither file there, or only a remote address: nothing changes.
+    for (const QUrl &image : {QUrl::fromLocalFile(root.filePath(QStringLiteral("gone.png"))),
+                              QUrl(QStringLiteral("https://example.com/a.png"))}) {
+        candidate.imageURL = image;
+        WallpaperService::ApplyOutcome missing = apply(candidate, true);
+        ASSERT_NE(missing.error(), nullptr);
+        EXPECT_EQ(*missing.error(), WallpaperServiceError::invalidImageData);
+    }
+    EXPECT_EQ(desktop.set.size(), 1);
+}
+
+TEST_F(WallpaperServiceTest, PictureGoesToTheMainDisplayOrToEveryDisplayInOrder)
+{
+    const QString picture = root.filePath(QStringLiteral("p.png"));
+    writeFile(picture, png);
+    WallpaperCandidate candidate;
+    candidate.localFileURL = QUrl::fromLocalFile(picture);
+    desktop.displayNames = {QStringLiteral("DP-1"), QStringLiteral("HDMI-1"), QStringLiteral("HDMI-2")};
+    desktop.main = QStringLiteral("HDMI-1");
+
+    ASSERT_TRUE(apply(candidate, false).ok());
+    ASSERT_EQ(desktop.set.size(), 1);
+    EXPECT_EQ(desktop.set[0].first, QStringLiteral("HDMI-1"));
+
+    desktop.set.clear();
+    ASSERT_TRUE(apply(candidate, true).ok());
+    ASSERT_EQ(desktop.set.size(), 3);
+    EXPECT_EQ(desktop.set[0].first, QStringLiteral("DP-1"));
+    EXPECT_EQ(desktop.set[2].first, QStringLiteral("HDMI-2"));
+
+    // The first refusal stops the rest; those done keep the new picture.
+    desktop.set.clear();
+    desktop.failingDisplays = {QStringLiteral("HDMI-1")};
+    WallpaperService::ApplyOutcome refused = apply(candidate, true);
+    ASSERT_NE(refused.platformError(), nullptr);
+    EXPECT_EQ(refused.platformError()->description, QStringLiteral("refused"));
+    ASSERT_EQ(desktop.set.size(), 1);
+    EXPECT_EQ(desktop.set[0].first, QStringLiteral("DP-1"));
+
+    desktop.main.reset();
+    WallpaperService::ApplyOutcome noMain = apply(candidate, false);
+    ASSERT_NE(noMain.error(), nullptr);
+    EXPECT_EQ(*noMain.error(), WallpaperServiceError::screenUnavailable);
+    desktop.displayNames.clear();
+    EXPECT_EQ(*apply(candidate, true).error(), WallpaperServiceError::screenUnavailable);
+}
+
+} // namespace

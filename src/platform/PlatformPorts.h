@@ -11,12 +11,14 @@ class LoopPlayerFactory;
 class MediaPlayers;
 class NotificationCenter;
 class PowerSources;
+class PanelWindowSystem;
 class Preferences;
-class QNetworkAccessManager;
-class StreamPlayerFactory;
-class SystemAppearance;
 class ProcessRunner;
+class QNetworkAccessManager;
+class Screens;
+class StreamPlayerFactory;
 class ScriptRunner;
+class SystemAppearance;
 class SystemWakeMonitor;
 
 // The outside world as AppState and its services see it. The application
@@ -43,4 +45,6 @@ struct PlatformPorts
     StreamPlayerFactory *streamPlayers = nullptr;
     DesktopPictureSetter *desktopPicture = nullptr;
     FolderChooser *folderChooser = nullptr;
+    Screens *screens = nullptr;
+    PanelWindowSystem *panelWindows = nullptr;
 };

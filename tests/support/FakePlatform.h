@@ -15,7 +15,9 @@
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
 #include "FakeStreamPlayer.h"
+#include "FakeScreens.h"
 #include "MemoryPreferences.h"
+#include "platform/PanelWindowSystem.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
 
@@ -55,6 +57,8 @@ public:
         ports.streamPlayers = &streamPlayers;
         ports.desktopPicture = &desktopPicture;
         ports.folderChooser = &folderChooser;
+        ports.screens = &screens;
+        ports.panelWindows = &panelWindows;
         return ports;
     }
 
@@ -77,4 +81,6 @@ public:
     FakeStreamPlayerFactory streamPlayers;
     FakeDesktopPictureSetter desktopPicture;
     FakeFolderChooser folderChooser;
+    FakeScreens screens;
+    PanelWindowSystem panelWindows;
 };

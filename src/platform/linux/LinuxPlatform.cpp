@@ -16,7 +16,9 @@
 #include "PortalAppearance.h"
 #include "SystemClock.h"
 #include "UPowerPowerSources.h"
+#include "QtScreens.h"
 #include "VdirEventStore.h"
+#include "X11PanelWindowSystem.h"
 
 #include <QNetworkAccessManager>
 
@@ -39,6 +41,8 @@ LinuxPlatform::LinuxPlatform()
     , m_streamPlayers(std::make_unique<QtStreamPlayerFactory>())
     , m_desktopPicture(std::make_unique<LinuxDesktopPictureSetter>(*m_processRunner))
     , m_folderChooser(std::make_unique<QtFolderChooser>())
+    , m_screens(std::make_unique<QtScreens>())
+    , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -58,6 +62,8 @@ LinuxPlatform::LinuxPlatform()
     m_ports.streamPlayers = m_streamPlayers.get();
     m_ports.desktopPicture = m_desktopPicture.get();
     m_ports.folderChooser = m_folderChooser.get();
+    m_ports.screens = m_screens.get();
+    m_ports.panelWindows = m_panelWindows.get();
     Preferences::setStandard(m_preferences.get());
 }
 

@@ -15,6 +15,8 @@ class QtAlertSoundPlayer;
 class QtClipboard;
 class QtLoopPlayerFactory;
 class PortalAppearance;
+class QtScreens;
+class X11PanelWindowSystem;
 class SystemClock;
 class UPowerPowerSources;
 class VdirEventStore;
@@ -54,5 +56,7 @@ private:
     std::unique_ptr<QtStreamPlayerFactory> m_streamPlayers;
     std::unique_ptr<LinuxDesktopPictureSetter> m_desktopPicture;
     std::unique_ptr<QtFolderChooser> m_folderChooser;
+    std::unique_ptr<QtScreens> m_screens;
+    std::unique_ptr<X11PanelWindowSystem> m_panelWindows;
     PlatformPorts m_ports;
 };

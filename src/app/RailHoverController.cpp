@@ -1,0 +1,166 @@
+#include "RailHoverController.h"
+
+#include "RailChromeState.h"
+#include "RailPanelGeometry.h"
+#include "RailTargetScreens.h"
+#include "RailWindowController.h"
+#include "core/AppState.h"
+#include "platform/Clock.h"
+#include "platform/DesktopCoordinates.h"
+#include "platform/Screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::chrono::milliseconds milliseconds(double seconds)
+{
+    // Stored settings are finite but may be absurd; keep the conversion
+    // defined (a hold of 30 years is as good as one of longer).
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    return std::chrono::milliseconds(qint64(std::clamp(seconds, 0.0, 1e9) * 1000));
+}
+
+} // namespace
+
+RailHoverController::RailHoverController(AppState &state, Clock &clock, Screens &screens,
+                                         RailWindowController &windows)
+    : m_state(state)
+    , m_clock(clock)
+    , m_screens(screens)
+    , m_windows(windows)
+{
+}
+
+RailHoverController::~RailHoverController()
+{
+    stop();
+}
+
+void RailHoverController::startRailHoverTracking()
+{
+    if (m_tracker)
+        m_tracker->stop();
+    m_tracker = std::make_unique<RailHoverTracker>(
+        m_clock, [this] { return preferredHoverTrackingInterval(); }, [this] { updateRailHoverState(false); });
+    m_tracker->start();
+}
+
+void RailHoverController::stop()
+{
+    if (m_tracker)
+        m_tracker->stop();
+    m_hideWork.cancel();
+    m_statusMenuHoldWork.cancel();
+}
+
+void RailHoverController::requestUpdate()
+{
+    if (m_tracker)
+        m_tracker->requestUpdate();
+}
+
+double RailHoverController::preferredHoverTrackingInterval() const
+{
+    // Twice as prompt while the rail is open or shows something.
+    const bool lively = m_state.isExpanded() || m_state.isDockRevealed() ||
+                        RailChromeState::of(m_state).hasEdgeNotification();
+    return lively ? 0.03 : 0.06;
+}
+
+bool RailHoverController::isHolding() const
+{
+    return m_statusMenuHoldUntil && m_clock.now() < *m_statusMenuHoldUntil;
+}
+
+void RailHoverController::updateRailHoverState(bool hideImmediately)
+{
+    const QPointF m = m_screens.pointerLocation();
+
+    // 1. The rail follows the pointer's display only while it is closed and
+    //    shows nothing.
+    {
+        const RailChromeState chrome = RailChromeState::of(m_state);
+        if (m_state.railDisplayMode() == RailDisplayMode::activeDisplay && !chrome.isExpanded &&
+            !chrome.isDockRevealed && !chrome.hasEdgeNotification()) {
+            const std::optional<ScreenInfo> under = RailTargetScreens::containing(m_screens.screens(), m);
+            if (under && under->hasIdentity() &&
+                (m_windows.panelCount() != 1 || !m_windows.panel(under->name)))
+                m_windows.reconcileRailWindows(false);
+        }
+    }
+
+    // 2.–3. The panel, its display and the rail state as they are now.
+    RailPanelWindow *panel = m_windows.railPanelForPointer();
+    if (!panel)
+        return;
+    const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);
+    if (!screen)
+        return;
+    const RailChromeState chrome = RailChromeState::of(m_state);
+    const QRectF frame = panel->frame();
+
+    // 4.–7.
+    const bool inTrigger = !chrome.isExpanded && !chrome.hasEdgeNotification() &&
+                           holdsPoint(RailPanelGeometry::hotZone(chrome, screen->visibleFrame, frame), m);
+    const bool near = holdsPoint(RailPanelGeometry::nearArea(chrome, frame), m);
+    const bool hold = isHolding();
+
+    // 8.
+    if (hold || chrome.hasEdgeNotification()) {
+        if (inTrigger || !panel->isShown())
+            panel->orderFront();
+    } else if (inTrigger) {
+        panel->orderFront();
+    } else if (!near) {
+        if (hideImmediately)
+            m_state.hideToEdge();
+        else
+            scheduleRailHide();
+        return;
+    } else if (!panel->isShown()) {
+        panel->orderFront();
+    }
+
+    // 9. The pointer is close, a hold runs or something shows.
+    m_hideWork.cancel();
+
+    // 10.
+    if (inTrigger) {
+        m_windows.orderFrontRailWindows();
+        m_state.expandPanel();
+    }
+}
+
+void RailHoverController::scheduleRailHide()
+{
+    if (!m_state.isExpanded() && !m_state.isDockRevealed())
+        return;
+    if (isHolding())
+        return;
+    // A pending hide keeps its first deadline.
+    if (m_hideWork.isPending())
+        return;
+    const double delay = m_state.railEdge() == RailEdge::top ? 0.1 : m_state.isExpanded() ? 0.55 : 0.28;
+    m_hideWork = m_clock.after(milliseconds(delay), [this] {
+        m_hideWork = ScheduledWork();
+        updateRailHoverState(true);
+    });
+}
+
+void RailHoverController::holdStatusMenuOpenBriefly()
+{
+    m_statusMenuHoldWork.cancel();
+    m_hideWork.cancel();
+    const std::chrono::milliseconds duration = milliseconds(m_state.statusMenuOpenHoldDuration());
+    m_statusMenuHoldUntil = m_clock.now().addMSecs(duration.count());
+    m_statusMenuHoldWork = m_clock.after(duration, [this] {
+        m_statusMenuHoldWork = ScheduledWork();
+        m_statusMenuHoldUntil.reset();
+        updateRailHoverState(false);
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "RailHoverTracker.h"
+#include "platform/ScheduledWork.h"
+
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+class AppState;
+class Clock;
+class RailWindowController;
+class Screens;
+
+// Opens the rail when the pointer reaches the hot zone at the screen edge
+// and hides it shortly after the pointer has left; a status-menu pick holds
+// it open for a while. Main thread only.
+class RailHoverController
+{
+public:
+    RailHoverController(AppState &state, Clock &clock, Screens &screens, RailWindowController &windows);
+    ~RailHoverController();
+    RailHoverController(const RailHoverController &) = delete;
+    RailHoverController &operator=(const RailHoverController &) = delete;
+
+    // Replaces any running tracker by a new, started one.
+    void startRailHoverTracking();
+    // Tracking stopped and the pending hide and hold dropped (termination).
+    void stop();
+    // A hover update soon; nothing before tracking starts.
+    void requestUpdate();
+
+    double preferredHoverTrackingInterval() const;
+    void updateRailHoverState(bool hideImmediately);
+    void scheduleRailHide();
+    void holdStatusMenuOpenBriefly();
+
+    bool isHidePending() const { return m_hideWork.isPending(); }
+    bool isHolding() const;
+    RailHoverTracker *tracker() const { return m_tracker.get(); }
+
+private:
+    AppState &m_state;
+    Clock &m_clock;
+    Screens &m_screens;
+    RailWindowController &m_windows;
+
+    std::unique_ptr<RailHoverTracker> m_tracker;
+    ScheduledWork m_hideWork;
+    ScheduledWork m_statusMenuHoldWork;
+    std::optional<QDateTime> m_statusMenuHoldUntil;
+};

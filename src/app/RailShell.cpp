@@ -1,0 +1,95 @@
+#include "RailShell.h"
+
+#include "TovikRailPanel.h"
+#include "core/AppState.h"
+#include "platform/PlatformPorts.h"
+#include "platform/Screens.h"
+#include "rail/RailView.h"
+
+RailShell::RailShell(AppState &state, const PlatformPorts &ports, RailWindowController::PanelFactory makePanel,
+                     QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_ports(ports)
+{
+    if (!makePanel)
+        makePanel = [this](const ScreenInfo &screen, const QRectF &frame) { return makeDefaultPanel(screen, frame); };
+    m_windows = std::make_unique<RailWindowController>(state, *ports.clock, *ports.screens, std::move(makePanel));
+    m_hover = std::make_unique<RailHoverController>(state, *ports.clock, *ports.screens, *m_windows);
+    m_windows->onHoverUpdateNeeded = [this] { m_hover->requestUpdate(); };
+}
+
+RailShell::~RailShell()
+{
+    stop();
+    m_state.onExpandedChange = nullptr;
+    m_state.onDockRevealChange = nullptr;
+    m_state.onChromeNeedsLayout = nullptr;
+    m_state.onDisplayModeChange = nullptr;
+}
+
+void RailShell::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_windows->createRailWindows();
+
+    m_state.onExpandedChange = [this](bool) {
+        m_windows->requestRailWindowFrameUpdate();
+        m_hover->requestUpdate();
+    };
+    m_state.onDockRevealChange = [this](bool) { m_hover->requestUpdate(); };
+    m_state.onChromeNeedsLayout = [this] {
+        m_windows->orderFrontRailWindows();
+        m_windows->requestRailWindowFrameUpdate();
+        m_hover->requestUpdate();
+    };
+    m_state.onDisplayModeChange = [this] { m_windows->reconcileRailWindows(false); };
+
+    connect(m_ports.screens, &Screens::screensChanged, this, &RailShell::handleScreenParametersChanged);
+    m_hover->startRailHoverTracking();
+}
+
+void RailShell::stop()
+{
+    m_hover->stop();
+    m_windows->cancelPendingWork();
+}
+
+void RailShell::holdStatusMenuOpenBriefly()
+{
+    m_hover->holdStatusMenuOpenBriefly();
+}
+
+void RailShell::reconcileRailWindows()
+{
+    m_windows->reconcileRailWindows(false);
+}
+
+void RailShell::requestHoverUpdate()
+{
+    m_hover->requestUpdate();
+}
+
+void RailShell::handleScreenParametersChanged()
+{
+    m_windows->reconcileRailWindows(false);
+    m_hover->requestUpdate();
+}
+
+void RailShell::handleSystemWake()
+{
+    m_windows->reconcileRailWindows(false);
+    m_hover->requestUpdate();
+}
+
+RailPanelWindow *RailShell::makeDefaultPanel(const ScreenInfo &screen, const QRectF &frame)
+{
+    Q_UNUSED(screen)
+    auto *panel = new TovikRailPanel(*m_ports.screens, *m_ports.panelWindows, new RailView(m_state), frame);
+    // The panel's own enter and leave events stand in for a pointer monitor
+    // inside the application.
+    panel->onPointerCrossed = [this] { m_hover->requestUpdate(); };
+    return panel;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class AppState;
+class EdgeHandleButton;
+
+// The collapsed rail at the left or right edge: the first active edge
+// alert, else the clipboard pulse, else the edge handle, placed against
+// the screen edge at the chosen height.
+class DockRail final : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Content { calendarAlert, prayerAlert, reminderAlert, pomodoroAlert, clipboardPulse, handle };
+
+    explicit DockRail(AppState &state, QWidget *parent = nullptr);
+
+    static Content content(const AppState &state);
+    // Where the content stands in a panel of the given size.
+    static QRectF contentRect(const AppState &state, const QSizeF &panel);
+
+    Content shownContent() const { return m_content; }
+    EdgeHandleButton *handleButton() const { return m_handleButton; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+
+    AppState &m_state;
+    EdgeHandleButton *m_handleButton;
+    Content m_content = Content::handle;
+};

@@ -1,0 +1,98 @@
+#include "EdgeHandle.h"
+
+#include "FileDrag.h"
+#include "core/AppState.h"
+#include "core/L10n.h"
+#include "core/RailLayout.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+EdgeHandle::EdgeHandle(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setToolTip(L10n::text(QStringLiteral("Hover to show Amvo"), QStringLiteral("Hover to show Amvo")));
+    connect(&m_state, &AppState::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSizeF EdgeHandle::handleSize(RailEdge edge)
+{
+    const double thickness = RailLayout::collapsedThickness();
+    if (edge == RailEdge::top)
+        return QSizeF(96 * RailLayout::scaleFactor(), thickness);
+    return QSizeF(thickness, 96);
+}
+
+EdgeHandle::Symbol EdgeHandle::symbol(RailEdge edge, bool fileDropTarget)
+{
+    if (fileDropTarget)
+        return Symbol{QStringLiteral("tray.and.arrow.down"), 11, true, QPointF(0, 0)};
+    switch (edge) {
+    case RailEdge::left: return Symbol{QStringLiteral("chevron.right"), 8, false, QPointF(2, 0)};
+    case RailEdge::right: return Symbol{QStringLiteral("chevron.left"), 8, false, QPointF(-2, 0)};
+    case RailEdge::top: return Symbol{QStringLiteral("chevron.down"), 8, false, QPointF(0, 2)};
+    }
+    return {};
+}
+
+QSize EdgeHandle::sizeHint() const
+{
+    const QSizeF size = handleSize(m_state.railEdge());
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+void EdgeHandle::paintEvent(QPaintEvent *)
+{
+    if (!m_state.showEdgeHandle())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    const double radius = std::min(bounds.width(), bounds.height()) / 2;
+    QPainterPath capsule;
+    capsule.addRoundedRect(bounds, radius, radius);
+    painter.fillPath(capsule, QColor(128, 128, 128, 140));
+}
+
+void EdgeHandle::setFileDropTarget(bool target)
+{
+    if (target == m_isFileDropTarget)
+        return;
+    m_isFileDropTarget = target;
+    update();
+    // The tray opens under the pointer while the user is still dragging.
+    if (target)
+        m_state.openModule(RailModule::fileTray);
+}
+
+void EdgeHandle::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!FileDrag::carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setFileDropTarget(true);
+}
+
+void EdgeHandle::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setFileDropTarget(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void EdgeHandle::dropEvent(QDropEvent *event)
+{
+    setFileDropTarget(false);
+    m_state.openModule(RailModule::fileTray);
+    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,262 @@
+#include "RailShellFixture.h"
+
+#include "app/RailHoverUpdateScheduler.h"
+
+namespace {
+
+class RailHoverControllerTest : public RailShellFixture
+{
+protected:
+    // Collapsed right rail on A: 18 x 716 at (1422, 104.5); its hot zone is
+    // x 1416...1443, y 396.5...528.5.
+    void openByHover()
+    {
+        pointAt(1430, 460);
+        advance(120ms);
+        ASSERT_TRUE(state->isExpanded());
+    }
+    RailHoverController &hover() { return shell->hover(); }
+};
+
+TEST_F(RailHoverControllerTest, HotZoneOpensTheRailWithinTheDelay)
+{
+    start();
+    const struct
+    {
+        const char *name;
+        QPointF pointer;
+        bool opens;
+    } cases[] = {
+        {"zone centre", {1430, 460}, true},
+        {"zone, 3 past the edge", {1442.5, 397}, true},
+        {"zone, 24 into the screen", {1416, 528}, true},
+        {"25 into the screen", {1415, 460}, false},
+        {"on the panel above the zone", {1430, 540}, false},
+        {"on the panel below the zone", {1430, 390}, false},
+    };
+    for (const auto &c : cases) {
+        state->hideToEdge();
+        platform.screens.pointer = c.pointer;
+        advance(120ms);
+        EXPECT_EQ(state->isExpanded(), c.opens) << c.name;
+        EXPECT_EQ(state->isDockRevealed(), c.opens) << c.name;
+        // Away from everything, so the next case starts closed.
+        pointAt(700, 450);
+        advance(1s);
+    }
+}
+
+TEST_F(RailHoverControllerTest, ExpandedSideRailHidesAfterTheDelay)
+{
+    start();
+    openByHover();
+    advance(0ms);
+    const QRectF frame = panelOn(QStringLiteral("A"))->frame();
+    ASSERT_EQ(frame, QRectF(999, 104.5, 441, 716));
+
+    // 21 to the side of the panel keeps it open.
+    pointAt(999 - 21, 460);
+    advance(2s);
+    EXPECT_TRUE(state->isExpanded());
+
+    // 23 away: hidden 0.55 s after the update that saw it.
+    pointAt(999 - 23, 460);
+    hover().updateRailHoverState(false);
+    EXPECT_TRUE(hover().isHidePending());
+    advance(549ms);
+    EXPECT_TRUE(state->isExpanded());
+    advance(1ms);
+    EXPECT_FALSE(state->isExpanded());
+    EXPECT_FALSE(state->isDockRevealed());
+}
+
+TEST_F(RailHoverControllerTest, ComingBackCancelsThePendingHide)
+{
+    start();
+    openByHover();
+    pointAt(900, 460);
+    hover().updateRailHoverState(false);
+    advance(300ms);
+    pointAt(1200, 460);
+    advance(100ms);
+    EXPECT_FALSE(hover().isHidePending());
+    advance(2s);
+    EXPECT_TRUE(state->isExpanded());
+}
+
+TEST_F(RailHoverControllerTest, HideDelayDependsOnEdgeAndState)
+{
+    const struct
+    {
+        const char *name;
+        RailEdge edge;
+        bool expanded;
+        int delayMs;
+    } cases[] = {
+        {"top edge", RailEdge::top, true, 100},
+        {"side, expanded", RailEdge::right, true, 550},
+        {"side, revealed only", RailEdge::right, false, 280},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        state->setRailEdge(c.edge);
+        start();
+        state->setIsDockRevealed(true);
+        if (c.expanded)
+            state->setIsExpanded(true);
+        advance(0ms);
+        pointAt(700, 100);
+        hover().updateRailHoverState(false);
+        // A later update keeps the first deadline.
+        advance(std::chrono::milliseconds(c.delayMs / 2));
+        hover().updateRailHoverState(false);
+        advance(std::chrono::milliseconds(c.delayMs - c.delayMs / 2 - 1));
+        EXPECT_TRUE(state->isDockRevealed());
+        advance(1ms);
+        EXPECT_FALSE(state->isDockRevealed());
+        EXPECT_FALSE(state->isExpanded());
+        shell.reset();
+    }
+}
+
+TEST_F(RailHoverControllerTest, EdgeNotificationsNeitherOpenNorHide)
+{
+    start();
+    // Something shows while collapsed: the zone does not open the rail.
+    for (auto raise : {+[](AppState &s) { s.setPomodoroAlertVisible(true); },
+                       +[](AppState &s) { s.setClipboardPulseActive(true); },
+                       +[](AppState &s) {
+                           s.setActiveReminderAlert(ActiveReminderAlert{ReminderItem{}, QDateTime::currentDateTimeUtc()});
+                       }}) {
+        raise(*state);
+        advance(0ms);
+        const QRectF frame = panelOn(QStringLiteral("A"))->frame();
+        pointAt(1430, frame.y() + frame.height() / 2);
+        advance(500ms);
+        EXPECT_FALSE(state->isExpanded());
+        state->setPomodoroAlertVisible(false);
+        state->setClipboardPulseActive(false);
+        state->setActiveReminderAlert(std::nullopt);
+        pointAt(700, 450);
+        advance(100ms);
+    }
+
+    // Open, then an alert comes: moving away does not hide it.
+    openByHover();
+    state->setPomodoroAlertVisible(true);
+    pointAt(100, 450);
+    advance(3s);
+    EXPECT_TRUE(state->isExpanded());
+    state->setPomodoroAlertVisible(false);
+    advance(700ms);
+    EXPECT_FALSE(state->isExpanded());
+}
+
+TEST_F(RailHoverControllerTest, StatusMenuHoldKeepsTheRailOpen)
+{
+    start();
+    state->expandPanel();
+    shell->holdStatusMenuOpenBriefly();
+    pointAt(100, 450);
+    advance(3999ms);
+    EXPECT_TRUE(state->isExpanded());
+    EXPECT_TRUE(hover().isHolding());
+    // At the end of the hold the normal rules apply: hidden after the delay.
+    advance(1ms);
+    EXPECT_FALSE(hover().isHolding());
+    EXPECT_TRUE(state->isExpanded());
+    advance(550ms);
+    EXPECT_FALSE(state->isExpanded());
+
+    // A new hold restarts the duration.
+    state->setStatusMenuOpenHoldDuration(2);
+    state->expandPanel();
+    shell->holdStatusMenuOpenBriefly();
+    advance(1500ms);
+    shell->holdStatusMenuOpenBriefly();
+    advance(1900ms);
+    EXPECT_TRUE(state->isExpanded());
+}
+
+TEST_F(RailHoverControllerTest, PrimaryModeUsesTheOnlyPanelFromAnotherDisplay)
+{
+    start();
+    state->expandPanel();
+    pointAt(2500, 500);
+    advance(700ms);
+    EXPECT_FALSE(state->isExpanded());
+    EXPECT_EQ(shell->windows().panelCount(), 1);
+}
+
+TEST_F(RailHoverControllerTest, ActiveDisplayModeFollowsThePointerWhileClosed)
+{
+    state->setRailDisplayMode(RailDisplayMode::activeDisplay);
+    pointAt(700, 450);
+    start();
+    FakeRailPanel *onA = panelOn(QStringLiteral("A"));
+    ASSERT_TRUE(onA);
+
+    // Something shows: the rail stays where it is.
+    state->setPomodoroAlertVisible(true);
+    pointAt(2500, 500);
+    advance(200ms);
+    EXPECT_EQ(panelOn(QStringLiteral("A")), onA);
+    EXPECT_FALSE(panelOn(QStringLiteral("B")));
+
+    state->setPomodoroAlertVisible(false);
+    advance(200ms);
+    EXPECT_TRUE(onA->closed);
+    ASSERT_TRUE(panelOn(QStringLiteral("B")));
+    EXPECT_EQ(shell->windows().panelCount(), 1);
+
+    // And the hot zone of the new display opens it on the same update.
+    pointAt(3350, 540);
+    advance(120ms);
+    EXPECT_TRUE(state->isExpanded());
+}
+
+TEST(RailHoverUpdateSchedulerTest, RequestsWhilePendingAreDropped)
+{
+    FakeClock clock;
+    int runs = 0;
+    RailHoverUpdateScheduler scheduler(clock, [&] { ++runs; });
+    scheduler.request(0.06);
+    clock.advance(20ms);
+    scheduler.request(0.03);
+    scheduler.request(0.01);
+    clock.advance(39ms);
+    EXPECT_EQ(runs, 0);
+    clock.advance(1ms);
+    EXPECT_EQ(runs, 1);
+    clock.advance(1s);
+    EXPECT_EQ(runs, 1);
+
+    scheduler.request(0.03);
+    scheduler.cancel();
+    clock.advance(1s);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(RailHoverTrackerTest, PollsOnlyWhileStarted)
+{
+    FakeClock clock;
+    int updates = 0;
+    RailHoverTracker tracker(clock, [] { return 0.06; }, [&] { ++updates; });
+    tracker.requestUpdate();
+    clock.advance(1s);
+    EXPECT_EQ(updates, 0);
+
+    tracker.start();
+    clock.advance(1s);
+    // One poll every 0.06 s, each update 0.06 s after the first request.
+    EXPECT_GE(updates, 8);
+    EXPECT_LE(updates, 17);
+    tracker.stop();
+    const int stopped = updates;
+    clock.advance(1s);
+    tracker.requestUpdate();
+    clock.advance(1s);
+    EXPECT_EQ(updates, stopped);
+}
+
+} // namespace

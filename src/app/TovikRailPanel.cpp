@@ -4,6 +4,7 @@
 #include "platform/Screens.h"
 
 #include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 
 TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem, QWidget *content,
@@ -30,6 +31,17 @@ TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem
     // The native window exists from here on, so its hints are in place
     // before the window manager first sees it.
     m_windowSystem.configureRailPanel(winId());
+    windowHandle()->installEventFilter(this);
+}
+
+bool TovikRailPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A reparenting window manager shapes its frame after the client's input
+    // shape only when told of a change after it took the window in hand;
+    // the first exposure comes after that.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_ignoresMouseEvents)
+        m_windowSystem.setPointerPassThrough(winId(), true);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TovikRailPanel::setFrame(const QRectF &frame)

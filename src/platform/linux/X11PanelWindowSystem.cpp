@@ -105,7 +105,7 @@ void X11PanelWindowSystem::configureRailPanel(quintptr window)
     // No decoration and, of the window manager's functions, none: the user
     // cannot move or resize the panel.
     if (c->motifHints != XCB_ATOM_NONE) {
-        const uint32_t hints[5] = {1u | 2u, 0, 0, 0, 0};   // functions, decorations
+        const uint32_t hints[5] = {2u, 0, 0, 0, 0};   // decorations
         xcb_change_property(c->xcb, XCB_PROP_MODE_REPLACE, id, c->motifHints, c->motifHints, 32, 5, hints);
     }
     xcb_flush(c->xcb);

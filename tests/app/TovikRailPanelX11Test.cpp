@@ -1,0 +1,327 @@
+// The rail panels as real X11 windows: where the X server puts them, what
+// the pointer does to them, and the hints a window manager reads. Runs on
+// the bare X server and again under openbox, which the test starts itself.
+#include "FakePlatform.h"
+#include "app/RailShell.h"
+#include "app/TovikRailPanel.h"
+#include "core/AppState.h"
+#include "core/RailLayout.h"
+#include "platform/linux/QtScreens.h"
+#include "platform/linux/X11PanelWindowSystem.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+xcb_connection_t *x11()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root;
+}
+
+xcb_atom_t atom(const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(x11(), xcb_intern_atom(x11(), 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+// The window's rectangle on the root window, as the X server has it.
+QRect serverGeometry(xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(x11(), xcb_get_geometry(x11(), window), nullptr);
+    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+        x11(), xcb_translate_coordinates(x11(), window, rootWindow(), 0, 0), nullptr);
+    QRect result;
+    if (geometry && origin)
+        result = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return result;
+}
+
+QList<xcb_atom_t> atomList(xcb_window_t window, const char *property)
+{
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        x11(), xcb_get_property(x11(), 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
+quint32 cardinal(xcb_window_t window, const char *property)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        x11(), xcb_get_property(x11(), 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    quint32 value = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        value = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+// The top-level window the X server delivers the pointer to at a point.
+xcb_window_t topLevelUnderPointer()
+{
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(x11(), xcb_query_pointer(x11(), rootWindow()), nullptr);
+    const xcb_window_t child = reply ? reply->child : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(reply);
+    return child;
+}
+
+int inputRectangleCount(xcb_window_t window)
+{
+    xcb_shape_get_rectangles_reply_t *reply =
+        xcb_shape_get_rectangles_reply(x11(), xcb_shape_get_rectangles(x11(), window, XCB_SHAPE_SK_INPUT), nullptr);
+    const int count = reply ? reply->rectangles_len : -1;
+    std::free(reply);
+    return count;
+}
+
+xcb_window_t parentOf(xcb_window_t window)
+{
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(x11(), xcb_query_tree(x11(), window), nullptr);
+    const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(tree);
+    return parent;
+}
+
+// Whether a window manager runs its event loop: it answers a request for
+// frame extents on a window that is never mapped. Mapping a window while a
+// window manager is still starting up can leave that window unmanaged, so
+// the test creates its panels only after this answer.
+bool windowManagerAnswers()
+{
+    const xcb_window_t probe = xcb_generate_id(x11());
+    xcb_create_window(x11(), XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const bool answered = QTest::qWaitFor(
+        [probe] {
+            xcb_client_message_event_t request{};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = probe;
+            request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+            xcb_send_event(x11(), 0, rootWindow(),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&request));
+            xcb_flush(x11());
+            QTest::qWait(50);
+            xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                x11(), xcb_get_property(x11(), 0, probe, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+                nullptr);
+            const bool present = reply && reply->type == XCB_ATOM_CARDINAL;
+            std::free(reply);
+            return present;
+        },
+        10000);
+    xcb_destroy_window(x11(), probe);
+    xcb_flush(x11());
+    return answered;
+}
+
+class TovikRailPanelX11Test : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
+        if (GetParam()) {
+            // Started here and ended in TearDown; only this process.
+            m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            ASSERT_TRUE(m_windowManager.waitForStarted(5000));
+            ASSERT_TRUE(windowManagerAnswers()) << "openbox never came up";
+        }
+        PlatformPorts ports = platform.ports();
+        ports.screens = &screens;
+        ports.panelWindows = &windowSystem;
+        m_ports = ports;
+        state = std::make_unique<AppState>(m_ports);
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        state.reset();
+        RailLayout::resetScaleFactor();
+        // Let deleted panels go before the window manager does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_windowManager.state() != QProcess::NotRunning) {
+            m_windowManager.terminate();
+            if (!m_windowManager.waitForFinished(5000))
+                m_windowManager.kill();
+            m_windowManager.waitForFinished(2000);
+        }
+    }
+
+    void start()
+    {
+        shell = std::make_unique<RailShell>(*state, m_ports);
+        shell->start();
+    }
+
+    TovikRailPanel *panel() const
+    {
+        return dynamic_cast<TovikRailPanel *>(shell->windows().panel(QGuiApplication::primaryScreen()->name()));
+    }
+
+    // Waits for the X server (and the window manager) to catch up.
+    ::testing::AssertionResult landsAt(const QRect &expected)
+    {
+        const xcb_window_t window = xcb_window_t(panel()->winId());
+        if (QTest::qWaitFor([&] { return serverGeometry(window) == expected; }, 5000))
+            return ::testing::AssertionSuccess();
+        const QRect actual = serverGeometry(window);
+        return ::testing::AssertionFailure() << "server has " << actual.x() << "," << actual.y() << " "
+                                             << actual.width() << "x" << actual.height();
+    }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        platform.clock.advance(by);
+        QCoreApplication::processEvents();
+    }
+
+    FakePlatform platform;
+    QtScreens screens;
+    X11PanelWindowSystem windowSystem;
+    PlatformPorts m_ports;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<RailShell> shell;
+
+private:
+    QProcess m_windowManager;
+};
+
+TEST_P(TovikRailPanelX11Test, CollapsedPanelStandsWhereItsEdgeAndPositionSay)
+{
+    const struct
+    {
+        const char *name;
+        RailEdge edge;
+        RailVerticalPosition position;
+        QRect pixels;
+    } cases[] = {
+        {"right, centre", RailEdge::right, RailVerticalPosition::center, QRect(1902, 182, 18, 716)},
+        {"right, top", RailEdge::right, RailVerticalPosition::top, QRect(1902, 0, 18, 716)},
+        {"right, bottom", RailEdge::right, RailVerticalPosition::bottom, QRect(1902, 364, 18, 716)},
+        {"left, centre", RailEdge::left, RailVerticalPosition::center, QRect(0, 182, 18, 716)},
+        {"left, bottom", RailEdge::left, RailVerticalPosition::bottom, QRect(0, 364, 18, 716)},
+        {"top", RailEdge::top, RailVerticalPosition::center, QRect(540, 0, 841, 18)},
+    };
+    QCursor::setPos(960, 700);
+    start();
+    for (const auto &c : cases) {
+        state->setRailEdge(c.edge);
+        state->setRailVerticalPosition(c.position);
+        advance(0ms);
+        EXPECT_TRUE(landsAt(c.pixels)) << c.name;
+        EXPECT_TRUE(panel()->isVisible()) << c.name;
+    }
+}
+
+TEST_P(TovikRailPanelX11Test, PanelIsOnEveryWorkspaceAndOutOfTaskBarAndPager)
+{
+    start();
+    const xcb_window_t window = xcb_window_t(panel()->winId());
+    ASSERT_TRUE(landsAt(QRect(1902, 182, 18, 716)));
+    // Under a window manager the panel is really managed (framed), not
+    // merely left alone.
+    if (GetParam())
+    {
+        EXPECT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, 5000));
+    }
+    const QList<xcb_atom_t> states = atomList(window, "_NET_WM_STATE");
+    // Every workspace is the desktop 0xFFFFFFFF; window managers that know
+    // no sticky state (openbox) go by that alone.
+    for (const char *wanted : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+        EXPECT_TRUE(states.contains(atom(wanted))) << wanted;
+    EXPECT_EQ(cardinal(window, "_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    EXPECT_TRUE(atomList(window, "_NET_WM_WINDOW_TYPE").contains(atom("_NET_WM_WINDOW_TYPE_UTILITY")));
+}
+
+TEST_P(TovikRailPanelX11Test, HotZoneExpandsAndLeavingCollapses)
+{
+    QCursor::setPos(960, 540);
+    start();
+    ASSERT_TRUE(landsAt(QRect(1902, 182, 18, 716)));
+
+    // The pointer at the screen edge, in the middle of the rail.
+    QCursor::setPos(1919, 540);
+    advance(120ms);
+    ASSERT_TRUE(state->isExpanded());
+    advance(0ms);
+    EXPECT_TRUE(landsAt(QRect(1479, 182, 441, 716)));
+
+    // Away: hidden 0.55 s after the update that sees it, then the panel
+    // keeps its width for 0.2 s while the rail slides out.
+    QCursor::setPos(200, 540);
+    shell->hover().updateRailHoverState(false);
+    advance(549ms);
+    EXPECT_TRUE(state->isExpanded());
+    advance(1ms);
+    EXPECT_FALSE(state->isExpanded());
+    advance(0ms);
+    EXPECT_TRUE(landsAt(QRect(1479, 182, 441, 716)));
+    advance(200ms);
+    EXPECT_TRUE(landsAt(QRect(1902, 182, 18, 716)));
+}
+
+TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
+{
+    state->setRailEdge(RailEdge::top);
+    QCursor::setPos(960, 700);
+    start();
+    const xcb_window_t window = xcb_window_t(panel()->winId());
+    ASSERT_TRUE(landsAt(QRect(540, 0, 841, 18)));
+    EXPECT_TRUE(panel()->ignoresMouseEvents());
+    EXPECT_EQ(inputRectangleCount(window), 0);
+
+    // On the strip but outside the hot zone: the pointer is not ours.
+    QCursor::setPos(600, 5);
+    QCoreApplication::processEvents();
+    const xcb_window_t under = topLevelUnderPointer();
+    EXPECT_NE(serverGeometry(under), QRect(540, 0, 841, 18));
+
+    // The hot zone still opens it, and then the panel takes the pointer.
+    QCursor::setPos(960, 2);
+    advance(120ms);
+    ASSERT_TRUE(state->isExpanded());
+    advance(0ms);
+    EXPECT_TRUE(landsAt(QRect(540, 0, 841, 610)));
+    EXPECT_FALSE(panel()->ignoresMouseEvents());
+    EXPECT_EQ(inputRectangleCount(window), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, TovikRailPanelX11Test, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &param) {
+                             return param.param ? std::string("Openbox") : std::string("BareServer");
+                         });
+
+} // namespace

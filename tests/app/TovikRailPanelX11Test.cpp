@@ -303,11 +303,10 @@ TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
     EXPECT_TRUE(panel()->ignoresMouseEvents());
     EXPECT_EQ(inputRectangleCount(window), 0);
 
-    // On the strip but outside the hot zone: the pointer is not ours.
+    // On the strip but outside the hot zone: the pointer is not ours (a
+    // window manager shapes its frame a moment later).
     QCursor::setPos(600, 5);
-    QCoreApplication::processEvents();
-    const xcb_window_t under = topLevelUnderPointer();
-    EXPECT_NE(serverGeometry(under), QRect(540, 0, 841, 18));
+    EXPECT_TRUE(QTest::qWaitFor([] { return serverGeometry(topLevelUnderPointer()) != QRect(540, 0, 841, 18); }, 5000));
 
     // The hot zone still opens it, and then the panel takes the pointer.
     QCursor::setPos(960, 2);

@@ -50,12 +50,22 @@ void RailHoverController::startRailHoverTracking()
     m_tracker->start();
 }
 
-void RailHoverController::stop()
+void RailHoverController::stopTracking()
 {
     if (m_tracker)
         m_tracker->stop();
+}
+
+void RailHoverController::cancelPendingHideAndHold()
+{
     m_hideWork.cancel();
     m_statusMenuHoldWork.cancel();
+}
+
+void RailHoverController::stop()
+{
+    stopTracking();
+    cancelPendingHideAndHold();
 }
 
 void RailHoverController::requestUpdate()

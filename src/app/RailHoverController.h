@@ -26,7 +26,10 @@ public:
 
     // Replaces any running tracker by a new, started one.
     void startRailHoverTracking();
-    // Tracking stopped and the pending hide and hold dropped (termination).
+    // Termination: tracking stopped, then (separately) the pending hide and
+    // hold dropped; stop() does both.
+    void stopTracking();
+    void cancelPendingHideAndHold();
     void stop();
     // A hover update soon; nothing before tracking starts.
     void requestUpdate();

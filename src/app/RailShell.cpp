@@ -2,8 +2,6 @@
 
 #include "TovikRailPanel.h"
 #include "core/AppState.h"
-#include "platform/PlatformPorts.h"
-#include "platform/Screens.h"
 #include "rail/RailView.h"
 
 RailShell::RailShell(AppState &state, const PlatformPorts &ports, RailWindowController::PanelFactory makePanel,
@@ -21,18 +19,16 @@ RailShell::RailShell(AppState &state, const PlatformPorts &ports, RailWindowCont
 
 RailShell::~RailShell()
 {
-    stop();
-    m_state.onExpandedChange = nullptr;
-    m_state.onDockRevealChange = nullptr;
-    m_state.onChromeNeedsLayout = nullptr;
-    m_state.onDisplayModeChange = nullptr;
+    removeCallbacks();
+    m_hover->stop();
+    m_windows->cancelPendingWork();
 }
 
-void RailShell::start()
+void RailShell::createRailWindows()
 {
-    if (m_started)
+    if (m_created)
         return;
-    m_started = true;
+    m_created = true;
     m_windows->createRailWindows();
 
     m_state.onExpandedChange = [this](bool) {
@@ -47,29 +43,25 @@ void RailShell::start()
     };
     m_state.onDisplayModeChange = [this] { m_windows->reconcileRailWindows(false); };
 
-    connect(m_ports.screens, &Screens::screensChanged, this, &RailShell::handleScreenParametersChanged);
     m_hover->startRailHoverTracking();
 }
 
-void RailShell::stop()
+void RailShell::removeCallbacks()
 {
-    m_hover->stop();
-    m_windows->cancelPendingWork();
+    m_state.onExpandedChange = nullptr;
+    m_state.onDockRevealChange = nullptr;
+    m_state.onChromeNeedsLayout = nullptr;
+    m_state.onDisplayModeChange = nullptr;
 }
 
-void RailShell::holdStatusMenuOpenBriefly()
+void RailShell::reconcileRailWindows(bool animated)
 {
-    m_hover->holdStatusMenuOpenBriefly();
+    m_windows->reconcileRailWindows(animated);
 }
 
-void RailShell::reconcileRailWindows()
+void RailShell::orderFrontRailWindows()
 {
-    m_windows->reconcileRailWindows(false);
-}
-
-void RailShell::requestHoverUpdate()
-{
-    m_hover->requestUpdate();
+    m_windows->orderFrontRailWindows();
 }
 
 void RailShell::handleScreenParametersChanged()
@@ -78,10 +70,34 @@ void RailShell::handleScreenParametersChanged()
     m_hover->requestUpdate();
 }
 
-void RailShell::handleSystemWake()
+void RailShell::holdStatusMenuOpenBriefly()
 {
-    m_windows->reconcileRailWindows(false);
+    m_hover->holdStatusMenuOpenBriefly();
+}
+
+bool RailShell::isHoverTrackingStarted() const
+{
+    return m_hover->tracker() && m_hover->tracker()->isStarted();
+}
+
+void RailShell::requestHoverUpdate()
+{
     m_hover->requestUpdate();
+}
+
+void RailShell::stopHoverTracking()
+{
+    m_hover->stopTracking();
+}
+
+void RailShell::cancelPendingFrameUpdates()
+{
+    m_windows->cancelPendingWork();
+}
+
+void RailShell::cancelPendingHideAndHold()
+{
+    m_hover->cancelPendingHideAndHold();
 }
 
 RailPanelWindow *RailShell::makeDefaultPanel(const ScreenInfo &screen, const QRectF &frame)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RailHoverController.h"
+#include "RailPanelSet.h"
 #include "RailWindowController.h"
-
 #include "platform/PlatformPorts.h"
 
 #include <QObject>
@@ -12,9 +12,9 @@
 class AppState;
 
 // The rail side of the application shell: the panels, their frames and the
-// hover tracking, wired to AppState's callbacks and to display changes.
-// The application creates one after AppState and before AppState::start().
-class RailShell final : public QObject
+// hover tracking, wired to AppState's callbacks. The application delegate
+// creates it after AppState and before AppState::start().
+class RailShell final : public QObject, public RailPanelSet
 {
     Q_OBJECT
 public:
@@ -24,30 +24,27 @@ public:
               QObject *parent = nullptr);
     ~RailShell() override;
 
-    // Builds the first panels, installs AppState's callbacks and starts hover
-    // tracking. Once.
-    void start();
-    // Termination: tracking stopped, every pending frame change, hide and
-    // hold dropped.
-    void stop();
-
-    // After a status-menu pick: the rail stays open for the chosen duration.
-    void holdStatusMenuOpenBriefly();
-    // For the status menu in the active-display mode.
-    void reconcileRailWindows();
-    void requestHoverUpdate();
-    void handleScreenParametersChanged();
-    void handleSystemWake();
+    void createRailWindows() override;
+    void reconcileRailWindows(bool animated) override;
+    void orderFrontRailWindows() override;
+    void handleScreenParametersChanged() override;
+    void holdStatusMenuOpenBriefly() override;
+    bool isHoverTrackingStarted() const override;
+    void requestHoverUpdate() override;
+    void stopHoverTracking() override;
+    void cancelPendingFrameUpdates() override;
+    void cancelPendingHideAndHold() override;
 
     RailWindowController &windows() { return *m_windows; }
     RailHoverController &hover() { return *m_hover; }
 
 private:
     RailPanelWindow *makeDefaultPanel(const ScreenInfo &screen, const QRectF &frame);
+    void removeCallbacks();
 
     AppState &m_state;
     const PlatformPorts m_ports;
     std::unique_ptr<RailWindowController> m_windows;
     std::unique_ptr<RailHoverController> m_hover;
-    bool m_started = false;
+    bool m_created = false;
 };

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/RailShell.h"
 #include "core/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
@@ -24,8 +25,9 @@ int main(int argc, char *argv[])
 
     LinuxPlatform platform;
     AppDelegate delegate(platform.ports());
-    // Rail panels join here once they exist; until then the shell runs with
-    // its tray items and windows alone.
+    delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {
+        return std::make_unique<RailShell>(state, ports);
+    });
 
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchOutcome::started: break;

@@ -35,7 +35,14 @@ protected:
     void start()
     {
         shell = std::make_unique<RailShell>(*state, platform.ports(), panels.factory());
-        shell->start();
+        shell->createRailWindows();
+    }
+
+    // The displays change, and the application tells the shell.
+    void unplugTo(QList<ScreenInfo> screens)
+    {
+        platform.screens.list = std::move(screens);
+        shell->handleScreenParametersChanged();
     }
 
     // The open panel on a display, if any.

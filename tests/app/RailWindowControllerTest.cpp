@@ -39,9 +39,9 @@ TEST_F(RailWindowControllerTest, DisplaysWithoutIdentityNeverGetAPanel)
     EXPECT_EQ(panels.made.size(), 1u);
 
     // No display at all: every panel closes; they come back with a display.
-    platform.screens.setScreens({});
+    unplugTo({});
     EXPECT_EQ(shell->windows().panelCount(), 0);
-    platform.screens.setScreens({displayA});
+    unplugTo({displayA});
     EXPECT_EQ(shell->windows().panelCount(), 1);
 }
 
@@ -132,7 +132,7 @@ TEST_F(RailWindowControllerTest, RemovedDisplayTakesItsPendingShrinkAlong)
     ASSERT_TRUE(shell->windows().hasPendingShrink(QStringLiteral("B")));
 
     const int bChanges = onB->frameChanges;
-    platform.screens.setScreens({displayA});
+    unplugTo({displayA});
     EXPECT_TRUE(onB->closed);
     EXPECT_FALSE(shell->windows().hasPendingShrink(QStringLiteral("B")));
     EXPECT_EQ(panelOn(QStringLiteral("A")), onA);

@@ -183,7 +183,7 @@ protected:
     void start()
     {
         shell = std::make_unique<RailShell>(*state, m_ports);
-        shell->start();
+        shell->createRailWindows();
     }
 
     TovikRailPanel *panel() const

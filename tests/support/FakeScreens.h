@@ -6,7 +6,6 @@
 // display whose work area leaves 25 points for a top bar.
 class FakeScreens final : public Screens
 {
-    Q_OBJECT
 public:
     FakeScreens()
     {
@@ -20,13 +19,6 @@ public:
         // Qt's y-down view of the same primary display.
         return DesktopCoordinates(list.isEmpty() ? QRectF() : QRectF(0, 0, list.first().frame.width(),
                                                                           list.first().frame.height()));
-    }
-
-    // Replaces the displays and tells the listeners, as a hot plug would.
-    void setScreens(QList<ScreenInfo> screens)
-    {
-        list = std::move(screens);
-        Q_EMIT screensChanged();
     }
 
     QList<ScreenInfo> list;

@@ -21,27 +21,6 @@ QList<QScreen *> orderedScreens()
 
 } // namespace
 
-QtScreens::QtScreens(QObject *parent) : Screens(parent)
-{
-    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!application)
-        return;
-    for (QScreen *screen : QGuiApplication::screens())
-        watch(screen);
-    connect(application, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
-        watch(screen);
-        Q_EMIT screensChanged();
-    });
-    connect(application, &QGuiApplication::screenRemoved, this, &Screens::screensChanged);
-    connect(application, &QGuiApplication::primaryScreenChanged, this, &Screens::screensChanged);
-}
-
-void QtScreens::watch(QScreen *screen)
-{
-    connect(screen, &QScreen::geometryChanged, this, &Screens::screensChanged);
-    connect(screen, &QScreen::availableGeometryChanged, this, &Screens::screensChanged);
-}
-
 QList<ScreenInfo> QtScreens::screens() const
 {
     const DesktopCoordinates desktop = coordinates();

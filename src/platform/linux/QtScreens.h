@@ -2,20 +2,13 @@
 
 #include "platform/Screens.h"
 
-class QScreen;
-
 // The displays as Qt reports them. A display is known by QScreen::name().
 // Without a GUI application (a console run) there are no displays.
 class QtScreens final : public Screens
 {
-    Q_OBJECT
 public:
-    explicit QtScreens(QObject *parent = nullptr);
 
     QList<ScreenInfo> screens() const override;
     QPointF pointerLocation() const override;
     DesktopCoordinates coordinates() const override;
-
-private:
-    void watch(QScreen *screen);
 };

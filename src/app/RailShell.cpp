@@ -103,7 +103,7 @@ void RailShell::cancelPendingHideAndHold()
 RailPanelWindow *RailShell::makeDefaultPanel(const ScreenInfo &screen, const QRectF &frame)
 {
     Q_UNUSED(screen)
-    auto *panel = new TovikRailPanel(*m_ports.screens, *m_ports.panelWindows, new RailView(m_state), frame);
+    auto *panel = new TovikRailPanel(*m_ports.screens, *m_ports.panelWindows, new RailView(m_state, m_ports.appearance), frame);
     // The panel's own enter and leave events stand in for a pointer monitor
     // inside the application.
     panel->onPointerCrossed = [this] { m_hover->requestUpdate(); };

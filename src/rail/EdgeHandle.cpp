@@ -1,9 +1,15 @@
 #include "EdgeHandle.h"
 
+#include "EdgeAlertGlass.h"
 #include "FileDrag.h"
+#include "RailModulePresentation.h"
+#include "RailView.h"
 #include "core/AppState.h"
 #include "core/L10n.h"
 #include "core/RailLayout.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/SymbolImage.h"
+#include "theme/TovikStyle.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,15 +55,29 @@ QSize EdgeHandle::sizeHint() const
 
 void EdgeHandle::paintEvent(QPaintEvent *)
 {
+    // Hidden by the user: nothing drawn, everything else as before.
     if (!m_state.showEdgeHandle())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const TovikColorScheme scheme = RailView::colorSchemeFor(this);
     const QRectF bounds = rect();
-    const double radius = std::min(bounds.width(), bounds.height()) / 2;
+    const double radius = RailLayout::collapsedThickness() / 2;
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, radius, radius);
-    painter.fillPath(capsule, QColor(128, 128, 128, 140));
+
+    const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
+    const TovikGlassProfile profile = m_isFileDropTarget
+                                          ? EdgeAlertGlass::profile(trayTint, EdgeAlertGlass::edgeHandleDropShadow)
+                                          : TovikGlassProfile::edgeHandle();
+    LiquidGlassSurface(capsule, profile, scheme, layoutDirection()).paint(painter);
+
+    const Symbol drawn = symbol(m_state.railEdge(), m_isFileDropTarget);
+    const QColor color = drawn.inFileTrayTint ? trayTint : TovikStyle::iconPrimary().resolved(scheme);
+    const QSizeF box(drawn.pointSize, drawn.pointSize);
+    const QImage image = SymbolImage::image(drawn.name, box, color, devicePixelRatioF());
+    const QPointF centre = bounds.center() + drawn.offset;
+    painter.drawImage(QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box), image);
 }
 
 void EdgeHandle::setFileDropTarget(bool target)

@@ -5,14 +5,18 @@
 #include "TopDockRail.h"
 #include "core/AppState.h"
 #include "core/RailLayout.h"
+#include "platform/Preferences.h"
+#include "platform/SystemAppearance.h"
+#include "theme/TovikStyle.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
-RailView::RailView(AppState &state, QWidget *parent)
+RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_appearance(appearance)
     , m_dockRail(new DockRail(state, this))
     , m_topDockRail(new TopDockRail(state, this))
     , m_expandedRail(new QWidget(this))
@@ -23,7 +27,38 @@ RailView::RailView(AppState &state, QWidget *parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&m_state, &AppState::changed, this, &RailView::refresh);
+    // The look follows the settings window's choices and the desktop live.
+    if (Preferences *preferences = Preferences::standard()) {
+        connect(preferences, &Preferences::valueChanged, this, [this](const QString &key) {
+            if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey ||
+                key == TovikStyle::heroColorKey)
+                update();
+        });
+    }
+    if (m_appearance)
+        connect(m_appearance, &SystemAppearance::changed, this, qOverload<>(&QWidget::update));
     refresh();
+}
+
+std::optional<TovikColorScheme> RailView::preferredColorScheme(const QString &themeRaw, const QString &appearanceModeRaw)
+{
+    return TovikColorSchemes::preferred(fromRawValue<TovikTheme>(themeRaw).value_or(TovikTheme::default_),
+                                        fromRawValue<TovikAppearanceMode>(appearanceModeRaw)
+                                            .value_or(TovikAppearanceMode::system));
+}
+
+TovikColorScheme RailView::colorScheme() const
+{
+    return TovikColorSchemes::effective(m_appearance);
+}
+
+TovikColorScheme RailView::colorSchemeFor(const QWidget *widget)
+{
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        if (const auto *view = qobject_cast<const RailView *>(each))
+            return view->colorScheme();
+    }
+    return TovikColorSchemes::effective(nullptr);
 }
 
 RailView::Form RailView::form(RailEdge edge, bool isExpanded)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/RailEnums.h"
+#include "theme/TovikColorScheme.h"
+
+#include <optional>
 
 #include <QWidget>
 
 class AppState;
+class SystemAppearance;
 class DockRail;
 class TopDockRail;
 
@@ -17,11 +21,19 @@ class RailView final : public QWidget
 public:
     enum class Form { dockRail, topDockRail, expandedRail, topExpandedRail };
 
-    explicit RailView(AppState &state, QWidget *parent = nullptr);
+    // appearance: the desktop's dark or light preference; none reads light.
+    explicit RailView(AppState &state, const SystemAppearance *appearance = nullptr, QWidget *parent = nullptr);
 
     static Form form(RailEdge edge, bool isExpanded);
     // How far the expanded side rail slides in from beyond the screen edge.
     static double slideDistance(const AppState &state);
+    // The scheme the theme or the appearance mode asks for, from their
+    // stored names; none when the desktop's appearance decides.
+    static std::optional<TovikColorScheme> preferredColorScheme(const QString &themeRaw, const QString &appearanceModeRaw);
+    // The scheme the rail is drawn in now.
+    TovikColorScheme colorScheme() const;
+    // The scheme of the rail view a widget lies in.
+    static TovikColorScheme colorSchemeFor(const QWidget *widget);
 
     Form shownForm() const { return m_form; }
     QWidget *formWidget(Form form) const;
@@ -39,6 +51,7 @@ private:
     void setFinderFileTarget(bool target);
 
     AppState &m_state;
+    const SystemAppearance *m_appearance;
     DockRail *m_dockRail;
     TopDockRail *m_topDockRail;
     // The expanded forms are placeholders until the expanded rails exist.

@@ -1,0 +1,101 @@
+#include "RailStateFixture.h"
+
+#include "rail/RailView.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+using RailViewTest = RailStateFixture;
+
+TEST_F(RailViewTest, FormFollowsEdgeAndExpansion)
+{
+    EXPECT_EQ(RailView::form(RailEdge::top, true), RailView::Form::topExpandedRail);
+    EXPECT_EQ(RailView::form(RailEdge::top, false), RailView::Form::topDockRail);
+    EXPECT_EQ(RailView::form(RailEdge::left, true), RailView::Form::expandedRail);
+    EXPECT_EQ(RailView::form(RailEdge::right, false), RailView::Form::dockRail);
+
+    RailView view(*state);
+    view.resize(18, 716);
+    EXPECT_EQ(view.shownForm(), RailView::Form::dockRail);
+    EXPECT_TRUE(view.formWidget(RailView::Form::dockRail)->isVisibleTo(&view));
+    state->expandPanel();
+    EXPECT_EQ(view.shownForm(), RailView::Form::expandedRail);
+    EXPECT_FALSE(view.formWidget(RailView::Form::dockRail)->isVisibleTo(&view));
+    // A new edge switches the form at once.
+    state->setRailEdge(RailEdge::top);
+    EXPECT_EQ(view.shownForm(), RailView::Form::topExpandedRail);
+    EXPECT_EQ(view.formWidget(RailView::Form::topExpandedRail)->size(), view.size());
+}
+
+TEST_F(RailViewTest, SlideDistanceWidensWithPrayerAndReminderAlerts)
+{
+    EXPECT_DOUBLE_EQ(RailView::slideDistance(*state), 441);
+    state->setActivePrayerAlert(ActivePrayerAlert{});
+    EXPECT_DOUBLE_EQ(RailView::slideDistance(*state), 795);
+    RailLayout::setScaleFactor(1.25);
+    EXPECT_DOUBLE_EQ(RailView::slideDistance(*state), 993.75);
+}
+
+TEST_F(RailViewTest, ColourSchemeFromThemeFirstThenMode)
+{
+    const struct
+    {
+        const char *theme, *mode;
+        std::optional<TovikColorScheme> scheme;
+    } cases[] = {
+        {"activeDark", "light", TovikColorScheme::dark},
+        {"heroLight", "dark", TovikColorScheme::light},
+        {"default", "dark", TovikColorScheme::dark},
+        {"flatOlive", "light", TovikColorScheme::light},
+        {"anything", "dark", TovikColorScheme::dark},
+        {"default", "system", std::nullopt},
+        {"default", "Dark", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RailView::preferredColorScheme(QString::fromUtf8(c.theme), QString::fromUtf8(c.mode)), c.scheme)
+            << c.theme << " " << c.mode;
+}
+
+TEST_F(RailViewTest, FileDragsOpenTheTrayAndDropsReachIt)
+{
+    RailView view(*state);
+    view.resize(18, 716);
+    QTemporaryDir folder;
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("a.pdf"))), QUrl(QStringLiteral("https://x.org"))});
+
+    // Only a link: refused.
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://x.org"))});
+    QDragEnterEvent linkDrag(QPoint(5, 5), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &linkDrag);
+    EXPECT_FALSE(linkDrag.isAccepted());
+    EXPECT_FALSE(view.isFinderFileTarget());
+
+    // With the File Tray hidden the rail stays closed, the drop still goes
+    // to the tray.
+    state->setRailModule(RailModule::fileTray, false);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(view.isFinderFileTarget());
+    EXPECT_FALSE(state->isExpanded());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(state->fileTrayItems().size(), 1);
+    EXPECT_FALSE(view.isFinderFileTarget());
+
+    // Visible: entering opens the tray under the pointer.
+    state->setRailModule(RailModule::fileTray, true);
+    QDragEnterEvent again(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &again);
+    EXPECT_TRUE(state->isExpanded());
+    EXPECT_EQ(state->selectedModule(), RailModule::fileTray);
+}
+
+} // namespace

@@ -16,7 +16,6 @@ TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Amvo"));
 
     auto *layout = new QVBoxLayout(this);

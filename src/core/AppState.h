@@ -224,6 +224,10 @@ public:
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
+    // The ports the state runs on; views take the clock and the desktop's
+    // appearance from here.
+    const PlatformPorts &ports() const { return m_ports; }
+
 Q_SIGNALS:
     // Every assignment to a published property.
     void changed();

@@ -10,6 +10,7 @@ class IdleSleepInhibitor;
 class LoopPlayerFactory;
 class MediaPlayers;
 class NotificationCenter;
+class OtherApplications;
 class PowerSources;
 class PanelWindowSystem;
 class Preferences;
@@ -47,4 +48,5 @@ struct PlatformPorts
     FolderChooser *folderChooser = nullptr;
     Screens *screens = nullptr;
     PanelWindowSystem *panelWindows = nullptr;
+    OtherApplications *otherApplications = nullptr;
 };

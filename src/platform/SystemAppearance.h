@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-// Whether the desktop prefers dark or light. The base class always answers
-// light and never changes, which is the right answer where the desktop says
-// nothing.
+// Whether the desktop prefers dark or light, and whether it asks for less
+// motion. The base class always answers light with full motion and never
+// changes, which is the right answer where the desktop says nothing.
 class SystemAppearance : public QObject
 {
     Q_OBJECT
@@ -12,6 +12,7 @@ public:
     using QObject::QObject;
 
     virtual bool prefersDark() const { return false; }
+    virtual bool prefersReducedMotion() const { return false; }
 
 Q_SIGNALS:
     void changed();

@@ -4,6 +4,7 @@
 
 #include "core/L10n.h"
 #include "platform/Clock.h"
+#include "platform/OtherApplications.h"
 #include "services/NotificationService.h"
 #include "services/NowPlayingService.h"
 
@@ -123,6 +124,18 @@ void AppState::completeReminderAlert()
     setActiveReminderAlert(std::nullopt);
 }
 
-void AppState::minimizeAllApplications() {}
+void AppState::minimizeAllApplications()
+{
+    const int hidden = m_ports.otherApplications ? m_ports.otherApplications->minimizeAll() : 0;
+    if (hidden > 0) {
+        setSystemAccessStatusMessage(L10n::format(QStringLiteral("apps.hiddenCount"), QStringLiteral("Hid %d apps."),
+                                                  {static_cast<long long>(hidden)}));
+        setSystemAccessStatusTint(StatusTint::success);
+    } else {
+        setSystemAccessStatusMessage(
+            L10n::text(QStringLiteral("No visible apps were found."), QStringLiteral("No visible apps were found.")));
+        setSystemAccessStatusTint(StatusTint::secondary);
+    }
+}
 
 void AppState::captureRecentScreenshotIfNeeded() {}

@@ -2,7 +2,7 @@
 
 #include "platform/SystemAppearance.h"
 
-// A desktop whose dark or light preference the test sets.
+// A desktop whose dark or light and motion preferences the test sets.
 class FakeAppearance final : public SystemAppearance
 {
     Q_OBJECT
@@ -14,6 +14,14 @@ public:
         Q_EMIT changed();
     }
 
+    bool prefersReducedMotion() const override { return m_reducedMotion; }
+    void setPrefersReducedMotion(bool reduced)
+    {
+        m_reducedMotion = reduced;
+        Q_EMIT changed();
+    }
+
 private:
     bool m_dark = false;
+    bool m_reducedMotion = false;
 };

@@ -11,6 +11,7 @@
 #include "FakeLoopPlayerFactory.h"
 #include "FakeMediaPlayers.h"
 #include "FakeNotificationCenter.h"
+#include "FakeOtherApplications.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
@@ -59,6 +60,7 @@ public:
         ports.folderChooser = &folderChooser;
         ports.screens = &screens;
         ports.panelWindows = &panelWindows;
+        ports.otherApplications = &otherApplications;
         return ports;
     }
 
@@ -83,4 +85,5 @@ public:
     FakeFolderChooser folderChooser;
     FakeScreens screens;
     PanelWindowSystem panelWindows;
+    FakeOtherApplications otherApplications;
 };

@@ -18,6 +18,7 @@
 #include "UPowerPowerSources.h"
 #include "QtScreens.h"
 #include "VdirEventStore.h"
+#include "X11OtherApplications.h"
 #include "X11PanelWindowSystem.h"
 
 #include <QNetworkAccessManager>
@@ -43,6 +44,7 @@ LinuxPlatform::LinuxPlatform()
     , m_folderChooser(std::make_unique<QtFolderChooser>())
     , m_screens(std::make_unique<QtScreens>())
     , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
+    , m_otherApplications(std::make_unique<X11OtherApplications>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -64,6 +66,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.folderChooser = m_folderChooser.get();
     m_ports.screens = m_screens.get();
     m_ports.panelWindows = m_panelWindows.get();
+    m_ports.otherApplications = m_otherApplications.get();
     Preferences::setStandard(m_preferences.get());
 }
 

@@ -24,6 +24,7 @@ class LinuxDesktopPictureSetter;
 class QNetworkAccessManager;
 class QtFolderChooser;
 class QtStreamPlayerFactory;
+class X11OtherApplications;
 
 // Owns the Linux adapter of every port and hands them out as one set.
 // Created once by the application before AppState, destroyed after it.
@@ -58,5 +59,6 @@ private:
     std::unique_ptr<QtFolderChooser> m_folderChooser;
     std::unique_ptr<QtScreens> m_screens;
     std::unique_ptr<X11PanelWindowSystem> m_panelWindows;
+    std::unique_ptr<X11OtherApplications> m_otherApplications;
     PlatformPorts m_ports;
 };

@@ -16,6 +16,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
+const QString reducedMotionKey = QStringLiteral("reduced-motion");
 
 // Read() answers with the value wrapped once more than the signal does.
 QVariant unwrap(QVariant value)
@@ -38,17 +39,27 @@ PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QDBusMessage)));
 
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
-    read << appearanceGroup << colorSchemeKey;
+    read(colorSchemeKey);
+    read(reducedMotionKey);
+}
+
+void PortalAppearance::read(const QString &key)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                          QStringLiteral("Read"));
+    message << appearanceGroup << key;
     // Asked without waiting: start-up never stalls on a slow portal, and
     // until it answers the palette decides.
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         const QDBusPendingReply<QVariant> reply = *call;
-        if (!reply.isError())
+        if (reply.isError())
+            return;
+        if (key == colorSchemeKey)
             apply(reply.value());
+        else
+            applyReducedMotion(reply.value());
     });
 }
 
@@ -71,8 +82,12 @@ bool PortalAppearance::prefersDark() const
 void PortalAppearance::settingChanged(const QDBusMessage &message)
 {
     const QVariantList arguments = message.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+    if (arguments.size() != 3 || arguments[0].toString() != appearanceGroup)
+        return;
+    if (arguments[1].toString() == colorSchemeKey)
         apply(arguments[2]);
+    else if (arguments[1].toString() == reducedMotionKey)
+        applyReducedMotion(arguments[2]);
 }
 
 void PortalAppearance::apply(const QVariant &value)
@@ -85,6 +100,17 @@ void PortalAppearance::apply(const QVariant &value)
     m_portalPrefersDark = dark;
     if (prefersDark() != before)
         Q_EMIT changed();
+}
+
+void PortalAppearance::applyReducedMotion(const QVariant &value)
+{
+    bool ok = false;
+    const uint number = unwrap(value).toUInt(&ok);
+    const bool reduced = ok && reducedMotionFromPortalValue(number);
+    if (reduced == m_reducedMotion)
+        return;
+    m_reducedMotion = reduced;
+    Q_EMIT changed();
 }
 
 bool PortalAppearance::eventFilter(QObject *watched, QEvent *event)

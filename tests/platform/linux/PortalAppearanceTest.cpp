@@ -39,24 +39,26 @@ public:
     }
 
     uint colorScheme = 0;
+    uint reducedMotion = 0;
 
 public Q_SLOTS:
     QDBusVariant Read(const QString &group, const QString &key)
     {
-        if (group != u"org.freedesktop.appearance" || key != u"color-scheme")
+        if (group != u"org.freedesktop.appearance" || (key != u"color-scheme" && key != u"reduced-motion"))
             return QDBusVariant(QVariant());
+        const uint value = key == u"color-scheme" ? colorScheme : reducedMotion;
         // Read wraps the value in one variant more than the signal does.
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(colorScheme))));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(value))));
     }
 
 public:
-    void change(uint value)
+    void change(uint value, const QString &key = QStringLiteral("color-scheme"))
     {
-        colorScheme = value;
+        (key == u"color-scheme" ? colorScheme : reducedMotion) = value;
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                          QStringLiteral("org.freedesktop.portal.Settings"),
                                                          QStringLiteral("SettingChanged"));
-        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+        signal << QStringLiteral("org.freedesktop.appearance") << key
                << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
         connection().send(signal);
     }
@@ -94,6 +96,35 @@ TEST(PortalAppearanceTest, FollowsThePortalLiveAndThePaletteWithoutIt)
     portal.change(2);
     EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
     EXPECT_FALSE(appearance.prefersDark());
+
+    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+}
+
+TEST(PortalAppearanceTest, FollowsThePortalsReducedMotionLive)
+{
+    {
+        PortalAppearance appearance;
+        EXPECT_FALSE(appearance.prefersReducedMotion());
+    }
+
+    QDBusConnection bus = FakePortalSettings::connection();
+    ASSERT_TRUE(bus.isConnected());
+    FakePortalSettings portal;
+    portal.reducedMotion = 1;
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                   QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    PortalAppearance appearance;
+    EXPECT_TRUE(waitUntil([&] { return appearance.prefersReducedMotion(); }));
+    EXPECT_FALSE(appearance.prefersDark());
+
+    int changes = 0;
+    QObject::connect(&appearance, &SystemAppearance::changed, [&] { ++changes; });
+    portal.change(0, QStringLiteral("reduced-motion"));
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_FALSE(appearance.prefersReducedMotion());
 
     bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));

@@ -1,0 +1,112 @@
+#include "EdgeNotificationRings.h"
+
+#include "RailPainting.h"
+#include "platform/Clock.h"
+
+#include <QPainter>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+// About one frame of a 60 Hz display.
+constexpr std::chrono::milliseconds frameInterval(16);
+
+} // namespace
+
+EdgeNotificationRings::EdgeNotificationRings(Clock &clock, bool reducedMotion, QWidget *parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_reducedMotion(reducedMotion)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void EdgeNotificationRings::setTint(const QColor &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    update();
+}
+
+void EdgeNotificationRings::setReducedMotion(bool reduced)
+{
+    if (reduced == m_reducedMotion)
+        return;
+    m_reducedMotion = reduced;
+    updateFrames();
+}
+
+double EdgeNotificationRings::secondsSinceReferenceDate(const QDateTime &date)
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return double(reference.msecsTo(date)) / 1000.0;
+}
+
+EdgeNotificationRings::Ring EdgeNotificationRings::ring(double seconds, int index)
+{
+    double phase = std::fmod(0.92 * seconds + 0.26 * index, 1.0);
+    if (phase < 0)
+        phase += 1.0;
+    Ring ring;
+    ring.phase = phase;
+    ring.size = QSizeF(56 + 44 * phase, 50 + 36 * phase);
+    ring.cornerRadius = 22 + 12 * phase;
+    ring.opacity = (1 - phase) * 0.72;
+    ring.blurRadius = 0.18 * phase;
+    return ring;
+}
+
+void EdgeNotificationRings::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateFrames();
+}
+
+void EdgeNotificationRings::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updateFrames();
+}
+
+void EdgeNotificationRings::updateFrames()
+{
+    // Nothing ticks while the rings are not shown or stand still.
+    if (isVisible() && !m_reducedMotion) {
+        if (!m_frames.isPending())
+            m_frames = m_clock.every(frameInterval, [this] { update(); });
+    } else {
+        m_frames.cancel();
+        m_stillTime = m_clock.now();
+        update();
+    }
+}
+
+void EdgeNotificationRings::paintEvent(QPaintEvent *)
+{
+    const double seconds = secondsSinceReferenceDate(m_reducedMotion && m_stillTime.isValid() ? m_stillTime
+                                                                                               : m_clock.now());
+    // The three rings are one group: drawn together, then blended once.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter group(&layer);
+    group.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    for (int index = 0; index < 3; ++index) {
+        const Ring each = ring(seconds, index);
+        QRectF frame(QPointF(), each.size);
+        frame.moveCenter(centre);
+        // The blur never passes a fifth of a point; the stroke's own
+        // antialiasing stands in for it.
+        group.strokePath(RailPainting::roundedRect(frame, each.cornerRadius),
+                         QPen(RailPainting::withOpacity(m_tint, each.opacity), lineWidth));
+    }
+    group.end();
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), layer);
+}

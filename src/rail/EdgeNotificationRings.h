@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ScheduledWork.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QWidget>
+
+class Clock;
+
+// Three rounded rings that grow from the centre and fade, one after the
+// other, to draw the eye to a module. They redraw every frame only while
+// shown; with reduced motion they stand still. They take no pointer input.
+class EdgeNotificationRings : public QWidget
+{
+    Q_OBJECT
+public:
+    EdgeNotificationRings(Clock &clock, bool reducedMotion, QWidget *parent = nullptr);
+
+    const QColor &tint() const { return m_tint; }
+    void setTint(const QColor &tint);
+    void setReducedMotion(bool reduced);
+    bool isRedrawing() const { return m_frames.isPending(); }
+
+    struct Ring
+    {
+        double phase = 0;
+        QSizeF size;
+        double cornerRadius = 0;
+        double opacity = 0;
+        double blurRadius = 0;
+    };
+    // Ring index (0 to 2) at a time in seconds since 2001-01-01.
+    static Ring ring(double seconds, int index);
+    static double secondsSinceReferenceDate(const QDateTime &date);
+
+    static constexpr double lineWidth = 1.55;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void updateFrames();
+
+    Clock &m_clock;
+    bool m_reducedMotion;
+    QColor m_tint;
+    ScheduledWork m_frames;
+    QDateTime m_stillTime;
+};

@@ -1,0 +1,32 @@
+#include "ModuleCard.h"
+
+#include "RailPainting.h"
+#include "theme/LiquidGlassSurface.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+ModuleCard::ModuleCard(const QString &title, const QString &symbol, QWidget *content, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_symbol(symbol)
+    , m_layout(new QVBoxLayout(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout->setContentsMargins(inset, inset, inset, inset);
+    m_layout->setSpacing(spacing);
+    // Narrow content keeps to the leading edge of the full-width card.
+    m_layout->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    if (content)
+        m_layout->addWidget(content, 0, Qt::AlignLeading);
+}
+
+void ModuleCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), cornerRadius), TovikGlassProfile::card(),
+                       RailPainting::colorScheme(this), layoutDirection())
+        .paint(painter);
+}

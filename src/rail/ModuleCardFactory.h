@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/RailEnums.h"
+
+#include <QString>
+
+class AppState;
+class QWidget;
+
+// Where each module's card comes from: the detail panel asks here for a new
+// card every time it shows a module.
+namespace ModuleCardFactory {
+
+// A new card for the module, or nullptr while the module has none; the
+// panel then shows the module's header alone.
+QWidget *createCard(RailModule module, AppState &state, QWidget *parent);
+
+// The symbol of the module's header: the module's own, except Today, whose
+// header may follow the time of day once its card provides that.
+QString headerSymbol(RailModule module);
+
+} // namespace ModuleCardFactory

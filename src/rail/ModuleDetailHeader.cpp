@@ -1,0 +1,94 @@
+#include "ModuleDetailHeader.h"
+
+#include "ModuleCardFactory.h"
+#include "RailModulePresentation.h"
+#include "RailPainting.h"
+#include "theme/TovikStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont titleFont()
+{
+    return RailPainting::font(20, QFont::Bold);
+}
+
+QFont subtitleFont()
+{
+    return RailPainting::font(12, QFont::DemiBold);
+}
+
+constexpr int subtitleLineLimit = 2;
+constexpr double lineSpacing = 2;
+
+} // namespace
+
+ModuleDetailHeader::ModuleDetailHeader(RailModule module, QWidget *parent)
+    : QWidget(parent)
+    , m_module(module)
+    , m_symbol(ModuleCardFactory::headerSymbol(module))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+double ModuleDetailHeader::textWidth(double width) const
+{
+    return std::max(0.0, width - tileSide - spacing);
+}
+
+QStringList ModuleDetailHeader::subtitleLines(double width) const
+{
+    return RailPainting::textLines(textWidth(width), RailModulePresentation::subtitle(m_module), subtitleFont(),
+                                   subtitleLineLimit);
+}
+
+int ModuleDetailHeader::heightForWidth(int width) const
+{
+    const double title = RailPainting::textHeight(textWidth(width), RailModulePresentation::title(m_module), titleFont(), 0);
+    const double subtitle = double(subtitleLines(width).size()) * QFontMetricsF(subtitleFont()).height();
+    return int(std::ceil(std::max(tileSide, title + lineSpacing + subtitle)));
+}
+
+QSize ModuleDetailHeader::sizeHint() const
+{
+    const int width = std::max(this->width(), 280);
+    return QSize(width, heightForWidth(width));
+}
+
+void ModuleDetailHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    const QColor tint = RailModulePresentation::tint(m_module);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF bounds(rect());
+
+    const QRectF tile(rtl ? bounds.right() - tileSide : bounds.left(), bounds.center().y() - tileSide / 2, tileSide,
+                      tileSide);
+    const QPainterPath tileShape = RailPainting::roundedRect(tile.adjusted(0.4, 0.4, -0.4, -0.4), 12);
+    painter.fillPath(tileShape, RailPainting::withOpacity(tint, 0.14));
+    painter.strokePath(tileShape, QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.55), 0.8));
+    RailPainting::drawSymbol(painter, m_symbol, tile, 18, tint);
+
+    const double width = textWidth(bounds.width());
+    const QString title = RailModulePresentation::title(m_module);
+    const double titleHeight = RailPainting::textHeight(width, title, titleFont(), 0);
+    const double subtitleHeight = double(subtitleLines(bounds.width()).size()) * QFontMetricsF(subtitleFont()).height();
+    const double x = rtl ? bounds.left() : tile.right() + spacing;
+    double y = bounds.center().y() - (titleHeight + lineSpacing + subtitleHeight) / 2;
+    const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    RailPainting::drawText(painter, QRectF(x, y, width, titleHeight), title, titleFont(),
+                           TovikStyle::text().resolved(scheme), 0, leading);
+    y += titleHeight + lineSpacing;
+    RailPainting::drawText(painter, QRectF(x, y, width, subtitleHeight), RailModulePresentation::subtitle(m_module),
+                           subtitleFont(), TovikStyle::secondaryText().resolved(scheme), subtitleLineLimit, leading);
+}

@@ -1,0 +1,159 @@
+#include "ModuleDetailPanel.h"
+
+#include "ModuleCardFactory.h"
+#include "ModuleDetailHeader.h"
+#include "RailMotion.h"
+#include "RailPainting.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int headerSpacing = 14;
+constexpr int cardSpacing = 12;
+constexpr int cardBottomPadding = 8;
+// The swap: the old content leaves 10 to the leading side, the new one
+// arrives from 12 on the trailing side.
+constexpr double leavingDrift = 10;
+constexpr double arrivingDrift = 12;
+
+const char *cardProperty = "amvoDetailCard";
+
+void setOpacity(QWidget *widget, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+} // namespace
+
+ModuleDetailPanel::ModuleDetailPanel(AppState &state, RailModule module, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_module(module)
+    , m_content(nullptr)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_content = buildContent(module);
+}
+
+QWidget *ModuleDetailPanel::buildContent(RailModule module)
+{
+    auto *column = new QWidget(this);
+    column->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(headerSpacing);
+    layout->addWidget(new ModuleDetailHeader(module, column));
+
+    auto *scroll = new QScrollArea(column);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+
+    auto *cards = new QWidget;
+    cards->setAttribute(Qt::WA_TranslucentBackground);
+    auto *cardLayout = new QVBoxLayout(cards);
+    cardLayout->setContentsMargins(0, 0, 0, cardBottomPadding);
+    cardLayout->setSpacing(cardSpacing);
+    if (QWidget *card = ModuleCardFactory::createCard(module, m_state, cards)) {
+        card->setProperty(cardProperty, true);
+        cardLayout->addWidget(card);
+    }
+    cardLayout->addStretch(1);
+    scroll->setWidget(cards);
+    layout->addWidget(scroll, 1);
+
+    column->setGeometry(contentRect());
+    column->show();
+    return column;
+}
+
+ModuleDetailHeader *ModuleDetailPanel::header() const
+{
+    return m_content->findChild<ModuleDetailHeader *>();
+}
+
+QScrollArea *ModuleDetailPanel::scrollArea() const
+{
+    return m_content->findChild<QScrollArea *>();
+}
+
+QWidget *ModuleDetailPanel::card() const
+{
+    for (QWidget *child : m_content->findChildren<QWidget *>()) {
+        if (child->property(cardProperty).toBool())
+            return child;
+    }
+    return nullptr;
+}
+
+void ModuleDetailPanel::setModule(RailModule module)
+{
+    if (module == m_module)
+        return;
+    m_module = module;
+    if (m_swap)
+        m_swap->stop();
+    delete m_leaving;
+
+    m_leaving = m_content;
+    m_content = buildContent(module);
+    const QRect place = contentRect();
+    QPointer<QWidget> leaving = m_leaving;
+    QPointer<QWidget> arriving = m_content;
+    const double direction = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    m_swap = RailMotion::run(
+        this, TovikStyle::contentSwap(), RailMotion::reduceMotion(m_state),
+        [=](double t) {
+            if (leaving) {
+                leaving->move(place.topLeft() + QPoint(int(std::lround(-leavingDrift * t * direction)), 0));
+                setOpacity(leaving, 1 - t);
+            }
+            if (arriving) {
+                arriving->move(place.topLeft() + QPoint(int(std::lround(arrivingDrift * (1 - t) * direction)), 0));
+                setOpacity(arriving, t);
+            }
+        },
+        [this, arriving] {
+            delete m_leaving;
+            if (arriving)
+                arriving->setGraphicsEffect(nullptr);
+        });
+}
+
+QRect ModuleDetailPanel::contentRect() const
+{
+    return rect().adjusted(padding, padding, -padding, -padding);
+}
+
+void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setGeometry(contentRect());
+    if (m_leaving)
+        m_leaving->resize(contentRect().size());
+}
+
+void ModuleDetailPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), cornerRadius), TovikGlassProfile::panel(),
+                       RailPainting::colorScheme(this), layoutDirection())
+        .paint(painter);
+}

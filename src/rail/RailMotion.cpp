@@ -1,0 +1,44 @@
+#include "RailMotion.h"
+
+#include "core/AppState.h"
+#include "platform/SystemAppearance.h"
+#include "theme/TovikAnimation.h"
+
+#include <QVariantAnimation>
+
+namespace RailMotion {
+
+bool reduceMotion(const AppState &state)
+{
+    const SystemAppearance *appearance = state.ports().appearance;
+    return appearance && appearance->prefersReducedMotion();
+}
+
+QVariantAnimation *run(QObject *owner, const TovikAnimation &motion, bool reduced, std::function<void(double)> step,
+                       std::function<void()> finished)
+{
+    if (reduced || motion.durationMilliseconds() <= 0) {
+        step(1.0);
+        if (finished)
+            finished();
+        return nullptr;
+    }
+    // A visual transition only: nothing waits for it, so it runs on the
+    // toolkit's animation timer rather than the clock.
+    auto *animation = new QVariantAnimation(owner);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(motion.durationMilliseconds());
+    animation->setEasingCurve(motion.easingCurve());
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [step](const QVariant &value) { step(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, owner, [step, finished] {
+        step(1.0);
+        if (finished)
+            finished();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
+}
+
+} // namespace RailMotion

@@ -1,0 +1,142 @@
+#include "RailPainting.h"
+
+#include "RailView.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/SymbolImage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RailPainting {
+
+TovikColorScheme colorScheme(const QWidget *widget)
+{
+    return RailView::colorSchemeFor(widget);
+}
+
+QPainterPath roundedRect(const QRectF &rect, double radius)
+{
+    const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QPainterPath capsule(const QRectF &rect)
+{
+    return roundedRect(rect, std::min(rect.width(), rect.height()) / 2);
+}
+
+QFont font(double pointSize, QFont::Weight weight)
+{
+    QFont result;
+    result.setPixelSize(std::max(1, int(std::lround(pointSize))));
+    result.setWeight(weight);
+    return result;
+}
+
+QColor withOpacity(const QColor &color, double opacity)
+{
+    QColor result = color;
+    result.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return result;
+}
+
+void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color)
+{
+    drawSymbol(painter, name, frame, pointSize, color, 0);
+}
+
+void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color,
+                double degrees)
+{
+    // A symbol at a font size fills about that many points square.
+    const double side = pointSize * 1.15;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage image = SymbolImage::image(name, QSizeF(side, side), color, ratio);
+    if (image.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(frame.center());
+    if (degrees != 0)
+        painter.rotate(degrees);
+    painter.drawImage(QRectF(-side / 2, -side / 2, side, side), image);
+    painter.restore();
+}
+
+void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset)
+{
+    if (radius <= 0 || color.alpha() == 0)
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QPointF imageOffset;
+    QImage image = LiquidGlassSurface::shadowImage(shape, radius, ratio, &imageOffset);
+    if (image.isNull())
+        return;
+    // The silhouette is black; keep its alpha and take the colour.
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(image.rect(), color);
+    tint.end();
+    const QRectF bounds = shape.boundingRect();
+    painter.drawImage(QRectF(bounds.topLeft() - imageOffset + offset, QSizeF(image.size()) / ratio), image);
+}
+
+QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QFontMetricsF metrics(font);
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (maxLines > 0 && lines.size() == maxLines - 1) {
+            // The last allowed line takes the rest, cut with an ellipsis.
+            lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double textHeight(double width, const QString &text, const QFont &font, int maxLines)
+{
+    return double(textLines(width, text, font, maxLines).size()) * QFontMetricsF(font).height();
+}
+
+void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
+              int maxLines, Qt::Alignment alignment)
+{
+    const QStringList lines = textLines(rect.width(), text, font, maxLines);
+    const double lineHeight = QFontMetricsF(font).height();
+    double y = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        y = rect.top() + (rect.height() - lineHeight * double(lines.size())) / 2;
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    for (const QString &line : lines) {
+        const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+        painter.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), int(horizontal | Qt::AlignVCenter), line);
+        y += lineHeight;
+    }
+    painter.restore();
+}
+
+} // namespace RailPainting

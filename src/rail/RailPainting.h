@@ -1,0 +1,48 @@
+#pragma once
+
+#include "theme/TovikColorScheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+// What the rail's painted views share: the scheme they are drawn in, their
+// shapes, fonts, symbols, shadows and text that keeps to a number of lines.
+namespace RailPainting {
+
+// The scheme of the rail a widget lies in.
+TovikColorScheme colorScheme(const QWidget *widget);
+
+// A rounded rectangle; the corner radius is capped at half the shorter side.
+QPainterPath roundedRect(const QRectF &rect, double radius);
+QPainterPath capsule(const QRectF &rect);
+
+// The system font at a size in points (one point is one pixel here).
+QFont font(double pointSize, QFont::Weight weight);
+
+QColor withOpacity(const QColor &color, double opacity);
+
+// A symbol drawn at a font size, centred in frame, in one colour.
+void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color);
+// The same, turned by degrees about its centre.
+void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color,
+                double degrees);
+
+// A soft shadow of the shape in a colour, blurred by radius and moved by
+// offset.
+void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset);
+
+// Text laid out in the width, cut with an ellipsis after maxLines lines
+// (0: no limit). height() tells how tall it comes out.
+void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
+              int maxLines, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+double textHeight(double width, const QString &text, const QFont &font, int maxLines);
+// The lines the text takes in the width, at most maxLines (0: no limit).
+QStringList textLines(double width, const QString &text, const QFont &font, int maxLines);
+
+} // namespace RailPainting

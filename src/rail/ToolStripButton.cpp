@@ -1,0 +1,539 @@
+#include "ToolStripButton.h"
+
+#include "EdgeAlertGlass.h"
+#include "EdgeNotificationRings.h"
+#include "FileDrag.h"
+#include "RailModulePresentation.h"
+#include "RailMotion.h"
+#include "RailPainting.h"
+#include "core/AppState.h"
+#include "core/RailLayout.h"
+#include "platform/Clock.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QSizeF ringsFrame(88, 78);
+constexpr double bubbleRadius = 18;
+constexpr double iconPointSize = 20;
+constexpr double pulseRotation = -7;
+constexpr double pulseOffset = -4;
+
+} // namespace
+
+ToolStripButton::ToolStripButton(AppState &state, RailModule module, Qt::Orientation layoutAxis,
+                                 std::optional<double> verticalItemHeight, std::optional<double> verticalItemSpacing,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_module(module)
+    , m_layoutAxis(layoutAxis)
+    , m_verticalItemHeight(verticalItemHeight)
+    , m_verticalItemSpacing(verticalItemSpacing)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(RailModulePresentation::title(module));
+    resize(int(width), int(std::lround(itemHeight())));
+    if (parent) {
+        m_rings = new EdgeNotificationRings(*state.ports().clock, reduceMotion(), parent);
+        m_rings->resize(ringsFrame.toSize());
+        m_rings->hide();
+    }
+    connect(&m_state, &AppState::changed, this, &ToolStripButton::stateChanged);
+}
+
+ToolStripButton::~ToolStripButton()
+{
+    delete m_rings;
+}
+
+void ToolStripButton::setVerticalItemMetrics(std::optional<double> height, std::optional<double> spacing)
+{
+    m_verticalItemHeight = height;
+    m_verticalItemSpacing = spacing;
+    update();
+}
+
+double ToolStripButton::itemHeight() const
+{
+    return m_verticalItemHeight.value_or(RailLayout::moduleButtonHeight());
+}
+
+bool ToolStripButton::reduceMotion() const
+{
+    return RailMotion::reduceMotion(m_state);
+}
+
+// MARK: Derived state
+
+bool ToolStripButton::isSelected() const
+{
+    return m_state.selectedModule() == m_module;
+}
+
+bool ToolStripButton::showsPersistentPulse() const
+{
+    switch (m_module) {
+    case RailModule::calendar: return m_state.activeCalendarAlert().has_value();
+    case RailModule::reminders: return m_state.activeReminderAlert().has_value();
+    case RailModule::focus: return m_state.pomodoroAlertVisible();
+    default: return false;
+    }
+}
+
+bool ToolStripButton::showsPulseRings() const
+{
+    return m_isPulsing || showsPersistentPulse() ||
+           (m_module == RailModule::fileTray && m_state.clipboardPulseActive());
+}
+
+std::optional<QString> ToolStripButton::badgeText(int count)
+{
+    if (count < 1)
+        return std::nullopt;
+    if (count >= 100)
+        return QStringLiteral("99+");
+    return QString::number(count);
+}
+
+std::optional<QString> ToolStripButton::badgeText() const
+{
+    if (m_module != RailModule::fileTray)
+        return std::nullopt;
+    return badgeText(int(m_state.fileTrayItems().size() + m_state.clipboardItems().size()));
+}
+
+double ToolStripButton::reorderStep(Qt::Orientation axis, std::optional<double> itemHeight,
+                                    std::optional<double> itemSpacing, double scale)
+{
+    if (axis == Qt::Horizontal) {
+        // Buttons of the top strip stand 54 wide and 8 s apart; one place
+        // is one such pitch, so the module follows the pointer.
+        return width + itemSpacing.value_or(8 * scale);
+    }
+    return itemHeight.value_or(42 * scale) + itemSpacing.value_or(8 * scale);
+}
+
+int ToolStripButton::reorderTarget(int startIndex, double translation, double step, int count)
+{
+    if (count < 1 || step <= 0)
+        return std::max(0, startIndex);
+    // std::round takes halves away from zero.
+    const long places = std::lround(translation / step);
+    return int(std::clamp<long>(long(startIndex) + places, 0, long(count) - 1));
+}
+
+// MARK: Following the state
+
+void ToolStripButton::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_hasSeenState)
+        return;
+    // On first show the button falls in line with what is already going on;
+    // nothing is stopped at that moment.
+    m_hasSeenState = true;
+    m_lastClipboardPulse = m_state.clipboardPulse();
+    m_lastClipboardAnimationEnabled = m_state.clipboardAnimationEnabled();
+    m_lastPomodoroAlertVisible = m_state.pomodoroAlertVisible();
+    m_lastCalendarAlert = m_state.activeCalendarAlert();
+    m_lastReminderAlert = m_state.activeReminderAlert();
+    if (showsPersistentPulse())
+        startAlertPulse();
+    if (m_module == RailModule::fileTray && m_state.clipboardPulseActive())
+        showClipboardIconPulse();
+    refreshRings();
+}
+
+void ToolStripButton::stateChanged()
+{
+    if (m_hasSeenState) {
+        if (m_module == RailModule::fileTray) {
+            if (m_state.clipboardPulse() != m_lastClipboardPulse)
+                showClipboardIconPulse();
+            if (!m_state.clipboardAnimationEnabled() && m_lastClipboardAnimationEnabled) {
+                // The reset item stays stored; it finds nothing left to do.
+                m_clipboardPulseResetWorkItem.cancel();
+                if (m_poseAnimation)
+                    m_poseAnimation->stop();
+                m_pulsePose = 0;
+                setPulsing(false);
+            }
+        }
+        const auto follow = [this](bool changed, bool present) {
+            if (!changed)
+                return;
+            if (present)
+                startAlertPulse();
+            else
+                stopAlertPulse();
+        };
+        switch (m_module) {
+        case RailModule::focus:
+            follow(m_state.pomodoroAlertVisible() != m_lastPomodoroAlertVisible, m_state.pomodoroAlertVisible());
+            break;
+        case RailModule::calendar:
+            follow(m_state.activeCalendarAlert() != m_lastCalendarAlert, m_state.activeCalendarAlert().has_value());
+            break;
+        case RailModule::reminders:
+            follow(m_state.activeReminderAlert() != m_lastReminderAlert, m_state.activeReminderAlert().has_value());
+            break;
+        default: break;
+        }
+    }
+    m_lastClipboardPulse = m_state.clipboardPulse();
+    m_lastClipboardAnimationEnabled = m_state.clipboardAnimationEnabled();
+    m_lastPomodoroAlertVisible = m_state.pomodoroAlertVisible();
+    m_lastCalendarAlert = m_state.activeCalendarAlert();
+    m_lastReminderAlert = m_state.activeReminderAlert();
+    if (m_rings)
+        m_rings->setReducedMotion(reduceMotion());
+    refreshRings();
+    update();
+}
+
+// MARK: Selection
+
+void ToolStripButton::tap()
+{
+    if (m_state.isReorderingRail() || isSelected())
+        return;
+    // The strips animate the selection with the rail's motion.
+    m_state.openModule(m_module);
+}
+
+void ToolStripButton::cancelHoverSelect()
+{
+    m_hoverWorkItem.cancel();
+}
+
+void ToolStripButton::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    cancelHoverSelect();
+    if (isSelected() || m_state.isReorderingRail())
+        return;
+    Clock *clock = m_state.ports().clock;
+    if (!clock)
+        return;
+    m_hoverWorkItem = clock->after(hoverSelectDelay, [this] {
+        // Tested again: the state may have moved on in the meantime.
+        if (!isSelected() && !m_state.isReorderingRail())
+            m_state.openModule(m_module);
+    });
+}
+
+void ToolStripButton::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    cancelHoverSelect();
+}
+
+// MARK: Click and drag to reorder
+
+void ToolStripButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_pressing = true;
+    m_pressPosition = event->globalPosition();
+    m_longPressSucceeded = false;
+    m_dragging = false;
+    if (Clock *clock = m_state.ports().clock)
+        m_longPressWork = clock->after(longPressDuration, [this] { m_longPressSucceeded = true; });
+}
+
+void ToolStripButton::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressing) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // Measured on the screen: the button itself moves while the rail is
+    // reordered under the pointer.
+    const QPointF translation = event->globalPosition() - m_pressPosition;
+    const double distance = std::hypot(translation.x(), translation.y());
+    if (!m_longPressSucceeded) {
+        // Moving too far before the long press ends gives up the reorder.
+        if (distance > longPressSlop)
+            m_longPressWork.cancel();
+        return;
+    }
+    if (!m_dragging && distance >= 1)
+        m_dragging = true;
+    if (m_dragging)
+        dragChanged(translation);
+}
+
+void ToolStripButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressing) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressing = false;
+    m_longPressWork.cancel();
+    const bool reordered = m_reorderStartIndex.has_value();
+    if (reordered)
+        endReorder();
+    else if (!m_dragging && rect().contains(event->position().toPoint()))
+        tap();
+    m_longPressSucceeded = false;
+    m_dragging = false;
+}
+
+void ToolStripButton::dragChanged(QPointF translation)
+{
+    const QList<RailModule> visible = m_state.visibleRailModules();
+    const int current = int(visible.indexOf(m_module));
+    if (current < 0)
+        return;
+    if (!m_reorderStartIndex) {
+        m_reorderStartIndex = current;
+        m_state.setIsReorderingRail(true);
+    }
+    const double step = reorderStep(m_layoutAxis, m_verticalItemHeight, m_verticalItemSpacing,
+                                    RailLayout::scaleFactor());
+    double along = m_layoutAxis == Qt::Vertical ? translation.y() : translation.x();
+    // A right-to-left strip counts its places from the right.
+    if (m_layoutAxis == Qt::Horizontal && layoutDirection() == Qt::RightToLeft)
+        along = -along;
+    const int target = reorderTarget(*m_reorderStartIndex, along, step, int(visible.size()));
+    if (target != current)
+        m_state.moveRailModule(m_module, target);
+}
+
+void ToolStripButton::endReorder()
+{
+    m_reorderStartIndex.reset();
+    m_state.setIsReorderingRail(false);
+}
+
+// MARK: Files dropped on the File Tray
+
+void ToolStripButton::setFileDropTarget(bool target)
+{
+    // Only the File Tray ever becomes a drop target.
+    const bool value = m_module == RailModule::fileTray && target;
+    if (value == m_isFileDropTarget)
+        return;
+    m_isFileDropTarget = value;
+    update();
+    if (value) {
+        cancelHoverSelect();
+        m_state.openModule(RailModule::fileTray);
+    }
+}
+
+void ToolStripButton::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_module != RailModule::fileTray || !FileDrag::carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setFileDropTarget(true);
+}
+
+void ToolStripButton::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_module == RailModule::fileTray && FileDrag::carriesFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ToolStripButton::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setFileDropTarget(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void ToolStripButton::dropEvent(QDropEvent *event)
+{
+    setFileDropTarget(false);
+    if (m_module == RailModule::fileTray && m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// MARK: Pulses
+
+void ToolStripButton::setPulsing(bool pulsing)
+{
+    if (pulsing == m_isPulsing)
+        return;
+    m_isPulsing = pulsing;
+    refreshRings();
+    update();
+}
+
+void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, bool forever, QEasingCurve curve)
+{
+    if (m_poseAnimation)
+        m_poseAnimation->stop();
+    if (reduceMotion()) {
+        // No wiggle with reduced motion; the rings tell the story.
+        m_pulsePose = 0;
+        update();
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(milliseconds);
+    animation->setStartValue(keyframes.first());
+    for (qsizetype i = 1; i + 1 < keyframes.size(); ++i)
+        animation->setKeyValueAt(double(i) / double(keyframes.size() - 1), keyframes[i]);
+    animation->setEndValue(keyframes.last());
+    animation->setEasingCurve(curve);
+    animation->setLoopCount(forever ? -1 : 1);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_pulsePose = value.toDouble();
+        update();
+    });
+    m_poseAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ToolStripButton::showClipboardIconPulse()
+{
+    if (!m_state.clipboardAnimationEnabled())
+        return;
+    m_clipboardPulseResetWorkItem.cancel();
+    setPulsing(true);
+    // Four swings of 0.08 s there and back.
+    animatePose({0, 1, 0, 1, 0}, 4 * 80, false, QEasingCurve::InOutSine);
+    Clock *clock = m_state.ports().clock;
+    if (!clock)
+        return;
+    m_clipboardPulseResetWorkItem = clock->after(clipboardPulseDuration, [this] {
+        if (m_poseAnimation)
+            m_poseAnimation->stop();
+        m_pulsePose = 0;
+        setPulsing(false);
+    });
+}
+
+void ToolStripButton::startAlertPulse()
+{
+    setPulsing(true);
+    // 0.12 s each way, for as long as the alert lasts.
+    animatePose({0, 1, 0}, 240, true, QEasingCurve::InOutSine);
+}
+
+void ToolStripButton::stopAlertPulse()
+{
+    setPulsing(false);
+    animatePose({m_pulsePose, 0}, 120, false, QEasingCurve::OutQuad);
+}
+
+// MARK: Rings
+
+void ToolStripButton::refreshRings()
+{
+    if (!m_rings)
+        return;
+    m_rings->setTint(RailModulePresentation::tint(m_module));
+    const bool shown = showsPulseRings() && isVisible();
+    if (shown != m_rings->isVisible()) {
+        placeRings();
+        m_rings->setVisible(shown);
+        Q_EMIT pulseRingsChanged();
+    }
+}
+
+void ToolStripButton::placeRings()
+{
+    if (!m_rings)
+        return;
+    QRect frame(QPoint(), ringsFrame.toSize());
+    frame.moveCenter(geometry().center());
+    m_rings->setGeometry(frame);
+    m_rings->stackUnder(this);
+}
+
+void ToolStripButton::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeRings();
+}
+
+void ToolStripButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRings();
+}
+
+void ToolStripButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && m_rings)
+        m_rings->setParent(parentWidget());
+}
+
+// MARK: Drawing
+
+void ToolStripButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    const QColor tint = RailModulePresentation::tint(m_module);
+    const QRectF bounds(rect());
+
+    // The selection bubble is the strip's; the drop bubble is the button's.
+    if (m_isFileDropTarget) {
+        const QRectF bubble = bounds.adjusted(2, 2, -2, -2);
+        const QPainterPath shape = RailPainting::roundedRect(bubble, bubbleRadius);
+        LiquidGlassSurface(shape, EdgeAlertGlass::profile(tint, EdgeAlertGlass::edgeHandleDropShadow), scheme)
+            .paint(painter);
+        painter.strokePath(shape, QPen(RailPainting::withOpacity(tint, 0.44), 1.1));
+    }
+
+    // The icon, turned and moved while pulsing.
+    const double iconHeight = std::min(38.0, itemHeight());
+    QRectF iconFrame(0, 0, 44, iconHeight);
+    iconFrame.moveCenter(bounds.center() + QPointF(pulseOffset * m_pulsePose, 0));
+    const bool selected = isSelected();
+    const QColor iconColor = selected ? tint : TovikStyle::iconPrimary().resolved(scheme);
+    if (selected) {
+        QPainterPath glow;
+        glow.addEllipse(iconFrame.center(), iconPointSize / 2, iconPointSize / 2);
+        RailPainting::drawShadow(painter, glow, RailPainting::withOpacity(tint, 0.34), 8, QPointF(0, 3));
+    }
+    RailPainting::drawSymbol(painter, RailModulePresentation::symbol(m_module), iconFrame, iconPointSize, iconColor,
+                             pulseRotation * m_pulsePose);
+
+    if (const std::optional<QString> badge = badgeText()) {
+        QFont font = RailPainting::font(9, QFont::Bold);
+        font.setStyleHint(QFont::SansSerif);
+        const double textWidth = QFontMetricsF(font).horizontalAdvance(*badge);
+        const QSizeF size(std::max(16.0, textWidth + 10), 16);
+        const double lift = m_layoutAxis == Qt::Horizontal ? -9 : -14;
+        QRectF frame(QPointF(), size);
+        frame.moveCenter(bounds.center() + QPointF(16, lift));
+        const QPainterPath capsule = RailPainting::capsule(frame);
+        painter.fillPath(capsule, tint);
+        painter.strokePath(capsule, QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.32), 0.6));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(frame, Qt::AlignCenter, *badge);
+    }
+}

@@ -1,5 +1,14 @@
 #include "DockRail.h"
 
+#include "CalendarEdgeAlert.h"
+#include "ClipboardEdgePulse.h"
+#include "PomodoroEdgeAlert.h"
+#include "PrayerEdgeAlert.h"
+#include "RailMotion.h"
+#include "RailTransition.h"
+#include "ReminderEdgeAlert.h"
+#include "theme/TovikStyle.h"
+
 #include "EdgeHandle.h"
 #include "EdgeHandleButton.h"
 #include "RailVerticalAlignment.h"
@@ -12,8 +21,26 @@ DockRail::DockRail(AppState &state, QWidget *parent)
     , m_state(state)
     , m_handleButton(new EdgeHandleButton(state, this))
 {
+    const auto add = [this](Content content, QWidget *view) {
+        m_views.emplace(content, std::make_unique<RailTransition>(view));
+    };
+    add(Content::calendarAlert, new CalendarEdgeAlert(state, this));
+    add(Content::prayerAlert, new PrayerEdgeAlert(state, this));
+    add(Content::reminderAlert, new ReminderEdgeAlert(state, this));
+    add(Content::pomodoroAlert, new PomodoroEdgeAlert(state, this));
+    add(Content::clipboardPulse, new ClipboardEdgePulse(state, this));
+    m_pomodoroAlertVisible = state.pomodoroAlertVisible();
+    m_clipboardPulseActive = state.clipboardPulseActive();
     connect(&m_state, &AppState::changed, this, &DockRail::refresh);
     refresh();
+}
+
+DockRail::~DockRail() = default;
+
+QWidget *DockRail::contentWidget(Content content) const
+{
+    const auto it = m_views.find(content);
+    return it == m_views.end() ? nullptr : it->second->view();
 }
 
 DockRail::Content DockRail::content(const AppState &state)
@@ -53,6 +80,31 @@ void DockRail::refresh()
     m_handleButton->setVisible(m_content == Content::handle);
     if (m_content == Content::handle)
         m_handleButton->setGeometry(pixelRect(contentRect(m_state, size())));
+
+    // Only the focus alert and the pulse animate their coming and going;
+    // the other alerts switch at once.
+    const bool animated = isVisible() && !RailMotion::reduceMotion(m_state) &&
+                          (m_state.pomodoroAlertVisible() != m_pomodoroAlertVisible ||
+                           m_state.clipboardPulseActive() != m_clipboardPulseActive);
+    m_pomodoroAlertVisible = m_state.pomodoroAlertVisible();
+    m_clipboardPulseActive = m_state.clipboardPulseActive();
+    for (const auto &[content, transition] : m_views) {
+        if (content == m_content) {
+            const QRect frame = pixelRect(contentRect(m_state, size()));
+            transition->view()->resize(frame.size());
+            transition->place(frame.topLeft());
+        }
+        // The alerts come from and go 14 to the right on both edges.
+        const QPointF offset = content == Content::clipboardPulse ? QPointF() : QPointF(14, 0);
+        if (!animated) {
+            if ((content == m_content) != transition->isShown())
+                transition->setShown(content == m_content);
+        } else if (content == m_content) {
+            transition->arrive(offset, TovikStyle::smooth(), false);
+        } else {
+            transition->leave(offset, TovikStyle::smooth(), false);
+        }
+    }
 }
 
 void DockRail::resizeEvent(QResizeEvent *event)

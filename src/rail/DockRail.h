@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <map>
+#include <memory>
+
 class AppState;
 class EdgeHandleButton;
+class RailTransition;
 
 // The collapsed rail at the left or right edge: the first active edge
 // alert, else the clipboard pulse, else the edge handle, placed against
@@ -15,6 +19,7 @@ public:
     enum class Content { calendarAlert, prayerAlert, reminderAlert, pomodoroAlert, clipboardPulse, handle };
 
     explicit DockRail(AppState &state, QWidget *parent = nullptr);
+    ~DockRail() override;
 
     static Content content(const AppState &state);
     // Where the content stands in a panel of the given size.
@@ -22,6 +27,8 @@ public:
 
     Content shownContent() const { return m_content; }
     EdgeHandleButton *handleButton() const { return m_handleButton; }
+    // The view of an alert or the pulse (nullptr for the handle).
+    QWidget *contentWidget(Content content) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -32,4 +39,7 @@ private:
     AppState &m_state;
     EdgeHandleButton *m_handleButton;
     Content m_content = Content::handle;
+    std::map<Content, std::unique_ptr<RailTransition>> m_views;
+    bool m_pomodoroAlertVisible = false;
+    bool m_clipboardPulseActive = false;
 };

@@ -1,6 +1,9 @@
 #include "RailView.h"
 
 #include "DockRail.h"
+#include "ExpandedRail.h"
+#include "RailMotion.h"
+#include "TopExpandedRail.h"
 #include "FileDrag.h"
 #include "TopDockRail.h"
 #include "core/AppState.h"
@@ -12,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QVariantAnimation>
 
 RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget *parent)
     : QWidget(parent)
@@ -19,8 +23,8 @@ RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget 
     , m_appearance(appearance)
     , m_dockRail(new DockRail(state, this))
     , m_topDockRail(new TopDockRail(state, this))
-    , m_expandedRail(new QWidget(this))
-    , m_topExpandedRail(new QWidget(this))
+    , m_expandedRail(new ExpandedRail(state, this))
+    , m_topExpandedRail(new TopExpandedRail(state, this))
 {
     // A drop anywhere in the panel reaches the view, even where it draws
     // nothing.
@@ -87,25 +91,70 @@ QWidget *RailView::formWidget(Form form) const
 
 void RailView::refresh()
 {
+    const Form previous = m_form;
     m_form = form(m_state.railEdge(), m_state.isExpanded());
+    // The side rail slides in from beyond the screen edge and back out;
+    // moving to another edge switches at once.
+    const bool sameEdge = (previous == Form::topDockRail || previous == Form::topExpandedRail) ==
+                          (m_state.railEdge() == RailEdge::top);
+    const bool slideIn = m_form == Form::expandedRail && previous == Form::dockRail && isVisible();
+    const bool slideOut = m_form == Form::dockRail && previous == Form::expandedRail && isVisible() && sameEdge;
     for (Form each : {Form::dockRail, Form::topDockRail, Form::expandedRail, Form::topExpandedRail}) {
         QWidget *widget = formWidget(each);
         if (each == m_form) {
-            widget->setGeometry(rect());
+            if (!(each == Form::expandedRail && m_slide))
+                widget->setGeometry(rect());
             widget->show();
-            // The expanded side rail is drawn in front of the other forms.
-            if (each == Form::expandedRail)
-                widget->raise();
-        } else {
+        } else if (!(each == Form::expandedRail && slideOut) && !(each == Form::expandedRail && m_slide)) {
             widget->hide();
         }
     }
+    if (slideIn)
+        slideExpandedRail(true);
+    else if (slideOut)
+        slideExpandedRail(false);
+    // The expanded side rail is drawn in front of the other forms.
+    if (m_expandedRail->isVisible())
+        m_expandedRail->raise();
+}
+
+void RailView::slideExpandedRail(bool in)
+{
+    if (m_slide)
+        m_slide->stop();
+    const double distance = slideDistance(m_state) * (m_state.railEdge() == RailEdge::left ? -1 : 1);
+    const double from = in ? distance : double(m_expandedRail->x());
+    const double to = in ? 0 : distance;
+    if (RailMotion::reduceMotion(m_state)) {
+        m_expandedRail->setGeometry(rect());
+        m_expandedRail->setVisible(in);
+        return;
+    }
+    // A visual transition only; the shell keeps a collapsing panel wide
+    // until it has ended.
+    auto *slide = new QVariantAnimation(this);
+    slide->setDuration(expandDurationMilliseconds(m_state.railEdge()));
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setStartValue(from);
+    slide->setEndValue(to);
+    m_expandedRail->setGeometry(rect().translated(int(from), 0));
+    m_expandedRail->show();
+    connect(slide, &QVariantAnimation::valueChanged, m_expandedRail,
+            [this](const QVariant &value) { m_expandedRail->move(int(value.toDouble()), 0); });
+    connect(slide, &QVariantAnimation::finished, this, [this, in] {
+        m_expandedRail->setGeometry(rect());
+        if (!in || m_form != Form::expandedRail)
+            m_expandedRail->hide();
+    });
+    m_slide = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RailView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    formWidget(m_form)->setGeometry(rect());
+    if (!(m_form == Form::expandedRail && m_slide))
+        formWidget(m_form)->setGeometry(rect());
 }
 
 void RailView::setFinderFileTarget(bool target)

@@ -5,12 +5,16 @@
 
 #include <optional>
 
+#include <QPointer>
 #include <QWidget>
 
 class AppState;
 class SystemAppearance;
 class DockRail;
+class ExpandedRail;
+class QVariantAnimation;
 class TopDockRail;
+class TopExpandedRail;
 
 // The root view of every rail panel. It draws nothing itself: it shows one
 // of the rail's four forms for the edge and state, and takes files dragged
@@ -38,6 +42,14 @@ public:
     Form shownForm() const { return m_form; }
     QWidget *formWidget(Form form) const;
     bool isFinderFileTarget() const { return m_isFinderFileTarget; }
+    ExpandedRail *expandedRail() const { return m_expandedRail; }
+    TopExpandedRail *topExpandedRail() const { return m_topExpandedRail; }
+    // The expanded side rail slides in or out just now.
+    bool isSliding() const { return !m_slide.isNull(); }
+
+    // How long expanding and collapsing take: an ease-out, a little longer
+    // at the top edge.
+    static int expandDurationMilliseconds(RailEdge edge) { return edge == RailEdge::top ? 160 : 150; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,14 +61,15 @@ protected:
 private:
     void refresh();
     void setFinderFileTarget(bool target);
+    void slideExpandedRail(bool in);
 
     AppState &m_state;
     const SystemAppearance *m_appearance;
     DockRail *m_dockRail;
     TopDockRail *m_topDockRail;
-    // The expanded forms are placeholders until the expanded rails exist.
-    QWidget *m_expandedRail;
-    QWidget *m_topExpandedRail;
+    ExpandedRail *m_expandedRail;
+    TopExpandedRail *m_topExpandedRail;
+    QPointer<QVariantAnimation> m_slide;
     Form m_form = Form::dockRail;
     bool m_isFinderFileTarget = false;
 };

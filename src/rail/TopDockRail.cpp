@@ -1,5 +1,14 @@
 #include "TopDockRail.h"
 
+#include "CalendarEdgeNotification.h"
+#include "ClipboardEdgePulse.h"
+#include "FocusEdgeNotification.h"
+#include "PrayerEdgeNotification.h"
+#include "RailMotion.h"
+#include "RailTransition.h"
+#include "ReminderEdgeNotification.h"
+#include "theme/TovikStyle.h"
+
 #include "EdgeHandle.h"
 #include "EdgeHandleButton.h"
 #include "RailVerticalAlignment.h"
@@ -11,8 +20,32 @@ TopDockRail::TopDockRail(AppState &state, QWidget *parent)
     , m_state(state)
     , m_handleButton(new EdgeHandleButton(state, this))
 {
+    const auto add = [this](Content content, QWidget *view) {
+        m_cards.emplace(content, std::make_unique<RailTransition>(view));
+    };
+    add(Content::calendarCard, new CalendarEdgeNotification(state, this));
+    add(Content::prayerCard, new PrayerEdgeNotification(state, this));
+    add(Content::reminderCard, new ReminderEdgeNotification(state, this));
+    add(Content::focusCard, new FocusEdgeNotification(state, this));
+    // The pulse hangs below the handle, in front of it.
+    m_pulse = std::make_unique<RailTransition>(new ClipboardEdgePulse(state, this));
+    m_pomodoroAlertVisible = state.pomodoroAlertVisible();
+    m_clipboardPulseActive = state.clipboardPulseActive();
     connect(&m_state, &AppState::changed, this, &TopDockRail::refresh);
     refresh();
+}
+
+TopDockRail::~TopDockRail() = default;
+
+QWidget *TopDockRail::contentWidget(Content content) const
+{
+    const auto it = m_cards.find(content);
+    return it == m_cards.end() ? nullptr : it->second->view();
+}
+
+ClipboardEdgePulse *TopDockRail::clipboardPulse() const
+{
+    return static_cast<ClipboardEdgePulse *>(m_pulse->view());
 }
 
 TopDockRail::Content TopDockRail::content(const AppState &state)
@@ -60,6 +93,40 @@ void TopDockRail::refresh()
     m_handleButton->setVisible(m_content == Content::handleGroup);
     if (m_content == Content::handleGroup)
         m_handleButton->setGeometry(pixelRect(handleRect(width())));
+
+    // Only the focus card and the pulse animate their coming and going.
+    const bool reduced = !isVisible() || RailMotion::reduceMotion(m_state);
+    const bool animateCards = !reduced && m_state.pomodoroAlertVisible() != m_pomodoroAlertVisible;
+    const bool animatePulse = !reduced && m_state.clipboardPulseActive() != m_clipboardPulseActive;
+    m_pomodoroAlertVisible = m_state.pomodoroAlertVisible();
+    m_clipboardPulseActive = m_state.clipboardPulseActive();
+    const QRectF card = cardRect(m_state, width());
+    for (const auto &[content, transition] : m_cards) {
+        const bool shown = content == m_content;
+        if (shown)
+            transition->place(pixelRect(card).topLeft());
+        // Cards come down from 10 above and leave upwards.
+        if (!animateCards) {
+            if (shown != transition->isShown())
+                transition->setShown(shown);
+        } else if (shown) {
+            transition->arrive(QPointF(0, -10), TovikStyle::smooth(), false);
+        } else {
+            transition->leave(QPointF(0, -10), TovikStyle::smooth(), false);
+        }
+    }
+    const bool pulse = m_content == Content::handleGroup && m_state.clipboardPulseActive();
+    const QRect pulseFrame = pixelRect(pulseRect(width()));
+    m_pulse->view()->resize(pulseFrame.size());
+    m_pulse->place(pulseFrame.topLeft());
+    if (!animatePulse) {
+        if (pulse != m_pulse->isShown())
+            m_pulse->setShown(pulse);
+    } else if (pulse) {
+        m_pulse->arrive(QPointF(), TovikStyle::smooth(), false);
+    } else {
+        m_pulse->leave(QPointF(), TovikStyle::smooth(), false);
+    }
 }
 
 void TopDockRail::resizeEvent(QResizeEvent *event)

@@ -14,6 +14,8 @@ public:
 
     QList<Line> lines() const override;
     QPushButton *stopButton() const { return m_stop; }
+    // The start as the card shows it.
+    static QString startTime(const QDateTime &start);
 
 private:
     QPushButton *m_stop;

@@ -120,8 +120,10 @@ void RailView::refresh()
 
 void RailView::slideExpandedRail(bool in)
 {
-    if (m_slide)
+    if (m_slide) {
         m_slide->stop();
+        m_slide = nullptr;
+    }
     const double distance = slideDistance(m_state) * (m_state.railEdge() == RailEdge::left ? -1 : 1);
     const double from = in ? distance : double(m_expandedRail->x());
     const double to = in ? 0 : distance;

@@ -32,7 +32,7 @@ void SelectionBubble::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
-    const QRectF bounds(rect());
+    const QRectF bounds = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     painter.translate(bounds.center());
     painter.scale(m_scale, m_scale);
     painter.translate(-bounds.center());

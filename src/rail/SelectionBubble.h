@@ -18,6 +18,9 @@ public:
     double opacity() const { return m_opacity; }
 
     static constexpr double cornerRadius = 18;
+    // Room around the bubble for its shadow; the strip frames the widget
+    // this much larger than the button.
+    static constexpr int margin = 12;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -24,6 +24,12 @@ QRectF lerp(const QRectF &from, const QRectF &to, double t)
                   from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
 }
 
+QRect bubbleFrame(const QRect &button)
+{
+    const int m = SelectionBubble::margin;
+    return button.adjusted(-m, -m, m, m);
+}
+
 QRect pixels(const QRectF &rect)
 {
     return QRect(QPoint(int(std::lround(rect.left())), int(std::lround(rect.top()))),
@@ -182,7 +188,7 @@ void ToolStrip::placeBubble(bool animated)
         // Follows its button as the buttons move; a glide under way aims at
         // the button's current place by itself.
         if (!m_bubbleAnimation || m_axis == Qt::Horizontal)
-            m_bubble->setGeometry(button->geometry());
+            m_bubble->setGeometry(bubbleFrame(button->geometry()));
         m_bubble->show();
         return;
     }
@@ -198,11 +204,11 @@ void ToolStrip::placeBubble(bool animated)
         QPointer<ToolStripButton> target(button);
         m_bubbleAnimation = RailMotion::run(this, TovikStyle::railMotion(), reduced, [this, from, target](double t) {
             if (target)
-                m_bubble->setGeometry(pixels(lerp(from, QRectF(target->geometry()), t)));
+                m_bubble->setGeometry(pixels(lerp(from, QRectF(bubbleFrame(target->geometry())), t)));
         });
     } else {
         // In the top strip the bubble grows in place from 96 %, fading in.
-        m_bubble->setGeometry(button->geometry());
+        m_bubble->setGeometry(bubbleFrame(button->geometry()));
         m_bubbleAnimation = RailMotion::run(this, TovikStyle::railMotion(), reduced || !hadBubble, [this](double t) {
             m_bubble->setAppearance(0.96 + 0.04 * t, t);
         });

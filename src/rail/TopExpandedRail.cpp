@@ -13,6 +13,8 @@
 #include "theme/TovikStyle.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -143,6 +145,28 @@ void TopExpandedRail::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     relayout();
     qApp->installEventFilter(this);
+    // Expanding at the top edge: the card comes down from the edge, fading
+    // in, with the strip already in place.
+    if (RailMotion::reduceMotion(m_state))
+        return;
+    auto *effect = new QGraphicsOpacityEffect(m_panel);
+    m_panel->setGraphicsEffect(effect);
+    auto *arrival = new QVariantAnimation(m_panel);
+    arrival->setDuration(expandDurationMilliseconds);
+    arrival->setEasingCurve(QEasingCurve::OutCubic);
+    arrival->setStartValue(0.0);
+    arrival->setEndValue(1.0);
+    const QRect rest = m_panel->geometry();
+    connect(arrival, &QVariantAnimation::valueChanged, m_panel, [this, effect, rest](const QVariant &value) {
+        const double t = value.toDouble();
+        effect->setOpacity(t);
+        m_panel->move(rest.x(), int(std::lround(rest.y() - (1 - t) * rest.bottom())));
+    });
+    connect(arrival, &QVariantAnimation::finished, m_panel, [this] {
+        m_panel->setGraphicsEffect(nullptr);
+        relayout();
+    });
+    arrival->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TopExpandedRail::hideEvent(QHideEvent *event)

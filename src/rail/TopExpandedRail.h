@@ -46,6 +46,8 @@ public:
 
     static constexpr double rowGap = 14;
     static constexpr double alertGap = 12;
+    // Expanding at the top edge takes 0.16 s.
+    static constexpr int expandDurationMilliseconds = 160;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -34,8 +34,9 @@ double TopExpandedToolStrip::rowStart(int buttonCount, int controls) const
 {
     const QRectF glass = glassRect();
     const double width = contentWidth(buttonCount, controls, RailLayout::scaleFactor());
-    // Centred; a strip narrower than its content keeps the leading inset.
-    return std::max(glass.left() + sideInset, glass.center().x() - width / 2);
+    // Centred, also when the rail's side insets leave the glass a little
+    // narrower than the row and its insets.
+    return glass.center().x() - width / 2;
 }
 
 QRectF TopExpandedToolStrip::mirrored(const QRectF &rect) const

@@ -29,7 +29,7 @@ protected:
         CalendarEvent event;
         event.id = QStringLiteral("event-1");
         event.title = title;
-        event.startDate = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
+        event.startDate = QDateTime(QDate(2026, 3, 2), QTime(9, 30, 45), QTimeZone::utc());
         event.endDate = event.startDate.addSecs(1800);
         return event;
     }
@@ -165,7 +165,8 @@ TEST_F(EdgeNotificationCardsTest, TextsFollowTheAlertWithFallbacksWithoutOne)
     state().setActiveCalendarAlert(event(QStringLiteral("Planning")));
     const QStringList lines = texts(calendar);
     EXPECT_EQ(lines[1], u"Planning");
-    EXPECT_EQ(lines[2], QLocale().toString(event(QString()).startDate.toLocalTime().time(), QLocale::ShortFormat));
+    EXPECT_EQ(lines[2], CalendarEdgeNotification::startTime(event(QString()).startDate));
+    EXPECT_FALSE(lines[2].contains(QStringLiteral("45"))) << "no seconds: " << lines[2].toStdString();
     state().setActivePrayerAlert(prayer());
     EXPECT_EQ(texts(prayerCard).first(), PrayerNames::title(PrayerName::asr));
     state().setActiveReminderAlert(reminder(QStringLiteral("Call back")));

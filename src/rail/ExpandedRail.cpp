@@ -167,11 +167,13 @@ void ExpandedRail::stateChanged()
         const bool set = isAlertSet(m_state, alert->module);
         if (set == alert->transition.isShown())
             continue;
-        // In from 14 to the right, out by 8 to the right, on both edges.
+        // In from 14 to the right, out by 8 to the right, on both edges; the
+        // calendar card comes and goes without a motion of its own.
+        const bool still = reduced || !isVisible() || alert->module == RailModule::calendar;
         if (set)
-            alert->transition.arrive(QPointF(14, 0), TovikStyle::smooth(), reduced || !isVisible());
+            alert->transition.arrive(QPointF(14, 0), TovikStyle::smooth(), still);
         else
-            alert->transition.leave(QPointF(8, 0), TovikStyle::smooth(), reduced || !isVisible());
+            alert->transition.leave(QPointF(8, 0), TovikStyle::smooth(), still);
     }
     if (m_state.selectedModule() != m_shownModule) {
         m_shownModule = m_state.selectedModule();

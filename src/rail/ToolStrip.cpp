@@ -109,9 +109,14 @@ void ToolStrip::rebuild(bool animated)
 
     const QList<RailModule> visible = m_state.visibleRailModules();
     // Buttons keep their identity (and their own state) across reorders.
+    // Buttons of hidden modules go last, once the strip is whole again: a
+    // button may still tell the state something as it goes.
+    QList<ToolStripButton *> gone;
+    m_rebuilding = true;
     for (auto it = m_buttons.begin(); it != m_buttons.end();) {
         if (!visible.contains(it.key())) {
-            delete it.value();
+            it.value()->hide();
+            gone.append(it.value());
             it = m_buttons.erase(it);
         } else {
             ++it;
@@ -146,6 +151,8 @@ void ToolStrip::rebuild(bool animated)
     placeBubble(animated);
     restack();
     update();
+    m_rebuilding = false;
+    qDeleteAll(gone);
 }
 
 QRectF ToolStrip::targetRect(RailModule module) const
@@ -227,7 +234,7 @@ void ToolStrip::restack()
 
 void ToolStrip::stateChanged()
 {
-    if (!m_built)
+    if (!m_built || m_rebuilding)
         return;
     const QList<RailModule> visible = m_state.visibleRailModules();
     if (visible != m_order || m_minimize->isVisible() != m_state.showMinimizeAllAppsButton()) {

@@ -83,4 +83,5 @@ private:
     QPointer<QVariantAnimation> m_bubbleAnimation;
     std::optional<RailModule> m_bubbleModule;
     bool m_built = false;
+    bool m_rebuilding = false;
 };

@@ -58,6 +58,10 @@ ToolStripButton::ToolStripButton(AppState &state, RailModule module, Qt::Orienta
 
 ToolStripButton::~ToolStripButton()
 {
+    // A button that goes mid-drag (its module hidden, the rail collapsed)
+    // must not leave every other button blocked.
+    if (m_reorderStartIndex)
+        m_state.setIsReorderingRail(false);
     delete m_rings;
 }
 
@@ -142,8 +146,10 @@ int ToolStripButton::reorderTarget(int startIndex, double translation, double st
 void ToolStripButton::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_hasSeenState)
+    if (m_hasSeenState) {
+        refreshRings();
         return;
+    }
     // On first show the button falls in line with what is already going on;
     // nothing is stopped at that moment.
     m_hasSeenState = true;
@@ -156,6 +162,20 @@ void ToolStripButton::showEvent(QShowEvent *event)
         startAlertPulse();
     if (m_module == RailModule::fileTray && m_state.clipboardPulseActive())
         showClipboardIconPulse();
+    refreshRings();
+}
+
+void ToolStripButton::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The rail collapsed under the pointer: the press and any drag end here.
+    cancelHoverSelect();
+    m_longPressWork.cancel();
+    m_pressing = false;
+    m_dragging = false;
+    m_longPressSucceeded = false;
+    if (m_reorderStartIndex)
+        endReorder();
     refreshRings();
 }
 

@@ -182,6 +182,30 @@ TEST_F(ToolStripButtonTest, LongPressAndDragReordersAndBlocksSelectionUntilRelea
     EXPECT_EQ(strip.button(RailModule::calendar), calendar) << "the button keeps its identity";
 }
 
+TEST_F(ToolStripButtonTest, ARailThatGoesMidDragLeavesNoReorderBehind)
+{
+    FakeClock &clock = fixture.platform.clock;
+    ToolStripButton *focus = button(RailModule::focus);
+    const QPointF start = focus->mapToGlobal(QPointF(20, 20));
+    sendMouseAt(focus, QEvent::MouseButtonPress, start);
+    clock.advance(300ms);
+    sendMouseAt(focus, QEvent::MouseMove, start + QPointF(0, 30));
+    ASSERT_TRUE(state().isReorderingRail());
+    strip.hide();
+    EXPECT_FALSE(state().isReorderingRail());
+    EXPECT_EQ(focus->reorderStartIndex(), std::nullopt);
+
+    strip.show();
+    sendMouseAt(focus, QEvent::MouseButtonPress, start);
+    clock.advance(300ms);
+    sendMouseAt(focus, QEvent::MouseMove, start + QPointF(0, 30));
+    ASSERT_TRUE(state().isReorderingRail());
+    // Hiding the module being dragged takes its button away.
+    state().setRailModule(RailModule::focus, false);
+    EXPECT_EQ(strip.button(RailModule::focus), nullptr);
+    EXPECT_FALSE(state().isReorderingRail());
+}
+
 TEST_F(ToolStripButtonTest, MovingBeforeTheLongPressEndsStartsNoReorder)
 {
     FakeClock &clock = fixture.platform.clock;

@@ -115,8 +115,11 @@ void RailWindowController::updateRailWindowFrames(bool animated)
         const QRectF target = RailPanelGeometry::windowFrame(chrome, visible);
         window->setSizeLimits(QSizeF(c, c), visible.size());
         window->setIgnoresMouseEvents(chrome.shouldIgnoreMouseEvents());
-        if (window->frame() == target)
+        if (window->frame() == target) {
+            // Puts back a panel something moved behind the shell's back.
+            window->setFrame(target);
             continue;
+        }
 
         const bool narrowingCollapsedSide = animated && m_previousEdge == chrome.edge && chrome.edge != RailEdge::top &&
                                             !chrome.isExpanded && window->frame().width() > target.width();

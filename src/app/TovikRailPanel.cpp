@@ -1,11 +1,13 @@
 #include "TovikRailPanel.h"
 
+#include "PaintedRegion.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Screens.h"
 
+#include <QImage>
 #include <QScreen>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem, QWidget *content,
                                const QRectF &frame)
@@ -31,31 +33,134 @@ TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem
     // before the window manager first sees it.
     m_windowSystem.configureRailPanel(winId());
     windowHandle()->installEventFilter(this);
+    connect(&m_windowSystem, &PanelWindowSystem::translucencyChanged, this,
+            &TovikRailPanel::requestVisibleRegionUpdate);
+}
+
+bool TovikRailPanel::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Every repaint of the content may change what it paints.
+    if (event->type() == QEvent::UpdateRequest)
+        requestVisibleRegionUpdate();
+    return handled;
 }
 
 bool TovikRailPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // A reparenting window manager shapes its frame after the client's input
-    // shape only when told of a change after it took the window in hand;
+    // A reparenting window manager shapes its frame after the client's
+    // shapes only when told of a change after it took the window in hand;
     // the first exposure comes after that.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && m_ignoresMouseEvents)
-        m_windowSystem.setPointerPassThrough(winId(), true);
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (m_ignoresMouseEvents)
+            m_windowSystem.setPointerPassThrough(winId(), true);
+        if (m_visibleRegion)
+            m_windowSystem.setVisibleRegion(winId(), m_visibleRegion);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TovikRailPanel::setFrame(const QRectF &frame)
 {
     m_frame = frame;
+    m_putBackFrom.reset();
     applyGeometry();
 }
 
-void TovikRailPanel::applyGeometry()
+QRect TovikRailPanel::pixelFrame() const
 {
     // Each edge goes to the nearest pixel, so the size stays whole.
     const QRectF exact = m_screens.coordinates().toQt(m_frame);
     const QPoint topLeft(qRound(exact.left()), qRound(exact.top()));
     const QPoint end(qRound(exact.left() + exact.width()), qRound(exact.top() + exact.height()));
-    setGeometry(QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+void TovikRailPanel::applyGeometry()
+{
+    const QRect target = pixelFrame();
+    if (geometry() != target) {
+        setGeometry(target);
+        return;
+    }
+    // The widget can believe itself in place while the window is not: the
+    // toolkit reports a move by someone else to the window alone when it
+    // thinks nothing changed. Then the window itself is asked.
+    if (QWindow *window = windowHandle(); window && window->geometry() != target)
+        window->setGeometry(target);
+}
+
+void TovikRailPanel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    requestGeometryCheck();
+}
+
+void TovikRailPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    requestGeometryCheck();
+    requestVisibleRegionUpdate();
+}
+
+void TovikRailPanel::requestGeometryCheck()
+{
+    if (m_geometryCheckPending)
+        return;
+    m_geometryCheckPending = true;
+    // After the burst of moves a drag or a window manager makes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_geometryCheckPending = false;
+            keepToFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+void TovikRailPanel::keepToFrame()
+{
+    // The window manager refuses the user's moves and resizes where it
+    // reads the panel's hints; whatever moved it anyway, it goes back.
+    const QRect current = windowHandle() ? windowHandle()->geometry() : geometry();
+    if (!isVisible() || current == pixelFrame())
+        return;
+    if (m_putBackFrom == current)
+        return;
+    m_putBackFrom = current;
+    applyGeometry();
+}
+
+void TovikRailPanel::requestVisibleRegionUpdate()
+{
+    if (m_regionUpdatePending)
+        return;
+    m_regionUpdatePending = true;
+    // Once the content has painted and laid itself out for this turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_regionUpdatePending = false;
+            updateVisibleRegion();
+        },
+        Qt::QueuedConnection);
+}
+
+void TovikRailPanel::updateVisibleRegion()
+{
+    if (m_windowSystem.blendsTranslucency()) {
+        // Real translucency: the whole window shows.
+        if (m_visibleRegion) {
+            m_visibleRegion.reset();
+            m_windowSystem.setVisibleRegion(winId(), std::nullopt);
+        }
+        return;
+    }
+    const QList<QRect> painted = PaintedRegion::rectangles(PaintedRegion::render(*this));
+    if (m_visibleRegion == painted)
+        return;
+    m_visibleRegion = painted;
+    m_windowSystem.setVisibleRegion(winId(), m_visibleRegion);
 }
 
 void TovikRailPanel::setSizeLimits(const QSizeF &minimum, const QSizeF &maximum)
@@ -75,6 +180,8 @@ void TovikRailPanel::setIgnoresMouseEvents(bool ignores)
 void TovikRailPanel::orderFront()
 {
     if (!isVisible()) {
+        // Cut down before the first map, so no black shows even briefly.
+        updateVisibleRegion();
         show();
         // Some window managers drop states set before mapping; ask again.
         m_windowSystem.configureRailPanel(winId());

@@ -2,9 +2,12 @@
 
 #include "RailPanelWindow.h"
 
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class PanelWindowSystem;
 class Screens;
@@ -32,16 +35,35 @@ public:
     QString screenName() const override;
     void closePanel() override;
 
+    // The frame in the toolkit's pixels, each edge on the nearest pixel.
+    QRect pixelFrame() const;
+    // The rectangles the window is cut down to, in device pixels, while the
+    // desktop cannot blend translucent pixels; none while it can.
+    std::optional<QList<QRect>> visibleRegion() const { return m_visibleRegion; }
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyGeometry();
+    void requestGeometryCheck();
+    void keepToFrame();
+    void requestVisibleRegionUpdate();
+    void updateVisibleRegion();
 
     Screens &m_screens;
     PanelWindowSystem &m_windowSystem;
     QRectF m_frame;
     bool m_ignoresMouseEvents = false;
+    bool m_geometryCheckPending = false;
+    // Where the panel last was when put back; found there again, something
+    // insists on it and the panel stops fighting until its next frame.
+    std::optional<QRect> m_putBackFrom;
+    bool m_regionUpdatePending = false;
+    std::optional<QList<QRect>> m_visibleRegion;
 };

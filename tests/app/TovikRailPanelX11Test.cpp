@@ -1,6 +1,7 @@
 // The rail panels as real X11 windows: where the X server puts them, what
-// the pointer does to them, and the hints a window manager reads. Runs on
-// the bare X server and again under openbox, which the test starts itself.
+// the pointer does to them, the hints a window manager reads, and what shows
+// of them without a compositing manager. Runs on the bare X server and again
+// under openbox, which the test starts itself; neither composites.
 #include "FakePlatform.h"
 #include "app/RailShell.h"
 #include "app/TovikRailPanel.h"
@@ -8,17 +9,20 @@
 #include "core/RailLayout.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/X11PanelWindowSystem.h"
+#include "rail/DockRail.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
+#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,131 @@ xcb_window_t parentOf(xcb_window_t window)
     std::free(tree);
     return parent;
 }
+
+QList<QRect> boundingRectangles(xcb_window_t window)
+{
+    QList<QRect> rectangles;
+    xcb_shape_get_rectangles_reply_t *reply =
+        xcb_shape_get_rectangles_reply(x11(), xcb_shape_get_rectangles(x11(), window, XCB_SHAPE_SK_BOUNDING), nullptr);
+    if (reply) {
+        const xcb_rectangle_t *each = xcb_shape_get_rectangles_rectangles(reply);
+        for (uint32_t i = 0; i < reply->rectangles_len; ++i)
+            rectangles.append(QRect(each[i].x, each[i].y, each[i].width, each[i].height));
+    }
+    std::free(reply);
+    return rectangles;
+}
+
+QRect boundingBox(const QList<QRect> &rectangles)
+{
+    QRect box;
+    for (const QRect &r : rectangles)
+        box |= r;
+    return box;
+}
+
+// Another client on the same display, as a pager, a script or a window
+// manager that reads no hints would be.
+class OtherClient
+{
+public:
+    OtherClient() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~OtherClient() { xcb_disconnect(m_connection); }
+    OtherClient(const OtherClient &) = delete;
+    OtherClient &operator=(const OtherClient &) = delete;
+
+    xcb_connection_t *connection() const { return m_connection; }
+    bool isConnected() const { return !xcb_connection_has_error(m_connection); }
+
+    // Returns once the X server has carried out every request sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+    void moveWindow(xcb_window_t window, QPoint to)
+    {
+        const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        sync();
+    }
+
+    // A pager's request to the window manager to move and resize a window.
+    void askToMoveResize(xcb_window_t window, const QRect &to)
+    {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = atom("_NET_MOVERESIZE_WINDOW");
+        // x, y, width and height given; the source is a pager.
+        request.data.data32[0] = (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (2u << 12);
+        request.data.data32[1] = uint32_t(to.x());
+        request.data.data32[2] = uint32_t(to.y());
+        request.data.data32[3] = uint32_t(to.width());
+        request.data.data32[4] = uint32_t(to.height());
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        sync();
+    }
+
+    // What a compositing manager does while it runs: own _NET_WM_CM_S0.
+    void ownCompositorSelection()
+    {
+        m_selectionOwner = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_selectionOwner, rootWindow(), -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(m_connection, m_selectionOwner, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+        sync();
+    }
+    void dropCompositorSelection()
+    {
+        xcb_destroy_window(m_connection, m_selectionOwner);
+        sync();
+    }
+
+    // The user's drag with Alt held, which window managers take for a move.
+    void altDrag(QPoint from, QPoint to)
+    {
+        const xcb_keycode_t alt = keycodeOf(0xffe9); // XK_Alt_L
+        fake(XCB_MOTION_NOTIFY, 0, from);
+        fake(XCB_KEY_PRESS, alt, from);
+        fake(XCB_BUTTON_PRESS, 1, from);
+        for (int step = 1; step <= 10; ++step) {
+            fake(XCB_MOTION_NOTIFY, 0, from + (to - from) * step / 10);
+            QTest::qWait(10);
+        }
+        fake(XCB_BUTTON_RELEASE, 1, to);
+        fake(XCB_KEY_RELEASE, alt, to);
+    }
+
+private:
+    void fake(uint8_t type, uint8_t detail, QPoint at)
+    {
+        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, rootWindow(), int16_t(at.x()),
+                            int16_t(at.y()), 0);
+        sync();
+    }
+
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const uint8_t count = uint8_t(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        xcb_keycode_t found = 0;
+        if (mapping) {
+            const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+            for (int i = 0; i < count * mapping->keysyms_per_keycode && !found; ++i) {
+                if (keysyms[i] == keysym)
+                    found = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+            }
+        }
+        std::free(mapping);
+        return found;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_selectionOwner = XCB_WINDOW_NONE;
+};
 
 // Whether a window manager runs its event loop: it answers a request for
 // frame extents on a window that is never mapped. Mapping a window while a
@@ -316,6 +445,108 @@ TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
     EXPECT_TRUE(landsAt(QRect(540, 0, 841, 610)));
     EXPECT_FALSE(panel()->ignoresMouseEvents());
     EXPECT_EQ(inputRectangleCount(window), 1);
+}
+
+TEST_P(TovikRailPanelX11Test, UserCannotMoveOrResizeThePanel)
+{
+    QCursor::setPos(960, 700);
+    start();
+    const xcb_window_t window = xcb_window_t(panel()->winId());
+    const QRect collapsed(1902, 182, 18, 716);
+    ASSERT_TRUE(landsAt(collapsed));
+    // Shown without taking the focus from the user's window.
+    EXPECT_FALSE(panel()->isActiveWindow());
+    if (GetParam()) {
+        // The window manager tells which actions it offers the user (openbox
+        // keeps closing and minimising whatever the hints say).
+        ASSERT_TRUE(QTest::qWaitFor([window] { return !atomList(window, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 5000));
+        const QList<xcb_atom_t> allowed = atomList(window, "_NET_WM_ALLOWED_ACTIONS");
+        for (const char *refused : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                    "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            EXPECT_FALSE(allowed.contains(atom(refused))) << refused;
+    }
+
+    OtherClient user;
+    ASSERT_TRUE(user.isConnected());
+    user.altDrag(QPoint(1911, 540), QPoint(1500, 400));
+    ASSERT_TRUE(!GetParam() || windowManagerAnswers());
+    EXPECT_TRUE(landsAt(collapsed));
+}
+
+TEST_P(TovikRailPanelX11Test, PanelMovedByAnotherClientGoesBack)
+{
+    QCursor::setPos(960, 700);
+    start();
+    const xcb_window_t window = xcb_window_t(panel()->winId());
+    const QRect collapsed(1902, 182, 18, 716);
+    ASSERT_TRUE(landsAt(collapsed));
+    if (GetParam()) {
+        ASSERT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, 5000));
+    }
+
+    OtherClient other;
+    ASSERT_TRUE(other.isConnected());
+    // Straight to the X server, or through a window manager that honours it
+    // whatever the panel's hints say.
+    other.moveWindow(window, QPoint(800, 300));
+    if (!GetParam()) {
+        EXPECT_EQ(serverGeometry(window).topLeft(), QPoint(800, 300)) << "the move never happened";
+    }
+    ASSERT_TRUE(!GetParam() || windowManagerAnswers());
+    EXPECT_TRUE(landsAt(collapsed)) << "after a configure request";
+
+    other.askToMoveResize(window, QRect(700, 200, 300, 300));
+    ASSERT_TRUE(!GetParam() || windowManagerAnswers());
+    EXPECT_TRUE(landsAt(collapsed)) << "after _NET_MOVERESIZE_WINDOW";
+
+    // Moved to the same place again, the panel may leave it there for now
+    // (something insists), but the next frame update puts it back even
+    // though its frame is unchanged.
+    other.moveWindow(window, QPoint(800, 300));
+    ASSERT_TRUE(!GetParam() || windowManagerAnswers());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->windowHandle()->geometry() == serverGeometry(window); }, 5000));
+    shell->windows().updateRailWindowFrames(false);
+    EXPECT_TRUE(landsAt(collapsed)) << "after the next frame update";
+}
+
+TEST_P(TovikRailPanelX11Test, WithoutACompositorOnlyThePaintedShapesShow)
+{
+    QCursor::setPos(960, 700);
+    start();
+    const xcb_window_t window = xcb_window_t(panel()->winId());
+    const QRect collapsed(1902, 182, 18, 716);
+    ASSERT_TRUE(landsAt(collapsed));
+    ASSERT_FALSE(windowSystem.blendsTranslucency());
+
+    // The capsule of the edge handle, in the panel's pixels.
+    const QRect handle = DockRail::contentRect(*state, collapsed.size()).toAlignedRect();
+    const QRect whole(QPoint(0, 0), collapsed.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) != QList<QRect>{whole}; }, 5000));
+    const QList<QRect> shape = boundingRectangles(window);
+    EXPECT_TRUE(handle.contains(boundingBox(shape))) << "shape spans " << boundingBox(shape).y() << "+"
+                                                    << boundingBox(shape).height();
+    // Its rounded ends: the corners of the capsule's box are cut away.
+    EXPECT_GT(boundingBox(shape).height(), handle.height() - 4);
+    EXPECT_GT(shape.size(), 2);
+
+    // Beside the capsule the pointer meets the window below (here the
+    // root), also under the window manager's frame.
+    QCursor::setPos(1910, 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) != collapsed; }, 5000));
+    QCursor::setPos(collapsed.left() + handle.center().x(), collapsed.top() + handle.center().y());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) == collapsed; }, 5000));
+
+    // A compositing manager starts: real translucency, the whole window.
+    OtherClient compositor;
+    ASSERT_TRUE(compositor.isConnected());
+    compositor.ownCompositorSelection();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowSystem.blendsTranslucency(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == QList<QRect>{whole}; }, 5000));
+    EXPECT_FALSE(panel()->visibleRegion());
+
+    // It goes away: cut down again.
+    compositor.dropCompositorSelection();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == shape; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, TovikRailPanelX11Test, testing::Values(false, true),

@@ -12,13 +12,13 @@
 #include "FakeMediaPlayers.h"
 #include "FakeNotificationCenter.h"
 #include "FakeOtherApplications.h"
+#include "FakePanelWindowSystem.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
 #include "FakeStreamPlayer.h"
 #include "FakeScreens.h"
 #include "MemoryPreferences.h"
-#include "platform/PanelWindowSystem.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
 
@@ -84,6 +84,6 @@ public:
     FakeDesktopPictureSetter desktopPicture;
     FakeFolderChooser folderChooser;
     FakeScreens screens;
-    PanelWindowSystem panelWindows;
+    FakePanelWindowSystem panelWindows;
     FakeOtherApplications otherApplications;
 };

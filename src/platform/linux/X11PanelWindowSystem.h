@@ -4,21 +4,29 @@
 
 #include <memory>
 
-// Rail panel hints for X11, through EWMH and the SHAPE extension. On any
-// other window system (or with no X connection) it does nothing.
+// Rail panel hints for X11, through EWMH, the Motif window manager hints and
+// the SHAPE extension; a compositing manager is watched for through XFixes.
+// On any other window system (or with no X connection) it does nothing and
+// reports a blending desktop.
 class X11PanelWindowSystem final : public PanelWindowSystem
 {
+    Q_OBJECT
 public:
     X11PanelWindowSystem();
     ~X11PanelWindowSystem() override;
 
     void configureRailPanel(quintptr window) override;
     void setPointerPassThrough(quintptr window, bool passThrough) override;
+    bool blendsTranslucency() const override;
+    void setVisibleRegion(quintptr window, const std::optional<QList<QRect>> &rectangles) override;
 
 private:
     struct Connection;
-    Connection *connection();
+    class CompositorWatch;
+    Connection *connection() const;
+    void compositorOwnerChanged(bool present);
 
-    std::unique_ptr<Connection> m_connection;
-    bool m_lookedUp = false;
+    mutable std::unique_ptr<Connection> m_connection;
+    mutable std::unique_ptr<CompositorWatch> m_watch;
+    mutable bool m_lookedUp = false;
 };

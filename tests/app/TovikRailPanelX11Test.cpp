@@ -10,6 +10,7 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/X11PanelWindowSystem.h"
 #include "rail/DockRail.h"
+#include "rail/RailView.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace std::chrono_literals;
@@ -547,6 +549,32 @@ TEST_P(TovikRailPanelX11Test, WithoutACompositorOnlyThePaintedShapesShow)
     // It goes away: cut down again.
     compositor.dropCompositorSelection();
     EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == shape; }, 5000));
+
+    // The expanded rail: its rounded panel shows, the corners of the window
+    // do not.
+    QCursor::setPos(1919, 540);
+    advance(120ms);
+    ASSERT_TRUE(state->isExpanded());
+    advance(0ms);
+    ASSERT_TRUE(landsAt(QRect(1479, 182, 441, 716)));
+    const RailView *view = panel()->findChild<RailView *>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isSliding(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QRect> now = boundingRectangles(window);
+            return boundingBox(now).width() > 300 && panel()->visibleRegion() == now;
+        },
+        5000));
+    const QList<QRect> expanded = boundingRectangles(window);
+    const QRect box = boundingBox(expanded);
+    EXPECT_TRUE(QRect(0, 0, 441, 716).contains(box));
+    const auto covered = [&](QPoint point) {
+        return std::any_of(expanded.begin(), expanded.end(), [point](const QRect &r) { return r.contains(point); });
+    };
+    EXPECT_TRUE(covered(box.center()));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(440, 0), QPoint(0, 715), QPoint(440, 715), box.topLeft()})
+        EXPECT_FALSE(covered(corner)) << corner.x() << "," << corner.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, TovikRailPanelX11Test, testing::Values(false, true),

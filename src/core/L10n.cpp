@@ -63,9 +63,9 @@ QString systemLanguageCode()
     return code;
 }
 
-QString formatNumber(const QLocale &locale, const QString &spec, const Argument &argument)
+QString formatNumber(const QLocale &locale, const QString &specifier, const Argument &argument)
 {
-    const QChar conversion = spec.back();
+    const QChar conversion = specifier.back();
     if (conversion == u'@') {
         if (const QString *text = std::get_if<QString>(&argument))
             return *text;
@@ -83,9 +83,9 @@ QString formatNumber(const QLocale &locale, const QString &spec, const Argument 
 
     if (conversion == u'f' || conversion == u'F') {
         int precision = 6;
-        const qsizetype dot = spec.indexOf(u'.');
+        const qsizetype dot = specifier.indexOf(u'.');
         if (dot >= 0)
-            precision = spec.mid(dot + 1, spec.size() - dot - 2).toInt();
+            precision = specifier.mid(dot + 1, specifier.size() - dot - 2).toInt();
         return locale.toString(number, 'f', precision);
     }
     // Whole-number conversions, without digit grouping as printf would.
@@ -153,10 +153,10 @@ QString formatWithLocale(const QString &localeName, const QString &templateText,
             result.append(templateText.mid(at));
             break;
         }
-        const QString spec = templateText.mid(at, end - at + 1);
+        const QString specifier = templateText.mid(at, end - at + 1);
         const std::size_t index = position.value_or(nextArgument++);
         if (index < args.size())
-            result.append(formatNumber(locale, spec, args[index]));
+            result.append(formatNumber(locale, specifier, args[index]));
         at = end;
     }
     return result;

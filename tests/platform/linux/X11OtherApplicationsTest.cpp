@@ -57,16 +57,16 @@ public:
         std::vector<const char *> states;
     };
 
-    xcb_window_t add(const Window &spec)
+    xcb_window_t add(const Window &description)
     {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        if (spec.pid)
+        if (description.pid)
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_PID"),
-                                XCB_ATOM_CARDINAL, 32, 1, &*spec.pid);
-        setAtoms(window, "_NET_WM_WINDOW_TYPE", spec.types);
-        setAtoms(window, "_NET_WM_STATE", spec.states);
+                                XCB_ATOM_CARDINAL, 32, 1, &*description.pid);
+        setAtoms(window, "_NET_WM_WINDOW_TYPE", description.types);
+        setAtoms(window, "_NET_WM_STATE", description.states);
         clients.push_back(window);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom(connection, "_NET_CLIENT_LIST"),
                             XCB_ATOM_WINDOW, 32, uint32_t(clients.size()), clients.data());

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 // The user's calendars and reminders. Reports changes made by anyone, so
@@ -33,6 +34,17 @@ public:
         Q_UNUSED(from);
         Q_UNUSED(to);
         return {};
+    }
+
+    // The same occurrences without blocking the caller: done runs later on
+    // the main thread, unless context is gone by then. Stores that read
+    // files do the work on a thread of their own.
+    virtual void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
+                            std::function<void(QList<EventStoreEvent>)> done)
+    {
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), found = events(from, to)]() mutable { done(std::move(found)); },
+            Qt::QueuedConnection);
     }
 
     // Every reminder that is not completed.

@@ -21,17 +21,21 @@ bool CalendarService::requestAccess() const
 
 void CalendarService::eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion)
 {
+    if (!m_store.hasAccess()) {
+        QMetaObject::invokeMethod(
+            this,
+            [completion = std::move(completion)] {
+                if (completion)
+                    completion({});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const auto [from, to] = window(m_clock.now(), days);
-    QList<CalendarEvent> events;
-    if (m_store.hasAccess())
-        events = upcomingEvents(m_store.events(from, to));
-    QMetaObject::invokeMethod(
-        this,
-        [completion = std::move(completion), events = std::move(events)]() mutable {
-            if (completion)
-                completion(std::move(events));
-        },
-        Qt::QueuedConnection);
+    m_store.readEvents(from, to, this, [completion = std::move(completion)](QList<EventStoreEvent> stored) {
+        if (completion)
+            completion(upcomingEvents(stored));
+    });
 }
 
 void CalendarService::resetStore()

@@ -15,7 +15,7 @@ class EventStore;
 // Reads the user's upcoming timed events from the event store and turns
 // each into what the cards show: a meeting link and up to four attendee
 // initials. Keeps no cache; every call asks the store afresh. Main thread:
-// the store is read at the call, the answer comes a moment later.
+// the answer always comes later, on the main thread.
 class CalendarService : public QObject
 {
     Q_OBJECT

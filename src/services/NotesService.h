@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NotesResult.h"
-#include "SerialQueue.h"
+#include "core/SerialQueue.h"
 #include "core/AppleNoteFolder.h"
 #include "core/AppleNoteItem.h"
 #include "platform/ScriptResult.h"

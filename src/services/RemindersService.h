@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialQueue.h"
+#include "core/SerialQueue.h"
 #include "core/ReminderDraft.h"
 #include "core/ReminderItem.h"
 #include "core/RemindersConnectionState.h"

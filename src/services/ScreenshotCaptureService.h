@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialQueue.h"
+#include "core/SerialQueue.h"
 
 #include <QDateTime>
 #include <QObject>

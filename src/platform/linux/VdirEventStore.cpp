@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -133,6 +134,20 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime &from, const QDate
             result += ICalendar::occurrences(*bytes, item.identifier, from, to);
     }
     return result;
+}
+
+void VdirEventStore::readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
+                                std::function<void(QList<EventStoreEvent>)> done)
+{
+    // The answer comes back through the store, which outlives its queue;
+    // the caller may be gone by then.
+    QPointer<QObject> caller(context);
+    m_readQueue.run(
+        this, [this, from, to] { return events(from, to); },
+        [caller, done = std::move(done)](QList<EventStoreEvent> found) mutable {
+            if (caller)
+                done(std::move(found));
+        });
 }
 
 QList<EventStoreReminder> VdirEventStore::allReminders() const

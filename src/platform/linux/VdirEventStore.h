@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SerialQueue.h"
 #include "platform/EventStore.h"
 
 #include <QFileSystemWatcher>
@@ -25,6 +26,10 @@ public:
 
     bool hasAccess() const override;
     QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override;
+    // Parsing every file takes long enough to stall the rail's animations,
+    // so it runs on a queue of its own.
+    void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
+                    std::function<void(QList<EventStoreEvent>)> done) override;
     QList<EventStoreReminder> incompleteReminders() const override;
     std::optional<QString> defaultReminderList() const override;
     std::optional<EventStoreReminder> reminder(const QString &identifier) const override;
@@ -50,4 +55,6 @@ private:
 
     Preferences &m_preferences;
     QFileSystemWatcher m_watcher;
+    // Last member: destroyed first, it waits for a running read.
+    SerialQueue m_readQueue{QStringLiteral("local.kervo.tovik.calendar-read")};
 };

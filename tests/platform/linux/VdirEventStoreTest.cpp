@@ -4,6 +4,7 @@
 #include "platform/linux/VdirEventStore.h"
 
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -89,6 +90,35 @@ TEST_F(VdirEventStoreTest, AnEventOverlappingTheWindowStartCounts)
     const QList<EventStoreEvent> events = store.events(utc(3, 2, 8, 40), utc(3, 2, 8, 50));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].startDate, utc(3, 2, 8, 30));
+}
+
+TEST_F(VdirEventStoreTest, ReadsInTheBackgroundAndAnswersOnTheMainThread)
+{
+    VdirEventStore store(preferences);
+    const QList<EventStoreEvent> expected = store.events(utc(3, 2, 0), utc(4, 1, 0));
+
+    QObject caller;
+    std::optional<QList<EventStoreEvent>> answer;
+    QThread *answeredOn = nullptr;
+    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](QList<EventStoreEvent> found) {
+        answer = std::move(found);
+        answeredOn = QThread::currentThread();
+    });
+    EXPECT_FALSE(answer) << "the answer never comes during the call";
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->size(), expected.size());
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+
+    // A caller that is gone by the time the read ends gets nothing.
+    bool called = false;
+    {
+        QObject shortLived;
+        store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &shortLived, [&](QList<EventStoreEvent>) { called = true; });
+    }
+    bool later = false;
+    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](QList<EventStoreEvent>) { later = true; });
+    ASSERT_TRUE(waitFor([&] { return later; }));
+    EXPECT_FALSE(called);
 }
 
 TEST_F(VdirEventStoreTest, ZonesTheSystemDoesNotKnowComeFromTheFile)

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 const QString fieldSeparator = QStringLiteral("___TOVIK_FIELD___");
@@ -40,6 +42,18 @@ ScriptResult timedOut()
 
 // The note's name: its first line when that is a heading, else the file's
 // name without ".md".
+// A missing notes folder lists nothing; one that cannot be read is an
+// error. None when the folder can be walked.
+std::optional<ScriptResult> answerWithoutListing(const QString &base)
+{
+    const QFileInfo rootInfo(base);
+    if (!rootInfo.exists())
+        return ScriptResult::success(QString());
+    if (!rootInfo.isDir() || !rootInfo.isReadable())
+        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be read.").arg(base));
+    return std::nullopt;
+}
+
 QString noteName(const QFileInfo &file)
 {
     QFile note(file.filePath());
@@ -162,11 +176,8 @@ ScriptResult MarkdownNotesScriptRunner::probe()
 ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadline)
 {
     const QString base = root();
-    const QFileInfo rootInfo(base);
-    if (!rootInfo.exists())
-        return ScriptResult::success(QString());
-    if (!rootInfo.isDir() || !rootInfo.isReadable())
-        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be read.").arg(base));
+    if (const std::optional<ScriptResult> answer = answerWithoutListing(base))
+        return *answer;
     const QDir rootDir(base);
     const QLocale locale;
     QString output;
@@ -201,11 +212,8 @@ ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadli
 ScriptResult MarkdownNotesScriptRunner::folders(const QDeadlineTimer &deadline)
 {
     const QString base = root();
-    const QFileInfo rootInfo(base);
-    if (!rootInfo.exists())
-        return ScriptResult::success(QString());
-    if (!rootInfo.isDir() || !rootInfo.isReadable())
-        return ScriptResult::failure(QStringLiteral("The notes folder %1 cannot be read.").arg(base));
+    if (const std::optional<ScriptResult> answer = answerWithoutListing(base))
+        return *answer;
     const QDir rootDir(base);
     QString output;
     QDirIterator walk(base, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);

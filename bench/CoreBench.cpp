@@ -1,6 +1,6 @@
 // The cost of one idle tick of AppState and of loading and saving a full
 // clipboard history, so later work can see these grow or not.
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/LocalStore.h"
 
 #include "FakePlatform.h"

@@ -2,7 +2,7 @@
 // having returned, with the real Linux adapters, and the resident memory of
 // the process once it has started.
 #include "app/AppDelegate.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include "TempHome.h"

@@ -5,7 +5,7 @@
 #include "StatusMenuValidation.h"
 #include "TovikFontLoader.h"
 #include "core/AppRequests.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"

@@ -1,6 +1,6 @@
 #include "RailChromeState.h"
 
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 RailChromeState RailChromeState::of(const AppState &state)
 {

@@ -4,7 +4,7 @@
 #include "RailPanelGeometry.h"
 #include "RailTargetScreens.h"
 #include "RailWindowController.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "platform/Clock.h"
 #include "platform/DesktopCoordinates.h"
 #include "platform/Screens.h"

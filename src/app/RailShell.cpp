@@ -1,7 +1,7 @@
 #include "RailShell.h"
 
 #include "TovikRailPanel.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "rail/RailView.h"
 
 RailShell::RailShell(AppState &state, const PlatformPorts &ports, RailWindowController::PanelFactory makePanel,

@@ -3,7 +3,7 @@
 #include "RailChromeState.h"
 #include "RailPanelGeometry.h"
 #include "RailTargetScreens.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "platform/Clock.h"
 #include "platform/Screens.h"

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
-#include "core/AppState.h"
+#include "cards/ModuleCards.h"
+#include "state/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);
 
+    ModuleCards::install();
     LinuxPlatform platform;
     AppDelegate delegate(platform.ports());
     delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {

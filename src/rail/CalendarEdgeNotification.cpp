@@ -1,7 +1,7 @@
 #include "CalendarEdgeNotification.h"
 
 #include "TovikStyledButton.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 
 #include <QLocale>

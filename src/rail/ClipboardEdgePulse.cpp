@@ -5,7 +5,7 @@
 #include "EdgeNotificationRings.h"
 #include "RailModulePresentation.h"
 #include "RailMotion.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 ClipboardEdgePulse::ClipboardEdgePulse(AppState &state, QWidget *parent)
     : QAbstractButton(parent)

@@ -4,7 +4,7 @@
 #include "FileDrag.h"
 #include "RailModulePresentation.h"
 #include "RailView.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 #include "core/RailLayout.h"
 #include "theme/LiquidGlassSurface.h"

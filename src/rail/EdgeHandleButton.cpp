@@ -1,7 +1,7 @@
 #include "EdgeHandleButton.h"
 
 #include "EdgeHandle.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 
 EdgeHandleButton::EdgeHandleButton(AppState &state, QWidget *parent)

@@ -3,7 +3,7 @@
 #include "EdgeAlertGlass.h"
 #include "RailModulePresentation.h"
 #include "RailPainting.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"

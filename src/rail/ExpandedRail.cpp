@@ -10,7 +10,7 @@
 #include "RailTransition.h"
 #include "RailVerticalAlignment.h"
 #include "ReminderEdgeNotification.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
 #include <QApplication>

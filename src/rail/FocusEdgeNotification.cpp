@@ -1,7 +1,7 @@
 #include "FocusEdgeNotification.h"
 
 #include "TovikStyledButton.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 FocusEdgeNotification::FocusEdgeNotification(AppState &state, QWidget *parent)
     : EdgeNotificationCard(state, {RailModule::focus, QStringLiteral("timer"), 24, 52, 0.28, 12, 78}, parent)

@@ -8,8 +8,14 @@ class AppState;
 class QWidget;
 
 // Where each module's card comes from: the detail panel asks here for a new
-// card every time it shows a module.
+// card every time it shows a module. The cards live above the rail, so the
+// application installs their maker at start-up; without one every module
+// shows its header alone.
 namespace ModuleCardFactory {
+
+using CardMaker = QWidget *(*)(RailModule module, AppState &state, QWidget *parent);
+
+void setCardMaker(CardMaker maker);
 
 // A new card for the module, or nullptr while the module has none; the
 // panel then shows the module's header alone.

@@ -1,6 +1,6 @@
 #include "RailMotion.h"
 
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "platform/SystemAppearance.h"
 #include "theme/TovikAnimation.h"
 

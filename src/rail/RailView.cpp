@@ -6,7 +6,7 @@
 #include "TopExpandedRail.h"
 #include "FileDrag.h"
 #include "TopDockRail.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"

@@ -2,7 +2,7 @@
 
 #include "RemindMenuButton.h"
 #include "TovikStyledButton.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/L10n.h"
 
 ReminderEdgeNotification::ReminderEdgeNotification(AppState &state, QWidget *parent)

@@ -6,7 +6,7 @@
 #include "EdgeNotificationRings.h"
 #include "RailModulePresentation.h"
 #include "RailMotion.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 
 SideEdgeAlert::SideEdgeAlert(AppState &state, RailModule module, const QString &symbol, EdgeNotificationCard *card,

@@ -8,7 +8,7 @@
 #include "ToolStripButton.h"
 #include "ToolStripControl.h"
 #include "core/AppRequests.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"

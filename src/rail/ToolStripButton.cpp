@@ -6,7 +6,7 @@
 #include "RailModulePresentation.h"
 #include "RailMotion.h"
 #include "RailPainting.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "platform/Clock.h"
 #include "theme/LiquidGlassSurface.h"

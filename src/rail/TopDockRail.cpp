@@ -12,7 +12,7 @@
 #include "EdgeHandle.h"
 #include "EdgeHandleButton.h"
 #include "RailVerticalAlignment.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 
 TopDockRail::TopDockRail(AppState &state, QWidget *parent)

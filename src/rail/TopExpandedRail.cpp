@@ -8,7 +8,7 @@
 #include "RailTransition.h"
 #include "ReminderEdgeNotification.h"
 #include "TopExpandedToolStrip.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "theme/TovikStyle.h"
 

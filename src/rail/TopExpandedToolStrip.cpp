@@ -2,7 +2,7 @@
 
 #include "RailPainting.h"
 #include "ToolStripButton.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "theme/TovikStyle.h"
 

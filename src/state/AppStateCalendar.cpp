@@ -1,5 +1,5 @@
 // Calendar module: upcoming events.
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include "services/CalendarService.h"
 

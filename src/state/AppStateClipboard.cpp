@@ -1,5 +1,5 @@
 // Clipboard history and the File Tray.
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include "platform/Clock.h"
 #include "services/ClipboardService.h"

@@ -1,5 +1,5 @@
 // Saved links and web-search providers.
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include <QUrl>
 

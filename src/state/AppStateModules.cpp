@@ -1,6 +1,6 @@
 // Module refreshes and actions whose services do not exist yet on this
 // platform; each keeps its gate so callers can rely on when it runs.
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include "core/L10n.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 #include "app/StatusMenu.h"
 #include "app/StatusMenuValidation.h"
 #include "core/AppRequests.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "services/KeepAwakeManager.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"

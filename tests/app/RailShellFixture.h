@@ -3,7 +3,7 @@
 #include "FakePlatform.h"
 #include "FakeRailPanel.h"
 #include "app/RailShell.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 
 #include <gtest/gtest.h>

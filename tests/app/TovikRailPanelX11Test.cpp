@@ -5,7 +5,7 @@
 #include "FakePlatform.h"
 #include "app/RailShell.h"
 #include "app/TovikRailPanel.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/X11PanelWindowSystem.h"

@@ -8,7 +8,7 @@
 
 #include "FakePlatform.h"
 #include "TempHome.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakePlatform.h"
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // AppState's start-up, one-second tick, persistence and system observers,
 // on virtual time.
-#include "core/AppState.h"
+#include "state/AppState.h"
 
 #include "FakePlatform.h"
 #include "FileMode.h"

@@ -1,5 +1,5 @@
 // AppState's stored settings, construction and rail state.
-#include "core/AppState.h"
+#include "state/AppState.h"
 #include "core/RailLayout.h"
 
 #include "FakePlatform.h"

@@ -1,7 +1,7 @@
 #include "AppState.h"
 
-#include "AlertCategory.h"
-#include "RailLayout.h"
+#include "core/AlertCategory.h"
+#include "core/RailLayout.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "services/CalendarService.h"

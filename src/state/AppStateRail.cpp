@@ -1,7 +1,7 @@
 // The rail's module order, visibility, selection, expansion and settings.
 #include "AppState.h"
 
-#include "RailLayout.h"
+#include "core/RailLayout.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "services/KeepAwakeManager.h"

@@ -1,8 +1,8 @@
 // Start-up, the one-second tick, persistence and the system observers.
 #include "AppState.h"
 
-#include "AlertCategory.h"
-#include "L10n.h"
+#include "core/AlertCategory.h"
+#include "core/L10n.h"
 #include "platform/Clock.h"
 #include "platform/EventStore.h"
 #include "platform/Preferences.h"

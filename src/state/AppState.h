@@ -321,6 +321,21 @@ private:
     void trimClipboardHistoryToLimit();
     void cleanupOlderClipboardImages();
 
+    // Links and web search.
+    static std::optional<QString> normalizedWebURL(const QString &text);
+    void insertLink(const SavedLink &link);
+    void removeLegacyClipboardLinksIfNeeded();
+    // The result page for the query; invalid when there is none to open.
+    static QUrl webSearchURL(const WebSearchProvider &provider, const QString &query);
+
+    // Clipboard history.
+    void deleteLocalClipboardImageFile(const ClipboardItem &item);
+    void copyImage(const QString &path);
+    void copyFile(const QString &path);
+
+    // Wallpapers: a uniformly random index below the bound.
+    quint32 randomWallpaperIndex(quint32 bound);
+
     ClipboardService &clipboardService();
     WallpaperService &wallpaperService();
     EdgeAlertLifetime &calendarAlertLifetime();
@@ -376,6 +391,8 @@ private:
     QHash<QString, QDateTime> m_snoozedReminderDates;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
+    // Replaced by tests with a seeded generator.
+    std::function<quint32(quint32 bound)> m_wallpaperRandom;
 
     friend class AppStateTestAccess;
 };

@@ -396,6 +396,20 @@ TEST(AppStateAlertsTest, AlertSoundsFollowTheirSetting)
     EXPECT_TRUE(alerts.delivered()[1].playsSound);
 }
 
+TEST(AppStateAlertsTest, NotificationTextsInArabic)
+{
+    Alerts alerts({{"appLanguage", "arabic"}});
+    alerts.state.setCalendarEvents({event(QStringLiteral("e"), QStringLiteral("Standup"), alerts.in(60))});
+    alerts.state.setPrayerDay(day({prayer(PrayerName::fajr, alerts.now())}));
+    Access::snoozedPrayerDates(alerts.state).insert(PrayerName::fajr, alerts.now());
+    alerts.check();
+    ASSERT_EQ(alerts.delivered().size(), 2);
+    EXPECT_EQ(alerts.delivered()[0].title, u"حدث قادم");
+    EXPECT_EQ(alerts.delivered()[0].body, u"يبدأ Standup خلال ١٠ دقيقة.");
+    EXPECT_EQ(alerts.delivered()[1].title, u"الفجر");
+    EXPECT_EQ(alerts.delivered()[1].body, u"تذكير بالصلاة.");
+}
+
 TEST(AppStateAlertsTest, HiddenModulesAndSwitchesRaiseNothing)
 {
     Alerts alerts({{"calendarAlertsEnabled", false}});

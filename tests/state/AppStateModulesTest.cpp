@@ -3,6 +3,7 @@
 // the File Tray, on fake ports, real files and virtual time.
 #include "state/AppState.h"
 
+#include "AppStateTestAccess.h"
 #include "AsyncResult.h"
 #include "FakePlatform.h"
 #include "LoopbackHttpServer.h"
@@ -21,16 +22,6 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-// Reaches the state's private parts that tests replace.
-class AppStateTestAccess
-{
-public:
-    static void setWallpaperRandom(AppState &state, std::function<quint32(quint32)> random)
-    {
-        state.m_wallpaperRandom = std::move(random);
-    }
-};
 
 namespace {
 

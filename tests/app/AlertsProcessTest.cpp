@@ -98,7 +98,8 @@ class AlertsProcessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.registered);
+        server = std::make_unique<FakeNotificationServer>(QStringList{QStringLiteral("body")});
+        ASSERT_TRUE(server->registered);
         ASSERT_TRUE(x11.isConnected());
         ASSERT_TRUE(QDir().mkpath(runtime()));
         QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -148,7 +149,7 @@ protected:
 
     qsizetype received(const QString &summary) const
     {
-        return std::count_if(server.received.begin(), server.received.end(),
+        return std::count_if(server->received.begin(), server->received.end(),
                              [&](const FakeNotificationServer::Received &one) { return one.summary == summary; });
     }
 
@@ -160,7 +161,7 @@ protected:
         const int collapsed = panelWidth(amvo);
         // The first refresh comes 1.6 s after start, the checks every 15 s.
         ASSERT_TRUE(waitFor([&] { return received(summary) > 0; }, 40000));
-        const auto found = std::find_if(server.received.begin(), server.received.end(),
+        const auto found = std::find_if(server->received.begin(), server->received.end(),
                                         [&](const FakeNotificationServer::Received &one) { return one.summary == summary; });
         EXPECT_EQ(found->body, body);
         EXPECT_EQ(found->application, u"Amvo");
@@ -182,7 +183,7 @@ protected:
     }
 
     QTemporaryDir home;
-    FakeNotificationServer server{{QStringLiteral("body")}};
+    std::unique_ptr<FakeNotificationServer> server;
     X11Windows x11;
 };
 
@@ -193,6 +194,17 @@ TEST_F(AlertsProcessTest, AnEventAboutToStartRaisesItsAlertOnce)
         + utc(QDateTime::currentDateTimeUtc().addSecs(300)) + "\r\nDTEND:"
         + utc(QDateTime::currentDateTimeUtc().addSecs(1200)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     writeCalendarFile(QStringLiteral("work/standup.ics"), event);
+    // Beside it, what must raise nothing and stop nothing: a broken file,
+    // an event without a start, one that ended yesterday.
+    writeCalendarFile(QStringLiteral("work/broken.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Half");
+    writeCalendarFile(QStringLiteral("work/nostart.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:No start\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeCalendarFile(QStringLiteral("work/past.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:past-1\r\nSUMMARY:Yesterday\r\nDTSTART:"
+                          + utc(QDateTime::currentDateTimeUtc().addDays(-1)) + "\r\nDTEND:"
+                          + utc(QDateTime::currentDateTimeUtc().addDays(-1).addSecs(600))
+                          + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 
     auto amvo = start();
     expectAlert(*amvo, QStringLiteral("Upcoming event"), QStringLiteral("Standup starts in 10 minutes."));
@@ -208,6 +220,9 @@ TEST_F(AlertsProcessTest, AReminderDueNowRaisesItsAlertOnce)
                             "UID:bank-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call the bank\r\nDUE:"
         + utc(QDateTime::currentDateTimeUtc().addSecs(5)) + "\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
     writeCalendarFile(QStringLiteral("tasks/bank.ics"), todo);
+    writeCalendarFile(QStringLiteral("tasks/bare.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:bare-1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    writeCalendarFile(QStringLiteral("tasks/broken.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:yesterday");
 
     auto amvo = start();
     expectAlert(*amvo, QStringLiteral("Reminder"), QStringLiteral("Call the bank"));
@@ -215,6 +230,23 @@ TEST_F(AlertsProcessTest, AReminderDueNowRaisesItsAlertOnce)
     QFile file(calendarFile(QStringLiteral("tasks/bank.ics")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), todo) << "an alert completes nothing by itself";
+}
+
+// Without a notification server the edge alert still shows, and the
+// program ends as cleanly as ever.
+TEST_F(AlertsProcessTest, WithoutANotificationServerTheEdgeAlertStillShows)
+{
+    server.reset();
+    writeCalendarFile(QStringLiteral("work/standup.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:standup-1\r\nSUMMARY:Standup\r\nDTSTART:"
+                          + utc(QDateTime::currentDateTimeUtc().addSecs(300)) + "\r\nDTEND:"
+                          + utc(QDateTime::currentDateTimeUtc().addSecs(1200)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    auto amvo = start();
+    ASSERT_TRUE(waitFor([&] { return panelWidth(*amvo) > 0; }, 20000));
+    const int collapsed = panelWidth(*amvo);
+    ASSERT_TRUE(waitFor([&] { return panelWidth(*amvo) > collapsed; }, 40000));
+    EXPECT_EQ(panelWidth(*amvo), 430);
+    terminate(*amvo);
 }
 
 } // namespace

@@ -35,6 +35,15 @@ public:
 
     bool isConnected() const { return !xcb_connection_has_error(m_connection); }
 
+    // Puts the pointer far from the rail's edge, wherever an earlier test
+    // on this server left it, so the rail stays collapsed.
+    void parkPointer()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_warp_pointer(m_connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, 200, 500);
+        xcb_flush(m_connection);
+    }
+
     QList<QRect> of(qint64 pid)
     {
         QList<QRect> result;
@@ -101,6 +110,7 @@ protected:
         server = std::make_unique<FakeNotificationServer>(QStringList{QStringLiteral("body")});
         ASSERT_TRUE(server->registered);
         ASSERT_TRUE(x11.isConnected());
+        x11.parkPointer();
         ASSERT_TRUE(QDir().mkpath(runtime()));
         QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // No onboarding window: the rail panel is the only window.

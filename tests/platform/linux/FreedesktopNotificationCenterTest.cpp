@@ -3,6 +3,9 @@
 #include "WaitFor.h"
 #include "platform/SystemWakeMonitor.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
+#include "platform/linux/LogindWakeMonitor.h"
+
+#include <QDBusMessage>
 
 #include <gmock/gmock.h>
 
@@ -112,6 +115,39 @@ TEST(FreedesktopNotificationCenterTest, WhatFellDueDuringASleepIsShownAtWake)
     clock.advance(1s);
     ASSERT_TRUE(waitFor([&] { return server.received.size() == 2; }));
     EXPECT_EQ(server.received[1].summary, QStringLiteral("Dhuhr"));
+}
+
+// The wake path the application uses: logind announcing the end of a
+// sleep (here on the test's private bus) re-plans the delayed requests.
+TEST(FreedesktopNotificationCenterTest, LogindsWakeReplansTheDelayedRequests)
+{
+    FakeNotificationServer server({QStringLiteral("body")});
+    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-logind"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    FakeClock clock;
+    LogindWakeMonitor wake(QDBusConnection::sessionBus());
+    FreedesktopNotificationCenter center(clock, QDBusConnection::sessionBus(), &wake);
+    center.add(NotificationRequest{QStringLiteral("reminder-snooze-r-1"), QStringLiteral("R"), QStringLiteral("r"),
+                                   true, 300.0},
+               {});
+    clock.setNow(clock.now().addSecs(1800));
+
+    const auto announce = [&](bool goingToSleep) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << goingToSleep;
+        logind.send(signal);
+    };
+    announce(true);
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(server.received.isEmpty()) << "going to sleep is no wake";
+    announce(false);
+    ASSERT_TRUE(waitFor([&] { return server.received.size() == 1; }));
+    EXPECT_EQ(server.received[0].summary, QStringLiteral("R"));
+
+    logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
 }
 
 TEST(FreedesktopNotificationCenterTest, AClockSetBackDoesNotShowARequestEarly)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -88,6 +89,8 @@ void withLook(const Look &look, const std::function<void(FakePlatform &, AppStat
     QTemporaryDir records;
     const bool arabic = QByteArray(look.language) == "arabic";
     QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    // Dates as a US desktop writes them, whatever the interface language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppState state(platform.ports(), records.path());
     render(platform, state);
     QApplication::setLayoutDirection(Qt::LeftToRight);

@@ -50,7 +50,8 @@ bool NowPlayingCard::showsHero() const
 void NowPlayingCard::refresh()
 {
     const bool hero = showsHero();
-    if (hero && m_hero->item() != m_state.nowPlaying())
+    // Also for the same item: its artwork file may have been replaced.
+    if (hero)
         m_hero->setItem(m_state.nowPlaying());
     m_hero->setVisible(hero);
     m_summary->setVisible(!hero);

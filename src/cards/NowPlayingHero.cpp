@@ -9,6 +9,7 @@
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -110,10 +111,12 @@ void NowPlayingHero::setItem(const NowPlayingItem &item)
                                     : L10n::text(QStringLiteral("Mute"), QStringLiteral("Mute")));
     m_playPause->setSymbol(item.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     m_playPause->setToolTip(m_playPause->symbol());
-    if (artworkChanged || m_artworkURL != NowPlayingHeroModel::artworkURL(item))
+    if (artworkChanged || m_artworkURL != NowPlayingHeroModel::artworkURL(item)) {
         m_image = QImage();
-    // Asked again every time: a local file replaced under its name shows
-    // its new picture.
+        m_requested.clear();
+    }
+    // Looked at again every time: a local file replaced under its name
+    // shows its new picture.
     requestArtwork();
     update();
 }
@@ -131,8 +134,19 @@ void NowPlayingHero::requestArtwork()
     m_artworkPixels = QSize(int(std::ceil(side * devicePixelRatioF())), int(std::ceil(side * devicePixelRatioF())));
     if (!m_artworkURL || m_artworkPixels.isEmpty()) {
         m_image = QImage();
+        m_requested.clear();
         return;
     }
+    // Asked once per address, size and (for a file) version on disk, so a
+    // picture that cannot be had is not asked for over and over.
+    QString request = m_artworkURL->toString() + QStringLiteral(" %1").arg(m_artworkPixels.width());
+    if (m_artworkURL->isLocalFile()) {
+        const QFileInfo file(m_artworkURL->toLocalFile());
+        request += QStringLiteral(" %1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size());
+    }
+    if (request == m_requested)
+        return;
+    m_requested = request;
     const QUrl url = *m_artworkURL;
     const QSize pixels = m_artworkPixels;
     m_artwork.load(url, pixels, this, [this, url, pixels](const QImage &image) {
@@ -147,9 +161,7 @@ void NowPlayingHero::requestArtwork()
 void NowPlayingHero::resizeEvent(QResizeEvent *)
 {
     placeControls();
-    if (m_artworkPixels != QSize(int(std::ceil(square().width() * devicePixelRatioF())),
-                                 int(std::ceil(square().width() * devicePixelRatioF()))))
-        requestArtwork();
+    requestArtwork();
 }
 
 void NowPlayingHero::placeControls()

@@ -53,6 +53,7 @@ private:
     NowPlayingItem m_item;
     std::optional<QUrl> m_artworkURL;
     QSize m_artworkPixels;
+    QString m_requested;
     QImage m_image;
     CardButton *m_mute;
     CardButton *m_previous;

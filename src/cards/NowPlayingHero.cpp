@@ -1,6 +1,5 @@
 #include "NowPlayingHero.h"
 
-#include "CardActions.h"
 #include "CardButton.h"
 #include "NowPlayingArtwork.h"
 #include "NowPlayingHeroModel.h"
@@ -95,10 +94,10 @@ NowPlayingHero::NowPlayingHero(AppState &state, NowPlayingArtwork &artwork, QWid
     // The tool tips are the symbols' own names.
     m_previous->setToolTip(m_previous->symbol());
     m_next->setToolTip(m_next->symbol());
-    connect(m_mute, &QAbstractButton::clicked, this, [this] { CardActions::mediaAction(m_state, MediaAction::toggleMute); });
-    connect(m_previous, &QAbstractButton::clicked, this, [this] { CardActions::mediaAction(m_state, MediaAction::previous); });
-    connect(m_playPause, &QAbstractButton::clicked, this, [this] { CardActions::mediaAction(m_state, MediaAction::playPause); });
-    connect(m_next, &QAbstractButton::clicked, this, [this] { CardActions::mediaAction(m_state, MediaAction::next); });
+    connect(m_mute, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::toggleMute); });
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::previous); });
+    connect(m_playPause, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::playPause); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::next); });
     setItem(NowPlayingItem::idle());
 }
 

@@ -1,7 +1,6 @@
 #include "RemindersCard.h"
 
 #include "CardButton.h"
-#include "CardActions.h"
 #include "CardText.h"
 #include "ReminderComposer.h"
 #include "ReminderRow.h"
@@ -304,7 +303,7 @@ void RemindersCard::refreshList()
             auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, L10n::text(open, open));
             button->setObjectName(QStringLiteral("reminders.openSettings"));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            connect(button, &QAbstractButton::clicked, this, [this] { CardActions::openRemindersAccessSettings(m_state); });
+            connect(button, &QAbstractButton::clicked, this, [this] { m_state.openRemindersAccessSettings(); });
             m_listLayout->addWidget(button);
         }
         return;

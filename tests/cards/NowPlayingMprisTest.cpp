@@ -77,9 +77,6 @@ private:
     int m_playPauses = 0;
 };
 
-template <typename State>
-constexpr bool hasMediaAction = requires(State &state) { state.mediaAction(MediaAction::playPause); };
-
 TEST(NowPlayingMprisTest, TheCardShowsThePlayersTrackAndTheHeroReachesIt)
 {
     QTemporaryDir folder;
@@ -114,8 +111,6 @@ TEST(NowPlayingMprisTest, TheCardShowsThePlayersTrackAndTheHeroReachesIt)
     ASSERT_TRUE(waitFor([&] { return !hero->artworkImage().isNull(); }));
     EXPECT_EQ(hero->artworkImage().pixelColor(5, 5), QColor(200, 30, 30));
 
-    if constexpr (!hasMediaAction<AppState>)
-        GTEST_SKIP() << "media commands are not part of this build's state yet";
     hero->playPauseButton()->click();
     ASSERT_TRUE(waitFor([&] { return player->playPauses() == 1; }));
     // The fresh item after the command shows the player paused.

@@ -9,6 +9,7 @@
 #include "cards/NowPlayingHero.h"
 #include "cards/NowPlayingHeroModel.h"
 #include "cards/QuranPlayerCard.h"
+#include "cards/QuranPlayerModel.h"
 #include "cards/QuranRecitationSection.h"
 #include "cards/SoundscapeAmbientSection.h"
 #include "cards/SoundscapeDisclosure.h"
@@ -280,6 +281,24 @@ TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
     card.ambientDisclosure()->header()->click();
     EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
     EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
+}
+
+TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonAndIdleTextsButNotThePlayersReports)
+{
+    FakePlatform platform({{QStringLiteral("appLanguage"), QStringLiteral("arabic")}});
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    QuranAudioManager &radio = state.quranAudioManager();
+    EXPECT_EQ(QuranPlayerModel::primaryButtonTitle(radio), u"تشغيل");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"اختر محطة واضغط تشغيل.");
+    radio.setStatus(QuranPlayerStatus::loading());
+    EXPECT_EQ(QuranPlayerModel::primaryButtonTitle(radio), u"جارٍ التحميل");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Tuning live stream...");
+    radio.setStatus(QuranPlayerStatus::paused());
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Paused");
+    radio.setStatus(QuranPlayerStatus::networkUnavailable());
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Qur'an radio requires an internet connection.");
+    EXPECT_EQ(QuranPlayerModel::statusColour(radio), QuranPlayerModel::StatusColour::orange);
 }
 
 TEST(NowPlayingHeroModelTest, ArtworkBadgeSubtitleAndSquare)

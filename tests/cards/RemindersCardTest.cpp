@@ -190,6 +190,14 @@ TEST_F(RemindersCardTest, EmptyStateFollowsTheConnection)
     }
     EXPECT_EQ(emptyState()->subtitle(), u"Disk full.");
     EXPECT_EQ(card->detailText()->text(), u"Disk full.");
+
+    // Access denied: the button shows the folder that grants it.
+    state->setRemindersConnection(RemindersConnectionState::denied());
+    auto *open = card->findChild<QAbstractButton *>(QStringLiteral("reminders.openSettings"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    ASSERT_EQ(platform.urlOpener.opened.size(), 1);
+    EXPECT_EQ(platform.urlOpener.opened.first(), QUrl::fromLocalFile(folder.path()));
 }
 
 TEST_F(RemindersCardTest, CountCoversEveryOpenReminderAndChipsChooseTheSections)

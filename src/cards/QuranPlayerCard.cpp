@@ -174,6 +174,7 @@ void QuranPlayerCard::rebuildChips()
         chip->setObjectName(QStringLiteral("radio.station.") + station.id);
         connect(chip, &QAbstractButton::clicked, this, [this, station] { m_radio.selectStation(station); });
         m_picker->addWidget(chip);
+        chip->show();
         m_chips.append(chip);
     }
 }

@@ -298,6 +298,7 @@ void RemindersCard::refreshList()
         auto *empty = new EmptyState(QString::fromLatin1(content.symbol), QString::fromUtf8(content.title), subtitle);
         empty->setObjectName(QStringLiteral("reminders.empty"));
         m_listLayout->addWidget(empty);
+        empty->show();
         if (connection.kind == RemindersConnectionState::Kind::denied) {
             const QString open = QStringLiteral("Open Settings");
             auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, L10n::text(open, open));
@@ -305,6 +306,7 @@ void RemindersCard::refreshList()
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(button, &QAbstractButton::clicked, this, [this] { m_state.openRemindersAccessSettings(); });
             m_listLayout->addWidget(button);
+            button->show();
         }
         return;
     }
@@ -331,5 +333,6 @@ void RemindersCard::refreshList()
         for (const ReminderItem &reminder : section.reminders)
             column->addWidget(new ReminderRow(m_state, reminder));
         m_listLayout->addWidget(block);
+        block->show();
     }
 }

@@ -251,6 +251,7 @@ TEST_F(NowPlayingCardTest, RadioCardWithoutStationsAndWithAnUnknownSelection)
     ASSERT_TRUE(std::holds_alternative<QuranRadioStation>(saved));
     radio().setSelectedStationID(QStringLiteral("gone"));
     EXPECT_EQ(player().stationChips().size(), 1);
+    EXPECT_FALSE(player().stationChips().first()->isHidden());
     EXPECT_FALSE(player().emptyHint()->isVisibleTo(&player()));
     EXPECT_EQ(player().titleArabic()->text(), u"Mine");
     EXPECT_EQ(player().statusLine()->text(), u"Choose a station and press play.");

@@ -180,9 +180,12 @@ TEST_F(RemindersCardTest, EmptyStateFollowsTheConnection)
     };
     // Ready, with a reminder that the today filter does not show.
     state->setReminders({item(QStringLiteral("next week"), now.addDays(7))});
+    card->show();
     for (const auto &c : cases) {
         state->setRemindersConnection(c.connection);
         ASSERT_NE(emptyState(), nullptr) << c.title;
+        // On screen at once, not at some later turn of the event loop.
+        EXPECT_TRUE(emptyState()->isVisible()) << c.title;
         EXPECT_EQ(emptyState()->symbol(), QString::fromLatin1(c.symbol));
         EXPECT_EQ(emptyState()->title(), QString::fromLatin1(c.title));
         EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("reminders.openSettings")) != nullptr, c.offersSettings)

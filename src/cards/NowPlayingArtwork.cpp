@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -84,13 +85,12 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
     const QString scheme = url.scheme();
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
-        QtConcurrent::run([path, pixelSize] { return decode(readRegularFile(path), pixelSize); })
-            .then(this, deliver);
+        whenDecoded(QtConcurrent::run([path, pixelSize] { return decode(readRegularFile(path), pixelSize); }), deliver);
         return;
     }
     if (scheme == u"data") {
         const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
-        QtConcurrent::run([text, pixelSize] {
+        whenDecoded(QtConcurrent::run([text, pixelSize] {
             const qsizetype comma = text.indexOf(',');
             if (comma < 0 || text.size() > maximumBytes * 4 / 3 + 1024)
                 return QImage();
@@ -99,7 +99,7 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
             if (header.endsWith(";base64"))
                 payload = QByteArray::fromBase64(payload);
             return decode(payload, pixelSize);
-        }).then(this, deliver);
+        }), deliver);
         return;
     }
     if (scheme == u"https" && m_network) {
@@ -142,14 +142,28 @@ void NowPlayingArtwork::loadRemote(const QUrl &url, QSize pixelSize, const QStri
             return;
         }
         const QByteArray bytes = reply->readAll();
-        QtConcurrent::run([bytes, pixelSize] { return decode(bytes, pixelSize); })
-            .then(self.data(), [self, target, key, done](const QImage &image) {
-                if (!self || !target)
-                    return;
-                self->remember(key, image);
-                done(image);
-            });
+        if (!self)
+            return;
+        self->whenDecoded(QtConcurrent::run([bytes, pixelSize] { return decode(bytes, pixelSize); }),
+                          [self, target, key, done](const QImage &image) {
+                              if (!self || !target)
+                                  return;
+                              self->remember(key, image);
+                              done(image);
+                          });
     });
+}
+
+void NowPlayingArtwork::whenDecoded(QFuture<QImage> decoding, std::function<void(const QImage &)> deliver)
+{
+    // The watcher belongs to this object: once it is gone, so is the answer
+    // of a decode still running.
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher, deliver = std::move(deliver)] {
+        watcher->deleteLater();
+        deliver(watcher->result());
+    });
+    watcher->setFuture(decoding);
 }
 
 QByteArray NowPlayingArtwork::readRegularFile(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -49,6 +50,7 @@ public:
 private:
     QString cacheKey(const QUrl &url, QSize pixelSize) const;
     void remember(const QString &key, const QImage &image);
+    void whenDecoded(QFuture<QImage> decoding, std::function<void(const QImage &)> deliver);
     void loadRemote(const QUrl &url, QSize pixelSize, const QString &key, QObject *receiver, Done done);
 
     QNetworkAccessManager *m_network;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 
@@ -124,6 +125,18 @@ TEST_F(NowPlayingArtworkTest, AnswersNeverReachAReceiverThatIsGone)
     }
     // Another ask for the same picture shows the first one has finished.
     load(QUrl::fromLocalFile(path));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(NowPlayingArtworkTest, ALoaderGoneWhileDecodingAnswersNothing)
+{
+    const QString path = write(QStringLiteral("big.png"), png(Qt::red, QSize(2000, 2000)));
+    bool called = false;
+    auto loader = std::make_unique<NowPlayingArtwork>(nullptr);
+    loader->load(QUrl::fromLocalFile(path), QSize(100, 100), &receiver, [&](const QImage &) { called = true; });
+    loader.reset();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }

@@ -252,7 +252,7 @@ void RemindersCard::refresh()
 {
     m_detail->setText(m_state.remindersConnection().detail());
     m_count->setText(L10n::format(QStringLiteral("reminders.openCount"), QStringLiteral("%d open reminders"),
-                                  {static_cast<long long>(m_state.reminders().size())}));
+                                  {static_cast<long long>(m_state.openReminderCount())}));
     const bool ready = isDraftReady();
     m_composerButton->setSymbol(ready ? QStringLiteral("checkmark") : QStringLiteral("plus"));
     const QString help = m_isComposing ? QStringLiteral("Save reminder") : QStringLiteral("Add reminder");

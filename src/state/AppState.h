@@ -214,6 +214,8 @@ public:
     // reminder was saved (the status keeps a failure either way).
     void addReminder(const ReminderDraft &draft, std::function<void(bool)> completion = {});
     void toggleReminder(const ReminderItem &reminder);
+    // Every open reminder, also those past the listed few.
+    qsizetype openReminderCount() const { return std::max(m_openReminderCount, m_reminders.size()); }
 
     // Prayers.
     void refreshPrayerTimes(bool force);
@@ -422,6 +424,8 @@ private:
     QSet<QString> m_firedReminderAlertKeys;
     QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
     QHash<QString, QDateTime> m_snoozedReminderDates;
+    void setRemindersWithOpenCount(QList<ReminderItem> fetched, qsizetype openInAll, const QSet<QString> &hidden);
+    qsizetype m_openReminderCount = 0;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
     // Where the remote messages come from and which build this is; the

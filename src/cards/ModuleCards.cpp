@@ -1,17 +1,28 @@
 #include "ModuleCards.h"
 
+#include "CalendarCard.h"
+#include "PrayersCard.h"
+#include "TodayCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
 
+namespace {
+
+std::function<void()> &notesFolderOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+} // namespace
+
 QWidget *create(RailModule module, AppState &state, QWidget *parent)
 {
-    Q_UNUSED(state)
-    Q_UNUSED(parent)
     switch (module) {
-    case RailModule::today: return nullptr;
-    case RailModule::calendar: return nullptr;
-    case RailModule::prayers: return nullptr;
+    case RailModule::today: return new TodayCard(state, parent);
+    case RailModule::calendar: return new CalendarCard(state, parent);
+    case RailModule::prayers: return new PrayersCard(state, parent);
     case RailModule::notes: return nullptr;
     case RailModule::focus: return nullptr;
     case RailModule::keepAwake: return nullptr;
@@ -24,8 +35,9 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     return nullptr;
 }
 
-void install()
+void install(std::function<void()> openNotesFolder)
 {
+    notesFolderOpener() = std::move(openNotesFolder);
     ModuleCardFactory::setCardMaker(&create);
 }
 

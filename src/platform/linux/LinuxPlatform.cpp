@@ -75,3 +75,8 @@ LinuxPlatform::~LinuxPlatform()
 {
     Preferences::setStandard(nullptr);
 }
+
+void LinuxPlatform::openNotesFolder() const
+{
+    MarkdownNotesScriptRunner::openWithDesktop(m_notesScriptRunner->root());
+}

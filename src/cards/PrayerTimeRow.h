@@ -21,6 +21,8 @@ public:
     PrayerTimeRow(const PrayerTime &prayer, SwitchChanged changed, QWidget *parent = nullptr);
 
     const PrayerTime &prayer() const { return m_prayer; }
+    // The same prayer with a newer alert flag.
+    void setPrayer(const PrayerTime &prayer) { m_prayer = prayer; }
     bool isNext() const { return m_isNext; }
     void setNext(bool isNext);
     void setSwitchOn(bool on);

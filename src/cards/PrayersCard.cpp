@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const QString &english)
@@ -149,9 +151,11 @@ void PrayersCard::refresh()
     }
     delete m_empty;
     m_empty = nullptr;
-    if (times != m_shownTimes)
-        rebuildRows(times);
-    for (PrayerTimeRow *row : rows()) {
+    rebuildRows(times);
+    const QList<PrayerTimeRow *> shown = rows();
+    for (qsizetype i = 0; i < shown.size() && i < times.size(); ++i)
+        shown[i]->setPrayer(times[i]);
+    for (PrayerTimeRow *row : shown) {
         row->setNext(upcoming && upcoming->name == row->prayer().name);
         row->setSwitchOn(m_state.prayerNotificationEnabled(row->prayer()));
     }
@@ -159,7 +163,14 @@ void PrayersCard::refresh()
 
 void PrayersCard::rebuildRows(const QList<PrayerTime> &times)
 {
-    if (times == m_shownTimes && (!times.isEmpty() || rows().isEmpty()))
+    // A row stands for a prayer at a time; a changed alert flag keeps it (its
+    // switch may be the one just clicked).
+    auto sameRows = [](const QList<PrayerTime> &a, const QList<PrayerTime> &b) {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const PrayerTime &x, const PrayerTime &y) {
+            return x.name == y.name && x.date == y.date;
+        });
+    };
+    if (sameRows(times, m_shownTimes) && (!times.isEmpty() || rows().isEmpty()))
         return;
     for (PrayerTimeRow *row : rows())
         delete row;

@@ -19,10 +19,12 @@ constexpr double arrivalRise = 6;
 
 } // namespace
 
-CalendarAgendaList::CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, QWidget *parent)
+CalendarAgendaList::CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, UrlOpener *opener,
+                                       QWidget *parent)
     : CardBox(14, parent)
     , m_notifyMinutes(std::move(notifyMinutes))
     , m_clock(clock)
+    , m_opener(opener)
 {
     setFill(CardColors::role(&TovikStyle::surface, 0.36));
     setStroke(CardColors::role(&TovikStyle::hairline, 0.26), 0.8);
@@ -74,7 +76,7 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
     } else {
         for (qsizetype i = 0; i < day.events.size(); ++i)
             m_rowLayout->addWidget(new CalendarEventAgendaRow(day.events[i], m_notifyMinutes, i == 0,
-                                                              i == day.events.size() - 1, m_clock, m_rows));
+                                                              i == day.events.size() - 1, m_clock, m_opener, m_rows));
     }
     if (newDay)
         arrive(reduceMotion);

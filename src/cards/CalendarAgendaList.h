@@ -10,6 +10,7 @@ class CardText;
 class Clock;
 class QVBoxLayout;
 class QVariantAnimation;
+class UrlOpener;
 
 // The chosen day's agenda: a header with the date, then one row per event
 // or a row saying the day is free. A new day's list fades in rising from
@@ -18,7 +19,7 @@ class CalendarAgendaList : public CardBox
 {
     Q_OBJECT
 public:
-    CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, QWidget *parent = nullptr);
+    CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, UrlOpener *opener, QWidget *parent = nullptr);
 
     // Rows are built again only when the day or its events change, so a
     // row being used keeps its widgets.
@@ -32,6 +33,7 @@ private:
 
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;
+    UrlOpener *m_opener;
     CardText *m_date;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;

@@ -54,7 +54,7 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     LeadMinutesBinding binding{
         [this](const CalendarEvent &event) { return m_state.calendarAlertLeadMinutes(event); },
         [this](int minutes, const CalendarEvent &event) { m_state.setCalendarAlertLeadMinutes(minutes, event); }};
-    m_agenda = new CalendarAgendaList(binding, *state.ports().clock);
+    m_agenda = new CalendarAgendaList(binding, *state.ports().clock, state.ports().urlOpener);
     contentLayout()->addWidget(m_agenda);
 
     connect(&m_state, &AppState::changed, this, &CalendarCard::refresh);

@@ -26,7 +26,8 @@ QString text(const QString &english)
 } // namespace
 
 CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadMinutesBinding notifyMinutes,
-                                               bool isFirst, bool isLast, Clock &clock, QWidget *parent)
+                                               bool isFirst, bool isLast, Clock &clock, UrlOpener *opener,
+                                               QWidget *parent)
     : QWidget(parent)
     , m_event(event)
     , m_notifyMinutes(std::move(notifyMinutes))
@@ -123,7 +124,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     column->addLayout(lead);
 
     if (event.meetingURL) {
-        m_meetingButton = new MeetingLinkButton(*event.meetingURL);
+        m_meetingButton = new MeetingLinkButton(*event.meetingURL, opener);
         column->addWidget(m_meetingButton);
     }
     refresh();

@@ -13,6 +13,7 @@ class Clock;
 class MeetingLinkButton;
 class SegmentedControl;
 class TimelineMarker;
+class UrlOpener;
 
 // How an agenda row reads and writes its event's alert lead minutes.
 struct LeadMinutesBinding
@@ -30,7 +31,7 @@ class CalendarEventAgendaRow : public QWidget
     Q_OBJECT
 public:
     CalendarEventAgendaRow(const CalendarEvent &event, LeadMinutesBinding notifyMinutes, bool isFirst, bool isLast,
-                           Clock &clock, QWidget *parent = nullptr);
+                           Clock &clock, UrlOpener *opener, QWidget *parent = nullptr);
 
     const CalendarEvent &event() const { return m_event; }
     // Both ends included.

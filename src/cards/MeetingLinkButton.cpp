@@ -4,10 +4,11 @@
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 
-#include <QDesktopServices>
+#include "platform/UrlOpener.h"
+
 #include <QPainter>
 
-MeetingLinkButton::MeetingLinkButton(const QUrl &link, QWidget *parent)
+MeetingLinkButton::MeetingLinkButton(const QUrl &link, UrlOpener *opener, QWidget *parent)
     : QAbstractButton(parent)
     , m_link(link)
 {
@@ -18,8 +19,12 @@ MeetingLinkButton::MeetingLinkButton(const QUrl &link, QWidget *parent)
     setToolTip(link.toString());
     setFixedHeight(36);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The desktop's handler for the link; the rail stays as it is.
-    connect(this, &QAbstractButton::clicked, this, [this] { QDesktopServices::openUrl(m_link); });
+    // The desktop's handler for the link; the rail stays as it is and the
+    // outcome is not shown.
+    connect(this, &QAbstractButton::clicked, this, [this, opener] {
+        if (opener)
+            opener->open(m_link);
+    });
 }
 
 void MeetingLinkButton::paintEvent(QPaintEvent *)

@@ -3,13 +3,16 @@
 #include <QAbstractButton>
 #include <QUrl>
 
+class UrlOpener;
+
 // The wide "Open meeting link" button of an agenda row, in the calendar
 // tint; its tool tip is the link itself.
 class MeetingLinkButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    explicit MeetingLinkButton(const QUrl &link, QWidget *parent = nullptr);
+    // The link goes to the desktop through the opener (may be null).
+    MeetingLinkButton(const QUrl &link, UrlOpener *opener, QWidget *parent = nullptr);
 
     const QUrl &link() const { return m_link; }
 

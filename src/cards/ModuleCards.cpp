@@ -1,8 +1,10 @@
 #include "ModuleCards.h"
 
 #include "CalendarCard.h"
+#include "NotesCard.h"
 #include "PrayersCard.h"
 #include "TodayCard.h"
+#include "TodayVisuals.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
@@ -15,6 +17,14 @@ std::function<void()> &notesFolderOpener()
     return opener;
 }
 
+// Today's header takes the symbol of the hour, as its card's greeting does.
+QString headerSymbol(RailModule module)
+{
+    if (module != RailModule::today)
+        return {};
+    return TodayVisuals::at(QDateTime::currentDateTimeUtc()).symbol;
+}
+
 } // namespace
 
 QWidget *create(RailModule module, AppState &state, QWidget *parent)
@@ -23,7 +33,7 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::today: return new TodayCard(state, parent);
     case RailModule::calendar: return new CalendarCard(state, parent);
     case RailModule::prayers: return new PrayersCard(state, parent);
-    case RailModule::notes: return nullptr;
+    case RailModule::notes: return new NotesCard(state, notesFolderOpener(), parent);
     case RailModule::focus: return nullptr;
     case RailModule::keepAwake: return nullptr;
     case RailModule::links: return nullptr;
@@ -39,6 +49,7 @@ void install(std::function<void()> openNotesFolder)
 {
     notesFolderOpener() = std::move(openNotesFolder);
     ModuleCardFactory::setCardMaker(&create);
+    ModuleCardFactory::setHeaderSymbolMaker(&headerSymbol);
 }
 
 } // namespace ModuleCards

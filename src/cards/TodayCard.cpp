@@ -12,11 +12,11 @@
 #include "app/TovikFontLoader.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
+#include "platform/UrlOpener.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -178,8 +178,8 @@ void TodayCard::refresh()
             button->setFixedSize(32, 32);
             button->setToolTip(text(QStringLiteral("Open event link")));
             connect(button, &QAbstractButton::clicked, this, [this] {
-                if (m_meetingURL)
-                    QDesktopServices::openUrl(*m_meetingURL);
+                if (m_meetingURL && m_state.ports().urlOpener)
+                    m_state.ports().urlOpener->open(*m_meetingURL);
             });
             m_nextUp->setAccessory(button);
         } else {

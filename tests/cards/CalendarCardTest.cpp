@@ -10,21 +10,9 @@
 #include "cards/SegmentedControl.h"
 #include "cards/TimelineMarker.h"
 
-#include <QDesktopServices>
 #include <QTest>
 
 namespace {
-
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LinkCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 CalendarEvent event(const QString &id, const QDateTime &start, int minutes)
 {
@@ -188,9 +176,8 @@ TEST_F(CalendarCardTest, RowPartsFollowTheEvent)
     MeetingLinkButton *button = rows[1]->meetingButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "https://meet.example.com/m");
-    LinkCatcher catcher;
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.example.com/m"))});
+    EXPECT_EQ(platform.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.example.com/m"))});
 }
 
 TEST_F(CalendarCardTest, RowsStayWhileTheirDayIsUnchanged)
@@ -204,4 +191,3 @@ TEST_F(CalendarCardTest, RowsStayWhileTheirDayIsUnchanged)
     EXPECT_FALSE(row.isNull());
 }
 
-#include "CalendarCardTest.moc"

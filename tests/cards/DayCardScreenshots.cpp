@@ -6,6 +6,7 @@
 
 #include "app/TovikFontLoader.h"
 #include "cards/ModuleCards.h"
+#include "cards/NotesCard.h"
 #include "core/RailLayout.h"
 #include "rail/ModuleDetailPanel.h"
 
@@ -71,6 +72,11 @@ void render(const QString &folder, const Shot &shot, bool arabic, bool dark)
     // shows without scrolling.
     ModuleDetailPanel panel(state, shot.module);
     panel.resize(panelWidth, 3000);
+    // The Notes card with its composer open.
+    if (auto *card = qobject_cast<NotesCard *>(panel.card())) {
+        card->toggleComposer();
+        DayCardSamples::fill(state, platform.clock.now());
+    }
     panel.show();
     QApplication::processEvents();
     if (QWidget *card = panel.card()) {

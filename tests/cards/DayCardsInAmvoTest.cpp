@@ -8,6 +8,7 @@
 #include "cards/CalendarCard.h"
 #include "cards/CardText.h"
 #include "cards/ModuleCards.h"
+#include "cards/NotesCard.h"
 #include "platform/Preferences.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "rail/ToolStripButton.h"
@@ -117,6 +118,20 @@ bool cardShows(const QString &text)
     return false;
 }
 
+// A note tile of a visible Notes card titled text.
+bool tileShows(const QString &text)
+{
+    for (NotesCard *card : everywhere<NotesCard>()) {
+        if (!card->isVisible())
+            continue;
+        for (QWidget *tile : card->findChildren<QWidget *>()) {
+            if (tile->inherits("AppleNoteCard") && tile->accessibleName() == text && tile->isVisibleTo(card))
+                return true;
+        }
+    }
+    return false;
+}
+
 class DayCardsInAmvoTest : public testing::Test
 {
 protected:
@@ -179,13 +194,20 @@ protected:
 
 } // namespace
 
-TEST_F(DayCardsInAmvoTest, CalendarCardShowsTodaysEventFromTheCalendarsFolder)
+TEST_F(DayCardsInAmvoTest, CalendarAndNotesCardsShowTheUsersEventAndNote)
 {
     const QString title = QStringLiteral("Budget review with Hana");
     writeEventRunningNow(title);
+    const QString noteTitle = QStringLiteral("Weekly groceries");
+    writeFile(dataHome() + QStringLiteral("/Amvo/Notes/groceries.md"),
+              QStringLiteral("# %1\n\nMilk, dates, cardamom.\n").arg(noteTitle).toUtf8());
     ASSERT_EQ(m_delegate->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::started);
 
     chooseModule(RailModule::calendar);
     EXPECT_TRUE(QTest::qWaitFor([&] { return cardShows<CalendarCard>(title); }, 10000))
         << "the event's title is not in the Calendar card";
+
+    chooseModule(RailModule::notes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileShows(noteTitle); }, 10000))
+        << "the note's title is not in the Notes card";
 }

@@ -5,23 +5,10 @@
 #include "cards/TodaySummaryTile.h"
 #include "cards/TodayVisuals.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// Catches the links the desktop would be asked to open.
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LinkCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 ReminderItem reminder(const QString &id, const std::optional<QDateTime> &due, bool flagged = false)
 {
@@ -171,9 +158,8 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     auto *button = qobject_cast<CardButton *>(tiles[0]->accessory());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "Open event link");
-    LinkCatcher catcher;
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.example.com/x"))});
+    EXPECT_EQ(platform.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.example.com/x"))});
 
     PrayerDay day;
     day.dateID = QStringLiteral("2026-03-14");
@@ -183,4 +169,3 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     EXPECT_EQ(tiles[1]->detail(), "in 1h 5m • 11:05 AM");
 }
 
-#include "TodayCardTest.moc"

@@ -84,5 +84,5 @@ LinuxPlatform::~LinuxPlatform()
 
 void LinuxPlatform::openNotesFolder() const
 {
-    MarkdownNotesScriptRunner::openWithDesktop(m_notesScriptRunner->root());
+    m_urlOpener->open(QUrl::fromLocalFile(m_notesScriptRunner->root()));
 }

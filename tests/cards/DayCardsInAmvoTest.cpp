@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QScreen>
 #include <QTest>
 
@@ -140,8 +141,11 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_platform = std::make_unique<LinuxPlatform>();
         ModuleCards::install([this] { m_platform->openNotesFolder(); });
-        // No first-run tour over the rail.
+        // No first-run tour over the rail, and no module that would fetch
+        // from the web services (weather and prayer times).
         m_platform->ports().preferences->setValue(AppDelegate::onboardingCompletedKey, true);
+        m_platform->ports().preferences->setValue(QStringLiteral("hiddenRailModules"),
+                                                  QJsonArray{QStringLiteral("today"), QStringLiteral("prayers")});
         m_delegate = std::make_unique<AppDelegate>(m_platform->ports());
         m_delegate->setRailPanelSetFactory(
             [](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {

@@ -1,7 +1,7 @@
 #include "CalendarAgendaList.h"
 
 #include "CalendarEmptyAgendaRow.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "LocaleDates.h"
 #include "core/L10n.h"
 #include "rail/RailMotion.h"
@@ -33,11 +33,11 @@ CalendarAgendaList::CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(9);
     auto *header = new QHBoxLayout;
-    auto *events = new CardText(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *events = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
     events->setText(L10n::text(QStringLiteral("Events"), QStringLiteral("Events")));
     header->addWidget(events);
     header->addStretch(1);
-    m_date = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_date = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     header->addWidget(m_date);
     column->addLayout(header);
     m_rows = new QWidget(this);

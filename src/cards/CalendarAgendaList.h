@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-class CardText;
+class CardLabel;
 class Clock;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -34,7 +34,7 @@ private:
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;
     UrlOpener *m_opener;
-    CardText *m_date;
+    CardLabel *m_date;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QString m_dayID;

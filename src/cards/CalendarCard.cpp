@@ -3,7 +3,7 @@
 #include "CalendarAgendaList.h"
 #include "CalendarWeekStrip.h"
 #include "CardBox.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "LocaleDates.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
@@ -31,9 +31,9 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *week = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *week = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     week->setText(L10n::text(QStringLiteral("This week"), QStringLiteral("This week")));
-    m_headerDate = new CardText(RailPainting::font(15, QFont::Bold), CardColors::role(&TovikStyle::text));
+    m_headerDate = new CardLabel(RailPainting::font(15, QFont::Bold), CardColors::role(&TovikStyle::text));
     titles->addWidget(week);
     titles->addWidget(m_headerDate);
     header->addLayout(titles, 1);
@@ -42,7 +42,7 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     pill->setStroke(CardColors::module(RailModule::calendar, 0.24), 0.8);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(9, 5, 9, 5);
-    m_summary = new CardText(RailPainting::font(11, QFont::Bold), CardColors::module(RailModule::calendar));
+    m_summary = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::module(RailModule::calendar));
     pillRow->addWidget(m_summary);
     header->addWidget(pill, 0, Qt::AlignBottom);
     contentLayout()->addLayout(header);

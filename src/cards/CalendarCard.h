@@ -6,7 +6,7 @@
 class AppState;
 class CalendarAgendaList;
 class CalendarWeekStrip;
-class CardText;
+class CardLabel;
 
 // The Calendar module's card: the coming seven days as a strip, today
 // first, and the chosen day's agenda. The only thing it writes is each
@@ -38,8 +38,8 @@ private:
 
     AppState &m_state;
     QString m_selectedDayID;
-    CardText *m_headerDate;
-    CardText *m_summary;
+    CardLabel *m_headerDate;
+    CardLabel *m_summary;
     CalendarWeekStrip *m_strip;
     CalendarAgendaList *m_agenda;
 };

@@ -1,7 +1,7 @@
 #include "CalendarEmptyAgendaRow.h"
 
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -17,7 +17,7 @@ CalendarEmptyAgendaRow::CalendarEmptyAgendaRow(bool isToday, QWidget *parent)
     row->setSpacing(9);
     row->addWidget(new CardSymbol(QStringLiteral("checkmark.circle"), 15, CardColors::module(RailModule::calendar),
                                   QSize(18, 18)));
-    m_text = new CardText(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_text = new CardLabel(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
     const QString english = isToday ? QStringLiteral("No events today.") : QStringLiteral("No events.");
     m_text->setText(L10n::text(english, english));
     row->addWidget(m_text, 1);

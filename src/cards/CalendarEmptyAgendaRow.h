@@ -2,7 +2,7 @@
 
 #include "CardBox.h"
 
-class CardText;
+class CardLabel;
 
 // The agenda's row for a day without events.
 class CalendarEmptyAgendaRow : public CardBox
@@ -14,5 +14,5 @@ public:
     QString text() const;
 
 private:
-    CardText *m_text;
+    CardLabel *m_text;
 };

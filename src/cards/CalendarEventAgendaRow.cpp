@@ -3,7 +3,7 @@
 #include "AttendeeInitialsStack.h"
 #include "CardBox.h"
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "LocaleDates.h"
 #include "MeetingLinkButton.h"
 #include "SegmentedControl.h"
@@ -72,14 +72,14 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     pillRow->setContentsMargins(9, 6, 9, 6);
     pillRow->setSpacing(5);
     pillRow->addWidget(new CardSymbol(QStringLiteral("clock"), 10, content, QSize(12, 12)));
-    auto *start = new CardText(RailPainting::font(11, QFont::Bold), content);
+    auto *start = new CardLabel(RailPainting::font(11, QFont::Bold), content);
     start->setText(LocaleDates::shortTime(event.startDate));
     start->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pillRow->addWidget(start);
     top->addWidget(pill);
     column->addLayout(top);
 
-    auto *title = new CardText(RailPainting::font(18, QFont::Black), CardColors::role(&TovikStyle::text), 3);
+    auto *title = new CardLabel(RailPainting::font(18, QFont::Black), CardColors::role(&TovikStyle::text), 3);
     title->setObjectName(QStringLiteral("eventTitle"));
     title->setText(event.title);
     column->addWidget(title);
@@ -89,7 +89,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     auto *timeLine = new QHBoxLayout;
     timeLine->setSpacing(7);
     timeLine->addWidget(new CardSymbol(QStringLiteral("clock"), 11, content, QSize(15, 15)));
-    auto *range = new CardText(RailPainting::font(12, QFont::Bold), content);
+    auto *range = new CardLabel(RailPainting::font(12, QFont::Bold), content);
     range->setMinimumScale(0.78);
     range->setText(timeRange(event));
     timeLine->addWidget(range, 1);
@@ -100,7 +100,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
         locationLine->setSpacing(7);
         locationLine->addWidget(new CardSymbol(QStringLiteral("mappin.and.ellipse"), 11, content, QSize(15, 15)), 0,
                                 Qt::AlignTop);
-        auto *where = new CardText(RailPainting::font(12, QFont::DemiBold), content, 2);
+        auto *where = new CardLabel(RailPainting::font(12, QFont::DemiBold), content, 2);
         where->setText(*location);
         locationLine->addWidget(where, 1);
         place->addLayout(locationLine);
@@ -109,7 +109,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
 
     auto *lead = new QHBoxLayout;
     lead->setSpacing(8);
-    auto *notify = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *notify = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     notify->setText(text(QStringLiteral("Notify")));
     lead->addWidget(notify);
     lead->addStretch(1);

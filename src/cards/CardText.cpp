@@ -5,19 +5,35 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
-CardText::CardText(const QFont &font, CardColor color, int maxLines, QWidget *parent)
+CardText::CardText(const QFont &font, Colour colour, int maxLines, QWidget *parent)
     : QWidget(parent)
     , m_font(font)
-    , m_color(std::move(color))
+    , m_colour(std::move(colour))
     , m_maxLines(maxLines)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, maxLines == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
-    policy.setHeightForWidth(maxLines != 1);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+CardText::Colour CardText::role(TovikAdaptiveColor (*paletteColour)(), double opacity)
+{
+    return [paletteColour, opacity](TovikColorScheme scheme) {
+        return RailPainting::withOpacity(paletteColour().resolved(scheme), opacity);
+    };
+}
+
+QFont CardText::fitted(const QString &text, QFont font, double width, double minimumScale)
+{
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return font;
+    const double scale = std::max(minimumScale, width / natural);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+    return font;
 }
 
 void CardText::setText(const QString &text)
@@ -25,92 +41,44 @@ void CardText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
     updateGeometry();
     update();
 }
 
-void CardText::setColor(CardColor color)
+void CardText::setColour(Colour colour)
 {
-    m_color = std::move(color);
+    m_colour = std::move(colour);
     update();
 }
 
-void CardText::setFont(const QFont &font)
+QStringList CardText::lines() const
 {
-    m_font = font;
-    updateGeometry();
-    update();
-}
-
-void CardText::setMinimumScale(double scale)
-{
-    m_minimumScale = std::clamp(scale, 0.1, 1.0);
-    update();
-}
-
-void CardText::setCentered(bool centered)
-{
-    m_centered = centered;
-    update();
-}
-
-QFont CardText::fittedFont(double width) const
-{
-    if (m_maxLines != 1 || m_minimumScale >= 1 || m_text.isEmpty())
-        return m_font;
-    const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    if (advance <= width || advance <= 0)
-        return m_font;
-    const double scale = std::max(m_minimumScale, width / advance);
-    QFont font = m_font;
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
-    else
-        font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
-
-QStringList CardText::lines(double width) const
-{
-    return RailPainting::textLines(width, m_text, fittedFont(width), m_maxLines);
+    return RailPainting::textLines(width(), m_text, m_font, m_maxLines);
 }
 
 int CardText::heightForWidth(int width) const
 {
     if (m_text.isEmpty())
-        return 0;
+        return int(std::ceil(QFontMetricsF(m_font).height()));
     return int(std::ceil(RailPainting::textHeight(width, m_text, m_font, m_maxLines)));
 }
 
 QSize CardText::sizeHint() const
 {
-    const QFontMetricsF metrics(m_font);
-    const int width = int(std::ceil(metrics.horizontalAdvance(m_text)));
-    if (m_maxLines == 1)
-        return QSize(width, int(std::ceil(metrics.height())));
-    const int lineWidth = std::max(this->width(), 200);
-    return QSize(std::min(width, lineWidth), heightForWidth(lineWidth));
+    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const int width = int(std::ceil(natural)) + 1;
+    return QSize(width, heightForWidth(width));
 }
 
 QSize CardText::minimumSizeHint() const
 {
-    // A text that must not be cut keeps its whole width.
-    if (sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
-        return sizeHint();
-    return QSize(0, m_maxLines == 1 ? sizeHint().height() : 0);
+    return QSize(0, int(std::ceil(QFontMetricsF(m_font).height())));
 }
 
 void CardText::paintEvent(QPaintEvent *)
 {
-    if (m_text.isEmpty())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The painter mirrors the leading alignment in a right-to-left widget.
-    const Qt::Alignment horizontal = m_centered ? Qt::AlignHCenter : Qt::AlignLeft;
-    const QFont font = fittedFont(width());
-    const Qt::Alignment vertical = m_maxLines == 1 ? Qt::AlignVCenter : Qt::AlignTop;
-    RailPainting::drawText(painter, QRectF(rect()), m_text, font, m_color(RailPainting::colorScheme(this)),
-                           m_maxLines, horizontal | vertical);
+    const Qt::Alignment leading = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    RailPainting::drawText(painter, QRectF(rect()), m_text, m_font, m_colour(RailPainting::colorScheme(this)),
+                           m_maxLines, leading | Qt::AlignTop);
 }

@@ -1,34 +1,39 @@
 #pragma once
 
-#include "CardColor.h"
+#include "theme/TovikAdaptiveColor.h"
 
+#include <QColor>
 #include <QFont>
 #include <QWidget>
 
-// A painted text of a card: one font, a colour resolved at paint time, at
-// most a number of lines (cut with an ellipsis), aligned to the leading
-// edge. A one-line text may first shrink to a share of its size to fit.
-// The text is also the widget's accessible name, so assistive tools (and
-// tests) read what the card shows.
+#include <functional>
+
+// A text of a card drawn as plain text (never markup: titles, notes and
+// track names come from other programs), in a font and a colour of the
+// scheme the rail is drawn in, at most a number of lines and cut with an
+// ellipsis after them. It lays out leading and follows the layout direction.
 class CardText : public QWidget
 {
     Q_OBJECT
 public:
-    CardText(const QFont &font, CardColor color, int maxLines = 1, QWidget *parent = nullptr);
+    using Colour = std::function<QColor(TovikColorScheme)>;
+
+    CardText(const QFont &font, Colour colour, int maxLines, QWidget *parent = nullptr);
+
+    // A palette colour of TovikStyle, resolved for the scheme at paint time.
+    static Colour role(TovikAdaptiveColor (*paletteColour)(), double opacity = 1);
+    // The font made smaller, down to minimumScale of its size, until the
+    // text fits the width on one line; beyond that the text is cut.
+    static QFont fitted(const QString &text, QFont font, double width, double minimumScale);
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
-    void setColor(CardColor color);
-    void setFont(const QFont &font);
-    // 0.74 lets a one-line text shrink to 74 % of its size before it is cut.
-    void setMinimumScale(double scale);
-    void setCentered(bool centered);
+    void setColour(Colour colour);
+    int maxLines() const { return m_maxLines; }
+    // The lines as they show in the current width.
+    QStringList lines() const;
 
-    // The font the text is drawn in at a width, after shrinking.
-    QFont fittedFont(double width) const;
-    QStringList lines(double width) const;
-
-    bool hasHeightForWidth() const override { return m_maxLines != 1; }
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,10 +42,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_text;
     QFont m_font;
-    CardColor m_color;
+    Colour m_colour;
     int m_maxLines;
-    double m_minimumScale = 1;
-    bool m_centered = false;
+    QString m_text;
 };

@@ -5,6 +5,8 @@
 #include "PrayersCard.h"
 #include "TodayCard.h"
 #include "TodayVisuals.h"
+#include "NowPlayingCard.h"
+#include "RemindersCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
@@ -39,8 +41,8 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::links: return nullptr;
     case RailModule::fileTray: return nullptr;
     case RailModule::wallpapers: return nullptr;
-    case RailModule::reminders: return nullptr;
-    case RailModule::nowPlaying: return nullptr;
+    case RailModule::reminders: return new RemindersCard(state, parent);
+    case RailModule::nowPlaying: return new NowPlayingCard(state, parent);
     }
     return nullptr;
 }

@@ -1,9 +1,9 @@
 #include "NotesComposer.h"
 
-#include "CardButton.h"
+#include "CardActionButton.h"
 #include "CardMenuButton.h"
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "rail/TovikTextField.h"
@@ -47,7 +47,7 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
     category->setSpacing(8);
     auto *folderSymbol =
         new CardSymbol(QStringLiteral("folder"), 11, CardColors::role(&TovikStyle::secondaryText), QSize(14, 14));
-    auto *categoryText = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *categoryText = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     categoryText->setText(text(QStringLiteral("Category")));
     category->addWidget(folderSymbol);
     category->addWidget(categoryText);
@@ -91,14 +91,14 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_save = new CardButton(CardButton::Kind::primary, QStringLiteral("checkmark"), text(QStringLiteral("Save")));
+    m_save = new CardActionButton(CardActionButton::Kind::primary, QStringLiteral("checkmark"), text(QStringLiteral("Save")));
     m_save->setBusyMinimumWidth(54);
     connect(m_save, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.save)
             m_callbacks.save();
     });
     actions->addWidget(m_save);
-    m_status = new CardText(RailPainting::font(10, QFont::DemiBold), CardColors::status(StatusTint::secondary));
+    m_status = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::status(StatusTint::secondary));
     m_status->hide();
     actions->addWidget(m_status);
     actions->addStretch(1);

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-class CardButton;
+class CardActionButton;
 class CardMenuButton;
-class CardText;
+class CardLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -53,7 +53,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QPlainTextEdit *bodyEditor() const { return m_body; }
     CardMenuButton *folderMenu() const { return m_folderMenu; }
-    CardButton *saveButton() const { return m_save; }
+    CardActionButton *saveButton() const { return m_save; }
     QString statusText() const;
 
 private:
@@ -61,8 +61,8 @@ private:
     QLineEdit *m_title;
     QPlainTextEdit *m_body;
     CardMenuButton *m_folderMenu;
-    CardButton *m_save;
-    CardText *m_status;
+    CardActionButton *m_save;
+    CardLabel *m_status;
     QList<AppleNoteFolder> m_folders;
     QString m_selectedFolderID;
 };

@@ -1,7 +1,7 @@
 #include "PrayerTimeRow.h"
 
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "LocaleDates.h"
 #include "ToggleSwitch.h"
 #include "rail/RailPainting.h"
@@ -22,9 +22,9 @@ PrayerTimeRow::PrayerTimeRow(const PrayerTime &prayer, SwitchChanged changed, QW
     row->addWidget(m_symbol);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto *name = new CardText(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *name = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
     name->setText(PrayerNames::title(prayer.name));
-    m_time = new CardText(RailPainting::font(11, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_time = new CardLabel(RailPainting::font(11, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
     m_time->setText(LocaleDates::shortTime(prayer.date));
     texts->addWidget(name);
     texts->addWidget(m_time);

@@ -6,7 +6,7 @@
 #include <functional>
 
 class CardSymbol;
-class CardText;
+class CardLabel;
 class ToggleSwitch;
 
 // One prayer time of the Prayers card with its alert switch; the next
@@ -33,6 +33,6 @@ private:
     PrayerTime m_prayer;
     bool m_isNext = false;
     CardSymbol *m_symbol;
-    CardText *m_time;
+    CardLabel *m_time;
     ToggleSwitch *m_switch;
 };

@@ -1,8 +1,8 @@
 #include "PrayersCard.h"
 
 #include "CardBox.h"
-#include "CardButton.h"
-#include "CardText.h"
+#include "CardActionButton.h"
+#include "CardLabel.h"
 #include "LocaleDates.h"
 #include "PrayerCountdown.h"
 #include "PrayerLocationField.h"
@@ -46,15 +46,15 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     headerRow->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    auto *caption = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *caption = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     caption->setText(text(QStringLiteral("Next prayer")));
-    m_name = new CardText(RailPainting::font(25, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_countdown = new CardText(RailPainting::font(12, QFont::Bold), CardColors::module(RailModule::prayers));
+    m_name = new CardLabel(RailPainting::font(25, QFont::Black), CardColors::role(&TovikStyle::text));
+    m_countdown = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::module(RailModule::prayers));
     titles->addWidget(caption);
     titles->addWidget(m_name);
     titles->addWidget(m_countdown);
     headerRow->addLayout(titles, 1);
-    m_refresh = new CardButton(CardButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
+    m_refresh = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     m_refresh->setToolTip(text(QStringLiteral("Refresh prayer times")));
     // Never disabled: a click during a fetch starts a newer one.
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_state.refreshPrayerTimes(true); });
@@ -80,9 +80,9 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     fields->addWidget(m_country, 1);
     editor->addLayout(fields);
     auto *statusRow = new QHBoxLayout;
-    m_status = new CardText(RailPainting::font(11, QFont::DemiBold), CardColors::status(StatusTint::secondary));
+    m_status = new CardLabel(RailPainting::font(11, QFont::DemiBold), CardColors::status(StatusTint::secondary));
     statusRow->addWidget(m_status, 1);
-    m_set = new CardButton(CardButton::Kind::primary, QString(), text(QStringLiteral("Set")));
+    m_set = new CardActionButton(CardActionButton::Kind::primary, QString(), text(QStringLiteral("Set")));
     connect(m_set, &QAbstractButton::clicked, this,
             [this] { m_state.updatePrayerLocation(m_city->text(), m_country->text()); });
     statusRow->addWidget(m_set);
@@ -98,11 +98,11 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     auto *list = new QVBoxLayout;
     list->setSpacing(8);
     auto *heading = new QHBoxLayout;
-    auto *today = new CardText(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *today = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
     today->setText(text(QStringLiteral("Today")));
     heading->addWidget(today);
     heading->addStretch(1);
-    m_headingCity = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_headingCity = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     heading->addWidget(m_headingCity);
     list->addLayout(heading);
     m_rows = new QWidget;

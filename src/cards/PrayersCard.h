@@ -6,8 +6,8 @@
 #include <optional>
 
 class AppState;
-class CardButton;
-class CardText;
+class CardActionButton;
+class CardLabel;
 class EmptyState;
 class PrayerLocationField;
 class PrayerTimeRow;
@@ -31,8 +31,8 @@ public:
 
     PrayerLocationField *cityField() const { return m_city; }
     PrayerLocationField *countryField() const { return m_country; }
-    CardButton *setButton() const { return m_set; }
-    CardButton *refreshButton() const { return m_refresh; }
+    CardActionButton *setButton() const { return m_set; }
+    CardActionButton *refreshButton() const { return m_refresh; }
     QList<PrayerTimeRow *> rows() const;
     EmptyState *emptyState() const { return m_empty; }
     QString headerName() const;
@@ -44,14 +44,14 @@ private:
     void rebuildRows(const QList<PrayerTime> &times);
 
     AppState &m_state;
-    CardText *m_name;
-    CardText *m_countdown;
-    CardButton *m_refresh;
+    CardLabel *m_name;
+    CardLabel *m_countdown;
+    CardActionButton *m_refresh;
     PrayerLocationField *m_city = nullptr;
     PrayerLocationField *m_country = nullptr;
-    CardText *m_status;
-    CardButton *m_set;
-    CardText *m_headingCity;
+    CardLabel *m_status;
+    CardActionButton *m_set;
+    CardLabel *m_headingCity;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QList<PrayerTime> m_shownTimes;

@@ -1,9 +1,9 @@
 #include "TodayCard.h"
 
 #include "CardBox.h"
-#include "CardButton.h"
+#include "CardActionButton.h"
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "GlassTilePanel.h"
 #include "LocaleDates.h"
 #include "PrayerCountdown.h"
@@ -67,9 +67,9 @@ TodayCard::TodayCard(AppState &state, QWidget *parent)
     // The hero: greeting, date and weather.
     auto *heading = new QVBoxLayout;
     heading->setSpacing(4);
-    m_greeting = new CardText(greetingFont(), CardColors::role(&TovikStyle::text));
+    m_greeting = new CardLabel(greetingFont(), CardColors::role(&TovikStyle::text));
     m_greeting->setMinimumScale(0.74);
-    m_date = new CardText(RailPainting::font(14, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_date = new CardLabel(RailPainting::font(14, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     heading->addWidget(m_greeting);
     heading->addWidget(m_date);
     card->addLayout(heading);
@@ -79,8 +79,8 @@ TodayCard::TodayCard(AppState &state, QWidget *parent)
     m_weatherSymbol = new CardSymbol(QStringLiteral("cloud.sun"), 18, CardColors::module(RailModule::today), QSize(34, 34));
     auto *weatherTexts = new QVBoxLayout;
     weatherTexts->setSpacing(2);
-    m_temperature = new CardText(RailPainting::font(22, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_weatherLine = new CardText(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_temperature = new CardLabel(RailPainting::font(22, QFont::Black), CardColors::role(&TovikStyle::text));
+    m_weatherLine = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     weatherTexts->addWidget(m_temperature);
     weatherTexts->addWidget(m_weatherLine);
     weather->addWidget(m_weatherSymbol, 0, Qt::AlignVCenter);
@@ -118,10 +118,10 @@ QWidget *TodayCard::buildRemindersTile()
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(new CardSymbol(QStringLiteral("checklist"), 13, CardColors::role(&TovikStyle::text), QSize(16, 16)));
-    auto *title = new CardText(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *title = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
     title->setText(text(QStringLiteral("Today reminders")));
     header->addWidget(title, 1);
-    m_reminderCount = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_reminderCount = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     header->addWidget(m_reminderCount);
     column->addLayout(header);
 
@@ -133,7 +133,7 @@ QWidget *TodayCard::buildRemindersTile()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         auto *symbol = new CardSymbol(QStringLiteral("circle"), 10, CardColors::role(&TovikStyle::iconSecondary), QSize(16, 16));
-        auto *name = new CardText(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+        auto *name = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
         line->addWidget(symbol);
         line->addWidget(name, 1);
         rows->addWidget(row);
@@ -142,7 +142,7 @@ QWidget *TodayCard::buildRemindersTile()
         m_reminderTitles.append(name);
     }
     column->addLayout(rows);
-    m_noReminders = new CardText(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_noReminders = new CardLabel(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
     m_noReminders->setText(text(QStringLiteral("No reminders due today.")));
     column->addWidget(m_noReminders);
     return tile;
@@ -172,7 +172,7 @@ void TodayCard::refresh()
     if (link != m_meetingURL || bool(link) != bool(m_nextUp->accessory())) {
         m_meetingURL = link;
         if (link) {
-            auto *button = new CardButton(CardButton::Kind::secondary, QStringLiteral("arrow.up.right"), QString());
+            auto *button = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.up.right"), QString());
             button->setObjectName(QStringLiteral("openEventLink"));
             button->setSymbolSize(14);
             button->setFixedSize(32, 32);

@@ -13,9 +13,9 @@
 #include <optional>
 
 class AppState;
-class CardButton;
+class CardActionButton;
 class CardSymbol;
-class CardText;
+class CardLabel;
 class TodaySummaryTile;
 
 // The Today module's card: a greeting for the hour, the date, the weather
@@ -52,17 +52,17 @@ private:
     QWidget *buildRemindersTile();
 
     AppState &m_state;
-    CardText *m_greeting;
-    CardText *m_date;
+    CardLabel *m_greeting;
+    CardLabel *m_date;
     CardSymbol *m_weatherSymbol;
-    CardText *m_temperature;
-    CardText *m_weatherLine;
+    CardLabel *m_temperature;
+    CardLabel *m_weatherLine;
     TodaySummaryTile *m_nextUp;
     TodaySummaryTile *m_nextPrayer;
-    CardText *m_reminderCount;
+    CardLabel *m_reminderCount;
     QList<QWidget *> m_reminderRows;
     QList<CardSymbol *> m_reminderSymbols;
-    QList<CardText *> m_reminderTitles;
-    CardText *m_noReminders;
+    QList<CardLabel *> m_reminderTitles;
+    CardLabel *m_noReminders;
     std::optional<QUrl> m_meetingURL;
 };

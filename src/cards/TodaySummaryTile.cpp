@@ -1,7 +1,7 @@
 #include "TodaySummaryTile.h"
 
 #include "CardSymbol.h"
-#include "CardText.h"
+#include "CardLabel.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -27,10 +27,10 @@ TodaySummaryTile::TodaySummaryTile(const QString &symbol, CardColor tint, const 
 
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    auto *caption = new CardText(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *caption = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
     caption->setText(L10n::text(title, title));
-    m_value = new CardText(RailPainting::font(13, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_detail = new CardText(RailPainting::font(10, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_value = new CardLabel(RailPainting::font(13, QFont::Black), CardColors::role(&TovikStyle::text));
+    m_detail = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
     column->addWidget(caption);
     column->addWidget(m_value);
     column->addWidget(m_detail);

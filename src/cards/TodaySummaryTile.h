@@ -3,7 +3,7 @@
 #include "CardBox.h"
 
 class CardSymbol;
-class CardText;
+class CardLabel;
 class QHBoxLayout;
 
 // One tile of the Today card: a tinted symbol, a small caption, a value and
@@ -23,8 +23,8 @@ public:
     QWidget *accessory() const { return m_accessory; }
 
 private:
-    CardText *m_value;
-    CardText *m_detail;
+    CardLabel *m_value;
+    CardLabel *m_detail;
     QHBoxLayout *m_row;
     QWidget *m_accessory = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "DayCardFixture.h"
 
-#include "cards/CardButton.h"
+#include "cards/CardActionButton.h"
 #include "cards/CardMenuButton.h"
 #include "cards/PrayerLocationField.h"
 #include "cards/PrayerLocationPresets.h"

@@ -1,6 +1,6 @@
 #include "DayCardFixture.h"
 
-#include "cards/CardButton.h"
+#include "cards/CardActionButton.h"
 #include "cards/TodayCard.h"
 #include "cards/TodaySummaryTile.h"
 #include "cards/TodayVisuals.h"
@@ -155,7 +155,7 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     CalendarEvent meeting = plain;
     meeting.meetingURL = QUrl(QStringLiteral("https://meet.example.com/x"));
     state->setCalendarEvents({meeting});
-    auto *button = qobject_cast<CardButton *>(tiles[0]->accessory());
+    auto *button = qobject_cast<CardActionButton *>(tiles[0]->accessory());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "Open event link");
     QTest::mouseClick(button, Qt::LeftButton);

@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);
 
-    ModuleCards::install();
     LinuxPlatform platform;
+    ModuleCards::install([&platform] { platform.openNotesFolder(); });
     AppDelegate delegate(platform.ports());
     delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {
         return std::make_unique<RailShell>(state, ports);

@@ -2,6 +2,8 @@
 
 #include "core/RailEnums.h"
 
+#include <functional>
+
 class AppState;
 class QWidget;
 
@@ -11,7 +13,8 @@ namespace ModuleCards {
 // A new card for the module, or nullptr while the module has none.
 QWidget *create(RailModule module, AppState &state, QWidget *parent);
 
-// Makes the rail's detail panel show these cards.
-void install();
+// Makes the rail's detail panel show these cards. openNotesFolder shows the
+// notes folder to the user (the Notes card's folder button).
+void install(std::function<void()> openNotesFolder = {});
 
 } // namespace ModuleCards

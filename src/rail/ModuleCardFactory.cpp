@@ -6,6 +6,7 @@ namespace ModuleCardFactory {
 
 namespace {
 CardMaker installedMaker = nullptr;
+HeaderSymbolMaker installedHeaderSymbolMaker = nullptr;
 }
 
 void setCardMaker(CardMaker maker)
@@ -18,8 +19,18 @@ QWidget *createCard(RailModule module, AppState &state, QWidget *parent)
     return installedMaker ? installedMaker(module, state, parent) : nullptr;
 }
 
+void setHeaderSymbolMaker(HeaderSymbolMaker maker)
+{
+    installedHeaderSymbolMaker = maker;
+}
+
 QString headerSymbol(RailModule module)
 {
+    if (installedHeaderSymbolMaker) {
+        const QString symbol = installedHeaderSymbolMaker(module);
+        if (!symbol.isEmpty())
+            return symbol;
+    }
     return RailModulePresentation::symbol(module);
 }
 

@@ -17,6 +17,11 @@ using CardMaker = QWidget *(*)(RailModule module, AppState &state, QWidget *pare
 
 void setCardMaker(CardMaker maker);
 
+// The header symbol of a module whose card gives one (empty: the module's
+// own symbol).
+using HeaderSymbolMaker = QString (*)(RailModule module);
+void setHeaderSymbolMaker(HeaderSymbolMaker maker);
+
 // A new card for the module, or nullptr while the module has none; the
 // panel then shows the module's header alone.
 QWidget *createCard(RailModule module, AppState &state, QWidget *parent);

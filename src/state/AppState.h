@@ -421,6 +421,8 @@ private:
     ScheduledWork m_clipboardPulseResetWorkItem;
     QSet<QString> m_firedCalendarAlertKeys;
     QSet<QString> m_firedPrayerAlertKeys;
+    // The latest prayer-times fetch; an answer to an older one is dropped.
+    quint64 m_prayerFetchGeneration = 0;
     QSet<QString> m_firedReminderAlertKeys;
     QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
     QHash<QString, QDateTime> m_snoozedReminderDates;

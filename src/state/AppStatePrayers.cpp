@@ -27,9 +27,12 @@ void AppState::refreshPrayerTimes(bool force)
     setPrayerStatusMessage(QStringLiteral("Refreshing..."));
     setPrayerStatusTint(StatusTint::secondary);
 
+    // A forced fetch may overlap an earlier one (for another city, say);
+    // only the latest may change the day, the status or the loading flag.
+    const quint64 generation = ++m_prayerFetchGeneration;
     QPointer<AppState> self(this);
-    m_prayerTimesService->fetchPrayerDay(m_prayerSettings, m_clock.now(), [self](PrayerTimesService::Outcome outcome) {
-        if (!self)
+    m_prayerTimesService->fetchPrayerDay(m_prayerSettings, m_clock.now(), [self, generation](PrayerTimesService::Outcome outcome) {
+        if (!self || generation != self->m_prayerFetchGeneration)
             return;
         if (!outcome.ok()) {
             self->setPrayerStatusMessage(outcome.errorDescription());

@@ -341,3 +341,24 @@ TEST(AppStatePrayersTest, ADottedBuildCountsAsBuildZero)
 }
 
 } // namespace
+
+TEST(AppStatePrayersTest, OnlyTheLatestOfOverlappingFetchesCounts)
+{
+    Prayers prayers;
+    // The first fetch's answer is slow and would come last.
+    LoopbackHttpServer::Answer slow{200, timings(QStringLiteral("2026-03-02T04:41:00+00:00"))};
+    slow.delayMilliseconds = 400;
+    prayers.server.route(dayPath, slow);
+    prayers.state.refreshPrayerTimes(true);
+    ASSERT_TRUE(waitFor([&] { return prayers.requests() == 1; }));
+    prayers.server.route(dayPath, {200, timings(QStringLiteral("2026-03-02T04:52:00+00:00"))});
+    prayers.state.updatePrayerLocation(QStringLiteral("Cairo"), QStringLiteral("Egypt"));
+    ASSERT_TRUE(waitFor([&] { return prayers.requests() == 2; }));
+    prayers.waitUntilLoaded();
+    // Long enough for the slow answer to arrive and be dropped.
+    waitFor([] { return false; }, 800);
+    EXPECT_FALSE(prayers.state.isLoadingPrayers());
+    ASSERT_TRUE(prayers.state.prayerDay());
+    EXPECT_EQ(prayers.timeOf(PrayerName::fajr).date, QDateTime(QDate(2026, 3, 2), QTime(4, 52), QTimeZone::utc()));
+    EXPECT_EQ(prayers.state.prayerStatusMessage(), u"Updated");
+}

@@ -23,6 +23,8 @@ LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<httplib::Se
             }
             answer = found->second;
         }
+        if (answer.delayMilliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMilliseconds));
         response.status = answer.status;
         const std::string contentType = answer.contentType.toStdString();
         if (answer.chunked) {

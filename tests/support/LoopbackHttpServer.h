@@ -31,6 +31,8 @@ public:
         // Sent instead of the true length when set (the body is cut or
         // padded to match it).
         qint64 declaredLength = -1;
+        // How long the server takes before it answers.
+        int delayMilliseconds = 0;
     };
     struct Request
     {

@@ -81,3 +81,8 @@ LinuxPlatform::~LinuxPlatform()
 {
     Preferences::setStandard(nullptr);
 }
+
+void LinuxPlatform::openNotesFolder() const
+{
+    m_urlOpener->open(QUrl::fromLocalFile(m_notesScriptRunner->root()));
+}

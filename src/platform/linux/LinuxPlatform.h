@@ -40,6 +40,9 @@ public:
 
     const PlatformPorts &ports() const { return m_ports; }
 
+    // Shows the Markdown notes folder with the desktop's file handler.
+    void openNotesFolder() const;
+
 private:
     std::unique_ptr<JsonFilePreferences> m_preferences;
     std::unique_ptr<SystemClock> m_clock;

@@ -1,0 +1,130 @@
+#include "CalendarCard.h"
+
+#include "CalendarAgendaList.h"
+#include "CalendarWeekStrip.h"
+#include "CardBox.h"
+#include "CardLabel.h"
+#include "LocaleDates.h"
+#include "core/L10n.h"
+#include "platform/Clock.h"
+#include "rail/RailMotion.h"
+#include "rail/RailPainting.h"
+#include "state/AppState.h"
+#include "theme/TovikStyle.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int stripDays = 7;
+
+} // namespace
+
+CalendarCard::CalendarCard(AppState &state, QWidget *parent)
+    : ModuleCard(QStringLiteral("Calendar"), QStringLiteral("calendar"), nullptr, parent)
+    , m_state(state)
+    , m_selectedDayID(CalendarDayGroup::dayID(LocaleDates::localDay(state.ports().clock->now())))
+{
+    contentLayout()->setAlignment(Qt::Alignment());
+
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *week = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    week->setText(L10n::text(QStringLiteral("This week"), QStringLiteral("This week")));
+    m_headerDate = new CardLabel(RailPainting::font(15, QFont::Bold), CardColors::role(&TovikStyle::text));
+    titles->addWidget(week);
+    titles->addWidget(m_headerDate);
+    header->addLayout(titles, 1);
+    auto *pill = new CardBox(CardBox::capsule);
+    pill->setFill(CardColors::module(RailModule::calendar, 0.12));
+    pill->setStroke(CardColors::module(RailModule::calendar, 0.24), 0.8);
+    auto *pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(9, 5, 9, 5);
+    m_summary = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::module(RailModule::calendar));
+    pillRow->addWidget(m_summary);
+    header->addWidget(pill, 0, Qt::AlignBottom);
+    contentLayout()->addLayout(header);
+
+    m_strip = new CalendarWeekStrip;
+    connect(m_strip, &CalendarWeekStrip::daySelected, this, &CalendarCard::selectDay);
+    contentLayout()->addWidget(m_strip);
+
+    LeadMinutesBinding binding{
+        [this](const CalendarEvent &event) { return m_state.calendarAlertLeadMinutes(event); },
+        [this](int minutes, const CalendarEvent &event) { m_state.setCalendarAlertLeadMinutes(minutes, event); }};
+    m_agenda = new CalendarAgendaList(binding, *state.ports().clock, state.ports().urlOpener);
+    contentLayout()->addWidget(m_agenda);
+
+    connect(&m_state, &AppState::changed, this, &CalendarCard::refresh);
+    refresh();
+}
+
+void CalendarCard::selectDay(const QString &dayID)
+{
+    if (dayID == m_selectedDayID)
+        return;
+    m_selectedDayID = dayID;
+    refresh();
+}
+
+void CalendarCard::refresh()
+{
+    const QDateTime now = m_state.ports().clock->now();
+    const QList<CalendarDayGroup> days = upcomingDays(m_state.calendarEvents(), now);
+    const CalendarDayGroup chosen = selectedDay(days, m_selectedDayID, now);
+    const QDate today = LocaleDates::localDay(now);
+    m_headerDate->setText(LocaleDates::weekdayMonthDay(chosen.day));
+    m_summary->setText(summary(chosen));
+    m_strip->setDays(days, m_selectedDayID, today);
+    m_agenda->setDay(chosen, chosen.day == today, RailMotion::reduceMotion(m_state));
+}
+
+QString CalendarCard::headerDate() const
+{
+    return m_headerDate->text();
+}
+
+QString CalendarCard::summaryText() const
+{
+    return m_summary->text();
+}
+
+QList<CalendarDayGroup> CalendarCard::upcomingDays(const QList<CalendarEvent> &events, const QDateTime &now)
+{
+    const QDate today = LocaleDates::localDay(now);
+    QList<CalendarDayGroup> days;
+    for (int offset = 0; offset < stripDays; ++offset) {
+        const QDate day = today.addDays(offset);
+        if (!day.isValid())
+            continue;
+        CalendarDayGroup group{day, {}};
+        for (const CalendarEvent &event : events) {
+            if (LocaleDates::localDay(event.startDate) == day)
+                group.events.append(event);
+        }
+        days.append(group);
+    }
+    return days;
+}
+
+CalendarDayGroup CalendarCard::selectedDay(const QList<CalendarDayGroup> &days, const QString &selectedDayID,
+                                           const QDateTime &now)
+{
+    for (const CalendarDayGroup &day : days) {
+        if (day.id() == selectedDayID)
+            return day;
+    }
+    if (!days.isEmpty())
+        return days.first();
+    return {LocaleDates::localDay(now), {}};
+}
+
+QString CalendarCard::summary(const CalendarDayGroup &day)
+{
+    if (day.events.isEmpty())
+        return L10n::text(QStringLiteral("calendar.noEventsShort"), QStringLiteral("Clear"));
+    return L10n::format(QStringLiteral("calendar.eventCount"), QStringLiteral("%d events"),
+                        {(long long)day.events.size()});
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CardColor.h"
+#include "core/CalendarEvent.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AttendeeInitialsStack;
+class Clock;
+class MeetingLinkButton;
+class SegmentedControl;
+class TimelineMarker;
+class UrlOpener;
+
+// How an agenda row reads and writes its event's alert lead minutes.
+struct LeadMinutesBinding
+{
+    std::function<int(const CalendarEvent &)> get;
+    std::function<void(int, const CalendarEvent &)> set;
+};
+
+// One event of the Calendar card's agenda: a timeline marker and a card
+// with the attendees, the start time, the title, the time range, the
+// place, the alert lead and the meeting link. While the event runs, the
+// card, the pill and the times take the calendar tint.
+class CalendarEventAgendaRow : public QWidget
+{
+    Q_OBJECT
+public:
+    CalendarEventAgendaRow(const CalendarEvent &event, LeadMinutesBinding notifyMinutes, bool isFirst, bool isLast,
+                           Clock &clock, UrlOpener *opener, QWidget *parent = nullptr);
+
+    const CalendarEvent &event() const { return m_event; }
+    // Both ends included.
+    static bool isInProgress(const CalendarEvent &event, const QDateTime &now);
+    static QString timeRange(const CalendarEvent &event);
+    static std::optional<QString> cleanedLocation(const CalendarEvent &event);
+
+    // Reads the lead minutes again.
+    void refresh();
+
+    SegmentedControl *leadControl() const { return m_lead; }
+    MeetingLinkButton *meetingButton() const { return m_meetingButton; }
+    AttendeeInitialsStack *attendees() const { return m_attendees; }
+    TimelineMarker *marker() const { return m_marker; }
+    bool showsLocation() const { return m_showsLocation; }
+
+private:
+    // A colour by whether the event runs at paint time.
+    CardColor whileRunning(CardColor running, CardColor otherwise) const;
+
+    CalendarEvent m_event;
+    LeadMinutesBinding m_notifyMinutes;
+    Clock &m_clock;
+    SegmentedControl *m_lead;
+    MeetingLinkButton *m_meetingButton = nullptr;
+    AttendeeInitialsStack *m_attendees;
+    TimelineMarker *m_marker;
+    bool m_showsLocation = false;
+};

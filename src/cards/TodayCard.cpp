@@ -1,0 +1,302 @@
+#include "TodayCard.h"
+
+#include "CardBox.h"
+#include "CardActionButton.h"
+#include "CardSymbol.h"
+#include "CardLabel.h"
+#include "GlassTilePanel.h"
+#include "LocaleDates.h"
+#include "PrayerCountdown.h"
+#include "TodaySummaryTile.h"
+#include "TodayVisuals.h"
+#include "app/TovikFontLoader.h"
+#include "core/L10n.h"
+#include "platform/Clock.h"
+#include "platform/UrlOpener.h"
+#include "rail/RailPainting.h"
+#include "state/AppState.h"
+#include "theme/TovikStyle.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int shownReminderLimit = 3;
+
+QString text(const QString &english)
+{
+    return L10n::text(english, english);
+}
+
+// The greeting's face: the Arabic face when the interface is in Arabic.
+QFont greetingFont()
+{
+    const bool arabic = L10n::effectiveLanguageCode() == QStringLiteral("ar");
+    QFont font;
+    const QString family =
+        TovikFontLoader::family(arabic ? QStringLiteral("PlaypenSansArabic-Regular") : QStringLiteral("EduNSWACTCursive-Regular"));
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    font.setPixelSize(arabic ? 22 : 20);
+    font.setWeight(arabic ? QFont::Light : QFont::Normal);
+    return font;
+}
+
+bool isRainCode(int code)
+{
+    static const QList<int> codes{51, 53, 55, 61, 63, 65, 80, 81, 82};
+    return codes.contains(code);
+}
+
+} // namespace
+
+TodayCard::TodayCard(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *card = new QVBoxLayout(this);
+    card->setContentsMargins(0, 0, 0, 0);
+    card->setSpacing(18);
+
+    // The hero: greeting, date and weather.
+    auto *heading = new QVBoxLayout;
+    heading->setSpacing(4);
+    m_greeting = new CardLabel(greetingFont(), CardColors::role(&TovikStyle::text));
+    m_greeting->setMinimumScale(0.74);
+    m_date = new CardLabel(RailPainting::font(14, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    heading->addWidget(m_greeting);
+    heading->addWidget(m_date);
+    card->addLayout(heading);
+
+    auto *weather = new QHBoxLayout;
+    weather->setSpacing(10);
+    m_weatherSymbol = new CardSymbol(QStringLiteral("cloud.sun"), 18, CardColors::module(RailModule::today), QSize(34, 34));
+    auto *weatherTexts = new QVBoxLayout;
+    weatherTexts->setSpacing(2);
+    m_temperature = new CardLabel(RailPainting::font(22, QFont::Black), CardColors::role(&TovikStyle::text));
+    m_weatherLine = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    weatherTexts->addWidget(m_temperature);
+    weatherTexts->addWidget(m_weatherLine);
+    weather->addWidget(m_weatherSymbol, 0, Qt::AlignVCenter);
+    weather->addLayout(weatherTexts, 1);
+    card->addLayout(weather);
+
+    // The tiles on glass.
+    auto *panel = new GlassTilePanel(this);
+    auto *tiles = new QVBoxLayout(panel);
+    tiles->setContentsMargins(14, 14, 14, 14);
+    tiles->setSpacing(12);
+    m_nextUp = new TodaySummaryTile(QStringLiteral("calendar"), CardColors::module(RailModule::calendar),
+                                    QStringLiteral("Next up"));
+    m_nextPrayer = new TodaySummaryTile(QStringLiteral("seal"), CardColors::module(RailModule::prayers),
+                                        QStringLiteral("Next prayer"));
+    tiles->addWidget(m_nextUp);
+    tiles->addWidget(m_nextPrayer);
+    tiles->addWidget(buildRemindersTile());
+    card->addWidget(panel);
+
+    connect(&m_state, &AppState::changed, this, &TodayCard::refresh);
+    refresh();
+    m_state.refreshTodayWeather(false);
+}
+
+QWidget *TodayCard::buildRemindersTile()
+{
+    auto *tile = new CardBox(14);
+    tile->setFill(CardColors::role(&TovikStyle::surfaceRaised, 0.45));
+    tile->setStroke(CardColors::role(&TovikStyle::hairline, 0.24), 0.8);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new CardSymbol(QStringLiteral("checklist"), 13, CardColors::role(&TovikStyle::text), QSize(16, 16)));
+    auto *title = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    title->setText(text(QStringLiteral("Today reminders")));
+    header->addWidget(title, 1);
+    m_reminderCount = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    header->addWidget(m_reminderCount);
+    column->addLayout(header);
+
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(7);
+    for (int i = 0; i < shownReminderLimit; ++i) {
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        auto *symbol = new CardSymbol(QStringLiteral("circle"), 10, CardColors::role(&TovikStyle::iconSecondary), QSize(16, 16));
+        auto *name = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+        line->addWidget(symbol);
+        line->addWidget(name, 1);
+        rows->addWidget(row);
+        m_reminderRows.append(row);
+        m_reminderSymbols.append(symbol);
+        m_reminderTitles.append(name);
+    }
+    column->addLayout(rows);
+    m_noReminders = new CardLabel(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_noReminders->setText(text(QStringLiteral("No reminders due today.")));
+    column->addWidget(m_noReminders);
+    return tile;
+}
+
+void TodayCard::refresh()
+{
+    const QDateTime now = m_state.ports().clock->now();
+
+    m_greeting->setText(TodayVisuals::at(now).greeting);
+    m_date->setText(LocaleDates::dayMonthYear(LocaleDates::localDay(now)));
+
+    const std::optional<TodayWeather> &weather = m_state.todayWeather();
+    m_weatherSymbol->setSymbol(weatherSymbol(weather));
+    if (const std::optional<QColor> tint = weatherTint(weather))
+        m_weatherSymbol->setColor(CardColors::fixed(*tint));
+    else
+        m_weatherSymbol->setColor(CardColors::module(RailModule::today));
+    m_temperature->setText(temperatureText(weather));
+    m_weatherLine->setText(weatherDetail(weather, m_state.isLoadingTodayWeather(), m_state.todayWeatherStatusMessage()));
+    m_weatherLine->setColor(weather ? CardColors::role(&TovikStyle::secondaryText)
+                                    : CardColors::status(m_state.todayWeatherStatusTint()));
+
+    const std::optional<CalendarEvent> event = upcomingEvent(m_state.calendarEvents(), now);
+    m_nextUp->setTexts(event ? event->title : text(QStringLiteral("No upcoming events")), nextEventDetail(event, now));
+    const std::optional<QUrl> link = event ? event->meetingURL : std::nullopt;
+    if (link != m_meetingURL || bool(link) != bool(m_nextUp->accessory())) {
+        m_meetingURL = link;
+        if (link) {
+            auto *button = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.up.right"), QString());
+            button->setObjectName(QStringLiteral("openEventLink"));
+            button->setSymbolSize(14);
+            button->setFixedSize(32, 32);
+            button->setToolTip(text(QStringLiteral("Open event link")));
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                if (m_meetingURL && m_state.ports().urlOpener)
+                    m_state.ports().urlOpener->open(*m_meetingURL);
+            });
+            m_nextUp->setAccessory(button);
+        } else {
+            m_nextUp->setAccessory(nullptr);
+        }
+    }
+
+    const std::optional<PrayerTime> prayer = m_state.upcomingPrayer();
+    m_nextPrayer->setTexts(prayer ? PrayerNames::title(prayer->name) : text(QStringLiteral("Ready")),
+                           nextPrayerDetail(prayer, now));
+
+    const QList<ReminderItem> reminders = allTodayReminders(m_state.reminders(), now);
+    m_reminderCount->setText(reminderCountText(reminders.size()));
+    for (int i = 0; i < shownReminderLimit; ++i) {
+        const bool shown = i < reminders.size();
+        m_reminderRows[i]->setVisible(shown);
+        if (!shown)
+            continue;
+        const ReminderItem &reminder = reminders[i];
+        m_reminderSymbols[i]->setSymbol(reminder.isFlagged ? QStringLiteral("flag.fill") : QStringLiteral("circle"));
+        m_reminderSymbols[i]->setColor(reminder.isFlagged ? CardColors::module(RailModule::reminders)
+                                                          : CardColors::role(&TovikStyle::iconSecondary));
+        m_reminderTitles[i]->setText(reminder.title);
+    }
+    m_noReminders->setVisible(reminders.isEmpty());
+}
+
+QString TodayCard::weatherSymbol(const std::optional<TodayWeather> &weather)
+{
+    if (!weather)
+        return QStringLiteral("cloud.sun");
+    const int code = weather->weatherCode;
+    if (code == 0 || code == 1)
+        return QStringLiteral("sun.max");
+    if (code == 45 || code == 48)
+        return QStringLiteral("cloud.fog");
+    if (isRainCode(code))
+        return QStringLiteral("cloud.rain");
+    if (code == 95 || code == 96 || code == 99)
+        return QStringLiteral("cloud.bolt.rain");
+    return QStringLiteral("cloud.sun");
+}
+
+std::optional<QColor> TodayCard::weatherTint(const std::optional<TodayWeather> &weather)
+{
+    if (!weather)
+        return std::nullopt;
+    if (weather->weatherCode == 0 || weather->weatherCode == 1)
+        return QColor::fromRgbF(0.78f, 0.30f, 0.28f);
+    if (isRainCode(weather->weatherCode))
+        return QColor::fromRgbF(0.34f, 0.58f, 0.88f);
+    return std::nullopt;
+}
+
+QString TodayCard::temperatureText(const std::optional<TodayWeather> &weather)
+{
+    // A temperature no thermometer gives (damaged data) reads as unknown
+    // rather than overflowing the conversion.
+    if (!weather || !std::isfinite(weather->temperature) || std::abs(weather->temperature) > 1000)
+        return QStringLiteral("--°");
+    long rounded = std::lround(weather->temperature);
+    if (rounded == 0)
+        rounded = 0; // no "-0"
+    return QString::number(rounded) + u'°';
+}
+
+QString TodayCard::weatherDetail(const std::optional<TodayWeather> &weather, bool isLoading,
+                                 const QString &statusMessage)
+{
+    if (weather)
+        return weather->conditionText() + QStringLiteral(" • ") + weather->city;
+    if (isLoading)
+        return text(QStringLiteral("Loading weather..."));
+    if (!statusMessage.isEmpty())
+        return statusMessage;
+    return text(QStringLiteral("Weather uses your prayer city"));
+}
+
+std::optional<CalendarEvent> TodayCard::upcomingEvent(const QList<CalendarEvent> &events, const QDateTime &now)
+{
+    for (const CalendarEvent &event : events) {
+        if (event.startDate >= now)
+            return event;
+    }
+    return std::nullopt;
+}
+
+QString TodayCard::nextEventDetail(const std::optional<CalendarEvent> &event, const QDateTime &now)
+{
+    if (!event)
+        return text(QStringLiteral("Calendar is quiet"));
+    return LocaleDates::shortTime(event->startDate) + QStringLiteral(" • ") + event->startsInText(now);
+}
+
+QString TodayCard::nextPrayerDetail(const std::optional<PrayerTime> &prayer, const QDateTime &now)
+{
+    if (!prayer)
+        return text(QStringLiteral("Refresh prayer times"));
+    return PrayerCountdown::text(now, prayer->date, LocaleDates::shortTime(prayer->date));
+}
+
+QList<ReminderItem> TodayCard::allTodayReminders(const QList<ReminderItem> &reminders, const QDateTime &now)
+{
+    const QDate today = LocaleDates::localDay(now);
+    QList<ReminderItem> result;
+    for (const ReminderItem &reminder : reminders) {
+        if (reminder.dueDate && LocaleDates::localDay(*reminder.dueDate) == today)
+            result.append(reminder);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const ReminderItem &a, const ReminderItem &b) { return *a.dueDate < *b.dueDate; });
+    return result;
+}
+
+QString TodayCard::reminderCountText(qsizetype count)
+{
+    if (count == 0)
+        return L10n::text(QStringLiteral("today.noReminders"), QStringLiteral("Clear"));
+    return QString::number(count);
+}

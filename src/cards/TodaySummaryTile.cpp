@@ -1,0 +1,64 @@
+#include "TodaySummaryTile.h"
+
+#include "CardSymbol.h"
+#include "CardLabel.h"
+#include "core/L10n.h"
+#include "rail/RailPainting.h"
+#include "theme/TovikStyle.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TodaySummaryTile::TodaySummaryTile(const QString &symbol, CardColor tint, const QString &title, QWidget *parent)
+    : CardBox(14, parent)
+{
+    setFill(CardColors::role(&TovikStyle::surfaceRaised, 0.45));
+    setStroke(CardColors::role(&TovikStyle::hairline, 0.24), 0.8);
+    setMinimumHeight(62);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(11, 11, 11, 11);
+    m_row->setSpacing(10);
+
+    auto *icon = new CardSymbol(symbol, 13, tint, QSize(28, 28), this);
+    icon->setBacking(8, [tint](TovikColorScheme scheme) { return RailPainting::withOpacity(tint(scheme), 0.13); });
+    m_row->addWidget(icon);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto *caption = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    caption->setText(L10n::text(title, title));
+    m_value = new CardLabel(RailPainting::font(13, QFont::Black), CardColors::role(&TovikStyle::text));
+    m_detail = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    column->addWidget(caption);
+    column->addWidget(m_value);
+    column->addWidget(m_detail);
+    m_row->addLayout(column, 1);
+}
+
+void TodaySummaryTile::setTexts(const QString &value, const QString &detail)
+{
+    m_value->setText(value);
+    m_detail->setText(detail);
+}
+
+QString TodaySummaryTile::value() const
+{
+    return m_value->text();
+}
+
+QString TodaySummaryTile::detail() const
+{
+    return m_detail->text();
+}
+
+void TodaySummaryTile::setAccessory(QWidget *accessory)
+{
+    if (accessory == m_accessory)
+        return;
+    delete m_accessory;
+    m_accessory = accessory;
+    if (accessory)
+        m_row->addWidget(accessory, 0, Qt::AlignVCenter);
+}

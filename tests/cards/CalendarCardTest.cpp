@@ -1,0 +1,193 @@
+#include "DayCardFixture.h"
+
+#include "cards/AttendeeInitialsStack.h"
+#include "cards/CalendarAgendaList.h"
+#include "cards/CalendarCard.h"
+#include "cards/CalendarEmptyAgendaRow.h"
+#include "cards/CalendarEventAgendaRow.h"
+#include "cards/CalendarWeekStrip.h"
+#include "cards/MeetingLinkButton.h"
+#include "cards/SegmentedControl.h"
+#include "cards/TimelineMarker.h"
+
+#include <QTest>
+
+namespace {
+
+CalendarEvent event(const QString &id, const QDateTime &start, int minutes)
+{
+    return CalendarEvent{id, id, start, start.addSecs(minutes * 60), {}, {}, {}};
+}
+
+class CalendarCardTest : public DayCardFixture
+{
+protected:
+    QList<CalendarWeekStripCell *> cells(CalendarCard &card)
+    {
+        QList<CalendarWeekStripCell *> result;
+        for (QAbstractButton *cell : card.weekStrip()->cells())
+            result.append(static_cast<CalendarWeekStripCell *>(cell));
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(CalendarCardTest, WeekCrossesAMonthEndAndASummerTimeChangeDayByDay)
+{
+    // Europe/London puts its clocks forward on Sunday 29 March 2026; local
+    // midnight of Monday 30 March is 23:00 UTC on the 29th.
+    useTimeZone("Europe/London");
+    setNow(local(2026, 3, 26, 12, 0));
+    const QList<CalendarDayGroup> days = CalendarCard::upcomingDays({}, now());
+    ASSERT_EQ(days.size(), 7);
+    QStringList ids;
+    for (int i = 0; i < days.size(); ++i) {
+        EXPECT_EQ(days[i].day, QDate(2026, 3, 26).addDays(i));
+        ids.append(days[i].id());
+    }
+    EXPECT_EQ(ids, (QStringList{"2026-03-26", "2026-03-27", "2026-03-28", "2026-03-29", "2026-03-30", "2026-03-31",
+                                "2026-04-01"}));
+
+    // Choosing Monday shows Monday's events, not Sunday's.
+    state->setCalendarEvents({event(QStringLiteral("sunday"), local(2026, 3, 29, 9, 0), 30),
+                              event(QStringLiteral("monday"), local(2026, 3, 30, 0, 30), 30)});
+    CalendarCard card(*state);
+    const QList<CalendarWeekStripCell *> strip = cells(card);
+    ASSERT_EQ(strip.size(), 7);
+    EXPECT_EQ(strip[0]->accessibleName(), "Today 26");
+    QTest::mouseClick(strip[4], Qt::LeftButton);
+    EXPECT_EQ(card.selectedDayID(), "2026-03-30");
+    int selected = 0;
+    for (CalendarWeekStripCell *cell : cells(card))
+        selected += cell->isSelected() ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    ASSERT_EQ(card.agenda()->rows().size(), 1);
+    EXPECT_EQ(card.agenda()->rows()[0]->event().id, "monday");
+    EXPECT_EQ(card.headerDate(), "Monday, Mar 30");
+    EXPECT_EQ(card.summaryText(), "1 events");
+}
+
+TEST_F(CalendarCardTest, EventsBelongToTheDayTheyStartOn)
+{
+    setNow(local(2026, 3, 14, 12, 0));
+    const CalendarEvent yesterday = event(QStringLiteral("yesterday"), local(2026, 3, 13, 22, 0), 24 * 60);
+    const CalendarEvent late = event(QStringLiteral("late"), local(2026, 3, 14, 23, 30), 90);
+    const CalendarEvent early = event(QStringLiteral("early"), local(2026, 3, 14, 8, 0), 30);
+    const QList<CalendarDayGroup> days = CalendarCard::upcomingDays({yesterday, early, late}, now());
+    ASSERT_EQ(days[0].events.size(), 2);
+    EXPECT_EQ(days[0].events[0].id, "early");
+    EXPECT_EQ(days[0].events[1].id, "late");
+    EXPECT_TRUE(days[1].events.isEmpty());
+    EXPECT_EQ(CalendarCard::summary(days[0]), "2 events");
+    EXPECT_EQ(CalendarCard::summary(days[1]), "Clear");
+}
+
+TEST_F(CalendarCardTest, AStaleChoiceShowsTheFirstDayWithNoCellHighlighted)
+{
+    setNow(local(2026, 3, 14, 23, 59));
+    CalendarCard card(*state);
+    EXPECT_EQ(card.selectedDayID(), "2026-03-14");
+    // Midnight passes while the card is shown.
+    setNow(local(2026, 3, 15, 0, 1));
+    state->setCalendarEvents({event(QStringLiteral("sunday"), local(2026, 3, 15, 9, 0), 30)});
+    EXPECT_EQ(card.headerDate(), "Sunday, Mar 15");
+    for (CalendarWeekStripCell *cell : cells(card))
+        EXPECT_FALSE(cell->isSelected());
+    ASSERT_EQ(card.agenda()->rows().size(), 1);
+}
+
+TEST_F(CalendarCardTest, EmptyDaysSayWhetherTheyAreToday)
+{
+    setNow(local(2026, 3, 14, 12, 0));
+    CalendarCard card(*state);
+    auto empty = card.agenda()->findChild<CalendarEmptyAgendaRow *>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), "No events today.");
+    EXPECT_EQ(card.summaryText(), "Clear");
+    QTest::mouseClick(cells(card)[2], Qt::LeftButton);
+    empty = card.agenda()->findChild<CalendarEmptyAgendaRow *>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), "No events.");
+    for (CalendarWeekStripCell *cell : cells(card))
+        EXPECT_FALSE(cell->hasEvents());
+}
+
+TEST_F(CalendarCardTest, LeadSegmentsWriteThroughTheStateAndANewCardReadsThemBack)
+{
+    setNow(local(2026, 3, 14, 9, 0));
+    state->setCalendarEvents({event(QStringLiteral("a"), local(2026, 3, 14, 10, 0), 30)});
+    {
+        CalendarCard card(*state);
+        CalendarEventAgendaRow *row = card.agenda()->rows().value(0);
+        ASSERT_NE(row, nullptr);
+        SegmentedControl *lead = row->leadControl();
+        EXPECT_EQ(lead->chosenIndex(), 0); // 10 by default
+        QTest::mouseClick(lead, Qt::LeftButton, {}, lead->segmentRect(2).center());
+        EXPECT_EQ(state->calendarAlertLeadMinutesByEventID().value(QStringLiteral("a")), 2);
+        EXPECT_EQ(platform.preferences.value(QStringLiteral("calendarAlertLeadMinutesByEventID")).toObject().value("a").toInt(), 2);
+    }
+    CalendarCard again(*state);
+    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->value(), 2);
+
+    // A stored lead that no segment stands for chooses none.
+    state->setCalendarAlertLeadMinutesByEventID({{QStringLiteral("a"), 15}});
+    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->chosenIndex(), -1);
+}
+
+TEST_F(CalendarCardTest, RowPartsFollowTheEvent)
+{
+    setNow(local(2026, 3, 14, 10, 0));
+    CalendarEvent first = event(QStringLiteral("first"), now(), 30); // starts exactly now
+    first.attendeeInitials = {"A", "B", "C", "D", "E", "F"};
+    first.location = QStringLiteral("  \n ");
+    CalendarEvent middle = event(QStringLiteral("middle"), now().addSecs(3600), 30);
+    middle.attendeeInitials = {"A", "B", "C", "D"};
+    middle.location = QStringLiteral(" Room 4 ");
+    middle.meetingURL = QUrl(QStringLiteral("https://meet.example.com/m"));
+    CalendarEvent last = event(QStringLiteral("last"), now().addSecs(7200), 30);
+    state->setCalendarEvents({first, middle, last});
+    CalendarCard card(*state);
+    const QList<CalendarEventAgendaRow *> rows = card.agenda()->rows();
+    ASSERT_EQ(rows.size(), 3);
+
+    EXPECT_TRUE(rows[0]->marker()->isFirst());
+    EXPECT_FALSE(rows[0]->marker()->isLast());
+    EXPECT_FALSE(rows[1]->marker()->isFirst());
+    EXPECT_FALSE(rows[1]->marker()->isLast());
+    EXPECT_TRUE(rows[2]->marker()->isLast());
+
+    EXPECT_EQ(rows[0]->attendees()->circleCount(), 4);
+    EXPECT_EQ(rows[0]->attendees()->overflowText(), "+3");
+    EXPECT_EQ(rows[1]->attendees()->overflowText(), "+1");
+    EXPECT_TRUE(rows[2]->attendees()->isHidden());
+
+    EXPECT_FALSE(rows[0]->showsLocation());
+    EXPECT_EQ(CalendarEventAgendaRow::cleanedLocation(middle), "Room 4");
+    EXPECT_TRUE(rows[1]->showsLocation());
+    EXPECT_EQ(CalendarEventAgendaRow::timeRange(middle), "11:00 AM - 11:30 AM");
+
+    // In progress at both ends, not a minute after.
+    EXPECT_TRUE(CalendarEventAgendaRow::isInProgress(first, first.startDate));
+    EXPECT_TRUE(CalendarEventAgendaRow::isInProgress(first, first.endDate));
+    EXPECT_FALSE(CalendarEventAgendaRow::isInProgress(first, first.endDate.addSecs(60)));
+
+    EXPECT_EQ(rows[0]->meetingButton(), nullptr);
+    MeetingLinkButton *button = rows[1]->meetingButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "https://meet.example.com/m");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(platform.urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://meet.example.com/m"))});
+}
+
+TEST_F(CalendarCardTest, RowsStayWhileTheirDayIsUnchanged)
+{
+    setNow(local(2026, 3, 14, 9, 0));
+    state->setCalendarEvents({event(QStringLiteral("a"), local(2026, 3, 14, 10, 0), 30)});
+    CalendarCard card(*state);
+    QPointer<CalendarEventAgendaRow> row = card.agenda()->rows().value(0);
+    state->setReminders({});
+    state->setCalendarEvents(state->calendarEvents());
+    EXPECT_FALSE(row.isNull());
+}
+

@@ -1,0 +1,121 @@
+// Renders the Today, Calendar, Prayers and Notes cards in the expanded
+// side rail with realistic sample data, in English and Arabic, light and
+// dark, into the folder given as the first argument. Run offscreen by
+// scripts/card-screenshots.
+#include "DayCardSamples.h"
+
+#include "app/TovikFontLoader.h"
+#include "cards/ModuleCards.h"
+#include "cards/NotesCard.h"
+#include "core/RailLayout.h"
+#include "rail/ModuleDetailPanel.h"
+
+#include "FakePlatform.h"
+#include "TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// The panel's own pixels over a desktop background, as a compositing
+// desktop shows them.
+QImage onDesktop(QWidget &widget)
+{
+    widget.show();
+    QApplication::processEvents();
+    const QPixmap panel = widget.grab();
+    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(panel.devicePixelRatio());
+    QPainter painter(&image);
+    QLinearGradient desktop(0, 0, 0, widget.height());
+    desktop.setColorAt(0, QColor(0x4a, 0x5d, 0x73));
+    desktop.setColorAt(1, QColor(0x2f, 0x3d, 0x4f));
+    painter.fillRect(QRectF(QPointF(), QSizeF(widget.size())), desktop);
+    painter.drawPixmap(0, 0, panel);
+    painter.end();
+    return image;
+}
+
+struct Shot
+{
+    RailModule module;
+    const char *name;
+};
+
+// The detail panel's width in the expanded side rail.
+const int panelWidth = int(RailLayout::cardWidth());
+
+void render(const QString &folder, const Shot &shot, bool arabic, bool dark)
+{
+    QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    QLocale::setDefault(QLocale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    FakePlatform platform(QJsonObject{{QStringLiteral("railEdge"), QStringLiteral("right")},
+                                      {QStringLiteral("appLanguage"), arabic ? QStringLiteral("arabic") : QStringLiteral("english")},
+                                      {QStringLiteral("tovikAppearanceMode"), dark ? QStringLiteral("dark") : QStringLiteral("light")}});
+    // Saturday 14 March 2026, 10:20 in Riyadh: the design review runs, the
+    // weekly sync is next.
+    platform.clock.setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 20), Qt::LocalTime).toUTC());
+    platform.appearance.setPrefersReducedMotion(true);
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    DayCardSamples::fill(state, platform.clock.now());
+    state.openModule(shot.module);
+    QApplication::processEvents();
+    DayCardSamples::fill(state, platform.clock.now());
+
+    // The detail panel alone, as tall as its card, so that the whole card
+    // shows without scrolling.
+    ModuleDetailPanel panel(state, shot.module);
+    panel.resize(panelWidth, 3000);
+    // The Notes card with its composer open.
+    if (auto *card = qobject_cast<NotesCard *>(panel.card())) {
+        card->toggleComposer();
+        DayCardSamples::fill(state, platform.clock.now());
+    }
+    panel.show();
+    QApplication::processEvents();
+    if (QWidget *card = panel.card()) {
+        const QRect place(card->mapTo(&panel, QPoint(0, 0)), card->size());
+        panel.resize(panelWidth, place.bottom() + ModuleDetailPanel::padding + 8);
+    }
+    QWidget &view = panel;
+    const QString path = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(folder, QString::fromLatin1(shot.name), arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                  dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    const QImage image = onDesktop(view);
+    if (!image.save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The sample day is set in Riyadh whatever the machine's zone.
+    qputenv("TZ", "Asia/Riyadh");
+    TempHome home;
+    QApplication application(argc, argv);
+    ModuleCards::install();
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/cards");
+    QDir().mkpath(folder);
+    const QList<Shot> shots{{RailModule::today, "today"},
+                            {RailModule::calendar, "calendar"},
+                            {RailModule::prayers, "prayers"},
+                            {RailModule::notes, "notes"}};
+    for (const Shot &shot : shots) {
+        for (bool arabic : {false, true}) {
+            for (bool dark : {false, true})
+                render(folder, shot, arabic, dark);
+        }
+    }
+    return 0;
+}

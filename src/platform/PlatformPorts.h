@@ -11,6 +11,7 @@ class LoopPlayerFactory;
 class MediaPlayers;
 class NotificationCenter;
 class OtherApplications;
+class PointerMonitor;
 class PowerSources;
 class PanelWindowSystem;
 class Preferences;
@@ -48,5 +49,7 @@ struct PlatformPorts
     FolderChooser *folderChooser = nullptr;
     Screens *screens = nullptr;
     PanelWindowSystem *panelWindows = nullptr;
+    // None: the desktop offers no pointer monitor.
+    PointerMonitor *pointerMonitor = nullptr;
     OtherApplications *otherApplications = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "FakeNotificationCenter.h"
 #include "FakeOtherApplications.h"
 #include "FakePanelWindowSystem.h"
+#include "FakePointerMonitor.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
@@ -61,6 +62,7 @@ public:
         ports.screens = &screens;
         ports.panelWindows = &panelWindows;
         ports.otherApplications = &otherApplications;
+        ports.pointerMonitor = &pointerMonitor;
         return ports;
     }
 
@@ -86,4 +88,7 @@ public:
     FakeScreens screens;
     FakePanelWindowSystem panelWindows;
     FakeOtherApplications otherApplications;
+    // Not granted unless the test says so: the hover tracking then polls,
+    // and a test moves the fake pointer without telling anyone.
+    FakePointerMonitor pointerMonitor{false};
 };

@@ -20,6 +20,7 @@
 #include "VdirEventStore.h"
 #include "X11OtherApplications.h"
 #include "X11PanelWindowSystem.h"
+#include "XInputPointerMonitor.h"
 
 #include <QNetworkAccessManager>
 
@@ -45,6 +46,7 @@ LinuxPlatform::LinuxPlatform()
     , m_screens(std::make_unique<QtScreens>())
     , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
     , m_otherApplications(std::make_unique<X11OtherApplications>())
+    , m_pointerMonitor(std::make_unique<XInputPointerMonitor>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -67,6 +69,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.screens = m_screens.get();
     m_ports.panelWindows = m_panelWindows.get();
     m_ports.otherApplications = m_otherApplications.get();
+    m_ports.pointerMonitor = m_pointerMonitor.get();
     Preferences::setStandard(m_preferences.get());
 }
 

@@ -5,6 +5,7 @@ class Clipboard;
 class Clock;
 class DesktopPictureSetter;
 class EventStore;
+class FileSharing;
 class FolderChooser;
 class IdleSleepInhibitor;
 class LoopPlayerFactory;
@@ -22,6 +23,7 @@ class StreamPlayerFactory;
 class ScriptRunner;
 class SystemAppearance;
 class SystemWakeMonitor;
+class UrlOpener;
 
 // The outside world as AppState and its services see it. The application
 // fills it with the Linux adapters; tests fill it with fakes. Every pointer
@@ -52,4 +54,6 @@ struct PlatformPorts
     // None: the desktop offers no pointer monitor.
     PointerMonitor *pointerMonitor = nullptr;
     OtherApplications *otherApplications = nullptr;
+    UrlOpener *urlOpener = nullptr;
+    FileSharing *fileSharing = nullptr;
 };

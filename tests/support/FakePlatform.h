@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "FakeDesktopPictureSetter.h"
 #include "FakeEventStore.h"
+#include "FakeFileSharing.h"
 #include "FakeFolderChooser.h"
 #include "FakeIdleSleepInhibitor.h"
 #include "FakeLoopPlayerFactory.h"
@@ -19,6 +20,7 @@
 #include "FakeScriptRunner.h"
 #include "FakeStreamPlayer.h"
 #include "FakeScreens.h"
+#include "FakeUrlOpener.h"
 #include "MemoryPreferences.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
@@ -63,6 +65,8 @@ public:
         ports.panelWindows = &panelWindows;
         ports.otherApplications = &otherApplications;
         ports.pointerMonitor = &pointerMonitor;
+        ports.urlOpener = &urlOpener;
+        ports.fileSharing = &fileSharing;
         return ports;
     }
 
@@ -91,4 +95,6 @@ public:
     // Not granted unless the test says so: the hover tracking then polls,
     // and a test moves the fake pointer without telling anyone.
     FakePointerMonitor pointerMonitor{false};
+    FakeUrlOpener urlOpener;
+    FakeFileSharing fileSharing;
 };

@@ -1,6 +1,8 @@
 #include "LinuxPlatform.h"
 
+#include "DesktopUrlOpener.h"
 #include "FreedesktopNotificationCenter.h"
+#include "KdeConnectFileSharing.h"
 #include "JsonFilePreferences.h"
 #include "LinuxDesktopPictureSetter.h"
 #include "LogindIdleSleepInhibitor.h"
@@ -35,7 +37,8 @@ LinuxPlatform::LinuxPlatform()
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
     , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
     , m_appearance(std::make_unique<PortalAppearance>())
-    , m_notificationCenter(std::make_unique<FreedesktopNotificationCenter>(*m_clock))
+    , m_notificationCenter(
+          std::make_unique<FreedesktopNotificationCenter>(*m_clock, QDBusConnection::sessionBus(), m_wake.get()))
     , m_alertSoundPlayer(std::make_unique<QtAlertSoundPlayer>())
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
@@ -47,6 +50,8 @@ LinuxPlatform::LinuxPlatform()
     , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
     , m_otherApplications(std::make_unique<X11OtherApplications>())
     , m_pointerMonitor(std::make_unique<XInputPointerMonitor>())
+    , m_urlOpener(std::make_unique<DesktopUrlOpener>())
+    , m_fileSharing(std::make_unique<KdeConnectFileSharing>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -70,6 +75,8 @@ LinuxPlatform::LinuxPlatform()
     m_ports.panelWindows = m_panelWindows.get();
     m_ports.otherApplications = m_otherApplications.get();
     m_ports.pointerMonitor = m_pointerMonitor.get();
+    m_ports.urlOpener = m_urlOpener.get();
+    m_ports.fileSharing = m_fileSharing.get();
     Preferences::setStandard(m_preferences.get());
 }
 

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class DesktopUrlOpener;
 class FreedesktopNotificationCenter;
+class KdeConnectFileSharing;
 class JsonFilePreferences;
 class LogindIdleSleepInhibitor;
 class LogindWakeMonitor;
@@ -62,5 +64,7 @@ private:
     std::unique_ptr<X11PanelWindowSystem> m_panelWindows;
     std::unique_ptr<X11OtherApplications> m_otherApplications;
     std::unique_ptr<XInputPointerMonitor> m_pointerMonitor;
+    std::unique_ptr<DesktopUrlOpener> m_urlOpener;
+    std::unique_ptr<KdeConnectFileSharing> m_fileSharing;
     PlatformPorts m_ports;
 };

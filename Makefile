@@ -1,5 +1,6 @@
-# The two commands of the README. Both run scripts/setup first, so a fresh
-# Debian 12 machine needs nothing else.
+# The two commands of the README (through ./make, which installs make where
+# it is missing). Both run scripts/setup first, so a fresh Debian 12 machine
+# needs nothing else.
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build release run test bench clean

@@ -27,10 +27,11 @@ std::chrono::milliseconds milliseconds(double seconds)
 
 } // namespace
 
-RailHoverController::RailHoverController(AppState &state, Clock &clock, Screens &screens,
-                                         RailWindowController &windows)
+RailHoverController::RailHoverController(AppState &state, Clock &clock, PointerMonitor *pointerMonitor,
+                                         Screens &screens, RailWindowController &windows)
     : m_state(state)
     , m_clock(clock)
+    , m_pointerMonitor(pointerMonitor)
     , m_screens(screens)
     , m_windows(windows)
 {
@@ -46,7 +47,7 @@ void RailHoverController::startRailHoverTracking()
     if (m_tracker)
         m_tracker->stop();
     m_tracker = std::make_unique<RailHoverTracker>(
-        m_clock, [this] { return preferredHoverTrackingInterval(); }, [this] { updateRailHoverState(false); });
+        m_clock, m_pointerMonitor, [this] { return preferredHoverTrackingInterval(); }, [this] { updateRailHoverState(false); });
     m_tracker->start();
 }
 

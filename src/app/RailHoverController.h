@@ -10,6 +10,7 @@
 
 class AppState;
 class Clock;
+class PointerMonitor;
 class RailWindowController;
 class Screens;
 
@@ -19,7 +20,9 @@ class Screens;
 class RailHoverController
 {
 public:
-    RailHoverController(AppState &state, Clock &clock, Screens &screens, RailWindowController &windows);
+    // pointerMonitor may be null: the tracking then polls.
+    RailHoverController(AppState &state, Clock &clock, PointerMonitor *pointerMonitor, Screens &screens,
+                        RailWindowController &windows);
     ~RailHoverController();
     RailHoverController(const RailHoverController &) = delete;
     RailHoverController &operator=(const RailHoverController &) = delete;
@@ -46,6 +49,7 @@ public:
 private:
     AppState &m_state;
     Clock &m_clock;
+    PointerMonitor *m_pointerMonitor;
     Screens &m_screens;
     RailWindowController &m_windows;
 

@@ -1,13 +1,48 @@
 #include "RailHoverTracker.h"
 
 #include "platform/Clock.h"
+#include "platform/PointerMonitor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 using namespace std::chrono_literals;
 
-RailHoverTracker::RailHoverTracker(Clock &clock, std::function<double()> interval, std::function<void()> update)
+// The pointer events of this application's own windows.
+class RailHoverTracker::LocalMonitor final : public QObject
+{
+public:
+    explicit LocalMonitor(RailHoverTracker &tracker) : m_tracker(tracker)
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            m_tracker.requestUpdate();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    RailHoverTracker &m_tracker;
+};
+
+RailHoverTracker::RailHoverTracker(Clock &clock, PointerMonitor *globalMonitor, std::function<double()> interval,
+                                   std::function<void()> update)
     : m_clock(clock)
+    , m_globalMonitor(globalMonitor)
     , m_interval(std::move(interval))
-    , m_scheduler(clock, std::move(update))
+    , m_update(std::move(update))
+    , m_scheduler(clock, [this] { runUpdate(); })
 {
 }
 
@@ -21,13 +56,26 @@ void RailHoverTracker::start()
     if (m_isStarted)
         return;
     m_isStarted = true;
-    m_fallbackTimer = m_clock.every(60ms, [this] { requestUpdate(); });
+    m_localMonitor = std::make_unique<LocalMonitor>(*this);
+    if (m_globalMonitor && m_globalMonitor->start()) {
+        m_globalMonitorStarted = true;
+        QObject::connect(m_globalMonitor, &PointerMonitor::pointerActivity, m_localMonitor.get(),
+                         [this] { globalActivity(); });
+    } else {
+        m_fallbackTimer = m_clock.every(60ms, [this] { requestUpdate(); });
+    }
     requestUpdate();
 }
 
 void RailHoverTracker::stop()
 {
     m_isStarted = false;
+    // Gone with the local monitor: its filter and the global connection.
+    m_localMonitor.reset();
+    if (m_globalMonitorStarted) {
+        m_globalMonitorStarted = false;
+        m_globalMonitor->stop();
+    }
     m_fallbackTimer.cancel();
     m_scheduler.cancel();
 }
@@ -36,4 +84,20 @@ void RailHoverTracker::requestUpdate()
 {
     if (m_isStarted)
         m_scheduler.request(m_interval());
+}
+
+void RailHoverTracker::globalActivity()
+{
+    requestUpdate();
+    // Until the update has looked at the pointer, more activity would only
+    // ask again for the same update: the monitor may as well sleep.
+    if (m_scheduler.isPending())
+        m_globalMonitor->pause();
+}
+
+void RailHoverTracker::runUpdate()
+{
+    if (m_globalMonitorStarted)
+        m_globalMonitor->resume();
+    m_update();
 }

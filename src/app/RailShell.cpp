@@ -13,7 +13,8 @@ RailShell::RailShell(AppState &state, const PlatformPorts &ports, RailWindowCont
     if (!makePanel)
         makePanel = [this](const ScreenInfo &screen, const QRectF &frame) { return makeDefaultPanel(screen, frame); };
     m_windows = std::make_unique<RailWindowController>(state, *ports.clock, *ports.screens, std::move(makePanel));
-    m_hover = std::make_unique<RailHoverController>(state, *ports.clock, *ports.screens, *m_windows);
+    m_hover = std::make_unique<RailHoverController>(state, *ports.clock, ports.pointerMonitor, *ports.screens,
+                                                    *m_windows);
     m_windows->onHoverUpdateNeeded = [this] { m_hover->requestUpdate(); };
 }
 

@@ -12,6 +12,7 @@ class LoopPlayerFactory;
 class MediaPlayers;
 class NotificationCenter;
 class OtherApplications;
+class PointerMonitor;
 class PowerSources;
 class PanelWindowSystem;
 class Preferences;
@@ -50,6 +51,8 @@ struct PlatformPorts
     FolderChooser *folderChooser = nullptr;
     Screens *screens = nullptr;
     PanelWindowSystem *panelWindows = nullptr;
+    // None: the desktop offers no pointer monitor.
+    PointerMonitor *pointerMonitor = nullptr;
     OtherApplications *otherApplications = nullptr;
     UrlOpener *urlOpener = nullptr;
     FileSharing *fileSharing = nullptr;

@@ -8,6 +8,7 @@
 #include "theme/TovikStyle.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,7 +45,34 @@ ModuleDetailPanel::ModuleDetailPanel(AppState &state, RailModule module, QWidget
     , m_content(nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_content = buildContent(module);
+}
+
+void ModuleDetailPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_content)
+        m_content = buildContent(m_module);
+}
+
+void ModuleDetailPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The window system hiding the window for a moment keeps what shows.
+    if (event->spontaneous())
+        return;
+    // Off screen a card would only follow the state for nobody; the next
+    // show builds it afresh, as a swap would. A card's own button may have
+    // collapsed the rail, so the card goes once that click has returned.
+    if (m_swap)
+        m_swap->stop();
+    for (QWidget *old : {m_leaving.data(), m_content}) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_leaving = nullptr;
+    m_content = nullptr;
 }
 
 QWidget *ModuleDetailPanel::buildContent(RailModule module)
@@ -85,16 +113,18 @@ QWidget *ModuleDetailPanel::buildContent(RailModule module)
 
 ModuleDetailHeader *ModuleDetailPanel::header() const
 {
-    return m_content->findChild<ModuleDetailHeader *>();
+    return m_content ? m_content->findChild<ModuleDetailHeader *>() : nullptr;
 }
 
 QScrollArea *ModuleDetailPanel::scrollArea() const
 {
-    return m_content->findChild<QScrollArea *>();
+    return m_content ? m_content->findChild<QScrollArea *>() : nullptr;
 }
 
 QWidget *ModuleDetailPanel::card() const
 {
+    if (!m_content)
+        return nullptr;
     for (QWidget *child : m_content->findChildren<QWidget *>()) {
         if (child->property(cardProperty).toBool())
             return child;
@@ -107,6 +137,8 @@ void ModuleDetailPanel::setModule(RailModule module)
     if (module == m_module)
         return;
     m_module = module;
+    if (!m_content)
+        return;
     if (m_swap)
         m_swap->stop();
     delete m_leaving;
@@ -144,7 +176,8 @@ QRect ModuleDetailPanel::contentRect() const
 void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_content->setGeometry(contentRect());
+    if (m_content)
+        m_content->setGeometry(contentRect());
     if (m_leaving)
         m_leaving->resize(contentRect().size());
 }

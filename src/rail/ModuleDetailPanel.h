@@ -14,7 +14,9 @@ class QVariantAnimation;
 // header above a scrolling area that holds the module's card. Showing
 // another module keeps the panel and its glass in place and swaps only the
 // content, the old drifting off to the leading side as the new arrives;
-// every swap builds the card afresh.
+// every swap builds the card afresh. Only a panel on screen holds content,
+// and then only the selected module's: a hidden panel (the rail collapsed)
+// builds no card and lets go of the one it had.
 class ModuleDetailPanel : public QWidget
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     void setModule(RailModule module);
 
     // What shows now: the content column, its header and its card (none
-    // while the module has no card).
+    // while the panel is hidden or the module has no card).
     QWidget *content() const { return m_content; }
     ModuleDetailHeader *header() const;
     QWidget *card() const;
@@ -36,6 +38,8 @@ public:
     static constexpr double cornerRadius = 28;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

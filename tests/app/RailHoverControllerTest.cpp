@@ -2,11 +2,23 @@
 
 #include "app/RailHoverUpdateScheduler.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
 namespace {
 
+// Every hover behaviour as the desktop's pointer monitor drives it: no
+// polling, only the reported activity.
 class RailHoverControllerTest : public RailShellFixture
 {
 protected:
+    void SetUp() override
+    {
+        RailShellFixture::SetUp();
+        platform.pointerMonitor.granted = true;
+    }
+
     // Collapsed right rail on A: 18 x 716 at (1422, 104.5); its hot zone is
     // x 1416...1443, y 396.5...528.5.
     void openByHover()
@@ -36,7 +48,7 @@ TEST_F(RailHoverControllerTest, HotZoneOpensTheRailWithinTheDelay)
     };
     for (const auto &c : cases) {
         state->hideToEdge();
-        platform.screens.pointer = c.pointer;
+        pointAt(c.pointer.x(), c.pointer.y());
         advance(120ms);
         EXPECT_EQ(state->isExpanded(), c.opens) << c.name;
         EXPECT_EQ(state->isDockRevealed(), c.opens) << c.name;
@@ -241,7 +253,7 @@ TEST(RailHoverTrackerTest, PollsOnlyWhileStarted)
 {
     FakeClock clock;
     int updates = 0;
-    RailHoverTracker tracker(clock, [] { return 0.06; }, [&] { ++updates; });
+    RailHoverTracker tracker(clock, nullptr, [] { return 0.06; }, [&] { ++updates; });
     tracker.requestUpdate();
     clock.advance(1s);
     EXPECT_EQ(updates, 0);
@@ -257,6 +269,98 @@ TEST(RailHoverTrackerTest, PollsOnlyWhileStarted)
     tracker.requestUpdate();
     clock.advance(1s);
     EXPECT_EQ(updates, stopped);
+}
+
+TEST(RailHoverTrackerTest, PollsWhereTheDesktopGrantsNoMonitor)
+{
+    FakeClock clock;
+    FakePointerMonitor refused(false);
+    int updates = 0;
+    RailHoverTracker tracker(clock, &refused, [] { return 0.06; }, [&] { ++updates; });
+    tracker.start();
+    EXPECT_TRUE(tracker.isPolling());
+    clock.advance(1s);
+    EXPECT_GE(updates, 8);
+}
+
+TEST(RailHoverTrackerTest, MonitorActivityAloneDrivesTheUpdates)
+{
+    FakeClock clock;
+    FakePointerMonitor monitor;
+    double interval = 0.06;
+    int updates = 0;
+    RailHoverTracker tracker(clock, &monitor, [&] { return interval; }, [&] { ++updates; });
+    monitor.activity();
+    tracker.start();
+    EXPECT_TRUE(monitor.isStarted());
+    EXPECT_FALSE(tracker.isPolling());
+    // The first look at the pointer, then nothing at all while it is still:
+    // no timer is left that could wake the process.
+    clock.advance(60ms);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(clock.pendingCount(), 0);
+    clock.advance(10s);
+    EXPECT_EQ(updates, 1);
+
+    // A burst of motion makes one update, 0.06 s after its first event; the
+    // monitor sleeps until that update has looked at the pointer.
+    monitor.activity();
+    EXPECT_TRUE(monitor.isPaused());
+    clock.advance(30ms);
+    monitor.activity();
+    monitor.activity();
+    clock.advance(29ms);
+    EXPECT_EQ(updates, 1);
+    clock.advance(1ms);
+    EXPECT_EQ(updates, 2);
+    // Motion while it slept is reported once, as one more update.
+    clock.advance(60ms);
+    EXPECT_EQ(updates, 3);
+    clock.advance(10s);
+    EXPECT_EQ(updates, 3);
+    EXPECT_FALSE(monitor.isPaused());
+
+    // Twice as prompt while the rail is open.
+    interval = 0.03;
+    monitor.activity();
+    clock.advance(30ms);
+    EXPECT_EQ(updates, 4);
+
+    tracker.stop();
+    EXPECT_FALSE(monitor.isStarted());
+    monitor.activity();
+    clock.advance(1s);
+    EXPECT_EQ(updates, 4);
+}
+
+TEST(RailHoverTrackerTest, OwnPointerEventsAskForAnUpdate)
+{
+    FakeClock clock;
+    FakePointerMonitor monitor;
+    int updates = 0;
+    RailHoverTracker tracker(clock, &monitor, [] { return 0.06; }, [&] { ++updates; });
+    tracker.start();
+    clock.advance(1s);
+    ASSERT_EQ(updates, 1);
+
+    QWidget widget;
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        clock.advance(60ms);
+    }
+    EXPECT_EQ(updates, 4);
+    // Neither key nor wheel events.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &key);
+    clock.advance(1s);
+    EXPECT_EQ(updates, 4);
+
+    tracker.stop();
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+    clock.advance(1s);
+    EXPECT_EQ(updates, 4);
 }
 
 } // namespace

@@ -51,7 +51,12 @@ protected:
         return static_cast<FakeRailPanel *>(shell->windows().panel(screen));
     }
     void advance(std::chrono::milliseconds by) { platform.clock.advance(by); }
-    void pointAt(double x, double y) { platform.screens.pointer = QPointF(x, y); }
+    // The pointer moves there, which a granted pointer monitor reports.
+    void pointAt(double x, double y)
+    {
+        platform.screens.pointer = QPointF(x, y);
+        platform.pointerMonitor.activity();
+    }
 
     FakePlatform platform;
     std::unique_ptr<AppState> state;

@@ -9,6 +9,7 @@
 #include "core/RailLayout.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/X11PanelWindowSystem.h"
+#include "platform/linux/XInputPointerMonitor.h"
 #include "rail/DockRail.h"
 #include "rail/RailView.h"
 
@@ -197,6 +198,9 @@ public:
         sync();
     }
 
+    // The user moves the pointer, as a mouse would.
+    void movePointer(QPoint to) { fake(XCB_MOTION_NOTIFY, 0, to); }
+
     // The user's drag with Alt held, which window managers take for a move.
     void altDrag(QPoint from, QPoint to)
     {
@@ -292,6 +296,7 @@ protected:
         PlatformPorts ports = platform.ports();
         ports.screens = &screens;
         ports.panelWindows = &windowSystem;
+        ports.pointerMonitor = &pointerMonitor;
         m_ports = ports;
         state = std::make_unique<AppState>(m_ports);
     }
@@ -339,15 +344,34 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The user moves the pointer there; returns once the hover tracking has
+    // heard of it from the X server, never from a poll.
+    ::testing::AssertionResult userMovesPointerTo(QPoint to)
+    {
+        RailHoverTracker *tracker = shell->hover().tracker();
+        for (int i = 0; i < 10 && (i == 0 || tracker->isUpdatePending()); ++i)
+            advance(60ms);
+        if (tracker->isPolling())
+            return ::testing::AssertionFailure() << "the hover tracking polls";
+        if (tracker->isUpdatePending())
+            return ::testing::AssertionFailure() << "an update was already asked for";
+        m_user.movePointer(to);
+        if (!QTest::qWaitFor([tracker] { return tracker->isUpdatePending(); }, 5000))
+            return ::testing::AssertionFailure() << "no pointer activity reached the tracking";
+        return ::testing::AssertionSuccess();
+    }
+
     FakePlatform platform;
     QtScreens screens;
     X11PanelWindowSystem windowSystem;
+    XInputPointerMonitor pointerMonitor;
     PlatformPorts m_ports;
     std::unique_ptr<AppState> state;
     std::unique_ptr<RailShell> shell;
 
 private:
     QProcess m_windowManager;
+    OtherClient m_user;
 };
 
 TEST_P(TovikRailPanelX11Test, CollapsedPanelStandsWhereItsEdgeAndPositionSay)
@@ -403,17 +427,19 @@ TEST_P(TovikRailPanelX11Test, HotZoneExpandsAndLeavingCollapses)
     start();
     ASSERT_TRUE(landsAt(QRect(1902, 182, 18, 716)));
 
-    // The pointer at the screen edge, in the middle of the rail.
-    QCursor::setPos(1919, 540);
-    advance(120ms);
+    // The pointer at the screen edge, in the middle of the rail, just
+    // beside the panel: only the X server's raw motion tells of it.
+    ASSERT_TRUE(userMovesPointerTo(QPoint(1898, 540)));
+    advance(60ms);
     ASSERT_TRUE(state->isExpanded());
     advance(0ms);
     EXPECT_TRUE(landsAt(QRect(1479, 182, 441, 716)));
 
     // Away: hidden 0.55 s after the update that sees it, then the panel
     // keeps its width for 0.2 s while the rail slides out.
-    QCursor::setPos(200, 540);
-    shell->hover().updateRailHoverState(false);
+    ASSERT_TRUE(userMovesPointerTo(QPoint(200, 540)));
+    advance(30ms);
+    ASSERT_TRUE(shell->hover().isHidePending());
     advance(549ms);
     EXPECT_TRUE(state->isExpanded());
     advance(1ms);
@@ -440,8 +466,8 @@ TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
     EXPECT_TRUE(QTest::qWaitFor([] { return serverGeometry(topLevelUnderPointer()) != QRect(540, 0, 841, 18); }, 5000));
 
     // The hot zone still opens it, and then the panel takes the pointer.
-    QCursor::setPos(960, 2);
-    advance(120ms);
+    ASSERT_TRUE(userMovesPointerTo(QPoint(960, 2)));
+    advance(60ms);
     ASSERT_TRUE(state->isExpanded());
     advance(0ms);
     EXPECT_TRUE(landsAt(QRect(540, 0, 841, 610)));

@@ -1,5 +1,8 @@
 #include "RailStateFixture.h"
 
+#include "rail/ExpandedRail.h"
+#include "rail/ModuleCardFactory.h"
+#include "rail/ModuleDetailPanel.h"
 #include "rail/RailView.h"
 
 #include <QCoreApplication>
@@ -11,6 +14,19 @@
 namespace {
 
 using RailViewTest = RailStateFixture;
+
+// The cards the detail panels asked for, and how many of them still exist.
+QList<RailModule> madeCards;
+int liveCards = 0;
+
+QWidget *countedCard(RailModule module, AppState &, QWidget *parent)
+{
+    madeCards.append(module);
+    ++liveCards;
+    auto *card = new QWidget(parent);
+    QObject::connect(card, &QObject::destroyed, [] { --liveCards; });
+    return card;
+}
 
 TEST_F(RailViewTest, FormFollowsEdgeAndExpansion)
 {
@@ -99,6 +115,52 @@ TEST_F(RailViewTest, FileDragsOpenTheTrayAndDropsReachIt)
     QCoreApplication::sendEvent(&view, &again);
     EXPECT_TRUE(state->isExpanded());
     EXPECT_EQ(state->selectedModule(), RailModule::fileTray);
+}
+
+TEST_F(RailViewTest, OnlyTheShownModulesCardExists)
+{
+    madeCards.clear();
+    liveCards = 0;
+    ModuleCardFactory::setCardMaker(&countedCard);
+    platform.appearance.setPrefersReducedMotion(true);
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    {
+        RailView view(*state);
+        view.resize(18, 716);
+        view.show();
+        // Collapsed, at either kind of edge: no card at all.
+        state->setRailEdge(RailEdge::top);
+        state->setRailEdge(RailEdge::right);
+        EXPECT_TRUE(madeCards.isEmpty());
+
+        // Expanded: the selected module's card, and only that one.
+        state->openModule(RailModule::notes);
+        ASSERT_TRUE(state->isExpanded());
+        EXPECT_EQ(madeCards, QList<RailModule>{RailModule::notes});
+        EXPECT_EQ(liveCards, 1);
+        ASSERT_TRUE(view.expandedRail()->detailPanel()->card());
+
+        state->openModule(RailModule::links);
+        settle();
+        EXPECT_EQ(madeCards, (QList<RailModule>{RailModule::notes, RailModule::links}));
+        EXPECT_EQ(liveCards, 1);
+
+        // Collapsed again: the card goes, and selecting builds nothing.
+        state->hideToEdge();
+        settle();
+        EXPECT_EQ(liveCards, 0);
+        EXPECT_FALSE(view.expandedRail()->detailPanel()->card());
+        state->setSelectedModule(RailModule::focus);
+        EXPECT_EQ(madeCards.size(), 2);
+
+        // Open again: built afresh for what is selected now.
+        state->expandPanel();
+        EXPECT_EQ(madeCards.last(), state->selectedModule());
+        EXPECT_EQ(liveCards, 1);
+    }
+    settle();
+    EXPECT_EQ(liveCards, 0);
+    ModuleCardFactory::setCardMaker(nullptr);
 }
 
 } // namespace

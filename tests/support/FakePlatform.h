@@ -14,6 +14,7 @@
 #include "FakeNotificationCenter.h"
 #include "FakeOtherApplications.h"
 #include "FakePanelWindowSystem.h"
+#include "FakePointerMonitor.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
 #include "FakeScriptRunner.h"
@@ -63,6 +64,7 @@ public:
         ports.screens = &screens;
         ports.panelWindows = &panelWindows;
         ports.otherApplications = &otherApplications;
+        ports.pointerMonitor = &pointerMonitor;
         ports.urlOpener = &urlOpener;
         ports.fileSharing = &fileSharing;
         return ports;
@@ -90,6 +92,9 @@ public:
     FakeScreens screens;
     FakePanelWindowSystem panelWindows;
     FakeOtherApplications otherApplications;
+    // Not granted unless the test says so: the hover tracking then polls,
+    // and a test moves the fake pointer without telling anyone.
+    FakePointerMonitor pointerMonitor{false};
     FakeUrlOpener urlOpener;
     FakeFileSharing fileSharing;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// Readable Qt values in test failure messages. Forced into every test
+// Readable Qt values in test failure messages. Precompiled into every test
 // program so gtest finds the printers wherever a value is compared.
 #include <QByteArray>
 #include <QDateTime>

@@ -22,6 +22,7 @@
 #include "VdirEventStore.h"
 #include "X11OtherApplications.h"
 #include "X11PanelWindowSystem.h"
+#include "XInputPointerMonitor.h"
 
 #include <QNetworkAccessManager>
 
@@ -48,6 +49,7 @@ LinuxPlatform::LinuxPlatform()
     , m_screens(std::make_unique<QtScreens>())
     , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
     , m_otherApplications(std::make_unique<X11OtherApplications>())
+    , m_pointerMonitor(std::make_unique<XInputPointerMonitor>())
     , m_urlOpener(std::make_unique<DesktopUrlOpener>())
     , m_fileSharing(std::make_unique<KdeConnectFileSharing>())
 {
@@ -72,6 +74,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.screens = m_screens.get();
     m_ports.panelWindows = m_panelWindows.get();
     m_ports.otherApplications = m_otherApplications.get();
+    m_ports.pointerMonitor = m_pointerMonitor.get();
     m_ports.urlOpener = m_urlOpener.get();
     m_ports.fileSharing = m_fileSharing.get();
     Preferences::setStandard(m_preferences.get());

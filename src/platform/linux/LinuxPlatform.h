@@ -27,6 +27,7 @@ class QNetworkAccessManager;
 class QtFolderChooser;
 class QtStreamPlayerFactory;
 class X11OtherApplications;
+class XInputPointerMonitor;
 
 // Owns the Linux adapter of every port and hands them out as one set.
 // Created once by the application before AppState, destroyed after it.
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<QtScreens> m_screens;
     std::unique_ptr<X11PanelWindowSystem> m_panelWindows;
     std::unique_ptr<X11OtherApplications> m_otherApplications;
+    std::unique_ptr<XInputPointerMonitor> m_pointerMonitor;
     std::unique_ptr<DesktopUrlOpener> m_urlOpener;
     std::unique_ptr<KdeConnectFileSharing> m_fileSharing;
     PlatformPorts m_ports;

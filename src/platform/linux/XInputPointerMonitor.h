@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/PointerMonitor.h"
+
+#include <memory>
+
+// The pointer monitor of an X11 desktop: XInput 2 raw motion and raw button
+// events selected on the root window, which the server sends whatever
+// window the pointer is over and without grabbing anything. It keeps an X
+// connection of its own, so its selection never disturbs the toolkit's
+// input handling. Without XInput 2 (or on another window system) start()
+// refuses.
+class XInputPointerMonitor final : public PointerMonitor
+{
+    Q_OBJECT
+public:
+    XInputPointerMonitor();
+    ~XInputPointerMonitor() override;
+
+    bool start() override;
+    void stop() override;
+    void pause() override;
+    void resume() override;
+
+private:
+    struct Connection;
+    void readEvents();
+
+    std::unique_ptr<Connection> m_connection;
+};

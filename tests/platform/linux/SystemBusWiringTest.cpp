@@ -74,7 +74,8 @@ public:
 TEST(SystemBusWiring, TheDefaultAdaptersReachTheSystemServices)
 {
     ASSERT_TRUE(QDBusConnection::systemBus().isConnected()) << "run with a private bus as the system bus";
-    ASSERT_NE(QDBusConnection::systemBus().baseService(), QDBusConnection::sessionBus().baseService());
+    ASSERT_FALSE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS").isEmpty());
+    ASSERT_NE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), qgetenv("DBUS_SESSION_BUS_ADDRESS"));
 
     BusServiceThread services(QDBusConnection::SystemBus);
     QDBusConnection logind = services.connect({QStringLiteral("org.freedesktop.login1")});

@@ -2,6 +2,7 @@
 
 #include "core/ActivePrayerAlert.h"
 #include "core/ActiveReminderAlert.h"
+#include "core/AlertCategory.h"
 #include "core/AppleNoteFolder.h"
 #include "core/AppleNoteItem.h"
 #include "core/CalendarEvent.h"
@@ -9,12 +10,15 @@
 #include "core/EdgeAlertLifetime.h"
 #include "core/FileTrayItem.h"
 #include "core/LocalStore.h"
+#include "core/MediaAction.h"
 #include "core/NowPlayingItem.h"
 #include "core/NowPlayingRefreshGate.h"
 #include "core/PomodoroState.h"
 #include "core/PrayerDay.h"
 #include "core/PrayerSettings.h"
+#include "core/PrayerTime.h"
 #include "core/RailEnums.h"
+#include "core/ReminderDraft.h"
 #include "core/ReminderItem.h"
 #include "core/RemindersConnectionState.h"
 #include "core/SavedLink.h"
@@ -24,6 +28,7 @@
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
 #include "platform/ScheduledWork.h"
+#include "services/NotesResult.h"
 
 #include <QHash>
 #include <QList>
@@ -33,9 +38,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class CalendarService;
 class ClipboardService;
@@ -51,6 +58,8 @@ class SoundscapeAudioManager;
 class WallpaperService;
 class WeatherService;
 struct ClipboardCaptureResult;
+struct RemoteAppMessage;
+
 
 // Map-valued properties, named so they pass through the macro below.
 using PrayerNotificationStates = QMap<QString, bool>;   // prayer raw name -> notify
@@ -70,8 +79,8 @@ private: \
 // through changed(); the shell installs the callbacks through which it asks
 // for window work. Main thread only.
 //
-// Defined across src/core (stored state, lifecycle, rail) and src/state
-// (the modules' refreshes, actions and alerts).
+// Defined across src/state: stored state, lifecycle and rail, and one file
+// per module family (the modules' refreshes, actions and alerts).
 class AppState : public QObject
 {
     Q_OBJECT
@@ -201,6 +210,24 @@ public:
     void checkRemoteMessageIfNeeded(bool force);
     void triggerTimeBasedAlertsIfNeeded();
 
+    // Reminders. The add's completion, when given, learns whether the
+    // reminder was saved (the status keeps a failure either way).
+    void addReminder(const ReminderDraft &draft, std::function<void(bool)> completion = {});
+    void toggleReminder(const ReminderItem &reminder);
+
+    // Prayers.
+    void refreshPrayerTimes(bool force);
+    // The first time of the held day strictly after now, sunrise included.
+    std::optional<PrayerTime> upcomingPrayer() const;
+    bool prayerNotificationEnabled(const PrayerTime &prayer) const;
+    void setPrayerNotificationEnabled(bool enabled, const PrayerTime &prayer);
+    void updatePrayerLocation(const QString &city, const QString &country);
+
+    // Alert switches, lead times and the notifications planned ahead.
+    void refreshAlertNotifications();
+    int calendarAlertLeadMinutes(const CalendarEvent &event) const;
+    void setCalendarAlertLeadMinutes(int minutes, const CalendarEvent &event);
+
     // Module actions used by the rail and the shell.
     void schedulePrayerNotifications();
     void snoozePomodoro(int minutes);
@@ -211,16 +238,75 @@ public:
     void addClipboardCaptureResult(const ClipboardCaptureResult &result);
     void captureRecentScreenshotIfNeeded();
     void showClipboardPulse();
+
+    // Saved links. An address that is no web address is ignored.
+    void addLink(const QString &title, const QString &url);
+    void deleteLink(const SavedLink &link);
+
+    // Web search: opens the selected provider's result page in the browser.
+    void openWebSearch(const QString &query);
+    WebSearchProvider selectedWebSearchProvider() const;
+    // Empty when the provider was added and selected; otherwise the reason
+    // it was refused, for the form to show (nothing changed then).
+    QString addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
+    // Built-in providers are never deleted.
+    void deleteWebSearchProvider(const QString &providerID);
+
+    // Notes. The completion gets the service's outcome unchanged.
+    std::optional<AppleNoteFolder> selectedAppleNoteFolder() const;
+    void saveAppleNote(const QString &title, const QString &body,
+                       std::function<void(NotesResult<std::monostate>)> completion);
+
+    // Now playing: sends the command, then reloads the track.
+    void mediaAction(MediaAction action);
+    // Seconds between the tick's now-playing refreshes: 10 while the module
+    // is selected or a track plays, else 60.
+    double nowPlayingRefreshInterval() const;
+
+    // Wallpapers.
+    void moveWallpaperSelection(int step);
+    void chooseWallpaperFolder();
+    void clearWallpaperFolder();
+    void applyCurrentWallpaper();
+
+    // System access; each writes systemAccessStatusMessage and its tint.
+    void requestCalendarPermission();
+    void requestRemindersPermission();
+    void requestNotesPermission();
+    void requestDesktopPermission();
+    // Opens the folder that grants reminders access with the desktop's
+    // default handler.
+    void openRemindersAccessSettings();
+    // The manual refresh of every visible module.
+    void refreshAllModules();
+
+    // Clipboard history.
+    static constexpr std::array<int, 4> clipboardHistoryLimitOptions{10, 20, 30, 40};
+    // Puts the entry back on the clipboard; the next poll does not capture it.
+    void copyClipboardItem(const ClipboardItem &item);
+    void openClipboardItem(const ClipboardItem &item);
+    void deleteClipboardItem(const ClipboardItem &item);
+    void clearClipboardHistory();
+
+    // File Tray. Adding puts existing local files first, newest first, one
+    // entry per path, at most 24.
+    void addFileTrayURLs(const QList<QUrl> &urls);
     // Adds the local files among the dropped addresses to the File Tray and
     // opens it; false (and nothing changed) when none is a local file.
     bool receiveFileTrayDrop(const QList<QUrl> &urls);
-    void addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
-    void deleteWebSearchProvider(const QString &providerID);
+    void removeFileTrayItem(const FileTrayItem &item);
+    void toggleFileTraySelection(const FileTrayItem &item);
+    // The files a drag of this entry carries: every selected entry in tray
+    // order when it is selected, else itself alone.
+    QList<QUrl> fileTrayDragURLs(const FileTrayItem &item) const;
+    // Shares the selected (else all) existing files with a nearby device.
+    void airDropFileTrayItems();
 
     // Services the shell and the cards use directly.
     KeepAwakeManager &keepAwakeManager() const { return *m_keepAwakeManager; }
     QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
     SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
+    NotesService &notesService() const { return *m_notesService; }
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
@@ -252,11 +338,35 @@ private:
     void runFirstRefresh();
     void loadPersistedRecords();
 
+    // Alerts.
+    void triggerCalendarAlertsIfNeeded();
+    void triggerPrayerAlertsIfNeeded();
+    void triggerReminderAlertsIfNeeded();
+    void playAlertSound(AlertCategory category);
+    void scheduleCalendarNotifications(const QList<CalendarEvent> &events);
+    void updateAlertPreference(AlertCategory category, bool enabled);
+    void deliverRemoteMessageIfNeeded(const RemoteAppMessage &message);
+
     // Start-up clean-ups.
     void cleanInvalidFavoriteLinks();
     void loadWebSearchProviders();
     void trimClipboardHistoryToLimit();
     void cleanupOlderClipboardImages();
+
+    // Links and web search.
+    static std::optional<QString> normalizedWebURL(const QString &text);
+    void insertLink(const SavedLink &link);
+    void removeLegacyClipboardLinksIfNeeded();
+    // The result page for the query; invalid when there is none to open.
+    static QUrl webSearchURL(const WebSearchProvider &provider, const QString &query);
+
+    // Clipboard history.
+    void deleteLocalClipboardImageFile(const ClipboardItem &item);
+    void copyImage(const QString &path);
+    void copyFile(const QString &path);
+
+    // Wallpapers: a uniformly random index below the bound.
+    quint32 randomWallpaperIndex(quint32 bound);
 
     ClipboardService &clipboardService();
     WallpaperService &wallpaperService();
@@ -313,6 +423,12 @@ private:
     QHash<QString, QDateTime> m_snoozedReminderDates;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
+    // Where the remote messages come from and which build this is; the
+    // build's own values unless a test points them elsewhere.
+    std::function<std::optional<QUrl>()> m_remoteMessageFeedURL;
+    QString m_buildNumberText;
+    // Replaced by tests with a seeded generator.
+    std::function<quint32(quint32 bound)> m_wallpaperRandom;
 
     friend class AppStateTestAccess;
 };

@@ -194,6 +194,7 @@ void AppDelegate::applicationWillTerminate()
 
     if (m_state)
         m_state->persist();
+    m_ports.preferences->flush();
     removeObservers();
     m_onboardingWork.cancel();
     if (m_railPanels) {

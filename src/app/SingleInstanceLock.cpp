@@ -2,7 +2,9 @@
 
 #include "core/RuntimeFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +30,12 @@ SingleInstanceLock::~SingleInstanceLock()
 
 QString SingleInstanceLock::defaultPath()
 {
+    // Keyed on the user's data rather than on the session: two copies
+    // started with different runtime folders (one unset, one not private)
+    // would otherwise each lock a file of their own and share the records.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty() && QDir().mkpath(data))
+        return data + u'/' + QLatin1StringView(fileName);
     const std::optional<QString> folder = RuntimeFolder::path();
     return folder ? *folder + u'/' + QLatin1StringView(fileName) : QString();
 }

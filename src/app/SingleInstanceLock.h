@@ -25,8 +25,10 @@ public:
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
 
-    // The lock file of the application in the per-user runtime folder; empty
-    // when that folder cannot be had safely.
+    // The lock file of the application beside its data folder (in the
+    // user's data folder), whatever the session's runtime folder is; in the
+    // per-user runtime folder when there is no data folder; empty when
+    // neither can be had safely.
     static QString defaultPath();
     static constexpr const char fileName[] = "local.kervo.tovik.lock";
 

@@ -6,6 +6,7 @@
 #include "platform/linux/TerminationSignals.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSessionManager>
 
 int main(int argc, char *argv[])
@@ -21,8 +22,17 @@ int main(int argc, char *argv[])
     // before anything else, so that a signal that arrives during launch
     // waits for the event loop and then terminates in order.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
-                     &QCoreApplication::quit);
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application, [] {
+        // A modal alert (the one launch shows when it cannot start safely)
+        // runs a loop of its own and refuses to close without its button;
+        // a logout must not wait for the user to click it.
+        while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialog->done(QDialog::Rejected);
+            if (QApplication::activeModalWidget() == dialog)
+                break;
+        }
+        QCoreApplication::quit();
+    });
 
     LinuxPlatform platform;
     ModuleCards::install([&platform] { platform.openNotesFolder(); });

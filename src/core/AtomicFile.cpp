@@ -1,10 +1,12 @@
 #include "AtomicFile.h"
 
+#include "FileSystem.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,29 +15,17 @@ namespace AtomicFile {
 
 namespace {
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
+constexpr QStringView temporaryMarker = u".tmp-";
 
 } // namespace
+
+// "." + name + ".tmp-" + at most 13 base-36 digits of a 64-bit number.
+static_assert(maximumNameBytes + 1 + 5 + 13 == 255);
 
 bool write(const QString &path, const QByteArray &bytes, int mode)
 {
     const QFileInfo target(path);
-    const QString temporary = target.absolutePath() + u"/." + target.fileName() + u".tmp-"
+    const QString temporary = target.absolutePath() + u"/." + target.fileName() + temporaryMarker
         + QString::number(QRandomGenerator::global()->generate64(), 36);
     const QByteArray temporaryPath = QFile::encodeName(temporary);
 
@@ -44,13 +34,37 @@ bool write(const QString &path, const QByteArray &bytes, int mode)
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode_t(mode & 0777)) == 0 && ::fsync(fd) == 0;
+    bool ok = FileSystem::writeAll(fd, bytes.constData(), bytes.size()) && ::fchmod(fd, mode_t(mode & 0777)) == 0
+        && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(temporaryPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     if (!ok)
         ::unlink(temporaryPath.constData());
     return ok;
+}
+
+bool writeKeepingLink(const QString &path, const QByteArray &bytes, int mode)
+{
+    const std::optional<QString> target = FileSystem::resolveLinks(path);
+    return target && write(*target, bytes, mode);
+}
+
+void removeStaleTemporaries(const QString &folder, const QString &fileName)
+{
+    if (folder.isEmpty())
+        return;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!name.startsWith(u'.') || !name.contains(temporaryMarker))
+            continue;
+        if (!fileName.isEmpty() && !name.startsWith(u'.' + fileName + temporaryMarker))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
 }
 
 } // namespace AtomicFile

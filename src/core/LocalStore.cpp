@@ -1,6 +1,7 @@
 #include "LocalStore.h"
 
 #include "AtomicFile.h"
+#include "FileSystem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,20 +11,21 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// Present in the data folder while a copy from an older folder has not
+// brought everything over; the copy is tried again at the next start.
+constexpr QStringView legacyCopyPending = u".legacy-copy-pending";
 
-// Copies a folder with everything in it; the first error stops the copy.
+// Copies what can be read from a folder into another, keeping whatever is
+// already at a target and going on past anything it cannot copy. Links,
+// pipes and devices are not copied. True when everything arrived.
 bool copyFolder(const QString &from, const QString &to)
 {
-    if (!QDir().mkpath(to))
+    if (!FileSystem::ensurePrivateFolder(to))
         return false;
+    bool complete = true;
     const QDir source(from);
     const QFileInfoList entries = source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
@@ -31,13 +33,16 @@ bool copyFolder(const QString &from, const QString &to)
         if (entry.isSymLink())
             continue;
         if (entry.isDir()) {
-            if (!copyFolder(entry.absoluteFilePath(), target))
-                return false;
-        } else if (!QFile::copy(entry.absoluteFilePath(), target)) {
-            return false;
+            complete = copyFolder(entry.absoluteFilePath(), target) && complete;
+            continue;
         }
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        const FileSystem::ReadResult read = FileSystem::readRegularFile(entry.absoluteFilePath());
+        if (!read.ok() || !AtomicFile::write(target, read.bytes, 0600))
+            complete = false;
     }
-    return true;
+    return complete;
 }
 
 } // namespace
@@ -63,21 +68,45 @@ QString LocalStore::defaultDirectory()
     return base + u"/Amvo";
 }
 
-void LocalStore::prepareDefaultDirectory() const
+void LocalStore::prepareDefaultDirectory()
 {
     const QFileInfo folder(m_directory);
-    if (!folder.exists() && !folder.isSymLink()) {
+    const QString pendingMarker = m_directory + u'/' + legacyCopyPending;
+    const bool firstStart = !folder.exists() && !folder.isSymLink();
+    if (firstStart || QFileInfo::exists(pendingMarker)) {
+        QFile::remove(pendingMarker);
         const QString parent = folder.absolutePath();
         for (const char *legacy : {"Tovik", "TVRail"}) {
             const QString candidate = parent + u'/' + QLatin1StringView(legacy);
-            if (QFileInfo(candidate).isDir()) {
-                copyFolder(candidate, m_directory);
-                break;
+            if (!QFileInfo(candidate).isDir())
+                continue;
+            // The marker goes first, so a copy cut short by a crash is also
+            // finished at the next start.
+            FileSystem::ensurePrivateFolder(m_directory);
+            AtomicFile::write(pendingMarker, QByteArray());
+            if (copyFolder(candidate, m_directory)) {
+                QFile::remove(pendingMarker);
+            } else {
+                // A record that did not arrive must not be replaced by an
+                // empty one at quit: it stays closed for this session.
+                for (const Key key : allKeys) {
+                    if (QFileInfo::exists(candidate + u'/' + keyName(key) + u".json") && !QFileInfo::exists(fileOf(key)))
+                        m_legacyKeysMissing.insert(key);
+                }
             }
+            break;
         }
     }
-    QDir().mkpath(m_directory);
-    QFile::setPermissions(m_directory, ownerOnlyFolder);
+    FileSystem::ensurePrivateFolder(m_directory);
+    removeStaleTemporaries();
+}
+
+void LocalStore::removeStaleTemporaries() const
+{
+    AtomicFile::removeStaleTemporaries(m_directory);
+    const QStringList folders = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : folders)
+        AtomicFile::removeStaleTemporaries(m_directory + u'/' + name);
 }
 
 QString LocalStore::keyName(Key key)
@@ -100,24 +129,18 @@ QString LocalStore::fileOf(Key key) const
     return m_directory + u'/' + keyName(key) + u".json";
 }
 
-LocalStore::ReadResult LocalStore::readFile(Key key) const
+LocalStore::ReadResult LocalStore::readFile(Key key)
 {
-    if (m_directory.isEmpty())
+    if (m_directory.isEmpty() || m_legacyKeysMissing.contains(key))
         return {};
-    const QByteArray path = QFile::encodeName(fileOf(key));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {errno == ENOENT, std::nullopt};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    const FileSystem::ReadResult read = FileSystem::readRegularFile(fileOf(key));
+    if (read.status == FileSystem::ReadResult::Status::missing)
+        return {true, std::nullopt};
+    if (!read.ok())
         return {};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
+    m_knownBytes.insert(key, read.bytes);
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return {};
     if (document.isArray())
@@ -139,13 +162,24 @@ bool LocalStore::save(Key key, const QJsonValue &json)
         return false;
     if (!json.isArray() && !json.isObject())
         return false;
-    return AtomicFile::write(fileOf(key), encode(json), 0600);
+    // Saving is frequent (every clipboard capture saves every record) and
+    // each write waits for the disk: a record whose bytes did not change
+    // since they were read or written is left as it is.
+    const QByteArray bytes = encode(json);
+    const auto known = m_knownBytes.constFind(key);
+    if (known != m_knownBytes.cend() && *known == bytes && QFileInfo::exists(fileOf(key)))
+        return true;
+    if (!AtomicFile::writeKeepingLink(fileOf(key), bytes, 0600)) {
+        m_knownBytes.remove(key);
+        return false;
+    }
+    m_knownBytes.insert(key, bytes);
+    return true;
 }
 
 QString LocalStore::subdirectory(const QString &name) const
 {
     const QString path = m_directory + u'/' + name;
-    QDir().mkpath(path);
-    QFile::setPermissions(path, ownerOnlyFolder);
+    FileSystem::ensurePrivateFolder(path);
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include "JsonCoding.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
@@ -17,6 +18,9 @@ class LocalStore
 {
 public:
     enum class Key { links, webSearchProviders, clipboardItems, tasks, pomodoro, prayerDay, prayerSettings, prayerNotificationStates };
+    static constexpr Key allKeys[] = {Key::links,    Key::webSearchProviders, Key::clipboardItems, Key::tasks,
+                                      Key::pomodoro, Key::prayerDay,          Key::prayerSettings,
+                                      Key::prayerNotificationStates};
 
     // With no directory, the default folder "Amvo" in the user's data
     // folder, prepared (and filled from an older folder) on first use.
@@ -80,11 +84,16 @@ private:
         bool missing = false;
         std::optional<QJsonValue> json;
     };
-    ReadResult readFile(Key key) const;
-    void prepareDefaultDirectory() const;
+    ReadResult readFile(Key key);
+    void prepareDefaultDirectory();
+    void removeStaleTemporaries() const;
 
     QString m_directory;
     QSet<Key> m_writableKeys;
+    // Records an older folder holds that could not be copied this time.
+    QSet<Key> m_legacyKeysMissing;
+    // The bytes each record's file holds, as far as this store knows.
+    QHash<Key, QByteArray> m_knownBytes;
 };
 
 inline size_t qHash(LocalStore::Key key, size_t seed = 0) noexcept

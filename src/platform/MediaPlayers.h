@@ -4,6 +4,7 @@
 #include "core/MediaAction.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -13,6 +14,10 @@ class MediaPlayers
 {
 public:
     virtual ~MediaPlayers() = default;
+
+    // Every player's bus name starts with this (the media player
+    // interface's well-known prefix); the rest names the player.
+    static inline const QString busNamePrefix = QStringLiteral("org.mpris.MediaPlayer2.");
 
     // The running players, ordered by bus name; answered on the main thread.
     virtual void players(std::function<void(QList<MediaPlayerState>)> done) = 0;

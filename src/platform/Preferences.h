@@ -25,6 +25,10 @@ public:
     virtual void setValue(const QString &key, const QJsonValue &value) = 0;
     virtual void remove(const QString &key) = 0;
 
+    // Writes changes that are still held back; nothing to do for stores
+    // that write at once.
+    virtual void flush() {}
+
     bool contains(const QString &key) const { return !value(key).isUndefined(); }
 
     // Typed readers with the platform's lenient conversions: a stored

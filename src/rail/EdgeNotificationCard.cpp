@@ -150,7 +150,9 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     }
     total += lineSpacing * double(std::max<qsizetype>(column.size() - 1, 0));
     double y = text.center().y() - total / 2;
-    const Qt::Alignment leading = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the text rectangle is already placed for the layout's
+    // direction, and a right-to-left painter would mirror it once more.
+    const Qt::Alignment leading = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     for (qsizetype i = 0; i < column.size(); ++i) {
         const Line &line = column[i];
         const QColor color = RailPainting::withOpacity(

@@ -93,7 +93,9 @@ void EmptyState::paintEvent(QPaintEvent *)
     const double subtitleHeight = double(lines.size()) * QFontMetricsF(subtitleFont()).height();
     const double x = rtl ? bounds.left() : bounds.left() + symbolBox + rowSpacing;
     double y = bounds.center().y() - (titleHeight + lineSpacing + subtitleHeight) / 2;
-    const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the text rectangle is already placed for the layout's
+    // direction, and a right-to-left painter would mirror it once more.
+    const Qt::Alignment leading = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     RailPainting::drawText(painter, QRectF(x, y, width, titleHeight), title(), titleFont(),
                            TovikStyle::text().resolved(scheme), 0, leading);
     y += titleHeight + lineSpacing;

@@ -1,5 +1,6 @@
 #include "CalendarService.h"
 
+#include "core/GraphemeText.h"
 #include "platform/Clock.h"
 #include "platform/EventStore.h"
 
@@ -118,19 +119,7 @@ QString trimmed(const QString &text)
     return text.trimmed();
 }
 
-// The first n user-perceived characters of a text.
-QString firstCharacters(const QString &text, int n)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int end = 0;
-    for (int i = 0; i < n; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = int(next);
-    }
-    return text.left(end);
-}
+using GraphemeText::firstCharacters;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ClipboardService.h"
 
 #include "ImageCopies.h"
+#include "core/GraphemeText.h"
 #include "core/L10n.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -21,18 +22,7 @@ int characterCount(const QString &text)
     return count;
 }
 
-QString firstCharacters(const QString &text, int n)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < n; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-    }
-    return text.left(end);
-}
+using GraphemeText::firstCharacters;
 
 bool isNewline(QChar c)
 {

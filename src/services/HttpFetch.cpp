@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <algorithm>
 #include <memory>
 
 namespace HttpFetch {
@@ -42,7 +43,7 @@ void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject
     // Deleting the reply aborts it without a finished() the owner would see.
     reply->setParent(owner);
     if (limits.maximumBodyBytes >= 0)
-        reply->setReadBufferSize(limits.maximumBodyBytes + 1);
+        reply->setReadBufferSize(std::min<qint64>(limits.maximumBodyBytes + 1, 1024 * 1024));
 
     auto response = std::make_shared<Response>();
 
@@ -55,23 +56,27 @@ void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, response, limits] {
-        if (response->stoppedEarly)
+    // The cap holds while receiving, so an answer that declares no length
+    // (or lies about it) still cannot grow without end.
+    auto take = [reply, response, limits](const QByteArray &chunk) {
+        if (response->stoppedEarly || chunk.isEmpty())
             return;
-        response->body += reply->readAll();
-        if (limits.maximumBodyBytes >= 0 && response->body.size() > limits.maximumBodyBytes) {
+        response->receivedBytes += chunk.size();
+        bool keep = limits.maximumBodyBytes < 0 || response->receivedBytes <= limits.maximumBodyBytes;
+        if (keep && limits.consume)
+            keep = limits.consume(chunk);
+        else if (keep)
+            response->body += chunk;
+        if (!keep) {
             response->stoppedEarly = true;
             reply->abort();
         }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, response, completion = std::move(completion), limits] {
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, take] { take(reply->readAll()); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, response, take, completion = std::move(completion)] {
         reply->deleteLater();
         readHeaders(*reply, *response);
-        if (!response->stoppedEarly) {
-            response->body += reply->readAll();
-            if (limits.maximumBodyBytes >= 0 && response->body.size() > limits.maximumBodyBytes)
-                response->stoppedEarly = true;
-        }
+        take(reply->readAll());
         const QNetworkReply::NetworkError error = reply->error();
         if (!response->stoppedEarly && error != QNetworkReply::NoError && !(response->isHttp && isStatusError(error)))
             response->transportError = PlatformError{PlatformError::Kind::transport, reply->errorString()};

@@ -11,7 +11,8 @@
 class QNetworkAccessManager;
 class QObject;
 
-// One GET whose body is read into memory, shared by the web clients.
+// One GET, shared by the web clients: its body is read into memory or
+// handed to a consumer as it arrives, with the same header and size checks.
 //
 // The reply belongs to the owner: when the owner goes, the request is
 // aborted and the completion never runs. HTTP error statuses are answers,
@@ -27,7 +28,8 @@ struct Response
     int status = 0;
     QByteArray contentType; // as sent, empty when absent
     qint64 declaredLength = -1; // -1 when the answer declares none
-    QByteArray body;
+    QByteArray body; // empty when a consumer took the bytes
+    qint64 receivedBytes = 0;
     // The read was stopped on purpose: the header check refused the answer
     // or the body passed its cap. The body is then incomplete.
     bool stoppedEarly = false;
@@ -35,12 +37,19 @@ struct Response
     bool isSuccessStatus() const { return isHttp && status >= 200 && status <= 299; }
 };
 
+// A cap for answers that are a few kilobytes of JSON (prayer times, the
+// weather): far above any real one, far below what would hurt to hold.
+constexpr qint64 smallAnswerBytes = 1024 * 1024;
+
 struct Limits
 {
     // The read stops as soon as more than this many bytes have arrived.
     qint64 maximumBodyBytes = -1;
     // Looks at the answer before its body is read; false stops the read.
     std::function<bool(const Response &headers)> acceptHeaders;
+    // When set, takes the body as it arrives instead of holding it in
+    // memory; false stops the read.
+    std::function<bool(const QByteArray &chunk)> consume;
 };
 
 void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject *owner, const Limits &limits,

@@ -1,6 +1,7 @@
 #include "ImageCopies.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileSystem.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,8 +31,7 @@ std::optional<QString> existingCopy(const QString &folder, const QString &namePr
 
 bool write(const QString &folder, const QString &path, const QByteArray &bytes)
 {
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnly))
+    if (!FileSystem::ensurePrivateFolder(folder))
         return false;
     return AtomicFile::write(path, bytes, 0600);
 }

@@ -4,6 +4,7 @@
 #include "core/SerialQueue.h"
 #include "core/AppleNoteFolder.h"
 #include "core/AppleNoteItem.h"
+#include "platform/NotesRecordMarkers.h"
 #include "platform/ScriptResult.h"
 
 #include <QList>
@@ -45,9 +46,9 @@ public:
     void openNote(const QString &id);
 
     // The markers that separate the records of the read scripts.
-    static inline const QString fieldSeparator = QStringLiteral("___TOVIK_FIELD___");
-    static inline const QString noteTerminator = QStringLiteral("___TOVIK_NOTE___");
-    static inline const QString folderTerminator = QStringLiteral("___TOVIK_FOLDER___");
+    static inline const QString &fieldSeparator = NotesRecordMarkers::fieldSeparator;
+    static inline const QString &noteTerminator = NotesRecordMarkers::noteTerminator;
+    static inline const QString &folderTerminator = NotesRecordMarkers::folderTerminator;
 
     // The scripts, as text.
     static QString probeScript();

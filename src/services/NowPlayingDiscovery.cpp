@@ -2,6 +2,7 @@
 
 #include "SystemNowPlayingProvider.h"
 #include "core/AtomicFile.h"
+#include "platform/MediaPlayers.h"
 
 #include <QUrl>
 
@@ -12,7 +13,7 @@ namespace NowPlayingDiscovery {
 
 namespace {
 
-const QString mprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+const QString &mprisPrefix = MediaPlayers::busNamePrefix;
 
 // The video site and the music-streaming site whose pages count as
 // something playing in a browser.

@@ -117,12 +117,15 @@ void PrayerTimesService::fetchPrayerDay(const PrayerSettings &settings, const QD
     QNetworkRequest request(url);
     request.setTransferTimeout(requestTimeoutMs);
     const QString dateID = gregorianDayID(date);
-    HttpFetch::get(*m_network, request, this, {}, [this, settings, dateID, completion](HttpFetch::Response response) {
+    HttpFetch::Limits limits;
+    limits.maximumBodyBytes = HttpFetch::smallAnswerBytes;
+    HttpFetch::get(*m_network, request, this, limits, [this, settings, dateID, completion](HttpFetch::Response response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;
         }
-        if (!response.isSuccessStatus()) {
+        // An answer past the cap is not read to its end: it is no answer.
+        if (!response.isSuccessStatus() || response.stoppedEarly) {
             completion(PrayerTimesError::requestFailed);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "SoundscapeLoopSynthesizer.h"
 #include "core/AtomicFile.h"
+#include "core/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,19 +26,12 @@ std::optional<SoundscapeLoopSynthesizer::Loop> loopFor(const QString &filename)
     return std::nullopt;
 }
 
-bool makePrivateFolder(const QString &folder)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 std::optional<QString> locate(const QString &filename)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty() || !makePrivateFolder(cache + u"/Amvo"))
+    if (cache.isEmpty() || !FileSystem::ensurePrivateFolder(cache + u"/Amvo"))
         return std::nullopt;
     return locateIn(cache + u"/Amvo/" + folderName, filename);
 }
@@ -51,7 +45,7 @@ std::optional<QString> locateIn(const QString &folder, const QString &filename)
     const QFileInfo existing(path);
     if (existing.isFile() && !existing.isSymLink() && existing.size() > 44)
         return path;
-    if (!makePrivateFolder(folder))
+    if (!FileSystem::ensurePrivateFolder(folder))
         return std::nullopt;
     if (!AtomicFile::write(path, SoundscapeLoopSynthesizer::wavFile(SoundscapeLoopSynthesizer::samples(*loop))))
         return std::nullopt;

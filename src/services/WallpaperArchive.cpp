@@ -1,5 +1,7 @@
 #include "WallpaperArchive.h"
 
+#include "core/FileSystem.h"
+
 #include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -80,21 +82,6 @@ bool makeFolders(const QByteArray &root, const QByteArrayList &components)
     return true;
 }
 
-bool writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QString> extract(const QString &archivePath, const QString &destination, const Limits &limits)
@@ -109,7 +96,7 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
         return QStringLiteral("not a readable zip archive");
 
-    int files = 0;
+    int entries = 0;
     qint64 bytes = 0;
     archive_entry *entry = nullptr;
     for (;;) {
@@ -118,7 +105,7 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
             break;
         if (status != ARCHIVE_OK)
             return QStringLiteral("damaged archive");
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || (limits.stopping && limits.stopping->load()))
             return QStringLiteral("unpacking took too long");
 
         const std::optional<QByteArrayList> components = relativeComponents(archive_entry_pathname(entry));
@@ -126,6 +113,11 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
             return QStringLiteral("entry outside the folder");
         if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
             return QStringLiteral("link entry");
+
+        // Every entry counts, folders too: a million empty folders cost as
+        // much to make as a million files.
+        if (++entries > limits.maximumFiles)
+            return QStringLiteral("too many files");
 
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
@@ -138,9 +130,7 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
         if (components->isEmpty())
             return QStringLiteral("file without a name");
 
-        // Counted and sized before a single byte of it is written.
-        if (++files > limits.maximumFiles)
-            return QStringLiteral("too many files");
+        // Sized before a single byte of it is written.
         if (archive_entry_size_is_set(entry)) {
             const qint64 declared = archive_entry_size(entry);
             if (declared < 0 || bytes + declared > limits.maximumBytes)
@@ -164,7 +154,7 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
                 break;
             if (read != ARCHIVE_OK)
                 return QStringLiteral("damaged entry");
-            if (deadline.hasExpired())
+            if (deadline.hasExpired() || (limits.stopping && limits.stopping->load()))
                 return QStringLiteral("unpacking took too long");
             // A declared size may lie: the running total is what counts.
             if (offset < written || bytes + offset + qint64(size) > limits.maximumBytes)
@@ -175,7 +165,7 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
                     return QStringLiteral("file cannot be written");
                 written = offset;
             }
-            if (!writeAll(file.get(), static_cast<const char *>(block), size))
+            if (!FileSystem::writeAll(file.get(), static_cast<const char *>(block), qsizetype(size)))
                 return QStringLiteral("file cannot be written");
             written += qint64(size);
         }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 // Unpacks a downloaded zip archive into an empty private folder, checking
@@ -18,6 +20,8 @@ struct Limits
     int maximumFiles = 600;
     qint64 maximumBytes = 314572800;
     std::chrono::milliseconds timeLimit{45000};
+    // When set and true, the unpacking stops as if it had run out of time.
+    std::shared_ptr<const std::atomic_bool> stopping;
 };
 
 // Nothing on success, else why the archive was refused.

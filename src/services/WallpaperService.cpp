@@ -1,6 +1,7 @@
 #include "WallpaperService.h"
 
 #include "BuildInfo.h"
+#include "HttpFetch.h"
 #include "WallpaperArchive.h"
 #include "core/L10n.h"
 #include "platform/DesktopPictureSetter.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -159,47 +159,8 @@ bool hasZipSignature(QFile &file)
 
 struct WallpaperService::Download
 {
-    qint64 maximumBytes = 0;
-    QPointer<QNetworkReply> reply;
     std::unique_ptr<QTemporaryFile> file;
-    qint64 received = 0;
-    bool refused = false;
-    bool isHttp = false;
-    int status = 0;
-    qint64 declaredLength = -1;
-
-    void readHead()
-    {
-        const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        isHttp = statusCode.isValid();
-        status = statusCode.toInt();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        declaredLength = length.isValid() ? length.toLongLong() : -1;
-    }
-    bool headIsAcceptable() const
-    {
-        if (!isHttp)
-            return true;
-        if (status >= 300 && status <= 399)
-            return true; // followed by the network layer
-        return status >= 200 && status <= 299 && declaredLength <= maximumBytes;
-    }
-    // Writes what has arrived; the cap holds while receiving, so an answer
-    // that declares no length (or lies about it) still cannot fill the disk.
-    void take(const QByteArray &bytes)
-    {
-        if (refused || bytes.isEmpty())
-            return;
-        received += bytes.size();
-        if (received > maximumBytes || file->write(bytes) != bytes.size())
-            refuse();
-    }
-    void refuse()
-    {
-        refused = true;
-        if (reply)
-            reply->abort();
-    }
+    HttpFetch::Response response;
 };
 
 WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
@@ -218,9 +179,39 @@ WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences,
     , m_limits(limits)
 {
     QDir().mkpath(m_downloadDirectory);
+    removeLeftovers();
 }
 
-WallpaperService::~WallpaperService() = default;
+void WallpaperService::removeLeftovers() const
+{
+    // An unpacking or a download cut short by a kill or a logout leaves its
+    // hidden working items behind (up to a whole library's worth). A swap
+    // cut between its two renames leaves the last good library only under
+    // its "previous" name: it is put back first.
+    const QDir folder(m_downloadDirectory);
+    const QString staging = u'.' + libraryFolderName + u"-staging-";
+    const QString previous = u'.' + libraryFolderName + u"-previous-";
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().startsWith(previous) && entry.isDir() && !entry.isSymLink()
+            && !QFileInfo(libraryPath()).exists() && QDir(m_downloadDirectory).rename(entry.fileName(), libraryFolderName))
+            continue;
+        const bool leftover = entry.fileName().startsWith(staging) || entry.fileName().startsWith(previous)
+            || (entry.fileName().startsWith(u".download-") && entry.fileName().endsWith(u".zip"));
+        if (!leftover)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+WallpaperService::~WallpaperService()
+{
+    m_stopping->store(true);
+    m_workers.waitForDone();
+}
 
 QUrl WallpaperService::defaultArchiveUrl()
 {
@@ -236,7 +227,7 @@ void WallpaperService::inBackground(std::function<Result()> work, std::function<
         watcher->deleteLater();
         done(std::move(**slot));
     });
-    watcher->setFuture(QtConcurrent::run([slot, work = std::move(work)] { *slot = work(); }));
+    watcher->setFuture(QtConcurrent::run(&m_workers, [slot, work = std::move(work)] { *slot = work(); }));
 }
 
 // MARK: Listing
@@ -305,7 +296,6 @@ void WallpaperService::download(std::function<void(ListOutcome)> completion)
         return;
     }
     auto download = std::make_shared<Download>();
-    download->maximumBytes = m_limits.maximumArchiveBytes;
     download->file = std::make_unique<QTemporaryFile>(m_downloadDirectory + QStringLiteral("/.download-XXXXXX.zip"));
     if (!download->file->open()) {
         fallBackToLibrary(std::move(completion));
@@ -314,23 +304,16 @@ void WallpaperService::download(std::function<void(ListOutcome)> completion)
 
     QNetworkRequest request(m_archiveUrl);
     request.setTransferTimeout(archiveRequestTimeoutMs);
-    QNetworkReply *reply = m_ports.network->get(request);
-    reply->setParent(this);
-    reply->setReadBufferSize(1024 * 1024);
-    download->reply = reply;
-
-    connect(reply, &QNetworkReply::metaDataChanged, this, [download] {
-        download->readHead();
-        if (!download->headIsAcceptable())
-            download->refuse();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [download] { download->take(download->reply->readAll()); });
-    connect(reply, &QNetworkReply::finished, this, [this, download, completion] {
-        download->reply->deleteLater();
-        download->readHead();
-        download->take(download->reply->readAll());
-        if (download->reply->error() != QNetworkReply::NoError)
-            download->refused = true;
+    HttpFetch::Limits limits;
+    limits.maximumBodyBytes = m_limits.maximumArchiveBytes;
+    limits.acceptHeaders = [maximum = m_limits.maximumArchiveBytes](const HttpFetch::Response &head) {
+        return !head.isHttp || (head.isSuccessStatus() && head.declaredLength <= maximum);
+    };
+    // Written as it arrives: the archive is never held in memory whole.
+    QTemporaryFile *file = download->file.get();
+    limits.consume = [file](const QByteArray &chunk) { return file->write(chunk) == chunk.size(); };
+    HttpFetch::get(*m_ports.network, request, this, limits, [this, download, completion](HttpFetch::Response response) {
+        download->response = std::move(response);
         finishDownload(download, completion);
     });
 }
@@ -339,7 +322,9 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
                                       std::function<void(ListOutcome)> completion)
 {
     QTemporaryFile &file = *download->file;
-    const bool acceptable = !download->refused && download->headIsAcceptable() && file.flush()
+    const HttpFetch::Response &response = download->response;
+    const bool acceptable = !response.transportError && !response.stoppedEarly
+        && (!response.isHttp || response.isSuccessStatus()) && file.flush()
         && file.size() >= minimumArchiveBytes && file.size() <= m_limits.maximumArchiveBytes && hasZipSignature(file);
     if (!acceptable) {
         fallBackToLibrary(std::move(completion));
@@ -358,7 +343,8 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
     }
 
     const QString library = libraryPath();
-    const WallpaperArchive::Limits unpacking = m_limits.unpacking;
+    WallpaperArchive::Limits unpacking = m_limits.unpacking;
+    unpacking.stopping = m_stopping;
     inBackground<UnpackResult>([archive, library, unpacking] { return unpackAndList(archive, library, unpacking); },
                                [this, completion](UnpackResult result) {
                                    if (!result.unpacked) {

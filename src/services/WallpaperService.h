@@ -6,8 +6,10 @@
 #include "core/WallpaperCandidate.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +92,7 @@ private:
     QString libraryPath() const;
     void refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion);
     void download(std::function<void(ListOutcome)> completion);
+    void removeLeftovers() const;
     void finishDownload(const std::shared_ptr<Download> &download, std::function<void(ListOutcome)> completion);
     void fallBackToLibrary(std::function<void(ListOutcome)> completion);
     void applyToDisplays(QString path, QUrl fileUrl, QStringList displays, std::function<void(ApplyOutcome)> completion);
@@ -102,4 +105,10 @@ private:
     QString m_downloadDirectory;
     QUrl m_archiveUrl;
     Limits m_limits;
+    // Set when the service goes away: an unpacking in flight stops early.
+    const std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+    // The service's own workers, not the process-wide pool: they are waited
+    // for when the service goes, so none of them outlives the objects it
+    // uses (the preferences its texts read among them).
+    QThreadPool m_workers;
 };

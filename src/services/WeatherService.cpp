@@ -26,6 +26,14 @@ QString errorDescription(WeatherServiceError error)
 
 namespace {
 
+// An answer past the cap is not read to its end: it is no answer.
+HttpFetch::Limits answerLimits()
+{
+    HttpFetch::Limits limits;
+    limits.maximumBodyBytes = HttpFetch::smallAnswerBytes;
+    return limits;
+}
+
 QUrl endpoint(QUrl base, const QString &path, const QUrlQuery &query)
 {
     QString prefix = base.path();
@@ -174,12 +182,12 @@ void WeatherService::geocode(const QString &city, const QString &country, std::f
 
     QNetworkRequest request(url);
     request.setTransferTimeout(requestTimeoutMs);
-    HttpFetch::get(*m_network, request, this, {}, [completion](HttpFetch::Response response) {
+    HttpFetch::get(*m_network, request, this, answerLimits(), [completion](HttpFetch::Response response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;
         }
-        if (!response.isSuccessStatus()) {
+        if (!response.isSuccessStatus() || response.stoppedEarly) {
             completion(WeatherServiceError::locationNotFound);
             return;
         }
@@ -238,12 +246,12 @@ void WeatherService::fetchForecast(const Place &place, std::function<void(Outcom
 
     QNetworkRequest request(url);
     request.setTransferTimeout(requestTimeoutMs);
-    HttpFetch::get(*m_network, request, this, {}, [this, place, completion](HttpFetch::Response response) {
+    HttpFetch::get(*m_network, request, this, answerLimits(), [this, place, completion](HttpFetch::Response response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;
         }
-        if (!response.isSuccessStatus()) {
+        if (!response.isSuccessStatus() || response.stoppedEarly) {
             completion(WeatherServiceError::unavailable);
             return;
         }

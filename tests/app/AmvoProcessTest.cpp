@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -28,14 +29,18 @@ protected:
 
     QString runtime() const { return home.path() + u"/run"; }
     QString records() const { return home.path() + u"/data/Amvo"; }
-    QString lockFile() const { return runtime() + u"/local.kervo.tovik.lock"; }
+    // Beside the data folder, whatever the runtime folder is.
+    QString lockFile() const { return home.path() + u"/data/local.kervo.tovik.lock"; }
 
-    std::unique_ptr<QProcess> start()
+    std::unique_ptr<QProcess> start(const std::optional<QString> &runtimeFolder = QString())
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        if (!runtimeFolder)
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder->isEmpty() ? runtime() : *runtimeFolder);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
@@ -72,6 +77,9 @@ TEST_F(AmvoProcessTest, TerminationBySignalSavesTheRecordsAndFreesTheLock)
 {
     auto amvo = start();
     ASSERT_TRUE(waitUntilRunning(*amvo));
+    // Records are written at quit: before it, a fresh home has none.
+    for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
+        ASSERT_EQ(fileMode(records() + u'/' + QLatin1StringView(name) + u".json"), -1) << name;
     ::kill(pid_t(amvo->processId()), SIGTERM);
     ASSERT_TRUE(amvo->waitForFinished(20000));
     EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
@@ -97,17 +105,45 @@ TEST_F(AmvoProcessTest, ASecondCopyLeavesQuietlyAndTheFirstRunsOn)
     EXPECT_TRUE(first->waitForFinished(20000));
 }
 
+// Two copies for the same data meet at one lock, even when their sessions
+// give them different runtime folders (or none, or one not private).
+TEST_F(AmvoProcessTest, ASecondCopyWithAnotherRuntimeFolderLeavesQuietly)
+{
+    const QString shared = home.path() + u"/shared-run";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    auto first = start(std::nullopt);
+    ASSERT_TRUE(waitUntilRunning(*first));
+    for (const std::optional<QString> &folder : {std::optional<QString>(QString()), std::optional<QString>(shared)}) {
+        auto second = start(folder);
+        ASSERT_TRUE(second->waitForFinished(20000));
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(first->state(), QProcess::Running);
+    }
+    ::kill(pid_t(first->processId()), SIGTERM);
+    EXPECT_TRUE(first->waitForFinished(20000));
+}
+
 TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
 {
     const QString target = home.path() + u"/victim";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lockFile()).absolutePath()));
     ASSERT_TRUE(QFile::link(target, lockFile()));
     auto amvo = start();
     // The alert waits for the user; its presence is the sign.
     EXPECT_FALSE(amvo->waitForFinished(1500));
+    EXPECT_EQ(amvo->state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // A logout does not wait for the alert's button; nothing was started,
+    // so nothing is written on the way out.
+    ::kill(pid_t(amvo->processId()), SIGTERM);
+    ASSERT_TRUE(amvo->waitForFinished(5000));
+    EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(amvo->exitCode(), 1);
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(records() + u"/pomodoro.json"));
-    amvo->kill();
-    amvo->waitForFinished(5000);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,10 +115,34 @@ TEST_F(SingleInstanceLockTest, RefusesWhatIsNotItsOwnRegularFile)
     }
 }
 
-TEST_F(SingleInstanceLockTest, LivesInThePerUserRuntimeFolder)
+TEST_F(SingleInstanceLockTest, OneLockPerUserDataWhateverTheRuntimeFolder)
 {
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + u"/local.kervo.tovik.lock";
+    EXPECT_EQ(SingleInstanceLock::defaultPath(), expected);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstanceLock::defaultPath(), expected);
+    qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+    EXPECT_EQ(SingleInstanceLock::defaultPath(), expected);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+TEST_F(SingleInstanceLockTest, WithoutADataFolderLivesInThePerUserRuntimeFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    // Folders cannot be made there, not even by root.
+    qputenv("HOME", "/proc/self/amvo");
     EXPECT_EQ(SingleInstanceLock::defaultPath(),
               qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/local.kervo.tovik.lock");
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST_F(SingleInstanceLockTest, TheRuntimeFolderFallbackIsPrivate)
+{
 
     // Without a session runtime folder: a private folder of our own in the
     // temporary folder, and nothing when someone planted one there first.
@@ -133,7 +158,6 @@ TEST_F(SingleInstanceLockTest, LivesInThePerUserRuntimeFolder)
 
     ::chmod(QFile::encodeName(fallback).constData(), 0777);
     EXPECT_FALSE(RuntimeFolder::path());
-    EXPECT_TRUE(SingleInstanceLock::defaultPath().isEmpty());
     ::rmdir(QFile::encodeName(fallback).constData());
     ASSERT_TRUE(QFile::link(folder.path(), fallback));
     EXPECT_FALSE(RuntimeFolder::path());

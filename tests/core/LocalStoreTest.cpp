@@ -3,6 +3,7 @@
 #include "core/SavedLink.h"
 
 #include "FileMode.h"
+#include "UnreadablePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -96,16 +98,50 @@ TEST(LocalStoreTest, UnusableFileIsNeverOverwritten)
     }
 }
 
+// Root reads files whatever their mode, so the unreadable record is one no
+// one can read as a file.
 TEST(LocalStoreTest, UnreadableFileIsNeverOverwritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files whatever their mode";
+    for (const UnreadableKind kind : allUnreadableKinds) {
+        LocalStore store;
+        const QString path = store.fileOf(LocalStore::Key::links);
+        QDir(store.directory()).removeRecursively();
+        ASSERT_TRUE(makeUnreadable(path, kind)) << nameOf(kind);
+        // A named pipe must not stall the load waiting for a writer.
+        EXPECT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value()) << nameOf(kind);
+        EXPECT_FALSE(store.save(LocalStore::Key::links, QJsonArray())) << nameOf(kind);
+        EXPECT_NE(entryKind(path), u"file") << nameOf(kind);
+    }
+}
+
+TEST(LocalStoreTest, ALinkedRecordStaysALink)
+{
     LocalStore store;
+    const QString managed = QDir::homePath() + u"/dotfiles/links.json";
+    writeFile(managed, "[]");
     const QString path = store.fileOf(LocalStore::Key::links);
-    writeFile(path, "[]");
-    QFile::setPermissions(path, QFileDevice::WriteOwner);
-    EXPECT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
-    EXPECT_FALSE(store.save(LocalStore::Key::links, QJsonArray()));
+    ASSERT_EQ(::symlink(QFile::encodeName(managed).constData(), QFile::encodeName(path).constData()), 0);
+
+    ASSERT_TRUE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    const SavedLink link{QUuid::createUuid(), QStringLiteral("Docs"), QStringLiteral("https://example.org"),
+                         QDateTime::currentDateTimeUtc(), false};
+    ASSERT_TRUE(store.saveList(LocalStore::Key::links, QList<SavedLink>{link}));
+    EXPECT_EQ(entryKind(path), u"link");
+    EXPECT_TRUE(readFile(managed).contains("https://example.org"));
+}
+
+TEST(LocalStoreTest, TemporariesLeftByAnInterruptedSaveAreRemovedAtStart)
+{
+    const QString folder = dataHome() + u"/Amvo";
+    const QStringList stale{folder + u"/.clipboardItems.json.tmp-1x2y", folder + u"/Clipboard/.clipboard-1.png.tmp-9z"};
+    for (const QString &path : stale)
+        writeFile(path, "private copied text");
+    writeFile(folder + u"/Clipboard/clipboard-1.png", "png");
+
+    LocalStore store;
+    for (const QString &path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << qPrintable(path);
+    EXPECT_TRUE(QFile::exists(folder + u"/Clipboard/clipboard-1.png"));
 }
 
 TEST(LocalStoreTest, FileRemovedAfterLoadIsRecreated)
@@ -182,6 +218,73 @@ TEST(LocalStoreTest, LegacyFolderIsCopiedOnceAndInOrder)
         EXPECT_EQ(QFileInfo::exists(base + u"/TVRail"), c.tvrail) << c.name;
         EXPECT_EQ(modeOf(store.directory()), 0700) << c.name;
     }
+}
+
+// One file that cannot be copied does not keep the others from arriving;
+// a record that did not arrive is neither replaced by an empty one nor given
+// up on: the copy is finished at a later start.
+TEST(LocalStoreTest, LegacyCopyGoesOnPastWhatItCannotReadAndFinishesLater)
+{
+    const QString legacy = dataHome() + u"/Tovik";
+    writeFile(legacy + u"/links.json", "links");
+    writeFile(legacy + u"/Clipboard/a.png", "png");
+    ASSERT_TRUE(makeUnreadable(legacy + u"/Clipboard/0-unreadable.png", UnreadableKind::namedPipe));
+    ASSERT_TRUE(makeUnreadable(legacy + u"/pomodoro.json", UnreadableKind::namedPipe));
+    {
+        LocalStore store;
+        EXPECT_EQ(readFile(store.fileOf(LocalStore::Key::links)), "links");
+        EXPECT_EQ(readFile(store.directory() + u"/Clipboard/a.png"), "png");
+        EXPECT_FALSE(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).has_value());
+        EXPECT_FALSE(store.save(LocalStore::Key::pomodoro, samplePomodoro().toJson()));
+        EXPECT_FALSE(QFile::exists(store.fileOf(LocalStore::Key::pomodoro)));
+    }
+
+    QFile::remove(legacy + u"/pomodoro.json");
+    QFile::remove(legacy + u"/Clipboard/0-unreadable.png");
+    writeFile(legacy + u"/pomodoro.json", LocalStore::encode(samplePomodoro().toJson()));
+    writeFile(legacy + u"/links.json", "changed in the old folder since");
+    {
+        LocalStore store;
+        EXPECT_EQ(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro), samplePomodoro());
+        // What arrived earlier is not copied over again.
+        EXPECT_EQ(readFile(store.fileOf(LocalStore::Key::links)), "links");
+    }
+
+    // Once everything arrived the old folder is left alone.
+    writeFile(legacy + u"/webSearchProviders.json", "[]");
+    LocalStore store;
+    EXPECT_FALSE(QFile::exists(store.fileOf(LocalStore::Key::webSearchProviders)));
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Every save waits for the disk: a record whose bytes did not change since
+// they were read or written is not written again.
+TEST(LocalStoreTest, AnUnchangedRecordIsNotWrittenAgain)
+{
+    LocalStore store;
+    const QString path = store.fileOf(LocalStore::Key::pomodoro);
+    writeFile(path, LocalStore::encode(samplePomodoro().toJson()));
+    const ino_t original = inodeOf(path);
+    ASSERT_TRUE(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).has_value());
+    ASSERT_TRUE(store.save(LocalStore::Key::pomodoro, samplePomodoro().toJson()));
+    EXPECT_EQ(inodeOf(path), original);
+
+    PomodoroState changed = samplePomodoro();
+    changed.remaining = 7;
+    ASSERT_TRUE(store.save(LocalStore::Key::pomodoro, changed.toJson()));
+    const ino_t rewritten = inodeOf(path);
+    EXPECT_NE(rewritten, original);
+    ASSERT_TRUE(store.save(LocalStore::Key::pomodoro, changed.toJson()));
+    EXPECT_EQ(inodeOf(path), rewritten);
+    // Gone from under the store: written again.
+    QFile::remove(path);
+    ASSERT_TRUE(store.save(LocalStore::Key::pomodoro, changed.toJson()));
+    EXPECT_EQ(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro), changed);
 }
 
 TEST(LocalStoreTest, WithoutADataFolderNothingIsWritten)

@@ -1,6 +1,8 @@
 #include "platform/linux/JsonFilePreferences.h"
 
+#include "FakeClock.h"
 #include "FileMode.h"
+#include "UnreadablePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +84,93 @@ TEST(JsonFilePreferencesTest, LenientReadings)
         EXPECT_EQ(preferences.boolean(QStringLiteral("k")), c.boolean);
         EXPECT_EQ(preferences.string(QStringLiteral("k")), c.string);
     }
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Settings that exist but cannot be read are the user's, whatever they hold:
+// the session runs on defaults, keeps its changes in memory and never
+// replaces what is there.
+TEST(JsonFilePreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const QString path = JsonFilePreferences::defaultPath();
+    for (const UnreadableKind kind : allUnreadableKinds) {
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        ASSERT_TRUE(makeUnreadable(path, kind)) << nameOf(kind);
+        const QString before = entryKind(path);
+
+        JsonFilePreferences preferences;
+        EXPECT_FALSE(preferences.isWritable()) << nameOf(kind);
+        preferences.setValue(QStringLiteral("railEdge"), QStringLiteral("top"));
+        EXPECT_EQ(preferences.string(QStringLiteral("railEdge")), u"top") << nameOf(kind);
+        preferences.flush();
+        EXPECT_EQ(entryKind(path), before) << nameOf(kind);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 0) << nameOf(kind);
+    }
+}
+
+TEST(JsonFilePreferencesTest, ALinkedSettingsFileStaysALink)
+{
+    const QString path = JsonFilePreferences::defaultPath();
+    const QString managed = QDir::homePath() + u"/dotfiles/amvo.json";
+    QDir().mkpath(QFileInfo(managed).absolutePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(managed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"railEdge": "left"})");
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(managed).constData(), QFile::encodeName(path).constData()), 0);
+
+    JsonFilePreferences preferences;
+    EXPECT_EQ(preferences.string(QStringLiteral("railEdge")), u"left");
+    preferences.setValue(QStringLiteral("railEdge"), QStringLiteral("right"));
+    EXPECT_EQ(entryKind(path), u"link");
+    EXPECT_TRUE(contentOf(managed).contains("\"right\""));
+    EXPECT_EQ(JsonFilePreferences().string(QStringLiteral("railEdge")), u"right");
+}
+
+TEST(JsonFilePreferencesTest, CloseChangesAreWrittenOnceAndFlushedAtTheEnd)
+{
+    const QString path = JsonFilePreferences::defaultPath();
+    FakeClock clock;
+    auto preferences = std::make_unique<JsonFilePreferences>(path, &clock);
+    QSignalSpy changes(preferences.get(), &Preferences::valueChanged);
+    for (int step = 0; step <= 100; ++step)
+        preferences->setValue(QStringLiteral("volume"), step / 100.0);
+    EXPECT_EQ(changes.size(), 101);
+    EXPECT_FALSE(QFile::exists(path));
+    clock.advance(JsonFilePreferences::writeDelay - std::chrono::milliseconds(1));
+    EXPECT_FALSE(QFile::exists(path));
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(JsonFilePreferences().number(QStringLiteral("volume")), 1.0);
+    EXPECT_EQ(clock.pendingCount(), 0);
+
+    preferences->setValue(QStringLiteral("volume"), 0.25);
+    preferences.reset();
+    EXPECT_EQ(clock.pendingCount(), 0);
+    EXPECT_EQ(JsonFilePreferences().number(QStringLiteral("volume")), 0.25);
+}
+
+TEST(JsonFilePreferencesTest, TemporariesLeftByAnInterruptedSaveAreRemoved)
+{
+    const QString path = JsonFilePreferences::defaultPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    const QString stale = folder + u"/.defaults.json.tmp-4fj2";
+    const QString foreign = folder + u"/.other.json.tmp-4fj2";
+    for (const QString &file : {stale, foreign}) {
+        QFile temporary(file);
+        ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
+        temporary.write("{ half");
+    }
+    JsonFilePreferences preferences;
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(foreign));
 }
 
 } // namespace

@@ -254,3 +254,50 @@ TEST(ExpandedRailTest, TopStripContentWidthMatchesTheLayout)
 }
 
 } // namespace
+
+namespace {
+
+// The first and last columns where anything is painted.
+std::pair<int, int> inkColumns(const QImage &image)
+{
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+// In a right-to-left layout the title column stands beside the symbol tile,
+// mirrored, not at the far side of the header.
+TEST(ExpandedRailTest, DetailHeaderMirrorsItsTitleColumnBesideTheTile)
+{
+    const int width = 520;
+    QImage images[2];
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        // Arabic texts for the mirrored one, as the application shows them.
+        RailFixture fixture(direction == Qt::RightToLeft ? settings({{"appLanguage", QStringLiteral("arabic")}})
+                                                         : QJsonObject());
+        ModuleDetailHeader header(RailModule::notes);
+        header.setLayoutDirection(direction);
+        header.resize(width, header.heightForWidth(width));
+        images[direction == Qt::RightToLeft] = header.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (const QByteArray folder = qgetenv("AMVO_SCREENSHOT_DIR"); !folder.isEmpty())
+            images[direction == Qt::RightToLeft].save(QString::fromLocal8Bit(folder) + u"/detail-header-"
+                                                      + (direction == Qt::RightToLeft ? u"rtl" : u"ltr") + u".png");
+    }
+    const auto [ltrFirst, ltrLast] = inkColumns(images[0]);
+    const auto [rtlFirst, rtlLast] = inkColumns(images[1]);
+    ASSERT_LT(ltrLast, width - 1);
+    // The tile's outer edge is the mirror of the other's, and the texts end
+    // beside the tile, not at the far side of the header.
+    EXPECT_NEAR(rtlLast, width - 1 - ltrFirst, 2);
+    EXPECT_GT(rtlFirst, width / 3);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "AsyncResult.h"
 #include "FakeClock.h"
 #include "LoopbackHttpServer.h"
+#include "services/HttpFetch.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpServer>
@@ -149,6 +150,12 @@ TEST_F(PrayerTimesServiceTest, FailuresAreTold)
         {"400", {400, answerWith(fullDay)}, PrayerTimesError::requestFailed},
         {"404", {404, answerWith(fullDay)}, PrayerTimesError::requestFailed},
         {"500", {500, answerWith(fullDay)}, PrayerTimesError::requestFailed},
+        // A valid answer padded past the cap is not read to its end.
+        {"oversized", {200, answerWith(fullDay) + QByteArray(HttpFetch::smallAnswerBytes, ' ')},
+         PrayerTimesError::requestFailed},
+        {"oversized without a length",
+         {200, answerWith(fullDay) + QByteArray(HttpFetch::smallAnswerBytes, ' '), "application/json", true},
+         PrayerTimesError::requestFailed},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);

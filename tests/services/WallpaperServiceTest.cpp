@@ -6,6 +6,7 @@
 #include "LoopbackHttpServer.h"
 #include "MemoryPreferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <atomic>
 
 namespace {
 
@@ -316,6 +320,10 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
     for (int index = 0; index < 600; ++index)
         tooMany.append(ZipEntry{QByteArray("f") + QByteArray::number(index) + ".png", png});
     tooMany.append(ZipEntry{".one-more", "x"}); // hidden entries count too
+    QList<ZipEntry> tooManyFolders;
+    for (int index = 0; index < 600; ++index)
+        tooManyFolders.append(ZipEntry{QByteArray("d") + QByteArray::number(index) + "/", {}, ZipEntry::Kind::folder});
+    tooManyFolders.append(ZipEntry{"a.png", png}); // folders count as entries too
 
     const QByteArray outside = QFile::encodeName(root.filePath(QStringLiteral("outside.png")));
     struct Case
@@ -334,6 +342,7 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
         {"link written through", {200, makeZip({{"a.png", png}, {"link", {}, ZipEntry::Kind::link, "../sentinel.png"}, {"link", "evil"}})}},
         {"link alone", {200, makeZip({{"a.png", png}, {"passwd.png", {}, ZipEntry::Kind::link, "/etc/passwd"}})}},
         {"601 files", {200, makeZip(tooMany)}},
+        {"600 folders and a file", {200, makeZip(tooManyFolders)}},
         {"too many bytes in a hidden file", {200, makeZip({{"a.png", png}, {".big", QByteArray(limits.unpacking.maximumBytes, 'b')}})}},
         {"no images", {200, makeZip({{"notes.txt", "text"}})}},
     };
@@ -358,6 +367,70 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
     ASSERT_NE(refused.error(), nullptr);
     EXPECT_EQ(*refused.error(), WallpaperServiceError::libraryDownloadFailed);
     EXPECT_EQ(readFile(sentinel), QByteArray("original"));
+}
+
+// A kill or a logout in the middle of a download or an unpacking leaves
+// hidden working items; the next start removes them, and a swap cut
+// between its renames gets the last good library back.
+TEST_F(WallpaperServiceTest, LeftoversOfAnInterruptedRefreshAreSweptAtStart)
+{
+    service.reset();
+    writeFile(downloads + u"/.DropboxLibrary-staging-1/half.png", png);
+    writeFile(downloads + u"/.DropboxLibrary-previous-2/old.png", png);
+    writeFile(downloads + u"/.download-AbC123.zip", "partial");
+    writeFile(downloads + u"/.unrelated", "keep");
+    service = makeService(QUrl());
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".unrelated")});
+    // The previous library was the only one: it is the library again.
+    const WallpaperService::ListOutcome listed = list(false);
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(titles(listed.value()), QStringList{QStringLiteral("old.png")});
+
+    service.reset();
+    writeFile(downloads + u"/.DropboxLibrary-previous-3/older.png", png);
+    service = makeService(QUrl());
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".unrelated")});
+    EXPECT_TRUE(QFileInfo::exists(library + u"/old.png"));
+}
+
+// Settings that note every read made after they were declared gone.
+class WatchedPreferences final : public Preferences
+{
+public:
+    QJsonValue value(const QString &) const override
+    {
+        if (gone)
+            ++readsAfterGone;
+        return {};
+    }
+    void setValue(const QString &, const QJsonValue &) override {}
+    void remove(const QString &) override {}
+
+    std::atomic_bool gone = false;
+    mutable std::atomic_int readsAfterGone = 0;
+};
+
+// Work in the background never outlives the service: the objects it uses
+// (the preferences its texts read among them) may go right after it.
+TEST_F(WallpaperServiceTest, BackgroundWorkEndsWithTheService)
+{
+    const QString folder = root.filePath(QStringLiteral("Many"));
+    for (int index = 0; index < 3000; ++index)
+        writeFile(folder + u"/p" + QString::number(index) + u".png", png);
+    preferences.setValue(WallpaperService::localFolderPathKey, folder);
+    WatchedPreferences watched;
+    Preferences *const standard = Preferences::standard();
+    Preferences::setStandard(&watched);
+
+    bool answered = false;
+    service->wallpapers(WallpaperLibrary::still, false, [&answered](WallpaperService::ListOutcome) { answered = true; });
+    service.reset();
+    watched.gone = true;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    Preferences::setStandard(standard);
+    EXPECT_EQ(watched.readsAfterGone.load(), 0);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(WallpaperServiceTest, ArchiveCapHoldsWhileReceivingAnAnswerWithoutLength)

@@ -3,6 +3,7 @@
 #include "AsyncResult.h"
 #include "FakeClock.h"
 #include "LoopbackHttpServer.h"
+#include "services/HttpFetch.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -152,6 +153,11 @@ TEST_F(WeatherServiceTest, FailuresOfEachStepAreTold)
         {"no weather code", {200, threePlaces}, {200, R"({"current":{"temperature_2m":30}})"}, std::nullopt, true},
         {"code of the wrong type", {200, threePlaces}, {200, R"({"current":{"temperature_2m":30,"weather_code":"2"}})"},
          std::nullopt, true},
+        // Valid answers padded past the cap are not read to their end.
+        {"oversized search", {200, QByteArray(threePlaces) + QByteArray(HttpFetch::smallAnswerBytes, ' '), "application/json", true},
+         {200, currentWeather}, WeatherServiceError::locationNotFound, false},
+        {"oversized forecast", {200, threePlaces}, {200, QByteArray(currentWeather) + QByteArray(HttpFetch::smallAnswerBytes, ' ')},
+         WeatherServiceError::unavailable, true},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -22,6 +22,12 @@ class TempHomePerTest : public testing::EmptyTestEventListener
 
 int main(int argc, char **argv)
 {
+    // The suite gives the same answers whatever language the machine runs
+    // in; tests about another language set it themselves. Before the
+    // application object, which reads the locale once.
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LANGUAGE", "en");
     // Before the application object, which may read the environment.
     TempHome processHome;
     testing::InitGoogleMock(&argc, argv);

@@ -27,11 +27,20 @@ struct ComponentDeleter
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// A calendar object that libical accepted, or nothing.
+// A calendar object that libical accepted, or nothing. libical reports
+// every line it cannot parse on standard error; a damaged file is simply
+// read as far as it goes, so those reports are switched off.
 ComponentPtr parse(const QByteArray &file)
 {
     icalerror_set_errors_are_fatal(0);
+    const ical_unknown_token_handling unknown = ical_get_unknown_token_handling_setting();
+    ical_set_unknown_token_handling_setting(ICAL_ASSUME_IANA_TOKEN);
+    const icalerrorstate previous = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
     ComponentPtr root(icalparser_parse_string(file.constData()));
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, previous);
+    ical_set_unknown_token_handling_setting(unknown);
+    icalerror_clear_errno();
     if (!root)
         return nullptr;
     return root;
@@ -49,11 +58,19 @@ std::optional<QString> optionalText(const char *value)
     return QString::fromUtf8(value);
 }
 
+// The components of a kind at the top of the file's calendar objects. A file
+// with several VCALENDAR blocks parses into an XROOT that holds them all.
 QList<icalcomponent *> components(icalcomponent *root, icalcomponent_kind kind)
 {
     QList<icalcomponent *> result;
     if (icalcomponent_isa(root) == kind) {
         result.append(root);
+        return result;
+    }
+    if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent *calendar = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); calendar;
+             calendar = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            result += components(calendar, kind);
         return result;
     }
     for (icalcomponent *child = icalcomponent_get_first_component(root, kind); child;
@@ -330,8 +347,7 @@ Exclusions exclusionsOf(icalcomponent *event)
 }
 
 // Repetition rules that libical can start in the middle of: a daily or
-// longer rule without a count. Shorter rules with an interval do not land
-// on their own steps when started late, so they run from their start.
+// longer rule without a count.
 bool canStartLate(const icalrecurrencetype &rule)
 {
     return rule.count == 0
@@ -339,13 +355,32 @@ bool canStartLate(const icalrecurrencetype &rule)
             || rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE);
 }
 
-// A bound on the steps of one rule, so that a rule that never reaches the
-// window cannot keep the reader busy.
-constexpr int maximumRuleSteps = 200000;
+// The length of one step of a rule shorter than a day, in seconds; zero
+// for other rules.
+qint64 shortStepSeconds(const icalrecurrencetype &rule)
+{
+    const qint64 interval = qMax<qint64>(1, rule.interval);
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE: return interval;
+    case ICAL_MINUTELY_RECURRENCE: return interval * 60;
+    case ICAL_HOURLY_RECURRENCE: return interval * 3600;
+    default: return 0;
+    }
+}
+
+// Bounds on the work for one rule, so that neither a rule that never
+// reaches the window nor one that repeats every second (or a malformed one)
+// can keep the reader busy: the steps taken before the window, and the
+// occurrences taken inside it.
+// (An event every five minutes fills a week with 2016 occurrences.)
+constexpr int maximumStepsBeforeWindow = 5000;
+constexpr int maximumOccurrencesPerRule = 2016;
+// How often a long expansion looks whether the read was abandoned.
+constexpr int cancellationCheckInterval = 256;
 
 void expand(QList<EventStoreEvent> &into, icalcomponent *event, const EventStoreEvent &base,
             const DateProperty &start, const Span &span, const QSet<qint64> &moved, const QDateTime &from,
-            const QDateTime &to)
+            const QDateTime &to, const Cancellation &cancelled)
 {
     const Exclusions exclusions = exclusionsOf(event);
     QSet<qint64> seen;
@@ -364,18 +399,41 @@ void expand(QList<EventStoreEvent> &into, icalcomponent *event, const EventStore
     // Occurrences that could still overlap the window start at most one
     // length (plus a day for clock shifts) before it.
     const qint64 reach = span.allDay ? span.days * 86400 : span.seconds;
-    const QDateTime earliest = from.addSecs(-reach - 86400);
+    const QDateTime earliest = from.addSecs(-qMin<qint64>(reach, 366LL * 86400) - 86400);
     for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); property;
          property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.freq == ICAL_NO_RECURRENCE)
             continue;
-        icalrecur_iterator *iterator = icalrecur_iterator_new(rule, start.time);
+        icaltimetype first = start.time;
+        const qint64 step = shortStepSeconds(rule);
+        // An hour before, for a clock shift: a day of steps would be tens
+        // of thousands for a rule that repeats every second.
+        const QDateTime earliestShort = from.addSecs(-qMin<qint64>(reach, 366LL * 86400) - 3600);
+        if (step > 0 && rule.count == 0 && earliestShort > start.moment) {
+            // A rule shorter than a day lands on its own steps when it
+            // starts a whole number of steps later, counted in the same
+            // wall-clock time its iterator steps through.
+            icaltimetype late = wallTime(earliestShort, start.clock, start.time);
+            late.zone = nullptr;
+            icaltimetype origin = start.time;
+            origin.zone = nullptr;
+            const qint64 gap = qint64(icaltime_as_timet(late)) - qint64(icaltime_as_timet(origin));
+            if (gap > step) {
+                const qint64 shift = (gap / step) * step;
+                icaltime_adjust(&first, int(shift / 86400), 0, 0, int(shift % 86400));
+            }
+        }
+        icalrecur_iterator *iterator = icalrecur_iterator_new(rule, first);
         if (!iterator)
             continue;
         if (canStartLate(rule) && earliest > start.moment)
             icalrecur_iterator_set_start(iterator, wallTime(earliest, start.clock, start.time));
-        for (int step = 0; step < maximumRuleSteps; ++step) {
+        int stepsBefore = 0;
+        int inside = 0;
+        for (int stepCount = 1;; ++stepCount) {
+            if (stepCount % cancellationCheckInterval == 0 && cancelled())
+                break;
             icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
@@ -383,6 +441,12 @@ void expand(QList<EventStoreEvent> &into, icalcomponent *event, const EventStore
             const QDateTime occurrenceStart = moment(next, start.clock);
             if (occurrenceStart.isValid() && occurrenceStart >= to)
                 break;
+            if (occurrenceStart.isValid() && occurrenceStart >= from) {
+                if (++inside > maximumOccurrencesPerRule)
+                    break;
+            } else if (++stepsBefore > maximumStepsBeforeWindow) {
+                break;
+            }
             consider(occurrenceStart);
         }
         icalrecur_iterator_free(iterator);
@@ -409,7 +473,7 @@ qint64 recurrenceKey(icalcomponent *event)
 } // namespace
 
 QList<EventStoreEvent> occurrences(const QByteArray &file, const QString &fileIdentifier, const QDateTime &from,
-                                   const QDateTime &to)
+                                   const QDateTime &to, const Cancellation &cancelled)
 {
     QMutexLocker locker(&libicalLock());
     const ComponentPtr root = parse(file);
@@ -427,6 +491,8 @@ QList<EventStoreEvent> occurrences(const QByteArray &file, const QString &fileId
 
     QList<EventStoreEvent> result;
     for (icalcomponent *event : events) {
+        if (cancelled())
+            return {};
         const DateProperty start = dateProperty(event, ICAL_DTSTART_PROPERTY);
         if (!start.present)
             continue;
@@ -439,7 +505,7 @@ QList<EventStoreEvent> occurrences(const QByteArray &file, const QString &fileId
         if (isException || !repeats)
             appendOccurrence(result, base, start.moment, span, from, to);
         else
-            expand(result, event, base, start, span, moved.value(uid), from, to);
+            expand(result, event, base, start, span, moved.value(uid), from, to, cancelled);
     }
     return result;
 }
@@ -485,16 +551,6 @@ namespace {
 icaltimetype utcTime(const QDateTime &when)
 {
     return icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
-}
-
-void replaceProperty(icalcomponent *component, icalproperty_kind kind, icalproperty *replacement)
-{
-    while (icalproperty *old = icalcomponent_get_first_property(component, kind)) {
-        icalcomponent_remove_property(component, old);
-        icalproperty_free(old);
-    }
-    if (replacement)
-        icalcomponent_add_property(component, replacement);
 }
 
 QByteArray serialise(icalcomponent *component)
@@ -558,39 +614,217 @@ QByteArray newReminderFile(const NewReminder &reminder, const QString &uid, cons
     return serialise(calendar.get());
 }
 
-std::optional<QByteArray> withCompletion(const QByteArray &file, const std::optional<QString> &uid, bool completed,
-                                         const QDateTime &at)
+namespace {
+
+// One content line of the file as it stands: its bytes from the first
+// character to the end of its last folded continuation, terminator
+// included, and its name unfolded and upper-cased.
+struct ContentLine
 {
-    QMutexLocker locker(&libicalLock());
-    const ComponentPtr root = parse(file);
-    if (!root)
-        return std::nullopt;
-    icalcomponent *target = nullptr;
-    const QList<icalcomponent *> todos = components(root.get(), ICAL_VTODO_COMPONENT);
-    for (icalcomponent *todo : todos) {
-        if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QByteArray name;
+    QByteArray value;
+};
+
+QList<ContentLine> contentLines(const QByteArray &file)
+{
+    QList<ContentLine> lines;
+    qsizetype position = 0;
+    while (position < file.size()) {
+        ContentLine line;
+        line.begin = position;
+        QByteArray unfolded;
+        do {
+            const qsizetype newline = file.indexOf('\n', position);
+            const qsizetype next = newline < 0 ? file.size() : newline + 1;
+            QByteArray physical = file.mid(position, next - position);
+            while (physical.endsWith('\n') || physical.endsWith('\r'))
+                physical.chop(1);
+            unfolded += position == line.begin ? physical : physical.mid(1);
+            position = next;
+        } while (position < file.size() && (file[position] == ' ' || file[position] == '\t'));
+        line.end = position;
+        // The name ends at the first ";" or ":"; the value follows the
+        // first ":" that is not inside a quoted parameter value.
+        bool quoted = false;
+        qsizetype nameEnd = -1;
+        for (qsizetype i = 0; i < unfolded.size(); ++i) {
+            const char c = unfolded[i];
+            if (c == '"')
+                quoted = !quoted;
+            if (!quoted && nameEnd < 0 && (c == ';' || c == ':'))
+                nameEnd = i;
+            if (!quoted && c == ':') {
+                line.value = unfolded.mid(i + 1);
+                break;
+            }
+        }
+        line.name = unfolded.left(nameEnd < 0 ? unfolded.size() : nameEnd).trimmed().toUpper();
+        lines.append(line);
+    }
+    return lines;
+}
+
+QString unescapedText(const QByteArray &value)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += (next == 'n' || next == 'N') ? '\n' : next;
+        } else {
+            text += value[i];
+        }
+    }
+    return QString::fromUtf8(text);
+}
+
+// A to-do of the file: where it begins and ends, and the lines of its own
+// properties (not those of an alarm inside it).
+struct ToDoBlock
+{
+    int begin = -1;
+    int end = -1;
+    int firstSubcomponent = -1;
+    QList<int> properties;
+    QString uid;
+    bool isOccurrence = false;
+};
+
+QList<ToDoBlock> toDoBlocks(const QList<ContentLine> &lines)
+{
+    QList<ToDoBlock> blocks;
+    QList<QByteArray> open;
+    ToDoBlock current;
+    for (int index = 0; index < lines.size(); ++index) {
+        const ContentLine &line = lines[index];
+        if (line.name == "BEGIN") {
+            const QByteArray kind = line.value.trimmed().toUpper();
+            if (kind == "VTODO" && current.begin < 0) {
+                current = ToDoBlock{};
+                current.begin = index;
+                open.append(kind);
+                continue;
+            }
+            if (current.begin >= 0 && current.firstSubcomponent < 0 && open.size() > 0 && open.last() == "VTODO")
+                current.firstSubcomponent = index;
+            open.append(kind);
             continue;
-        if (!uid || text(icalcomponent_get_uid(todo)) == *uid) {
-            target = todo;
+        }
+        if (line.name == "END") {
+            if (open.isEmpty())
+                continue;
+            const QByteArray kind = open.takeLast();
+            if (kind == "VTODO" && current.begin >= 0 && !open.contains("VTODO")) {
+                current.end = index;
+                blocks.append(current);
+                current = ToDoBlock{};
+            }
+            continue;
+        }
+        if (current.begin >= 0 && !open.isEmpty() && open.last() == "VTODO") {
+            current.properties.append(index);
+            if (line.name == "UID")
+                current.uid = unescapedText(line.value);
+            if (line.name == "RECURRENCE-ID")
+                current.isOccurrence = true;
+        }
+    }
+    return blocks;
+}
+
+QByteArray utcStamp(const QDateTime &when)
+{
+    return when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+} // namespace
+
+Completion withCompletion(const QByteArray &file, const std::optional<QString> &uid, bool completed,
+                          const QDateTime &at)
+{
+    {
+        // The file must be one libical reads, and the to-do must be there.
+        QMutexLocker locker(&libicalLock());
+        const ComponentPtr root = parse(file);
+        if (!root)
+            return {Completion::Outcome::unreadable, {}};
+        icalcomponent *target = nullptr;
+        for (icalcomponent *todo : components(root.get(), ICAL_VTODO_COMPONENT)) {
+            if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+                continue;
+            if (!uid || text(icalcomponent_get_uid(todo)) == *uid) {
+                target = todo;
+                break;
+            }
+        }
+        if (!target)
+            return {Completion::Outcome::unreadable, {}};
+        // Completing one occurrence must not end the whole series, and a
+        // series' next occurrence is for the user's calendar program to
+        // work out.
+        if (icalcomponent_get_first_property(target, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(target, ICAL_RDATE_PROPERTY))
+            return {Completion::Outcome::repeating, {}};
+    }
+
+    // The change is made on the text itself, so that every other line
+    // (properties libical does not know, values it would rewrite, the
+    // file's own folding and line ends) stays exactly as it was.
+    const QList<ContentLine> lines = contentLines(file);
+    const QList<ToDoBlock> blocks = toDoBlocks(lines);
+    const ToDoBlock *target = nullptr;
+    for (const ToDoBlock &block : blocks) {
+        if (!block.isOccurrence && (!uid || block.uid == *uid)) {
+            target = &block;
             break;
         }
     }
     if (!target)
-        return std::nullopt;
+        return {Completion::Outcome::unreadable, {}};
 
-    const icaltimetype stamp = utcTime(at);
-    if (completed) {
-        replaceProperty(target, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        replaceProperty(target, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
-        replaceProperty(target, ICAL_PERCENTCOMPLETE_PROPERTY, icalproperty_new_percentcomplete(100));
-    } else {
-        replaceProperty(target, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-        replaceProperty(target, ICAL_COMPLETED_PROPERTY, nullptr);
-        replaceProperty(target, ICAL_PERCENTCOMPLETE_PROPERTY, nullptr);
+    const ContentLine &endLine = lines[target->end];
+    const QByteArray lineEnd = file.mid(endLine.begin, endLine.end - endLine.begin).endsWith("\r\n") ? "\r\n" : "\n";
+    const QByteArray stamp = utcStamp(at);
+    QList<std::pair<QByteArray, QByteArray>> wanted{
+        {"STATUS", completed ? "STATUS:COMPLETED" : "STATUS:NEEDS-ACTION"},
+        {"COMPLETED", completed ? "COMPLETED:" + stamp : QByteArray()},
+        {"PERCENT-COMPLETE", completed ? "PERCENT-COMPLETE:100" : QByteArray()},
+        {"LAST-MODIFIED", "LAST-MODIFIED:" + stamp},
+        {"DTSTAMP", "DTSTAMP:" + stamp},
+    };
+
+    // Each changed property takes the place of its first line; further
+    // lines of it go, and properties the to-do lacked come after its own
+    // properties, before any alarm.
+    QHash<int, QByteArray> replacements;
+    QByteArray added;
+    for (const auto &[name, replacement] : wanted) {
+        bool placed = false;
+        for (const int index : target->properties) {
+            if (lines[index].name != name)
+                continue;
+            replacements.insert(index, placed || replacement.isEmpty() ? QByteArray() : replacement + lineEnd);
+            placed = true;
+        }
+        if (!placed && !replacement.isEmpty())
+            added += replacement + lineEnd;
     }
-    replaceProperty(target, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(stamp));
-    replaceProperty(target, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(stamp));
-    return serialise(root.get());
+    const int insertAt = target->firstSubcomponent >= 0 ? target->firstSubcomponent : target->end;
+
+    QByteArray result;
+    result.reserve(file.size() + added.size());
+    for (int index = 0; index < lines.size(); ++index) {
+        if (index == insertAt)
+            result += added;
+        const auto replacement = replacements.constFind(index);
+        if (replacement != replacements.cend())
+            result += *replacement;
+        else
+            result += file.mid(lines[index].begin, lines[index].end - lines[index].begin);
+    }
+    return {Completion::Outcome::changed, result};
 }
 
 } // namespace ICalendar

@@ -1,18 +1,26 @@
 #include "JsonFilePreferences.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileSystem.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
-JsonFilePreferences::JsonFilePreferences(QString path, QObject *parent)
-    : Preferences(parent), m_path(std::move(path))
+#include <cstdio>
+
+JsonFilePreferences::JsonFilePreferences(QString path, Clock *clock, QObject *parent)
+    : Preferences(parent), m_path(std::move(path)), m_clock(clock)
 {
     load();
+}
+
+JsonFilePreferences::~JsonFilePreferences()
+{
+    flush();
 }
 
 QString JsonFilePreferences::defaultPath()
@@ -22,22 +30,34 @@ QString JsonFilePreferences::defaultPath()
 
 void JsonFilePreferences::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const QString name = QFileInfo(m_path).fileName();
+    AtomicFile::removeStaleTemporaries(QFileInfo(m_path).absolutePath(), name);
+    if (const std::optional<QString> target = FileSystem::resolveLinks(m_path))
+        AtomicFile::removeStaleTemporaries(QFileInfo(*target).absolutePath(), QFileInfo(*target).fileName());
+
+    const FileSystem::ReadResult read = FileSystem::readRegularFile(m_path);
+    if (read.status == FileSystem::ReadResult::Status::missing)
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        m_values = document.object();
-        return;
+    if (read.ok()) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
+        if (error.error == QJsonParseError::NoError && document.isObject()) {
+            m_values = document.object();
+            return;
+        }
+        // A damaged file is kept beside the new one rather than silently
+        // overwritten by the next change, so the user can still recover it.
+        const QString keep = m_path + u".damaged-" + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddTHHmmss");
+        if (QFile::rename(m_path, keep))
+            return;
     }
-    // A damaged file is kept beside the new one rather than silently
-    // overwritten by the next change, so the user can still recover it.
-    const QString keep = m_path + u".damaged-" + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddTHHmmss");
-    QFile::rename(m_path, keep);
+    // Something is there that could not be read (no access, a folder, a
+    // pipe, a broken link, an I/O error): it may be the user's settings, so
+    // it is left exactly as it is.
+    m_writable = false;
+    std::fprintf(stderr, "Amvo: the settings file %s could not be read; this session runs on default settings "
+                         "and will not change the file.\n",
+                 QFile::encodeName(m_path).constData());
 }
 
 QJsonValue JsonFilePreferences::value(const QString &key) const
@@ -52,34 +72,51 @@ void JsonFilePreferences::setValue(const QString &key, const QJsonValue &value)
         remove(key);
         return;
     }
-    QJsonObject snapshot;
     {
         QWriteLocker locker(&m_lock);
         m_values.insert(key, value);
-        snapshot = m_values;
     }
-    save(snapshot);
-    Q_EMIT valueChanged(key);
+    changed(key);
 }
 
 void JsonFilePreferences::remove(const QString &key)
 {
-    QJsonObject snapshot;
     {
         QWriteLocker locker(&m_lock);
         if (!m_values.contains(key))
             return;
         m_values.remove(key);
-        snapshot = m_values;
     }
-    save(snapshot);
+    changed(key);
+}
+
+void JsonFilePreferences::changed(const QString &key)
+{
+    m_dirty = true;
+    if (!m_clock)
+        save();
+    else if (!m_pendingWrite.isPending())
+        m_pendingWrite = m_clock->after(writeDelay, [this] { save(); });
     Q_EMIT valueChanged(key);
 }
 
-void JsonFilePreferences::save(const QJsonObject &snapshot) const
+void JsonFilePreferences::flush()
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    AtomicFile::write(m_path, QJsonDocument(snapshot).toJson(QJsonDocument::Indented), 0600);
+    m_pendingWrite.cancel();
+    if (m_dirty)
+        save();
+}
+
+void JsonFilePreferences::save()
+{
+    m_dirty = false;
+    if (!m_writable)
+        return;
+    QJsonObject snapshot;
+    {
+        QReadLocker locker(&m_lock);
+        snapshot = m_values;
+    }
+    FileSystem::ensurePrivateFolder(QFileInfo(m_path).absolutePath());
+    AtomicFile::writeKeepingLink(m_path, QJsonDocument(snapshot).toJson(QJsonDocument::Indented), 0600);
 }

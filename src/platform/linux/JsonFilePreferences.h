@@ -1,31 +1,53 @@
 #pragma once
 
 #include "platform/Preferences.h"
+#include "platform/ScheduledWork.h"
 
 #include <QJsonObject>
 #include <QReadWriteLock>
 
+#include <chrono>
+
+class Clock;
+
 // The user's settings as one JSON object in a private file, by default
-// $XDG_CONFIG_HOME/Amvo/defaults.json. Every change is written at once,
-// atomically and readable by the owner only.
+// $XDG_CONFIG_HOME/Amvo/defaults.json, written atomically and readable by
+// the owner only. With a clock, changes that follow each other closely (a
+// slider being dragged) are written once, writeDelay after the first of
+// them; flush() and destruction write what is still pending.
+//
+// A file that exists but cannot be read is never written over: the session
+// runs on defaults and keeps its changes in memory.
 class JsonFilePreferences final : public Preferences
 {
     Q_OBJECT
 public:
-    explicit JsonFilePreferences(QString path = defaultPath(), QObject *parent = nullptr);
+    static constexpr std::chrono::milliseconds writeDelay{500};
+
+    explicit JsonFilePreferences(QString path = defaultPath(), Clock *clock = nullptr, QObject *parent = nullptr);
+    ~JsonFilePreferences() override;
 
     static QString defaultPath();
     QString path() const { return m_path; }
 
+    // False when the file could not be read at start-up.
+    bool isWritable() const { return m_writable; }
+
     QJsonValue value(const QString &key) const override;
     void setValue(const QString &key, const QJsonValue &value) override;
     void remove(const QString &key) override;
+    void flush() override;
 
 private:
     void load();
-    void save(const QJsonObject &snapshot) const;
+    void changed(const QString &key);
+    void save();
 
     const QString m_path;
+    Clock *const m_clock;
     mutable QReadWriteLock m_lock;
     QJsonObject m_values;
+    bool m_writable = true;
+    bool m_dirty = false;
+    ScheduledWork m_pendingWrite;
 };

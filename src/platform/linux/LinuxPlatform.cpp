@@ -27,8 +27,8 @@
 #include <QNetworkAccessManager>
 
 LinuxPlatform::LinuxPlatform()
-    : m_preferences(std::make_unique<JsonFilePreferences>())
-    , m_clock(std::make_unique<SystemClock>())
+    : m_clock(std::make_unique<SystemClock>())
+    , m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath(), m_clock.get()))
     , m_wake(std::make_unique<LogindWakeMonitor>())
     , m_eventStore(std::make_unique<VdirEventStore>(*m_preferences))
     , m_idleSleepInhibitor(std::make_unique<LogindIdleSleepInhibitor>())

@@ -45,8 +45,8 @@ public:
     void openNotesFolder() const;
 
 private:
-    std::unique_ptr<JsonFilePreferences> m_preferences;
     std::unique_ptr<SystemClock> m_clock;
+    std::unique_ptr<JsonFilePreferences> m_preferences;
     std::unique_ptr<LogindWakeMonitor> m_wake;
     std::unique_ptr<VdirEventStore> m_eventStore;
     std::unique_ptr<LogindIdleSleepInhibitor> m_idleSleepInhibitor;

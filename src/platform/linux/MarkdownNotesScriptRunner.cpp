@@ -1,6 +1,8 @@
 #include "MarkdownNotesScriptRunner.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileSystem.h"
+#include "platform/NotesRecordMarkers.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -15,12 +17,9 @@
 
 namespace {
 
-const QString fieldSeparator = QStringLiteral("___TOVIK_FIELD___");
-const QString noteTerminator = QStringLiteral("___TOVIK_NOTE___");
-const QString folderTerminator = QStringLiteral("___TOVIK_FOLDER___");
-
-constexpr QFileDevice::Permissions ownerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+using NotesRecordMarkers::fieldSeparator;
+using NotesRecordMarkers::folderTerminator;
+using NotesRecordMarkers::noteTerminator;
 
 // How much of a note is read to find its name.
 constexpr qint64 headLength = 4096;
@@ -90,13 +89,10 @@ QString fileStem(const QString &title)
     stem = stem.simplified();
     while (stem.startsWith(u'.'))
         stem.remove(0, 1);
-    stem.truncate(100);
+    // Room for the " <n>" that tells apart notes of the same title, and ".md".
+    constexpr qsizetype suffixBytes = 12;
+    stem = FileSystem::truncatedToBytes(stem, AtomicFile::maximumNameBytes - suffixBytes);
     return stem.trimmed().isEmpty() ? QStringLiteral("Note") : stem.trimmed();
-}
-
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -144,11 +140,8 @@ bool MarkdownNotesScriptRunner::ensureRoot() const
     const QString folder = root();
     if (folder.isEmpty())
         return false;
-    if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder))
-            return false;
-        QFile::setPermissions(folder, ownerOnlyFolder);
-    }
+    if (!QFileInfo::exists(folder) && !FileSystem::ensurePrivateFolder(folder))
+        return false;
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable() && info.isWritable() && info.isExecutable();
 }
@@ -240,14 +233,11 @@ ScriptResult MarkdownNotesScriptRunner::save(const ScriptRequest &request)
             target.reset();
     }
     if (!target) {
-        const QString name = isPlainName(request.fallbackFolderName) ? request.fallbackFolderName
+        const QString name = FileSystem::isPlainName(request.fallbackFolderName) ? request.fallbackFolderName
                                                                      : QStringLiteral("Amvo");
         const QString folder = root() + u'/' + name;
-        if (!QFileInfo(folder).isDir()) {
-            if (!QDir().mkpath(folder))
-                return ScriptResult::failure(QStringLiteral("The folder %1 could not be created.").arg(folder));
-            QFile::setPermissions(folder, ownerOnlyFolder);
-        }
+        if (!QFileInfo(folder).isDir() && !FileSystem::ensurePrivateFolder(folder))
+            return ScriptResult::failure(QStringLiteral("The folder %1 could not be created.").arg(folder));
         target = resolveInside(name);
         if (!target)
             return ScriptResult::failure(QStringLiteral("The folder %1 is outside the notes folder.").arg(folder));

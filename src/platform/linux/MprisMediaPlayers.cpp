@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString mprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+const QString &mprisPrefix = MediaPlayers::busNamePrefix;
 const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString rootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");

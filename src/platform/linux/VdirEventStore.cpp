@@ -2,6 +2,7 @@
 
 #include "ICalendar.h"
 #include "core/AtomicFile.h"
+#include "core/FileSystem.h"
 #include "platform/Preferences.h"
 
 #include <QDir>
@@ -21,20 +22,20 @@ constexpr qint64 maximumItemSize = 8 * 1024 * 1024;
 
 std::optional<QByteArray> readItem(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumItemSize)
+    FileSystem::ReadResult read = FileSystem::readRegularFile(path, maximumItemSize);
+    if (!read.ok())
         return std::nullopt;
-    QByteArray bytes = file.read(maximumItemSize + 1);
-    if (bytes.size() > maximumItemSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
 }
 
-// A name that stays inside its folder: no separators, not hidden, not "..".
+// A calendar or file name that stays inside its folder and is not hidden.
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(QChar(0));
+    return FileSystem::isPlainName(name) && !name.startsWith(u'.');
 }
+
+// How many times a completion is tried again when the file changes under it.
+constexpr int completionAttempts = 3;
 
 int permissionBits(const QString &path)
 {
@@ -54,6 +55,13 @@ int permissionBits(const QString &path)
 }
 
 } // namespace
+
+VdirEventStore::~VdirEventStore()
+{
+    // A read in flight gives up at its next check; quitting does not wait
+    // for a whole calendar to be expanded.
+    m_cancelled->store(true);
+}
 
 VdirEventStore::VdirEventStore(Preferences &preferences, QObject *parent)
     : EventStore(parent), m_preferences(preferences)
@@ -128,10 +136,14 @@ QList<VdirEventStore::Item> VdirEventStore::allItems() const
 
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime &from, const QDateTime &to) const
 {
+    const std::shared_ptr<std::atomic_bool> flag = m_cancelled;
+    const ICalendar::Cancellation cancelled = [flag] { return flag->load(std::memory_order_relaxed); };
     QList<EventStoreEvent> result;
     for (const Item &item : allItems()) {
+        if (cancelled())
+            return {};
         if (const std::optional<QByteArray> bytes = readItem(item.path))
-            result += ICalendar::occurrences(*bytes, item.identifier, from, to);
+            result += ICalendar::occurrences(*bytes, item.identifier, from, to, cancelled);
     }
     return result;
 }
@@ -185,18 +197,35 @@ std::optional<QString> VdirEventStore::defaultReminderList() const
     return names.first();
 }
 
-std::optional<VdirEventStore::Item> VdirEventStore::itemOf(const QString &identifier) const
+std::optional<VdirEventStore::Item> VdirEventStore::itemOf(const QString &identifier, std::optional<QString> *uid) const
 {
-    const QString file = identifier.section(u'#', 0, 0);
-    const QStringList parts = file.split(u'/');
-    if (parts.size() != 2 || !isPlainName(parts[0]) || !isPlainName(parts[1]) || !hasAccess())
+    if (!hasAccess())
         return std::nullopt;
-    return Item{file, root() + u'/' + file};
+    // "<calendar>/<file>" or "<calendar>/<file>#<UID>"; file names may hold
+    // "#" themselves, so the file part is the shortest one that names an
+    // existing calendar file (or the whole identifier).
+    auto fileItem = [this](const QString &file) -> std::optional<Item> {
+        const QStringList parts = file.split(u'/');
+        if (parts.size() != 2 || !isPlainName(parts[0]) || !isPlainName(parts[1]))
+            return std::nullopt;
+        return Item{file, root() + u'/' + file};
+    };
+    for (qsizetype hash = identifier.indexOf(u'#'); hash >= 0; hash = identifier.indexOf(u'#', hash + 1)) {
+        const std::optional<Item> item = fileItem(identifier.left(hash));
+        if (item && QFileInfo(item->path).isFile()) {
+            if (uid)
+                *uid = identifier.mid(hash + 1);
+            return item;
+        }
+    }
+    if (uid)
+        uid->reset();
+    return fileItem(identifier);
 }
 
 std::optional<EventStoreReminder> VdirEventStore::reminder(const QString &identifier) const
 {
-    const std::optional<Item> item = itemOf(identifier);
+    const std::optional<Item> item = itemOf(identifier, nullptr);
     if (!item)
         return std::nullopt;
     const std::optional<QByteArray> bytes = readItem(item->path);
@@ -236,20 +265,33 @@ std::optional<QString> VdirEventStore::saveNewReminder(const QString &list, cons
 std::optional<QString> VdirEventStore::setReminderCompleted(const QString &identifier, bool completed,
                                                             const QDateTime &at)
 {
-    const std::optional<Item> item = itemOf(identifier);
-    const std::optional<QByteArray> bytes = item ? readItem(item->path) : std::nullopt;
-    if (!bytes)
-        return QStringLiteral("The reminder could not be read.");
     std::optional<QString> uid;
-    if (identifier.contains(u'#'))
-        uid = identifier.section(u'#', 1);
-    const std::optional<QByteArray> changed = ICalendar::withCompletion(*bytes, uid, completed, at);
-    if (!changed)
+    const std::optional<Item> item = itemOf(identifier, &uid);
+    if (!item)
         return QStringLiteral("The reminder could not be read.");
-    // Keep the file's own permissions; other tools may share the folder.
-    if (!AtomicFile::write(item->path, *changed, permissionBits(item->path)))
-        return QStringLiteral("The reminder could not be saved.");
-    return std::nullopt;
+    for (int attempt = 0; attempt < completionAttempts; ++attempt) {
+        const std::optional<QByteArray> bytes = readItem(item->path);
+        if (!bytes)
+            return QStringLiteral("The reminder could not be read.");
+        const ICalendar::Completion completion = ICalendar::withCompletion(*bytes, uid, completed, at);
+        switch (completion.outcome) {
+        case ICalendar::Completion::Outcome::unreadable: return QStringLiteral("The reminder could not be read.");
+        case ICalendar::Completion::Outcome::repeating:
+            return QStringLiteral("This reminder repeats; complete it in your calendar application.");
+        case ICalendar::Completion::Outcome::changed: break;
+        }
+        // A sync tool may have written the file while it was being changed
+        // here: its version is read again rather than overwritten.
+        if (m_beforeCompletionWrite)
+            m_beforeCompletionWrite();
+        if (readItem(item->path) != bytes)
+            continue;
+        // Keep the file's own permissions; other tools may share the folder.
+        if (!AtomicFile::writeKeepingLink(item->path, completion.file, permissionBits(item->path)))
+            return QStringLiteral("The reminder could not be saved.");
+        return std::nullopt;
+    }
+    return QStringLiteral("The reminder kept changing while it was being saved; try again.");
 }
 
 void VdirEventStore::reload()

@@ -5,6 +5,9 @@
 
 #include <QFileSystemWatcher>
 
+#include <atomic>
+#include <memory>
+
 class Preferences;
 
 // The user's calendars as a vdir tree, the layout that vdirsyncer, khal and
@@ -19,6 +22,7 @@ public:
     static inline const QString rootPreferenceKey = QStringLiteral("calendarFolderPath");
 
     explicit VdirEventStore(Preferences &preferences, QObject *parent = nullptr);
+    ~VdirEventStore() override;
 
     // $XDG_DATA_HOME/calendars.
     static QString defaultRoot();
@@ -40,6 +44,10 @@ public:
                                                 const QDateTime &at) override;
     void reload() override;
 
+    // Runs between the reading of a reminder's file and the check that it
+    // is unchanged before it is written: for tests that play a sync tool.
+    void setBeforeCompletionWrite(std::function<void()> hook) { m_beforeCompletionWrite = std::move(hook); }
+
 private:
     struct Item
     {
@@ -50,12 +58,16 @@ private:
     QList<Item> items(const QString &calendar) const;
     QList<Item> allItems() const;
     QList<EventStoreReminder> allReminders() const;
-    // The file of an item identifier, when it names a file inside the root.
-    std::optional<Item> itemOf(const QString &identifier) const;
+    // The file of an item identifier, when it names a file inside the root,
+    // and the UID the identifier names inside that file, if any.
+    std::optional<Item> itemOf(const QString &identifier, std::optional<QString> *uid) const;
     void watchFolders();
 
     Preferences &m_preferences;
     QFileSystemWatcher m_watcher;
+    std::function<void()> m_beforeCompletionWrite;
+    // Set when the store goes away; a read in flight then stops early.
+    const std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
     // Last member: destroyed first, it waits for a running read.
     SerialQueue m_readQueue{QStringLiteral("local.kervo.tovik.calendar-read")};
 };

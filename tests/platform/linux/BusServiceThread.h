@@ -17,19 +17,24 @@
 class BusServiceThread
 {
 public:
-    BusServiceThread() { m_thread.start(); }
+    explicit BusServiceThread(QDBusConnection::BusType bus = QDBusConnection::SessionBus) : m_bus(bus)
+    {
+        m_thread.start();
+    }
     ~BusServiceThread()
     {
         // Wait until the bus has dropped every name, so the next test
         // starts from an empty bus.
         QDBusServiceWatcher watcher;
-        watcher.setConnection(QDBusConnection::sessionBus());
+        const QDBusConnection client = m_bus == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
+                                                                           : QDBusConnection::sessionBus();
+        watcher.setConnection(client);
         watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
         watcher.setWatchedServices(m_busNames);
         QEventLoop loop;
-        const auto allGone = [this] {
+        const auto allGone = [this, client] {
             for (const QString &busName : m_busNames) {
-                if (QDBusConnection::sessionBus().interface()->isServiceRegistered(busName))
+                if (client.interface()->isServiceRegistered(busName))
                     return false;
             }
             return true;
@@ -54,12 +59,12 @@ public:
     BusServiceThread(const BusServiceThread &) = delete;
     BusServiceThread &operator=(const BusServiceThread &) = delete;
 
-    // A new connection to the session bus that owns the given names.
+    // A new connection to the bus that owns the given names.
     QDBusConnection connect(const QStringList &busNames)
     {
         const QString name = QStringLiteral("fake-service-%1").arg(m_connections.size());
         m_connections.append(name);
-        QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        QDBusConnection connection = QDBusConnection::connectToBus(m_bus, name);
         for (const QString &busName : busNames) {
             connection.registerService(busName);
             m_busNames.append(busName);
@@ -84,6 +89,7 @@ public:
     }
 
 private:
+    const QDBusConnection::BusType m_bus;
     QThread m_thread;
     QStringList m_connections;
     QStringList m_busNames;

@@ -108,6 +108,30 @@ TEST_F(MarkdownNotesTest, SavedNotesComeBackAsRecentNotesInTheirFolders)
     EXPECT_TRUE(QFileInfo::exists(root() + u"/Away/Lost.md"));
 }
 
+// A file name is limited in bytes, not in characters: long titles in
+// multi-byte scripts are cut at a character boundary, twice over (the same
+// title again gets a number) and with room for the temporary file's name.
+TEST_F(MarkdownNotesTest, LongTitlesInAnyScriptCanBeSaved)
+{
+    const QString cjk = QStringLiteral(u"\u6587").repeated(120);                // 3 bytes each
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(80); // a surrogate pair each
+    const QString arabic = QStringLiteral(u"\u0645\u064E").repeated(70);          // a letter with its mark
+    for (const QString &title : {cjk, emoji, arabic}) {
+        ASSERT_TRUE(save(title, u"body"_qs).succeeded());
+        ASSERT_TRUE(save(title, u"again"_qs).succeeded());
+    }
+    const QStringList names = QDir(root() + u"/Amvo"_qs).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 6);
+    for (const QString &name : names) {
+        EXPECT_LE(name.toUtf8().size(), 255 - 19) << name.toStdString();
+        EXPECT_FALSE(name.contains(QChar(QChar::ReplacementCharacter)));
+        const QString stem = name.chopped(3).section(u' ', 0, 0);
+        EXPECT_TRUE(cjk.startsWith(stem) || emoji.startsWith(stem) || arabic.startsWith(stem)) << name.toStdString();
+        EXPECT_FALSE(stem.back().isHighSurrogate());
+        EXPECT_NE(stem.back(), QChar(u'\u0645')) << "a letter cut from its mark";
+    }
+}
+
 TEST_F(MarkdownNotesTest, OpensNotesInsideTheFolderOnly)
 {
     writeFile(root() + u"/Work/Plan.md", "# Plan\n");

@@ -3,12 +3,18 @@
 #include "WaitFor.h"
 #include "platform/linux/VdirEventStore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -275,6 +281,224 @@ TEST_F(VdirEventStoreTest, IdentifiersNeverReachOutsideTheRoot)
     }
     EXPECT_EQ(contentsOf(outside.fileName()), before);
     EXPECT_TRUE(store.saveNewReminder(QStringLiteral(".."), NewReminder{QStringLiteral("x")}).has_value());
+}
+
+void writeCalendarFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A to-do as another program wrote it: a vendor property, a value libical
+// rewrites, a folded line, an alarm, CRLF line ends.
+const QByteArray vendorToDo = "BEGIN:VCALENDAR\r\n"
+                              "VERSION:2.0\r\n"
+                              "PRODID:-//Vendor//Tasks 9//EN\r\n"
+                              "BEGIN:VTODO\r\n"
+                              "UID:vendor-1\r\n"
+                              "DTSTAMP:20260101T080000Z\r\n"
+                              "SUMMARY:Call the bank about the long-standing transfer question that needs a \r\n"
+                              " folded line\r\n"
+                              "PRIORITY:high\r\n"
+                              "X-VENDOR-SORT-ORDER;X-KEEP=\"a:b\":42\r\n"
+                              "CATEGORIES:home,bank\r\n"
+                              "STATUS:NEEDS-ACTION\r\n"
+                              "BEGIN:VALARM\r\n"
+                              "ACTION:DISPLAY\r\n"
+                              "DESCRIPTION:Bank\r\n"
+                              "TRIGGER:-PT15M\r\n"
+                              "END:VALARM\r\n"
+                              "END:VTODO\r\n"
+                              "END:VCALENDAR\r\n";
+
+TEST_F(VdirEventStoreTest, CompletingChangesOnlyTheCompletionLines)
+{
+    const QString path = root() + u"/tasks/vendor.ics";
+    writeCalendarFile(path, vendorToDo);
+    VdirEventStore store(preferences);
+
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc(3, 2, 9, 15)), std::nullopt);
+    const QList<QByteArray> written = contentsOf(path).split('\n');
+    QList<QByteArray> wanted = QByteArray(vendorToDo)
+                                   .replace("DTSTAMP:20260101T080000Z", "DTSTAMP:20260302T091500Z")
+                                   .replace("STATUS:NEEDS-ACTION", "STATUS:COMPLETED")
+                                   .replace("BEGIN:VALARM\r\n",
+                                            "COMPLETED:20260302T091500Z\r\n"
+                                            "PERCENT-COMPLETE:100\r\n"
+                                            "LAST-MODIFIED:20260302T091500Z\r\n"
+                                            "BEGIN:VALARM\r\n")
+                                   .split('\n');
+    EXPECT_EQ(written, wanted);
+    EXPECT_TRUE(store.reminder(QStringLiteral("tasks/vendor.ics"))->isCompleted);
+
+    // Opening it again takes the completion lines away and nothing else.
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc(3, 2, 9, 20)), std::nullopt);
+    wanted = QByteArray(vendorToDo)
+                 .replace("DTSTAMP:20260101T080000Z", "DTSTAMP:20260302T092000Z")
+                 .replace("BEGIN:VALARM\r\n", "LAST-MODIFIED:20260302T092000Z\r\nBEGIN:VALARM\r\n")
+                 .split('\n');
+    EXPECT_EQ(contentsOf(path).split('\n'), wanted);
+}
+
+TEST_F(VdirEventStoreTest, ARepeatingToDoIsNotMarkedDoneForTheWholeSeries)
+{
+    const QString path = root() + u"/tasks/weekly.ics";
+    const QByteArray weekly = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:weekly\nSUMMARY:Bins\n"
+                              "DUE:20260303T070000Z\nRRULE:FREQ=WEEKLY\nSTATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n";
+    writeCalendarFile(path, weekly);
+    VdirEventStore store(preferences);
+    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc(3, 2, 9));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_THAT(status->toStdString(), testing::HasSubstr("repeats"));
+    EXPECT_EQ(contentsOf(path), weekly);
+}
+
+// A name with "#" in it and a file of several to-dos whose identifiers carry
+// their UID after a "#" both reach the right to-do.
+TEST_F(VdirEventStoreTest, IdentifiersOfFilesWithAHashInTheirName)
+{
+    writeCalendarFile(root() + u"/tasks/plan #2.ics",
+                      "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:p2\nSUMMARY:Plan two\nEND:VTODO\nEND:VCALENDAR\n");
+    writeCalendarFile(root() + u"/tasks/two #x.ics",
+                      "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:a#1\nSUMMARY:A\nEND:VTODO\n"
+                      "BEGIN:VTODO\nUID:b\nSUMMARY:B\nEND:VTODO\nEND:VCALENDAR\n");
+    VdirEventStore store(preferences);
+    QStringList identifiers;
+    for (const EventStoreReminder &reminder : store.incompleteReminders())
+        identifiers.append(reminder.identifier);
+    for (const QString &identifier :
+         {QStringLiteral("tasks/plan #2.ics"), QStringLiteral("tasks/two #x.ics#a#1"), QStringLiteral("tasks/two #x.ics#b")}) {
+        ASSERT_TRUE(identifiers.contains(identifier)) << identifier.toStdString();
+        ASSERT_TRUE(store.reminder(identifier).has_value()) << identifier.toStdString();
+        EXPECT_EQ(store.setReminderCompleted(identifier, true, utc(3, 2, 9)), std::nullopt) << identifier.toStdString();
+        EXPECT_TRUE(store.reminder(identifier)->isCompleted) << identifier.toStdString();
+    }
+}
+
+TEST_F(VdirEventStoreTest, EveryCalendarBlockOfAFileIsRead)
+{
+    writeCalendarFile(root() + u"/work/two-blocks.ics",
+                      "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:one\nSUMMARY:First block\n"
+                      "DTSTART:20260302T100000Z\nDTEND:20260302T110000Z\nEND:VEVENT\nEND:VCALENDAR\n"
+                      "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:two\nSUMMARY:Second block\n"
+                      "DTSTART:20260303T100000Z\nDTEND:20260303T110000Z\nEND:VEVENT\n"
+                      "BEGIN:VTODO\nUID:three\nSUMMARY:Block to-do\nEND:VTODO\nEND:VCALENDAR\n");
+    VdirEventStore store(preferences);
+    QStringList titles;
+    for (const EventStoreEvent &event : store.events(utc(3, 2, 0), utc(3, 9, 0)))
+        titles.append(event.title.value_or(QString()));
+    EXPECT_TRUE(titles.contains(u"First block"_qs));
+    EXPECT_TRUE(titles.contains(u"Second block"_qs));
+    bool sawToDo = false;
+    for (const EventStoreReminder &reminder : store.incompleteReminders())
+        sawToDo = sawToDo || reminder.title == u"Block to-do"_qs;
+    EXPECT_TRUE(sawToDo);
+}
+
+TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
+{
+    const QString path = root() + u"/tasks/vendor.ics";
+    writeCalendarFile(path, vendorToDo);
+    VdirEventStore store(preferences);
+    const QByteArray synced = QByteArray(vendorToDo).replace("CATEGORIES:home,bank", "CATEGORIES:home,bank,synced");
+
+    // A sync tool writes the file between our read and our write, once.
+    int writes = 0;
+    store.setBeforeCompletionWrite([&] {
+        if (writes++ == 0)
+            writeCalendarFile(path, synced);
+    });
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc(3, 2, 9)), std::nullopt);
+    const QByteArray bytes = contentsOf(path);
+    EXPECT_TRUE(bytes.contains("CATEGORIES:home,bank,synced"));
+    EXPECT_TRUE(bytes.contains("STATUS:COMPLETED"));
+
+    // One that never stops writing gets a clear refusal, and its file stays.
+    store.setBeforeCompletionWrite([&] { writeCalendarFile(path, synced + "X-N:" + QByteArray::number(writes++) + "\r\n"); });
+    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc(3, 2, 9));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(contentsOf(path).startsWith(synced));
+}
+
+// A rule that repeats every second, with no end, costs no more than the
+// window asked for, and quitting does not wait for a read in flight.
+TEST_F(VdirEventStoreTest, RepeatsEverySecondAreBoundedToTheWindow)
+{
+    QByteArray hostile = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    for (int n = 0; n < 5; ++n)
+        hostile += "BEGIN:VEVENT\nUID:storm-" + QByteArray::number(n)
+            + "\nSUMMARY:Storm\nDTSTART:20000101T000000Z\nDTEND:20000101T000001Z\n"
+              "RRULE:FREQ=SECONDLY\nEND:VEVENT\n";
+    hostile += "BEGIN:VEVENT\nUID:minutely\nSUMMARY:Every ten minutes\nDTSTART:20260101T000500Z\n"
+               "DTEND:20260101T000600Z\nRRULE:FREQ=MINUTELY;INTERVAL=10\nEND:VEVENT\n"
+               "BEGIN:VEVENT\nUID:odd\nSUMMARY:Malformed\nDTSTART:19000101T000000Z\n"
+               "RRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=1,2,3,4,5,6,7,8,9,10;"
+               "BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;BYMINUTE=0,10,20,30,40,50;BYSECOND=0,1,2,3,4,5;COUNT=999999999\n"
+               "END:VEVENT\n"
+               "END:VCALENDAR\n";
+    for (int file = 0; file < 10; ++file)
+        writeCalendarFile(root() + u"/work/storm-" + QString::number(file) + u".ics", hostile);
+    VdirEventStore store(preferences);
+
+    const QList<EventStoreEvent> events = store.events(utc(3, 2, 0), utc(3, 9, 0));
+    int everyTenMinutes = 0;
+    QDateTime first;
+    for (const EventStoreEvent &event : events) {
+        if (event.title == u"Every ten minutes"_qs) {
+            ++everyTenMinutes;
+            if (!first.isValid() || event.startDate < first)
+                first = event.startDate;
+        }
+    }
+    // Started late, the rule still lands on its own steps.
+    EXPECT_EQ(everyTenMinutes, 10 * 7 * 24 * 6);
+    EXPECT_EQ(first, utc(3, 1, 23, 55).addSecs(600));
+    EXPECT_LE(events.size(), 10 * 7 * 2016 + 100);
+
+    // Destroying the store while a read runs returns long before the read
+    // would have ended.
+    auto reading = std::make_unique<VdirEventStore>(preferences);
+    QObject context;
+    reading->readEvents(utc(3, 2, 0), utc(3, 9, 0), &context, [](QList<EventStoreEvent>) {});
+    QThread::msleep(50);
+    QElapsedTimer timer;
+    timer.start();
+    reading.reset();
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+TEST_F(VdirEventStoreTest, ANamedPipeInACalendarDoesNotStallTheRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root() + u"/work/pipe.ics").constData(), 0600), 0);
+    VdirEventStore store(preferences);
+    EXPECT_FALSE(store.events(utc(3, 2, 0), utc(3, 9, 0)).isEmpty());
+    EXPECT_FALSE(store.incompleteReminders().isEmpty());
+    EXPECT_FALSE(store.reminder(QStringLiteral("work/pipe.ics")).has_value());
+}
+
+// libical's own complaints about bad lines never reach the user's terminal.
+TEST_F(VdirEventStoreTest, ABadFileKeepsStandardErrorQuiet)
+{
+    QByteArray bad = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:bad\nDTSTART:20260302T100000Z\n";
+    for (int n = 0; n < 1000; ++n)
+        bad += "BROKEN LINE " + QByteArray::number(n) + "\nDTEND;VALUE=NONSENSE:x\nRRULE:FREQ=NONE;BYDAY=XX\n";
+    bad += "END:VEVENT\nBEGIN:VTODO\nUID:t\nPRIORITY:high\nEND:VTODO\nEND:VCALENDAR\n";
+    writeCalendarFile(root() + u"/work/bad.ics", bad);
+    VdirEventStore store(preferences);
+
+    fflush(stderr);
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(captured.handle(), STDERR_FILENO);
+    store.events(utc(3, 2, 0), utc(3, 9, 0));
+    store.incompleteReminders();
+    store.setReminderCompleted(QStringLiteral("work/bad.ics#t"), true, utc(3, 2, 9));
+    fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_EQ(contentsOf(captured.fileName()), QByteArray());
 }
 
 } // namespace

@@ -79,15 +79,16 @@ TEST(AmvoKillTest, RecordsSurviveKillsAtRandomMoments)
     for (int round = 0; round < rounds; ++round) {
         auto process = amvo.start(QStringLiteral("xcb"));
         ASSERT_TRUE(amvo.waitUntilRunning(*process)) << "round " << round;
-        feedClipboard(round, 300 + int(random.bounded(2700)), random);
+        feedClipboard(round, 1500 + int(random.bounded(3000)), random);
         ::kill(pid_t(process->processId()), SIGKILL);
         ASSERT_TRUE(process->waitForFinished(10000));
 
         const QStringList values = checkRecords(amvo);
         // What a finished save held is still there, unless enough newer
         // copies pushed it out of the history.
-        if (!newestSaved.isEmpty() && values.size() < historyLimit)
+        if (!newestSaved.isEmpty() && values.size() < historyLimit) {
             EXPECT_TRUE(values.contains(newestSaved)) << "round " << round << " lost " << qPrintable(newestSaved);
+        }
         if (!values.isEmpty() && values.first() != newestSaved) {
             newestSaved = values.first();
             ++roundsWithCaptures;

@@ -3,7 +3,7 @@
 # needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build release run test bench clean
+.PHONY: setup build release run test bench fuzz clean
 
 setup:
 	bash scripts/setup
@@ -26,6 +26,13 @@ bench: setup
 	cmake --preset release -DAMVO_BUILD_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bash scripts/run-bench
+
+# FUZZ_SECONDS=600 make fuzz runs each target ten minutes instead of one.
+fuzz:
+	bash scripts/setup fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/run-fuzz
 
 clean:
 	rm -rf build

@@ -1,0 +1,29 @@
+// One file of a calendar folder, as another program may have written it:
+// read for a week of events and for to-dos, and completed, as the store
+// does. Expansion of a rule must stay bounded whatever the rule says.
+#include "platform/linux/ICalendar.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QDateTime from(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
+    const QDateTime to = from.addDays(7);
+
+    const QList<EventStoreEvent> events = ICalendar::occurrences(file, QStringLiteral("work/fuzz.ics"), from, to);
+    for (const EventStoreEvent &event : events) {
+        // Everything handed on lies in the window asked for.
+        if (event.startDate.isValid() && event.startDate > to)
+            __builtin_trap();
+    }
+    const QList<EventStoreReminder> reminders = ICalendar::reminders(file, QStringLiteral("tasks/fuzz.ics"));
+    for (const EventStoreReminder &reminder : reminders)
+        (void)ICalendar::withCompletion(file, reminder.externalIdentifier, true, from);
+    (void)ICalendar::withCompletion(file, std::nullopt, true, from);
+    return 0;
+}

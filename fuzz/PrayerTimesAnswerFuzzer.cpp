@@ -1,0 +1,23 @@
+// Answers of the prayer-times service, read through the client's own reply
+// path (header checks, size cap, decoding).
+#include "CannedNetworkAccessManager.h"
+#include "FuzzSupport.h"
+#include "WebAnswer.h"
+#include "platform/linux/SystemClock.h"
+#include "services/PrayerTimesService.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::application();
+    static CannedNetworkAccessManager network;
+    static SystemClock clock;
+    FuzzedDataProvider input(data, size);
+    network.setAnswers({webAnswer(input, true)});
+
+    PrayerTimesService service(&network, clock, QUrl(QStringLiteral("https://prayers.invalid")));
+    bool answered = false;
+    service.fetchPrayerDay(PrayerSettings(), QDateTime::currentDateTime(),
+                           [&answered](PrayerTimesService::Outcome) { answered = true; });
+    FuzzSupport::waitUntil([&answered] { return answered; });
+    return 0;
+}

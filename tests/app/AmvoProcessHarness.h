@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // The real program in a home of its own: private data, settings, cache and
 // runtime folders, so a test never touches the user's and copies never meet.
@@ -28,16 +29,22 @@ public:
     QString home() const { return m_home.path(); }
     QString runtime() const { return m_home.path() + u"/run"; }
     QString records() const { return m_home.path() + u"/data/Amvo"; }
-    QString lockFile() const { return runtime() + u"/local.kervo.tovik.lock"; }
+    // Beside the data folder, whatever the runtime folder is.
+    QString lockFile() const { return m_home.path() + u"/data/local.kervo.tovik.lock"; }
 
     // platform: the Qt platform the program draws on ("offscreen", or
     // "xcb" on the test's X server when it must share the clipboard).
-    std::unique_ptr<QProcess> start(const QString &platform = QStringLiteral("offscreen")) const
+    // runtimeFolder: empty for the home's own, none to leave it unset.
+    std::unique_ptr<QProcess> start(const QString &platform = QStringLiteral("offscreen"),
+                                    const std::optional<QString> &runtimeFolder = QString()) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        if (!runtimeFolder)
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder->isEmpty() ? runtime() : *runtimeFolder);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home() + u"/data");
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + u"/config");
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home() + u"/cache");

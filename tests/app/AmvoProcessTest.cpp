@@ -1,5 +1,5 @@
 // The program as a user or the session starts and ends it.
-#include "app/SingleInstanceLock.h"
+#include "AmvoProcessHarness.h"
 
 #include "FileMode.h"
 
@@ -21,56 +21,17 @@ namespace {
 class AmvoProcessTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(runtime()));
-        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString runtime() const { return home.path() + u"/run"; }
-    QString records() const { return home.path() + u"/data/Amvo"; }
-    // Beside the data folder, whatever the runtime folder is.
-    QString lockFile() const { return home.path() + u"/data/local.kervo.tovik.lock"; }
-
+    QString runtime() const { return harness.runtime(); }
+    QString records() const { return harness.records(); }
+    QString lockFile() const { return harness.lockFile(); }
     std::unique_ptr<QProcess> start(const std::optional<QString> &runtimeFolder = QString())
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        if (!runtimeFolder)
-            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        else
-            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder->isEmpty() ? runtime() : *runtimeFolder);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(AMVO_BINARY), {});
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
+        return harness.start(QStringLiteral("offscreen"), runtimeFolder);
     }
+    bool waitUntilRunning(QProcess &process) { return harness.waitUntilRunning(process); }
 
-    // Running means holding the lock: signals are handled from before the
-    // lock is taken, and the state starts before the event loop runs.
-    bool waitUntilRunning(QProcess &process)
-    {
-        const QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (process.state() != QProcess::Running)
-                return false;
-            SingleInstanceLock probe(lockFile());
-            if (QFileInfo::exists(lockFile()) && probe.acquire().status == SingleInstanceLock::Status::heldElsewhere)
-                return true;
-            probe.release();
-            QThread::msleep(20);
-        }
-        return false;
-    }
-
-    QTemporaryDir home;
+    AmvoProcessHarness harness;
+    const QString homePath = harness.home();
 };
 
 TEST_F(AmvoProcessTest, TerminationBySignalSavesTheRecordsAndFreesTheLock)
@@ -109,7 +70,7 @@ TEST_F(AmvoProcessTest, ASecondCopyLeavesQuietlyAndTheFirstRunsOn)
 // give them different runtime folders (or none, or one not private).
 TEST_F(AmvoProcessTest, ASecondCopyWithAnotherRuntimeFolderLeavesQuietly)
 {
-    const QString shared = home.path() + u"/shared-run";
+    const QString shared = homePath + u"/shared-run";
     ASSERT_TRUE(QDir().mkpath(shared));
     QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
@@ -127,7 +88,7 @@ TEST_F(AmvoProcessTest, ASecondCopyWithAnotherRuntimeFolderLeavesQuietly)
 
 TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
 {
-    const QString target = home.path() + u"/victim";
+    const QString target = homePath + u"/victim";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(lockFile()).absolutePath()));
     ASSERT_TRUE(QFile::link(target, lockFile()));
     auto amvo = start();

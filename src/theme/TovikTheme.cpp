@@ -1,5 +1,6 @@
 #include "TovikTheme.h"
 
+#include "TovikStyle.h"
 #include "core/L10n.h"
 #include "platform/Preferences.h"
 
@@ -25,6 +26,22 @@ QString detail(TovikTheme theme)
     case TovikTheme::heroLight: english = QStringLiteral("Bright white surfaces with your hero color."); break;
     }
     return L10n::text(english, english);
+}
+
+QColor accent(TovikTheme theme, const QColor &heroColor)
+{
+    switch (theme) {
+    case TovikTheme::default_: break;
+    case TovikTheme::flatOlive: return QColor::fromRgbF(0.56f, 0.665f, 0.315f);
+    case TovikTheme::activeDark: return QColor::fromRgbF(0.31f, 0.9f, 0.365f);
+    case TovikTheme::heroLight: return heroColor;
+    }
+    return QColor::fromRgbF(0.62f, 0.79f, 1.0f);
+}
+
+QColor accent()
+{
+    return accent(current(), TovikStyle::heroColor());
 }
 
 } // namespace TovikThemes

@@ -1,9 +1,14 @@
 #include "SettingsView.h"
 
+#include "SettingsAppearanceSection.h"
+#include "SettingsFeaturesSection.h"
+#include "SettingsGeneralPage.h"
 #include "SettingsGroup.h"
 #include "SettingsLabel.h"
 #include "SettingsNavigationButton.h"
 #include "SettingsPlaceholderPage.h"
+#include "SettingsProfilePage.h"
+#include "SettingsSectionCard.h"
 #include "SettingsStyle.h"
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
@@ -15,6 +20,7 @@
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -165,7 +171,7 @@ QWidget *SettingsView::buildContent()
     m_contentScroll->setObjectName(QStringLiteral("settings.content"));
     auto *holder = new QWidget;
     holder->setAutoFillBackground(false);
-    auto *holderLayout = new QHBoxLayout(holder);
+    auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(44, 0, 44, 46);
     holderLayout->setSpacing(0);
     m_contentColumn = new QWidget;
@@ -177,11 +183,35 @@ QWidget *SettingsView::buildContent()
     m_pageTitle->setObjectName(QStringLiteral("settings.pageTitle"));
     m_pageTitle->setContentsMargins(0, 42, 0, 0);
     m_contentLayout->addWidget(m_pageTitle);
-    m_contentLayout->addStretch(1);
-    holderLayout->addWidget(m_contentColumn, 1, Qt::AlignTop);
-    holderLayout->addStretch(0);
+    // Leading, up to the page's width; the rest of the width stays empty.
+    holderLayout->addWidget(m_contentColumn, 0, Qt::AlignLeading);
+    holderLayout->addStretch(1);
+    // Sized by hand: the page is as tall as its rows need at the column's
+    // width, and scrolls when that is taller than the window.
+    m_contentScroll->setWidgetResizable(false);
     m_contentScroll->setWidget(holder);
+    m_contentScroll->viewport()->installEventFilter(this);
+    holder->installEventFilter(this);
     return m_contentScroll;
+}
+
+bool SettingsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_contentScroll->viewport() && event->type() == QEvent::Resize)
+        || (watched == m_contentScroll->widget() && event->type() == QEvent::LayoutRequest)) {
+        // After the layouts have taken in the change.
+        QMetaObject::invokeMethod(this, &SettingsView::fitContent, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsView::fitContent()
+{
+    QWidget *holder = m_contentScroll->widget();
+    const int width = m_contentScroll->viewport()->width();
+    holder->layout()->activate();
+    const int needed = holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height();
+    holder->resize(width, std::max({needed, holder->sizeHint().height(), m_contentScroll->viewport()->height()}));
 }
 
 SettingsNavigationButton *SettingsView::navigationButton(TovikSettingsPage page) const
@@ -209,8 +239,12 @@ void SettingsView::showPage(bool animated)
     QWidget *content = makePage(m_selectedPage);
     content->setObjectName(QStringLiteral("page.") + rawValue(m_selectedPage));
     m_pageContent = content;
-    m_contentLayout->insertWidget(1, content);
+    m_contentLayout->addWidget(content);
+    // Shown now rather than at the next turn of the event loop, so the
+    // page's size is known at once.
+    content->show();
     m_contentColumn->setMaximumWidth(TovikSettingsPages::contentMaximumWidth(m_selectedPage));
+    fitContent();
     m_contentScroll->verticalScrollBar()->setValue(0);
 
     const SystemAppearance *appearance = m_state.ports().appearance;
@@ -230,14 +264,22 @@ void SettingsView::showPage(bool animated)
 
 QWidget *SettingsView::makePage(TovikSettingsPage page)
 {
-    // The group titles of the pages that sit in one titled section.
+    // A section card inside a titled group, as several pages show.
+    const auto section = [](const QString &title, QWidget *content, bool wide = false) {
+        auto *card = new SettingsSectionCard(wide);
+        card->rows()->addWidget(content);
+        return new SettingsGroup(title, card);
+    };
     switch (page) {
-    case TovikSettingsPage::general:
-    case TovikSettingsPage::profile:
-    case TovikSettingsPage::alerts:
-    case TovikSettingsPage::updates: return new SettingsPlaceholderPage(TovikSettingsPages::title(page));
-    case TovikSettingsPage::appearance: return new SettingsPlaceholderPage(QStringLiteral("Appearance"));
-    case TovikSettingsPage::tabs: return new SettingsPlaceholderPage(QStringLiteral("Visible Features"));
+    case TovikSettingsPage::general: return new SettingsGeneralPage(*this);
+    case TovikSettingsPage::profile: return new SettingsProfilePage;
+    case TovikSettingsPage::appearance:
+        return section(QStringLiteral("Appearance"), new SettingsAppearanceSection(*this));
+    case TovikSettingsPage::tabs:
+        return section(QStringLiteral("Visible Features"), new SettingsFeaturesSection(*this), true);
+    case TovikSettingsPage::alerts: return new SettingsPlaceholderPage(TovikSettingsPages::title(page));
+    // Pages still to come say so in their own group.
+    case TovikSettingsPage::updates: return new SettingsPlaceholderPage(QStringLiteral("Updates"));
     case TovikSettingsPage::soundscapes: return new SettingsPlaceholderPage(QStringLiteral("Audio"));
     case TovikSettingsPage::appleApps: return new SettingsPlaceholderPage(QStringLiteral("System Access"));
     case TovikSettingsPage::wallpapers: return new SettingsPlaceholderPage(QStringLiteral("Desktop"));

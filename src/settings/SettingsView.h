@@ -98,12 +98,14 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildNavigation();
     QWidget *buildContent();
     QWidget *makePage(TovikSettingsPage page);
     void showPage(bool animated);
+    void fitContent();
     void preferenceChanged(const QString &key);
     void applyColorScheme();
     void retranslate();

@@ -221,6 +221,7 @@ public:
     KeepAwakeManager &keepAwakeManager() const { return *m_keepAwakeManager; }
     QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
     SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
+    NotificationService &notificationService() const { return *m_notificationService; }
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 

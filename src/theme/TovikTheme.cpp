@@ -16,6 +16,18 @@ TovikTheme current(const Preferences *preferences)
     return stored ? fromRawValue<TovikTheme>(*stored).value_or(TovikTheme::default_) : TovikTheme::default_;
 }
 
+QString title(TovikTheme theme)
+{
+    QString english;
+    switch (theme) {
+    case TovikTheme::default_: english = QStringLiteral("Default"); break;
+    case TovikTheme::flatOlive: english = QStringLiteral("Flat Olive"); break;
+    case TovikTheme::activeDark: english = QStringLiteral("Active Dark"); break;
+    case TovikTheme::heroLight: english = QStringLiteral("Hero Light"); break;
+    }
+    return L10n::text(english, english);
+}
+
 QString detail(TovikTheme theme)
 {
     QString english;

@@ -25,6 +25,9 @@ inline const QString settingKey = QStringLiteral("tovikTheme");
 // Without preferences, the standard ones.
 TovikTheme current(const Preferences *preferences = nullptr);
 
+// The localised name of a theme.
+QString title(TovikTheme theme);
+
 // The localised one-line description shown beside the theme's name.
 QString detail(TovikTheme theme);
 

@@ -19,6 +19,7 @@ namespace {
 bool save(QWidget &window, const QString &path)
 {
     QApplication::processEvents();
+    QApplication::processEvents();
     if (!window.grab().save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;

@@ -88,8 +88,8 @@ QWidget *SettingsAlertsPage::categoryGroup(AlertCategory category)
     menu->setFixedWidth(120);
     menu->setAccessibleName(SettingsStyle::literal("Alert Sound"));
     for (const QString &id : AlertCategories::soundOptions(category)) {
-        const QString label = AlertCategories::soundTitle(id);
-        menu->addItem(L10n::text(label, label), id);
+        const QString soundTitle = AlertCategories::soundTitle(id);
+        menu->addItem(L10n::text(soundTitle, soundTitle), id);
     }
     connect(menu, &QComboBox::activated, this,
             [this, category, menu](int index) { setAlertSound(category, menu->itemData(index).toString()); });

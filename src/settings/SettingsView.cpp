@@ -1,5 +1,6 @@
 #include "SettingsView.h"
 
+#include "SettingsAlertsPage.h"
 #include "SettingsAppearanceSection.h"
 #include "SettingsFeaturesSection.h"
 #include "SettingsGeneralPage.h"
@@ -176,6 +177,8 @@ QWidget *SettingsView::buildContent()
     holderLayout->setSpacing(0);
     m_contentColumn = new QWidget;
     m_contentColumn->setObjectName(QStringLiteral("settings.column"));
+    // As wide as the page allows, not only as wide as its rows ask.
+    m_contentColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_contentLayout = new QVBoxLayout(m_contentColumn);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(26);
@@ -184,7 +187,11 @@ QWidget *SettingsView::buildContent()
     m_pageTitle->setContentsMargins(0, 42, 0, 0);
     m_contentLayout->addWidget(m_pageTitle);
     // Leading, up to the page's width; the rest of the width stays empty.
-    holderLayout->addWidget(m_contentColumn, 0, Qt::AlignLeading);
+    auto *columnRow = new QHBoxLayout;
+    columnRow->setSpacing(0);
+    columnRow->addWidget(m_contentColumn, 1);
+    columnRow->addStretch(0);
+    holderLayout->addLayout(columnRow);
     holderLayout->addStretch(1);
     // Sized by hand: the page is as tall as its rows need at the column's
     // width, and scrolls when that is taller than the window.
@@ -277,7 +284,7 @@ QWidget *SettingsView::makePage(TovikSettingsPage page)
         return section(QStringLiteral("Appearance"), new SettingsAppearanceSection(*this));
     case TovikSettingsPage::tabs:
         return section(QStringLiteral("Visible Features"), new SettingsFeaturesSection(*this), true);
-    case TovikSettingsPage::alerts: return new SettingsPlaceholderPage(TovikSettingsPages::title(page));
+    case TovikSettingsPage::alerts: return new SettingsAlertsPage(*this);
     // Pages still to come say so in their own group.
     case TovikSettingsPage::updates: return new SettingsPlaceholderPage(QStringLiteral("Updates"));
     case TovikSettingsPage::soundscapes: return new SettingsPlaceholderPage(QStringLiteral("Audio"));

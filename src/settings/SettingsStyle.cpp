@@ -1,5 +1,6 @@
 #include "SettingsStyle.h"
 
+#include "core/L10n.h"
 #include "rail/RailView.h"
 
 #include <QPainter>
@@ -43,7 +44,7 @@ void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, c
 
 QString literal(const char *key)
 {
-    return QString::fromUtf8(key);
+    return L10n::literal(QString::fromUtf8(key));
 }
 
 } // namespace SettingsStyle

@@ -25,9 +25,9 @@ QFont font(int pixelSize, QFont::Weight weight);
 void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, const QColor &fill,
                        const QColor &stroke = {}, double strokeWidth = 0.8);
 
-// Texts the window shows through the desktop's own lookup of literal keys
-// rather than through the interface's string table. The application
-// carries no table of its own for them, so they stand as written.
+// Texts the window shows through the lookup of literal keys in the
+// application's own table (the language of the start) rather than through
+// the interface's string table.
 QString literal(const char *key);
 
 } // namespace SettingsStyle

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
 
 #include <cstdio>
 
@@ -32,8 +33,10 @@ bool renderPages(const QString &folder, const QString &language)
 {
     FakePlatform platform;
     platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
-    if (language == u"arabic")
+    if (language == u"arabic") {
         platform.preferences.setValue(QStringLiteral("appLanguage"), language);
+        platform.preferences.setValue(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("ar")});
+    }
     QApplication::setLayoutDirection(language == u"arabic" ? Qt::RightToLeft : Qt::LeftToRight);
     AppState state(platform.ports());
     TovikUpdateController updates;
@@ -57,12 +60,13 @@ int main(int argc, char *argv[])
     // The state's records go to a home of their own, never the user's.
     TempHome home;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> [english|arabic]\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // One language per run: the fixed control labels follow the language
+    // the process started with.
+    const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("english");
     QDir().mkpath(folder);
-    bool ok = renderPages(folder, QStringLiteral("english"));
-    ok = renderPages(folder, QStringLiteral("arabic")) && ok;
-    return ok ? 0 : 1;
+    return renderPages(folder, language) ? 0 : 1;
 }

@@ -256,22 +256,10 @@ void AppState::setSelectedWebSearchProviderID(QString value)
     writeSetting(QStringLiteral("selectedWebSearchProviderID"), m_selectedWebSearchProviderID);
 }
 
-void AppState::setClipboardHistoryLimit(int value)
-{
-    assign(m_clipboardHistoryLimit, value);
-    writeSetting(QStringLiteral("clipboardHistoryLimit"), m_clipboardHistoryLimit);
-}
-
 void AppState::setSelectedAppleNoteFolderID(QString value)
 {
     assign(m_selectedAppleNoteFolderID, std::move(value));
     writeSetting(QStringLiteral("selectedAppleNoteFolderID"), m_selectedAppleNoteFolderID);
-}
-
-void AppState::setWallpaperLibrary(WallpaperLibrary value)
-{
-    assign(m_wallpaperLibrary, value);
-    writeSetting(QStringLiteral("wallpaperLibrary"), rawValue(m_wallpaperLibrary));
 }
 
 void AppState::setWallpaperApplyToAllDisplays(bool value)
@@ -313,12 +301,6 @@ void AppState::setReminderAlertsEnabled(bool value)
 {
     assign(m_reminderAlertsEnabled, value);
     updateAlertPreference(AlertCategory::reminder, value);
-}
-
-void AppState::setClipboardAnimationEnabled(bool value)
-{
-    assign(m_clipboardAnimationEnabled, value);
-    writeSetting(QStringLiteral("clipboardAnimationEnabled"), value);
 }
 
 // MARK: Observed properties: alerts and records

@@ -10,6 +10,7 @@
 #include "core/EdgeAlertLifetime.h"
 #include "core/FileTrayItem.h"
 #include "core/LocalStore.h"
+#include "core/MediaAction.h"
 #include "core/NowPlayingItem.h"
 #include "core/NowPlayingRefreshGate.h"
 #include "core/PomodoroState.h"
@@ -27,6 +28,7 @@
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
 #include "platform/ScheduledWork.h"
+#include "services/NotesResult.h"
 
 #include <QHash>
 #include <QList>
@@ -36,9 +38,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class CalendarService;
 class ClipboardService;
@@ -234,16 +238,75 @@ public:
     void addClipboardCaptureResult(const ClipboardCaptureResult &result);
     void captureRecentScreenshotIfNeeded();
     void showClipboardPulse();
+
+    // Saved links. An address that is no web address is ignored.
+    void addLink(const QString &title, const QString &url);
+    void deleteLink(const SavedLink &link);
+
+    // Web search: opens the selected provider's result page in the browser.
+    void openWebSearch(const QString &query);
+    WebSearchProvider selectedWebSearchProvider() const;
+    // Empty when the provider was added and selected; otherwise the reason
+    // it was refused, for the form to show (nothing changed then).
+    QString addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
+    // Built-in providers are never deleted.
+    void deleteWebSearchProvider(const QString &providerID);
+
+    // Notes. The completion gets the service's outcome unchanged.
+    std::optional<AppleNoteFolder> selectedAppleNoteFolder() const;
+    void saveAppleNote(const QString &title, const QString &body,
+                       std::function<void(NotesResult<std::monostate>)> completion);
+
+    // Now playing: sends the command, then reloads the track.
+    void mediaAction(MediaAction action);
+    // Seconds between the tick's now-playing refreshes: 10 while the module
+    // is selected or a track plays, else 60.
+    double nowPlayingRefreshInterval() const;
+
+    // Wallpapers.
+    void moveWallpaperSelection(int step);
+    void chooseWallpaperFolder();
+    void clearWallpaperFolder();
+    void applyCurrentWallpaper();
+
+    // System access; each writes systemAccessStatusMessage and its tint.
+    void requestCalendarPermission();
+    void requestRemindersPermission();
+    void requestNotesPermission();
+    void requestDesktopPermission();
+    // Opens the folder that grants reminders access with the desktop's
+    // default handler.
+    void openRemindersAccessSettings();
+    // The manual refresh of every visible module.
+    void refreshAllModules();
+
+    // Clipboard history.
+    static constexpr std::array<int, 4> clipboardHistoryLimitOptions{10, 20, 30, 40};
+    // Puts the entry back on the clipboard; the next poll does not capture it.
+    void copyClipboardItem(const ClipboardItem &item);
+    void openClipboardItem(const ClipboardItem &item);
+    void deleteClipboardItem(const ClipboardItem &item);
+    void clearClipboardHistory();
+
+    // File Tray. Adding puts existing local files first, newest first, one
+    // entry per path, at most 24.
+    void addFileTrayURLs(const QList<QUrl> &urls);
     // Adds the local files among the dropped addresses to the File Tray and
     // opens it; false (and nothing changed) when none is a local file.
     bool receiveFileTrayDrop(const QList<QUrl> &urls);
-    void addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
-    void deleteWebSearchProvider(const QString &providerID);
+    void removeFileTrayItem(const FileTrayItem &item);
+    void toggleFileTraySelection(const FileTrayItem &item);
+    // The files a drag of this entry carries: every selected entry in tray
+    // order when it is selected, else itself alone.
+    QList<QUrl> fileTrayDragURLs(const FileTrayItem &item) const;
+    // Shares the selected (else all) existing files with a nearby device.
+    void airDropFileTrayItems();
 
     // Services the shell and the cards use directly.
     KeepAwakeManager &keepAwakeManager() const { return *m_keepAwakeManager; }
     QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
     SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
+    NotesService &notesService() const { return *m_notesService; }
     NotificationService &notificationService() const { return *m_notificationService; }
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
@@ -290,6 +353,21 @@ private:
     void loadWebSearchProviders();
     void trimClipboardHistoryToLimit();
     void cleanupOlderClipboardImages();
+
+    // Links and web search.
+    static std::optional<QString> normalizedWebURL(const QString &text);
+    void insertLink(const SavedLink &link);
+    void removeLegacyClipboardLinksIfNeeded();
+    // The result page for the query; invalid when there is none to open.
+    static QUrl webSearchURL(const WebSearchProvider &provider, const QString &query);
+
+    // Clipboard history.
+    void deleteLocalClipboardImageFile(const ClipboardItem &item);
+    void copyImage(const QString &path);
+    void copyFile(const QString &path);
+
+    // Wallpapers: a uniformly random index below the bound.
+    quint32 randomWallpaperIndex(quint32 bound);
 
     ClipboardService &clipboardService();
     WallpaperService &wallpaperService();
@@ -350,6 +428,8 @@ private:
     // build's own values unless a test points them elsewhere.
     std::function<std::optional<QUrl>()> m_remoteMessageFeedURL;
     QString m_buildNumberText;
+    // Replaced by tests with a seeded generator.
+    std::function<quint32(quint32 bound)> m_wallpaperRandom;
 
     friend class AppStateTestAccess;
 };

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,10 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_FALSE(state.receiveFileTrayDrop({}));
     EXPECT_FALSE(state.receiveFileTrayDrop({QUrl(QStringLiteral("https://example.org/a.pdf"))}));
     EXPECT_FALSE(state.isExpanded());
-    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))}));
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("a.pdf"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(existing)}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
     EXPECT_EQ(state.fileTrayItems().size(), 1);

@@ -1,20 +1,20 @@
 #include "ModuleCards.h"
 
+#include "FocusCard.h"
+#include "KeepAwakeCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
 
 QWidget *create(RailModule module, AppState &state, QWidget *parent)
 {
-    Q_UNUSED(state)
-    Q_UNUSED(parent)
     switch (module) {
     case RailModule::today: return nullptr;
     case RailModule::calendar: return nullptr;
     case RailModule::prayers: return nullptr;
     case RailModule::notes: return nullptr;
-    case RailModule::focus: return nullptr;
-    case RailModule::keepAwake: return nullptr;
+    case RailModule::focus: return new FocusCard(state, parent);
+    case RailModule::keepAwake: return new KeepAwakeCard(state, parent);
     case RailModule::links: return nullptr;
     case RailModule::fileTray: return nullptr;
     case RailModule::wallpapers: return nullptr;

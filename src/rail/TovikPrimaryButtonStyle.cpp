@@ -29,11 +29,12 @@ QColor TovikPrimaryButtonStyle::fillColor(TovikTheme theme, const QColor &heroCo
     return QColor::fromRgbF(0.62f, 0.79f, 1.0f);
 }
 
-void TovikPrimaryButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed)
+void TovikPrimaryButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed,
+                                    const QString &symbol)
 {
     const TovikTheme theme = TovikThemes::current();
     QColor fill = fillColor(theme, TovikStyle::heroColor());
     fill.setAlphaF(float(fill.alphaF() * (1 - pressed * (1 - pressedFillOpacity))));
     TovikButtonPainter::paint(painter, bounds, text, font(), labelColor(theme, TovikStyle::heroColorLuminance()), fill,
-                              QColor(), 0, cornerRadius, 1 - pressed * (1 - pressedScale));
+                              QColor(), 0, cornerRadius, 1 - pressed * (1 - pressedScale), symbol);
 }

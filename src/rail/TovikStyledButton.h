@@ -5,7 +5,7 @@
 class QVariantAnimation;
 
 // A push button drawn in one of the two shared button styles; pressing it
-// dims and shrinks it over 0.12 s.
+// dims and shrinks it over 0.12 s. A disabled button is drawn faded.
 class TovikStyledButton final : public QPushButton
 {
     Q_OBJECT
@@ -15,10 +15,15 @@ public:
     TovikStyledButton(Kind kind, const QString &text, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
+    // A symbol drawn before the text; empty for none.
+    const QString &symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
     // 0 released ... 1 pressed.
     double pressedProgress() const { return m_pressed; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr double disabledOpacity = 0.5;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,6 +32,7 @@ private:
     void animatePressed(bool down);
 
     Kind m_kind;
+    QString m_symbol;
     double m_pressed = 0;
     QVariantAnimation *m_animation;
 };

@@ -8,6 +8,7 @@ NowPlayingItem NowPlayingItem::idle(bool isMuted)
     NowPlayingItem item;
     item.title = L10n::text(QStringLiteral("Nothing playing"), QStringLiteral("Nothing playing"));
     item.isMuted = isMuted;
+    item.isIdle = true;
     return item;
 }
 

@@ -14,6 +14,10 @@ struct NowPlayingItem
     bool isPlaying = false;
     bool isMuted = false;
     std::optional<QString> artworkLocation; // http(s) address or local path
+    // Set only on the item that stands for nothing playing, so views tell
+    // it apart without comparing its (localised) title, which goes stale
+    // when the interface language changes.
+    bool isIdle = false;
 
     friend bool operator==(const NowPlayingItem &, const NowPlayingItem &) = default;
 

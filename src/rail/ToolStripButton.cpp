@@ -498,7 +498,9 @@ void ToolStripButton::placeRings()
     m_rings->setGeometry(frame);
     m_rings->stackUnder(this);
     if (m_dropBubble) {
-        m_dropBubble->setGeometry(FileDropBubble::frameFor(QRectF(geometry())).toAlignedRect());
+        const QRectF bubble = FileDropBubble::frameFor(QRectF(geometry()));
+        m_dropBubble->setGeometry(QRect(QPoint(int(std::lround(bubble.left())), int(std::lround(bubble.top()))),
+                                        QSize(int(std::lround(bubble.width())), int(std::lround(bubble.height())))));
         m_dropBubble->stackUnder(this);
     }
 }

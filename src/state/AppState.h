@@ -9,6 +9,7 @@
 #include "core/EdgeAlertLifetime.h"
 #include "core/FileTrayItem.h"
 #include "core/LocalStore.h"
+#include "core/MediaAction.h"
 #include "core/NowPlayingItem.h"
 #include "core/NowPlayingRefreshGate.h"
 #include "core/PomodoroState.h"
@@ -24,6 +25,7 @@
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
 #include "platform/ScheduledWork.h"
+#include "services/NotesResult.h"
 
 #include <QHash>
 #include <QList>
@@ -33,9 +35,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class CalendarService;
 class ClipboardService;
@@ -211,16 +215,75 @@ public:
     void addClipboardCaptureResult(const ClipboardCaptureResult &result);
     void captureRecentScreenshotIfNeeded();
     void showClipboardPulse();
+
+    // Saved links. An address that is no web address is ignored.
+    void addLink(const QString &title, const QString &url);
+    void deleteLink(const SavedLink &link);
+
+    // Web search: opens the selected provider's result page in the browser.
+    void openWebSearch(const QString &query);
+    WebSearchProvider selectedWebSearchProvider() const;
+    // Empty when the provider was added and selected; otherwise the reason
+    // it was refused, for the form to show (nothing changed then).
+    QString addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
+    // Built-in providers are never deleted.
+    void deleteWebSearchProvider(const QString &providerID);
+
+    // Notes. The completion gets the service's outcome unchanged.
+    std::optional<AppleNoteFolder> selectedAppleNoteFolder() const;
+    void saveAppleNote(const QString &title, const QString &body,
+                       std::function<void(NotesResult<std::monostate>)> completion);
+
+    // Now playing: sends the command, then reloads the track.
+    void mediaAction(MediaAction action);
+    // Seconds between the tick's now-playing refreshes: 10 while the module
+    // is selected or a track plays, else 60.
+    double nowPlayingRefreshInterval() const;
+
+    // Wallpapers.
+    void moveWallpaperSelection(int step);
+    void chooseWallpaperFolder();
+    void clearWallpaperFolder();
+    void applyCurrentWallpaper();
+
+    // System access; each writes systemAccessStatusMessage and its tint.
+    void requestCalendarPermission();
+    void requestRemindersPermission();
+    void requestNotesPermission();
+    void requestDesktopPermission();
+    // Opens the folder that grants reminders access with the desktop's
+    // default handler.
+    void openRemindersAccessSettings();
+    // The manual refresh of every visible module.
+    void refreshAllModules();
+
+    // Clipboard history.
+    static constexpr std::array<int, 4> clipboardHistoryLimitOptions{10, 20, 30, 40};
+    // Puts the entry back on the clipboard; the next poll does not capture it.
+    void copyClipboardItem(const ClipboardItem &item);
+    void openClipboardItem(const ClipboardItem &item);
+    void deleteClipboardItem(const ClipboardItem &item);
+    void clearClipboardHistory();
+
+    // File Tray. Adding puts existing local files first, newest first, one
+    // entry per path, at most 24.
+    void addFileTrayURLs(const QList<QUrl> &urls);
     // Adds the local files among the dropped addresses to the File Tray and
     // opens it; false (and nothing changed) when none is a local file.
     bool receiveFileTrayDrop(const QList<QUrl> &urls);
-    void addWebSearchProvider(const QString &title, const QString &searchURLTemplate);
-    void deleteWebSearchProvider(const QString &providerID);
+    void removeFileTrayItem(const FileTrayItem &item);
+    void toggleFileTraySelection(const FileTrayItem &item);
+    // The files a drag of this entry carries: every selected entry in tray
+    // order when it is selected, else itself alone.
+    QList<QUrl> fileTrayDragURLs(const FileTrayItem &item) const;
+    // Shares the selected (else all) existing files with a nearby device.
+    void airDropFileTrayItems();
 
     // Services the shell and the cards use directly.
     KeepAwakeManager &keepAwakeManager() const { return *m_keepAwakeManager; }
     QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
     SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
+    NotesService &notesService() const { return *m_notesService; }
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 

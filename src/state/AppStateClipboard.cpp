@@ -1,4 +1,4 @@
-// Clipboard history and the File Tray.
+// Clipboard history and screenshots.
 #include "state/AppState.h"
 
 #include "platform/Clock.h"
@@ -80,16 +80,12 @@ void AppState::showClipboardPulse()
                                                   [this] { setClipboardPulseActive(false); });
 }
 
-bool AppState::receiveFileTrayDrop(const QList<QUrl> &urls)
-{
-    QList<FileTrayItem> added;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            added.append(FileTrayItem{QUuid::createUuid(), url, m_clock.now()});
-    }
-    if (added.isEmpty())
-        return false;
-    openModule(RailModule::fileTray);
-    setFileTrayItems(m_fileTrayItems + added);
-    return true;
-}
+void AppState::copyClipboardItem(const ClipboardItem &) {}
+
+void AppState::openClipboardItem(const ClipboardItem &) {}
+
+void AppState::deleteClipboardItem(const ClipboardItem &) {}
+
+void AppState::clearClipboardHistory() {}
+
+void AppState::captureRecentScreenshotIfNeeded() {}

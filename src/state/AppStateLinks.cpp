@@ -35,13 +35,14 @@ void AppState::loadWebSearchProviders()
     m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
 }
 
-void AppState::addWebSearchProvider(const QString &title, const QString &searchURLTemplate)
+QString AppState::addWebSearchProvider(const QString &title, const QString &searchURLTemplate)
 {
     WebSearchProvider provider{u"custom-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title,
                                searchURLTemplate, false};
     setWebSearchProviders(m_webSearchProviders + QList<WebSearchProvider>{provider});
     setSelectedWebSearchProviderID(provider.id);
     m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
+    return {};
 }
 
 void AppState::deleteWebSearchProvider(const QString &providerID)
@@ -56,4 +57,19 @@ void AppState::deleteWebSearchProvider(const QString &providerID)
     if (m_selectedWebSearchProviderID == providerID)
         setSelectedWebSearchProviderID(QStringLiteral("google"));
     m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
+}
+
+void AppState::addLink(const QString &, const QString &) {}
+
+void AppState::deleteLink(const SavedLink &) {}
+
+void AppState::openWebSearch(const QString &) {}
+
+WebSearchProvider AppState::selectedWebSearchProvider() const
+{
+    for (const WebSearchProvider &provider : m_webSearchProviders) {
+        if (provider.id == m_selectedWebSearchProviderID)
+            return provider;
+    }
+    return WebSearchProvider::google();
 }

@@ -15,7 +15,12 @@ AdaptiveTileGrid::AdaptiveTileGrid(int minimumColumnWidth, int spacing, QWidget 
 
 void AdaptiveTileGrid::setTiles(const QList<QWidget *> &tiles)
 {
-    qDeleteAll(m_tiles);
+    // A tile may be what asked for the change, so it goes once control
+    // returns to the event loop.
+    for (QWidget *tile : std::as_const(m_tiles)) {
+        tile->hide();
+        tile->deleteLater();
+    }
     m_tiles = tiles;
     for (QWidget *tile : m_tiles) {
         tile->setParent(this);

@@ -5,7 +5,6 @@
 #include "theme/NamedColor.h"
 
 #include <QPainter>
-#include <QStringIterator>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -67,9 +66,7 @@ QString LargeLinkIcon::monogram(const SavedLink &link)
     // Words: runs of letters and numbers.
     QStringList words;
     QString word;
-    QStringIterator it(cleaned);
-    while (it.hasNext()) {
-        const char32_t c = it.next();
+    for (const char32_t c : cleaned.toUcs4()) {
         if (isLetterOrNumber(c)) {
             word.append(QString::fromUcs4(&c, 1));
         } else if (!word.isEmpty()) {
@@ -88,9 +85,8 @@ QString LargeLinkIcon::monogram(const SavedLink &link)
 int LargeLinkIcon::colorIndex(const SavedLink &link)
 {
     qint64 sum = 0;
-    QStringIterator it(displaySource(link));
-    while (it.hasNext())
-        sum += qint64(it.next());
+    for (const char32_t c : displaySource(link).toUcs4())
+        sum += qint64(c);
     return int(std::llabs(sum % 7));
 }
 

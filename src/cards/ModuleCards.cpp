@@ -1,7 +1,10 @@
 #include "ModuleCards.h"
 
+#include "FileTrayCard.h"
 #include "FocusCard.h"
 #include "KeepAwakeCard.h"
+#include "LinksCard.h"
+#include "WallpapersCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
@@ -15,9 +18,9 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::notes: return nullptr;
     case RailModule::focus: return new FocusCard(state, parent);
     case RailModule::keepAwake: return new KeepAwakeCard(state, parent);
-    case RailModule::links: return nullptr;
-    case RailModule::fileTray: return nullptr;
-    case RailModule::wallpapers: return nullptr;
+    case RailModule::links: return new LinksCard(state, parent);
+    case RailModule::fileTray: return new FileTrayCard(state, parent);
+    case RailModule::wallpapers: return new WallpapersCard(state, 214, 18, parent);
     case RailModule::reminders: return nullptr;
     case RailModule::nowPlaying: return nullptr;
     }

@@ -60,7 +60,7 @@ void TovikStyledButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!isEnabled())
-        painter.setOpacity(disabledOpacity);
+        painter.setOpacity(m_disabledOpacity);
     if (m_kind == Kind::primary)
         TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed, m_symbol);
     else

@@ -23,7 +23,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr double disabledOpacity = 0.5;
+    static constexpr double defaultDisabledOpacity = 0.5;
+    void setDisabledOpacity(double opacity) { m_disabledOpacity = opacity; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +34,7 @@ private:
 
     Kind m_kind;
     QString m_symbol;
+    double m_disabledOpacity = defaultDisabledOpacity;
     double m_pressed = 0;
     QVariantAnimation *m_animation;
 };

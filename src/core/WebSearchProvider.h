@@ -16,6 +16,8 @@ struct WebSearchProvider
 
     friend bool operator==(const WebSearchProvider &, const WebSearchProvider &) = default;
 
+    static inline const QString queryPlaceholder = QStringLiteral("{query}");
+
     static const QList<WebSearchProvider> &defaults();
     static WebSearchProvider google();
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-// The desktop's clipboard, read only. Main thread.
+// The desktop's clipboard. Main thread.
 class Clipboard
 {
 public:
@@ -25,4 +25,13 @@ public:
 
     virtual QList<QUrl> urls() const = 0;
     virtual QString text() const = 0;
+
+    // Each write replaces the whole content and counts as a change.
+    virtual void setText(const QString &text) = 0;
+    // An image read from an image file's bytes, offered as image data, and
+    // its own bytes as image/png too when they are a PNG file. False, and
+    // nothing written, when the bytes are no image.
+    virtual bool setImage(const QByteArray &fileBytes, bool isPNG) = 0;
+    // Local files, offered as the desktop's file managers copy them.
+    virtual void setFiles(const QList<QUrl> &files) = 0;
 };

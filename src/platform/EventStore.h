@@ -26,6 +26,9 @@ public:
 
     // Whether the application may read and write the store.
     virtual bool hasAccess() const { return false; }
+    // The folder that grants that access, where the store is one; the user
+    // opens it to put calendars there or to fix its permissions.
+    virtual std::optional<QString> accessFolder() const { return std::nullopt; }
 
     // Occurrences that overlap [from, to), repeating events expanded,
     // all-day events included.

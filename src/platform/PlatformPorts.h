@@ -5,6 +5,7 @@ class Clipboard;
 class Clock;
 class DesktopPictureSetter;
 class EventStore;
+class FileSharing;
 class FolderChooser;
 class IdleSleepInhibitor;
 class LoopPlayerFactory;
@@ -21,6 +22,7 @@ class StreamPlayerFactory;
 class ScriptRunner;
 class SystemAppearance;
 class SystemWakeMonitor;
+class UrlOpener;
 
 // The outside world as AppState and its services see it. The application
 // fills it with the Linux adapters; tests fill it with fakes. Every pointer
@@ -49,4 +51,6 @@ struct PlatformPorts
     Screens *screens = nullptr;
     PanelWindowSystem *panelWindows = nullptr;
     OtherApplications *otherApplications = nullptr;
+    UrlOpener *urlOpener = nullptr;
+    FileSharing *fileSharing = nullptr;
 };

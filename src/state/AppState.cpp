@@ -2,6 +2,7 @@
 
 #include "core/AlertCategory.h"
 #include "core/RailLayout.h"
+#include "core/TovikVersion.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "services/CalendarService.h"
@@ -13,6 +14,7 @@
 #include "services/PrayerTimesService.h"
 #include "services/QuranAudioManager.h"
 #include "services/RemindersService.h"
+#include "services/RemoteAppMessageConfiguration.h"
 #include "services/RemoteAppMessageService.h"
 #include "services/SoundscapeAudioManager.h"
 #include "services/WallpaperService.h"
@@ -130,6 +132,11 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_lastPomodoroPersist(Clock::distantPast())
     , m_lastAlertCheck(Clock::distantPast())
     , m_lastAppleWakeRefresh(Clock::distantPast())
+    , m_remoteMessageFeedURL([]() -> std::optional<QUrl> {
+        const std::optional<RemoteAppMessageConfiguration> configuration = RemoteAppMessageConfiguration::fromBuild();
+        return configuration ? std::optional<QUrl>(configuration->feedURL) : std::nullopt;
+    })
+    , m_buildNumberText(TovikVersion::build())
 {
     RailLayout::setScaleFactor(m_railSize == RailSize::large ? 1.25 : 1.0);
 }
@@ -249,22 +256,10 @@ void AppState::setSelectedWebSearchProviderID(QString value)
     writeSetting(QStringLiteral("selectedWebSearchProviderID"), m_selectedWebSearchProviderID);
 }
 
-void AppState::setClipboardHistoryLimit(int value)
-{
-    assign(m_clipboardHistoryLimit, value);
-    writeSetting(QStringLiteral("clipboardHistoryLimit"), m_clipboardHistoryLimit);
-}
-
 void AppState::setSelectedAppleNoteFolderID(QString value)
 {
     assign(m_selectedAppleNoteFolderID, std::move(value));
     writeSetting(QStringLiteral("selectedAppleNoteFolderID"), m_selectedAppleNoteFolderID);
-}
-
-void AppState::setWallpaperLibrary(WallpaperLibrary value)
-{
-    assign(m_wallpaperLibrary, value);
-    writeSetting(QStringLiteral("wallpaperLibrary"), rawValue(m_wallpaperLibrary));
 }
 
 void AppState::setWallpaperApplyToAllDisplays(bool value)
@@ -281,37 +276,31 @@ void AppState::setCalendarAlertLeadMinutesByEventID(AlertLeadMinutesByEventID va
          ++entry)
         object.insert(entry.key(), entry.value());
     writeSetting(QStringLiteral("calendarAlertLeadMinutesByEventID"), object);
-    refreshCalendarEvents();
+    scheduleCalendarNotifications(m_calendarEvents);
 }
 
 void AppState::setFocusAlertsEnabled(bool value)
 {
     assign(m_focusAlertsEnabled, value);
-    writeSetting(AlertCategories::enabledKey(AlertCategory::focus), value);
+    updateAlertPreference(AlertCategory::focus, value);
 }
 
 void AppState::setCalendarAlertsEnabled(bool value)
 {
     assign(m_calendarAlertsEnabled, value);
-    writeSetting(AlertCategories::enabledKey(AlertCategory::calendar), value);
+    updateAlertPreference(AlertCategory::calendar, value);
 }
 
 void AppState::setPrayerAlertsEnabled(bool value)
 {
     assign(m_prayerAlertsEnabled, value);
-    writeSetting(AlertCategories::enabledKey(AlertCategory::prayer), value);
+    updateAlertPreference(AlertCategory::prayer, value);
 }
 
 void AppState::setReminderAlertsEnabled(bool value)
 {
     assign(m_reminderAlertsEnabled, value);
-    writeSetting(AlertCategories::enabledKey(AlertCategory::reminder), value);
-}
-
-void AppState::setClipboardAnimationEnabled(bool value)
-{
-    assign(m_clipboardAnimationEnabled, value);
-    writeSetting(QStringLiteral("clipboardAnimationEnabled"), value);
+    updateAlertPreference(AlertCategory::reminder, value);
 }
 
 // MARK: Observed properties: alerts and records

@@ -2,6 +2,7 @@
 
 #include "core/ActivePrayerAlert.h"
 #include "core/ActiveReminderAlert.h"
+#include "core/AlertCategory.h"
 #include "core/AppleNoteFolder.h"
 #include "core/AppleNoteItem.h"
 #include "core/CalendarEvent.h"
@@ -15,7 +16,9 @@
 #include "core/PomodoroState.h"
 #include "core/PrayerDay.h"
 #include "core/PrayerSettings.h"
+#include "core/PrayerTime.h"
 #include "core/RailEnums.h"
+#include "core/ReminderDraft.h"
 #include "core/ReminderItem.h"
 #include "core/RemindersConnectionState.h"
 #include "core/SavedLink.h"
@@ -55,6 +58,8 @@ class SoundscapeAudioManager;
 class WallpaperService;
 class WeatherService;
 struct ClipboardCaptureResult;
+struct RemoteAppMessage;
+
 
 // Map-valued properties, named so they pass through the macro below.
 using PrayerNotificationStates = QMap<QString, bool>;   // prayer raw name -> notify
@@ -74,8 +79,8 @@ private: \
 // through changed(); the shell installs the callbacks through which it asks
 // for window work. Main thread only.
 //
-// Defined across src/core (stored state, lifecycle, rail) and src/state
-// (the modules' refreshes, actions and alerts).
+// Defined across src/state: stored state, lifecycle and rail, and one file
+// per module family (the modules' refreshes, actions and alerts).
 class AppState : public QObject
 {
     Q_OBJECT
@@ -205,6 +210,24 @@ public:
     void checkRemoteMessageIfNeeded(bool force);
     void triggerTimeBasedAlertsIfNeeded();
 
+    // Reminders. The add's completion, when given, learns whether the
+    // reminder was saved (the status keeps a failure either way).
+    void addReminder(const ReminderDraft &draft, std::function<void(bool)> completion = {});
+    void toggleReminder(const ReminderItem &reminder);
+
+    // Prayers.
+    void refreshPrayerTimes(bool force);
+    // The first time of the held day strictly after now, sunrise included.
+    std::optional<PrayerTime> upcomingPrayer() const;
+    bool prayerNotificationEnabled(const PrayerTime &prayer) const;
+    void setPrayerNotificationEnabled(bool enabled, const PrayerTime &prayer);
+    void updatePrayerLocation(const QString &city, const QString &country);
+
+    // Alert switches, lead times and the notifications planned ahead.
+    void refreshAlertNotifications();
+    int calendarAlertLeadMinutes(const CalendarEvent &event) const;
+    void setCalendarAlertLeadMinutes(int minutes, const CalendarEvent &event);
+
     // Module actions used by the rail and the shell.
     void schedulePrayerNotifications();
     void snoozePomodoro(int minutes);
@@ -315,11 +338,35 @@ private:
     void runFirstRefresh();
     void loadPersistedRecords();
 
+    // Alerts.
+    void triggerCalendarAlertsIfNeeded();
+    void triggerPrayerAlertsIfNeeded();
+    void triggerReminderAlertsIfNeeded();
+    void playAlertSound(AlertCategory category);
+    void scheduleCalendarNotifications(const QList<CalendarEvent> &events);
+    void updateAlertPreference(AlertCategory category, bool enabled);
+    void deliverRemoteMessageIfNeeded(const RemoteAppMessage &message);
+
     // Start-up clean-ups.
     void cleanInvalidFavoriteLinks();
     void loadWebSearchProviders();
     void trimClipboardHistoryToLimit();
     void cleanupOlderClipboardImages();
+
+    // Links and web search.
+    static std::optional<QString> normalizedWebURL(const QString &text);
+    void insertLink(const SavedLink &link);
+    void removeLegacyClipboardLinksIfNeeded();
+    // The result page for the query; invalid when there is none to open.
+    static QUrl webSearchURL(const WebSearchProvider &provider, const QString &query);
+
+    // Clipboard history.
+    void deleteLocalClipboardImageFile(const ClipboardItem &item);
+    void copyImage(const QString &path);
+    void copyFile(const QString &path);
+
+    // Wallpapers: a uniformly random index below the bound.
+    quint32 randomWallpaperIndex(quint32 bound);
 
     ClipboardService &clipboardService();
     WallpaperService &wallpaperService();
@@ -376,6 +423,12 @@ private:
     QHash<QString, QDateTime> m_snoozedReminderDates;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
+    // Replaced by tests with a seeded generator.
+    std::function<quint32(quint32 bound)> m_wallpaperRandom;
+    // Where the remote messages come from and which build this is; the
+    // build's own values unless a test points them elsewhere.
+    std::function<std::optional<QUrl>()> m_remoteMessageFeedURL;
+    QString m_buildNumberText;
 
     friend class AppStateTestAccess;
 };

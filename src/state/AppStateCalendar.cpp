@@ -11,7 +11,10 @@ void AppState::refreshCalendarEvents()
         return;
     QPointer<AppState> self(this);
     m_calendarService->eventsForUpcomingDays(7, [self](QList<CalendarEvent> events) {
-        if (self && !self->isHidden(RailModule::calendar))
-            self->setCalendarEvents(std::move(events));
+        if (!self || self->isHidden(RailModule::calendar))
+            return;
+        self->setCalendarEvents(std::move(events));
+        // The meeting notifications follow every list that is kept.
+        self->scheduleCalendarNotifications(self->m_calendarEvents);
     });
 }

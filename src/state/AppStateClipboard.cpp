@@ -1,10 +1,16 @@
 // Clipboard history and screenshots.
 #include "state/AppState.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/UrlOpener.h"
 #include "services/ClipboardService.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -15,7 +21,40 @@ bool capturedOn(const ClipboardItem &item, const QDate &day)
     return item.dateAdded.toLocalTime().date() == day;
 }
 
+bool isAllowedLimit(int limit)
+{
+    const auto &options = AppState::clipboardHistoryLimitOptions;
+    return std::find(options.begin(), options.end(), limit) != options.end();
+}
+
+// The file an image entry keeps its picture in.
+QString imagePath(const ClipboardItem &item)
+{
+    return item.filePath.value_or(item.value);
+}
+
 } // namespace
+
+void AppState::setClipboardHistoryLimit(int value)
+{
+    assign(m_clipboardHistoryLimit, value);
+    if (!isAllowedLimit(value)) {
+        setClipboardHistoryLimit(40);
+        return;
+    }
+    writeSetting(QStringLiteral("clipboardHistoryLimit"), m_clipboardHistoryLimit);
+    trimClipboardHistoryToLimit();
+}
+
+void AppState::setClipboardAnimationEnabled(bool value)
+{
+    assign(m_clipboardAnimationEnabled, value);
+    writeSetting(QStringLiteral("clipboardAnimationEnabled"), value);
+    if (!value) {
+        m_clipboardPulseResetWorkItem.cancel();
+        setClipboardPulseActive(false);
+    }
+}
 
 void AppState::addClipboardCaptureResult(const ClipboardCaptureResult &result)
 {
@@ -26,20 +65,21 @@ void AppState::addClipboardCaptureResult(const ClipboardCaptureResult &result)
     items.prepend(result.item);
     setClipboardItems(items);
     trimClipboardHistoryToLimit();
+    if (result.item.kind == ClipboardItemKind::image)
+        cleanupOlderClipboardImages();
     showClipboardPulse();
     persist();
 }
 
 void AppState::trimClipboardHistoryToLimit()
 {
-    if (m_clipboardItems.size() <= m_clipboardHistoryLimit)
+    const qsizetype limit = std::max(m_clipboardHistoryLimit, 0);
+    if (m_clipboardItems.size() <= limit)
         return;
-    QList<ClipboardItem> kept = m_clipboardItems.first(m_clipboardHistoryLimit);
-    for (const ClipboardItem &dropped : m_clipboardItems.sliced(m_clipboardHistoryLimit)) {
-        if (dropped.kind == ClipboardItemKind::image && dropped.filePath)
-            QFile::remove(*dropped.filePath);
-    }
-    setClipboardItems(kept);
+    const QList<ClipboardItem> dropped = m_clipboardItems.sliced(limit);
+    setClipboardItems(m_clipboardItems.first(limit));
+    for (const ClipboardItem &item : dropped)
+        deleteLocalClipboardImageFile(item);
     m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
 }
 
@@ -47,26 +87,50 @@ void AppState::cleanupOlderClipboardImages()
 {
     const QDate today = m_clock.now().toLocalTime().date();
     int olderImagesKept = 0;
-    bool removedAny = false;
     QList<ClipboardItem> kept;
+    QList<ClipboardItem> removed;
     for (const ClipboardItem &item : std::as_const(m_clipboardItems)) {
         if (item.kind != ClipboardItemKind::image || capturedOn(item, today)) {
             kept.append(item);
-            continue;
-        }
-        if (olderImagesKept < m_clipboardHistoryLimit) {
+        } else if (olderImagesKept < m_clipboardHistoryLimit) {
             ++olderImagesKept;
             kept.append(item);
-            continue;
+        } else {
+            removed.append(item);
         }
-        if (item.filePath)
-            QFile::remove(*item.filePath);
-        removedAny = true;
     }
-    if (!removedAny)
+    if (removed.isEmpty())
         return;
     setClipboardItems(kept);
+    for (const ClipboardItem &item : removed)
+        deleteLocalClipboardImageFile(item);
     m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
+}
+
+// Only a file inside the clipboard image folder is ever removed. Records
+// can name any path (copied in from older versions, or edited), so the
+// folder part is resolved as the kernel would resolve it ("..", links to
+// other folders) before it is compared; a link inside the folder is removed
+// itself, never its target.
+void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
+{
+    if (item.kind != ClipboardItemKind::image)
+        return;
+    const QString path = imagePath(item);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (!path.startsWith(u'/') || slash < 0)
+        return;
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return;
+    const QString parent = QFileInfo(slash == 0 ? QStringLiteral("/") : path.left(slash)).canonicalFilePath();
+    const QString folder = QFileInfo(m_store.subdirectory(QStringLiteral("Clipboard"))).canonicalFilePath();
+    if (parent.isEmpty() || folder.isEmpty() || (parent != folder && !parent.startsWith(folder + u'/')))
+        return;
+    const QString target = parent + u'/' + name;
+    const QFileInfo file(target);
+    if (file.isSymLink() || file.isFile())
+        QFile::remove(target);
 }
 
 void AppState::showClipboardPulse()
@@ -75,17 +139,95 @@ void AppState::showClipboardPulse()
         return;
     setClipboardPulse(m_clipboardPulse + 1);
     setClipboardPulseActive(true);
-    notifyChromeNeedsLayout();
+    QPointer<AppState> self(this);
     m_clipboardPulseResetWorkItem = m_clock.after(std::chrono::milliseconds(qint64(clipboardPulseDuration * 1000)),
-                                                  [this] { setClipboardPulseActive(false); });
+                                                  [self] {
+                                                      if (self)
+                                                          self->setClipboardPulseActive(false);
+                                                  });
 }
 
-void AppState::copyClipboardItem(const ClipboardItem &) {}
+// MARK: History actions
 
-void AppState::openClipboardItem(const ClipboardItem &) {}
+void AppState::copyClipboardItem(const ClipboardItem &item)
+{
+    Clipboard &clipboard = *m_ports.clipboard;
+    const int before = clipboard.changeCount();
+    switch (item.kind) {
+    case ClipboardItemKind::link:
+    case ClipboardItemKind::text:
+        clipboard.setText(item.value);
+        break;
+    case ClipboardItemKind::image:
+        copyImage(imagePath(item));
+        break;
+    case ClipboardItemKind::file:
+        copyFile(imagePath(item));
+        break;
+    }
+    // Our own copy is not new content for the history.
+    if (clipboard.changeCount() != before)
+        clipboardService().setLastChangeCount(clipboard.changeCount());
+}
 
-void AppState::deleteClipboardItem(const ClipboardItem &) {}
+void AppState::copyImage(const QString &path)
+{
+    QFile file(path);
+    const bool isPNG = QFileInfo(path).suffix().toLower() == u"png";
+    if (file.open(QIODevice::ReadOnly) && m_ports.clipboard->setImage(file.readAll(), isPNG))
+        return;
+    m_ports.clipboard->setText(path);
+}
 
-void AppState::clearClipboardHistory() {}
+void AppState::copyFile(const QString &path)
+{
+    m_ports.clipboard->setFiles({QUrl::fromLocalFile(path)});
+}
 
-void AppState::captureRecentScreenshotIfNeeded() {}
+void AppState::openClipboardItem(const ClipboardItem &item)
+{
+    switch (item.kind) {
+    case ClipboardItemKind::image:
+    case ClipboardItemKind::file:
+        if (m_ports.urlOpener)
+            m_ports.urlOpener->open(QUrl::fromLocalFile(item.value));
+        break;
+    case ClipboardItemKind::link: {
+        const QUrl url(item.value, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && (scheme == u"http" || scheme == u"https") && m_ports.urlOpener)
+            m_ports.urlOpener->open(url);
+        break;
+    }
+    case ClipboardItemKind::text:
+        m_ports.clipboard->setText(item.value);
+        break;
+    }
+}
+
+void AppState::deleteClipboardItem(const ClipboardItem &item)
+{
+    QList<ClipboardItem> items = m_clipboardItems;
+    items.removeIf([&](const ClipboardItem &entry) { return entry.id == item.id; });
+    setClipboardItems(items);
+    deleteLocalClipboardImageFile(item);
+    persist();
+}
+
+void AppState::clearClipboardHistory()
+{
+    const QList<ClipboardItem> taken = m_clipboardItems;
+    setClipboardItems({});
+    for (const ClipboardItem &item : taken)
+        deleteLocalClipboardImageFile(item);
+    persist();
+}
+
+void AppState::captureRecentScreenshotIfNeeded()
+{
+    QPointer<AppState> self(this);
+    clipboardService().captureRecentScreenshotIfNeeded([self](std::optional<ClipboardCaptureResult> result) {
+        if (self && result)
+            self->addClipboardCaptureResult(*result);
+    });
+}

@@ -1,15 +1,53 @@
 // Today's weather and the now-playing track with its media commands.
 #include "state/AppState.h"
 
+#include "platform/Clock.h"
 #include "services/NowPlayingService.h"
 #include "services/WeatherService.h"
 
 #include <QPointer>
 
-void AppState::refreshTodayWeather(bool)
+namespace {
+
+// Weather fetched more recently than this is not fetched again unforced.
+constexpr double weatherFreshness = 1800.0;
+
+} // namespace
+
+void AppState::refreshTodayWeather(bool force)
 {
     if (isHidden(RailModule::today))
         return;
+    if (!force) {
+        if (m_isLoadingTodayWeather)
+            return;
+        if (m_todayWeather && secondsBetween(m_todayWeather->fetchedAt, m_clock.now()) < weatherFreshness)
+            return;
+    }
+    setIsLoadingTodayWeather(true);
+    setTodayWeatherStatusMessage(QStringLiteral("Refreshing..."));
+    setTodayWeatherStatusTint(StatusTint::secondary);
+    QPointer<AppState> self(this);
+    m_weatherService->fetchWeather(m_prayerSettings.city, m_prayerSettings.country,
+                                   [self](WeatherService::Outcome outcome) {
+                                       if (!self)
+                                           return;
+                                       if (!outcome.ok()) {
+                                           self->setTodayWeatherStatusMessage(outcome.errorDescription());
+                                           self->setTodayWeatherStatusTint(StatusTint::failure);
+                                           self->setIsLoadingTodayWeather(false);
+                                           return;
+                                       }
+                                       if (self->isHidden(RailModule::today)) {
+                                           self->setIsLoadingTodayWeather(false);
+                                           return;
+                                       }
+                                       const TodayWeather weather = outcome.takeValue();
+                                       self->setTodayWeather(weather);
+                                       self->setTodayWeatherStatusMessage(weather.city);
+                                       self->setTodayWeatherStatusTint(StatusTint::success);
+                                       self->setIsLoadingTodayWeather(false);
+                                   });
 }
 
 void AppState::refreshNowPlaying()
@@ -31,6 +69,15 @@ void AppState::refreshNowPlayingIfNeeded()
 {
     if (isHidden(RailModule::nowPlaying) || m_nowPlayingRefreshGate.isRefreshing)
         return;
+    m_nowPlayingRefreshGate.isRefreshing = true;
+    QPointer<AppState> self(this);
+    m_nowPlayingService->refreshIfNeeded(nowPlayingRefreshInterval(), [self](std::optional<NowPlayingItem> item) {
+        if (!self)
+            return;
+        if (item && !self->isHidden(RailModule::nowPlaying))
+            self->setNowPlaying(std::move(*item));
+        self->m_nowPlayingRefreshGate.isRefreshing = false;
+    });
 }
 
 double AppState::nowPlayingRefreshInterval() const
@@ -39,8 +86,17 @@ double AppState::nowPlayingRefreshInterval() const
                                                                                  : idleNowPlayingRefreshInterval;
 }
 
-void AppState::mediaAction(MediaAction)
+void AppState::mediaAction(MediaAction action)
 {
     if (isHidden(RailModule::nowPlaying))
         return;
+    QPointer<AppState> self(this);
+    m_nowPlayingService->perform(action, [self] {
+        if (!self || self->isHidden(RailModule::nowPlaying))
+            return;
+        self->m_nowPlayingService->currentItem([self](NowPlayingItem item) {
+            if (self)
+                self->setNowPlaying(std::move(item));
+        });
+    });
 }

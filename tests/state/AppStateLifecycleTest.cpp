@@ -278,7 +278,9 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_FALSE(state.receiveFileTrayDrop({}));
     EXPECT_FALSE(state.receiveFileTrayDrop({QUrl(QStringLiteral("https://example.org/a.pdf"))}));
     EXPECT_FALSE(state.isExpanded());
-    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))}));
+    const QString file = QDir::homePath() + QStringLiteral("/a.pdf");
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(file)}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
     EXPECT_EQ(state.fileTrayItems().size(), 1);

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 // A clipboard the test fills; every set* counts as a new copy.
 class FakeClipboard final : public Clipboard
 {
@@ -15,6 +17,24 @@ public:
     QByteArray imagePNG() const override { return image.value_or(QByteArray()); }
     QList<QUrl> urls() const override { return urlList; }
     QString text() const override { return plainText; }
+    void setText(const QString &text) override { setText(text, {}); }
+    bool setImage(const QByteArray &fileBytes, bool isPNG) override
+    {
+        if (!decodes(fileBytes))
+            return false;
+        clear();
+        image = fileBytes;
+        typeList = {QStringLiteral("application/x-qt-image")};
+        if (isPNG) {
+            typeList.prepend(QStringLiteral("image/png"));
+            dataByType.insert(QStringLiteral("image/png"), fileBytes);
+        }
+        return true;
+    }
+    void setFiles(const QList<QUrl> &files) override { setUrls(files); }
+
+    // Which bytes count as an image; by default anything not empty.
+    std::function<bool(const QByteArray &)> decodes = [](const QByteArray &bytes) { return !bytes.isEmpty(); };
 
     void clear()
     {
@@ -25,7 +45,7 @@ public:
         plainText.clear();
         ++count;
     }
-    void setText(const QString &text, const QStringList &extraTypes = {})
+    void setText(const QString &text, const QStringList &extraTypes)
     {
         clear();
         plainText = text;

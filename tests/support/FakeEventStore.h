@@ -8,6 +8,7 @@ class FakeEventStore final : public EventStore
     Q_OBJECT
 public:
     bool hasAccess() const override { return access; }
+    std::optional<QString> accessFolder() const override { return folder; }
     QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override
     {
         ++eventQueries;
@@ -30,6 +31,7 @@ public:
     void reload() override { ++reloads; }
 
     bool access = true;
+    std::optional<QString> folder;
     QList<EventStoreEvent> stored;
     QList<EventStoreReminder> reminders;
     mutable int eventQueries = 0;

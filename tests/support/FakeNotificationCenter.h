@@ -26,6 +26,13 @@ public:
     }
     void pendingRequestIdentifiers(std::function<void(QStringList)> answer) override
     {
+        if (answersWithPendingAtQuery) {
+            // The list as it stood when asked, as a centre that queues its
+            // work in order gives it.
+            const QStringList identifiers = pendingIdentifiers();
+            heldAnswers.append([answer = std::move(answer), identifiers](const QStringList &) { answer(identifiers); });
+            return;
+        }
         heldAnswers.append(std::move(answer));
     }
     void removePendingRequests(const QStringList &identifiers) override
@@ -58,6 +65,9 @@ public:
     }
 
     bool acceptsRequests = true;
+    // Answers carry the pending list of the moment of the query, not of
+    // the moment the test releases them.
+    bool answersWithPendingAtQuery = false;
     int authorizationRequests = 0;
     std::map<QString, NotificationRequest> pending;
     QList<NotificationRequest> added;

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "FakeDesktopPictureSetter.h"
 #include "FakeEventStore.h"
+#include "FakeFileSharing.h"
 #include "FakeFolderChooser.h"
 #include "FakeIdleSleepInhibitor.h"
 #include "FakeLoopPlayerFactory.h"
@@ -18,6 +19,7 @@
 #include "FakeScriptRunner.h"
 #include "FakeStreamPlayer.h"
 #include "FakeScreens.h"
+#include "FakeUrlOpener.h"
 #include "MemoryPreferences.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
@@ -61,6 +63,8 @@ public:
         ports.screens = &screens;
         ports.panelWindows = &panelWindows;
         ports.otherApplications = &otherApplications;
+        ports.urlOpener = &urlOpener;
+        ports.fileSharing = &fileSharing;
         return ports;
     }
 
@@ -86,4 +90,6 @@ public:
     FakeScreens screens;
     FakePanelWindowSystem panelWindows;
     FakeOtherApplications otherApplications;
+    FakeUrlOpener urlOpener;
+    FakeFileSharing fileSharing;
 };

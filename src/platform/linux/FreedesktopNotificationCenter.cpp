@@ -1,11 +1,14 @@
 #include "FreedesktopNotificationCenter.h"
 
 #include "platform/Clock.h"
+#include "platform/SystemWakeMonitor.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,9 +18,12 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-FreedesktopNotificationCenter::FreedesktopNotificationCenter(Clock &clock, QDBusConnection bus, QObject *parent)
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(Clock &clock, QDBusConnection bus,
+                                                             SystemWakeMonitor *wake, QObject *parent)
     : QObject(parent), m_clock(clock), m_bus(std::move(bus))
 {
+    if (wake)
+        connect(wake, &SystemWakeMonitor::didWake, this, &FreedesktopNotificationCenter::replan);
 }
 
 FreedesktopNotificationCenter::~FreedesktopNotificationCenter() = default;
@@ -40,20 +46,46 @@ void FreedesktopNotificationCenter::add(const NotificationRequest &request, std:
         post(Posting{request, std::move(completion)});
         return;
     }
-    const auto delay = std::chrono::milliseconds(qint64(*request.delay * 1000));
-    const QString identifier = request.identifier;
-    ScheduledWork work = m_clock.after(delay, [this, identifier] {
-        auto found = m_pending.find(identifier);
-        if (found == m_pending.end())
-            return;
-        NotificationRequest due = found->second.first;
-        m_pending.erase(found);
-        post(Posting{due, {}});
-    });
-    m_pending.erase(identifier);
-    m_pending.emplace(identifier, std::make_pair(request, std::move(work)));
+    const QDateTime fireDate = m_clock.now().addMSecs(qint64(*request.delay * 1000));
+    m_pending.erase(request.identifier);
+    m_pending.emplace(request.identifier, Pending{request, fireDate, ScheduledWork()});
+    arm(request.identifier);
     if (completion)
         QMetaObject::invokeMethod(this, [completion] { completion(true); }, Qt::QueuedConnection);
+}
+
+void FreedesktopNotificationCenter::arm(const QString &identifier)
+{
+    auto found = m_pending.find(identifier);
+    if (found == m_pending.end())
+        return;
+    const qint64 wait = std::max<qint64>(0, m_clock.now().msecsTo(found->second.fireDate));
+    found->second.work = m_clock.after(std::chrono::milliseconds(wait), [this, identifier] { fire(identifier); });
+}
+
+void FreedesktopNotificationCenter::fire(const QString &identifier)
+{
+    auto found = m_pending.find(identifier);
+    if (found == m_pending.end())
+        return;
+    // A timer that ran early by the wall clock (the clock was set back)
+    // waits again for the moment itself.
+    if (m_clock.now().msecsTo(found->second.fireDate) > 0) {
+        arm(identifier);
+        return;
+    }
+    NotificationRequest due = found->second.request;
+    m_pending.erase(found);
+    post(Posting{due, {}});
+}
+
+void FreedesktopNotificationCenter::replan()
+{
+    QStringList identifiers;
+    for (const auto &entry : m_pending)
+        identifiers.append(entry.first);
+    for (const QString &identifier : identifiers)
+        fire(identifier);
 }
 
 void FreedesktopNotificationCenter::pendingRequestIdentifiers(std::function<void(QStringList)> answer)
@@ -104,7 +136,9 @@ void FreedesktopNotificationCenter::notify(const Posting &posting)
 {
     const NotificationRequest &request = posting.request;
     QVariantMap hints;
-    if (!request.playsSound)
+    if (request.playsSound)
+        hints.insert(QStringLiteral("sound-name"), soundName);
+    else
         hints.insert(QStringLiteral("suppress-sound"), true);
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("amvo"));
     const QString body = m_bodyMarkup.value_or(false) ? escapedBody(request.body) : request.body;

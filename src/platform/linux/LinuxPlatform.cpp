@@ -1,6 +1,8 @@
 #include "LinuxPlatform.h"
 
+#include "DesktopUrlOpener.h"
 #include "FreedesktopNotificationCenter.h"
+#include "KdeConnectFileSharing.h"
 #include "JsonFilePreferences.h"
 #include "LinuxDesktopPictureSetter.h"
 #include "LogindIdleSleepInhibitor.h"
@@ -34,7 +36,8 @@ LinuxPlatform::LinuxPlatform()
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
     , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
     , m_appearance(std::make_unique<PortalAppearance>())
-    , m_notificationCenter(std::make_unique<FreedesktopNotificationCenter>(*m_clock))
+    , m_notificationCenter(
+          std::make_unique<FreedesktopNotificationCenter>(*m_clock, QDBusConnection::sessionBus(), m_wake.get()))
     , m_alertSoundPlayer(std::make_unique<QtAlertSoundPlayer>())
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
@@ -45,6 +48,8 @@ LinuxPlatform::LinuxPlatform()
     , m_screens(std::make_unique<QtScreens>())
     , m_panelWindows(std::make_unique<X11PanelWindowSystem>())
     , m_otherApplications(std::make_unique<X11OtherApplications>())
+    , m_urlOpener(std::make_unique<DesktopUrlOpener>())
+    , m_fileSharing(std::make_unique<KdeConnectFileSharing>())
 {
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
@@ -67,6 +72,8 @@ LinuxPlatform::LinuxPlatform()
     m_ports.screens = m_screens.get();
     m_ports.panelWindows = m_panelWindows.get();
     m_ports.otherApplications = m_otherApplications.get();
+    m_ports.urlOpener = m_urlOpener.get();
+    m_ports.fileSharing = m_fileSharing.get();
     Preferences::setStandard(m_preferences.get());
 }
 

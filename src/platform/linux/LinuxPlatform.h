@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class DesktopUrlOpener;
 class FreedesktopNotificationCenter;
+class KdeConnectFileSharing;
 class JsonFilePreferences;
 class LogindIdleSleepInhibitor;
 class LogindWakeMonitor;
@@ -60,5 +62,7 @@ private:
     std::unique_ptr<QtScreens> m_screens;
     std::unique_ptr<X11PanelWindowSystem> m_panelWindows;
     std::unique_ptr<X11OtherApplications> m_otherApplications;
+    std::unique_ptr<DesktopUrlOpener> m_urlOpener;
+    std::unique_ptr<KdeConnectFileSharing> m_fileSharing;
     PlatformPorts m_ports;
 };

@@ -78,3 +78,47 @@ QString QtClipboard::text() const
     const QMimeData *mime = content();
     return mime && mime->hasText() ? mime->text() : QString();
 }
+
+void QtClipboard::write(QMimeData *mime)
+{
+    connectClipboard();
+    if (!m_connected) {
+        delete mime;
+        return;
+    }
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void QtClipboard::setText(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    write(mime);
+}
+
+bool QtClipboard::setImage(const QByteArray &fileBytes, bool isPNG)
+{
+    const QImage image = QImage::fromData(fileBytes);
+    if (image.isNull())
+        return false;
+    auto *mime = new QMimeData;
+    // The file's own PNG bytes keep its exact encoding; the image data lets
+    // Qt offer every other image format a receiver asks for.
+    if (isPNG)
+        mime->setData(QStringLiteral("image/png"), fileBytes);
+    mime->setImageData(image);
+    write(mime);
+    return true;
+}
+
+void QtClipboard::setFiles(const QList<QUrl> &files)
+{
+    auto *mime = new QMimeData;
+    mime->setUrls(files);
+    // GNOME's file managers paste only what this type names.
+    QByteArray copied = "copy";
+    for (const QUrl &file : files)
+        copied += '\n' + file.toEncoded();
+    mime->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    write(mime);
+}

@@ -22,10 +22,14 @@ public:
     QByteArray imagePNG() const override;
     QList<QUrl> urls() const override;
     QString text() const override;
+    void setText(const QString &text) override;
+    bool setImage(const QByteArray &fileBytes, bool isPNG) override;
+    void setFiles(const QList<QUrl> &files) override;
 
 private:
     const QMimeData *content() const;
     void connectClipboard() const;
+    void write(QMimeData *mime);
 
     mutable bool m_connected = false;
     mutable int m_changeCount = 0;

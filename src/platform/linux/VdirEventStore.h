@@ -25,6 +25,7 @@ public:
     QString root() const;
 
     bool hasAccess() const override;
+    std::optional<QString> accessFolder() const override { return root(); }
     QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override;
     // Parsing every file takes long enough to stall the rail's animations,
     // so it runs on a queue of its own.

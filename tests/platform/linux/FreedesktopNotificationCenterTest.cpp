@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "WaitFor.h"
+#include "platform/SystemWakeMonitor.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 
 #include <QDBusConnection>
@@ -80,6 +81,8 @@ TEST(FreedesktopNotificationCenterTest, PostsNowWithEscapedBodyAndTheSoundHint)
                {});
     ASSERT_TRUE(waitFor([&] { return server.received.size() == 2; }));
     EXPECT_FALSE(server.received[1].hints.contains(QStringLiteral("suppress-sound")));
+    EXPECT_EQ(server.received[1].hints.value(QStringLiteral("sound-name")), QVariant(QStringLiteral("message-new-instant")));
+    EXPECT_FALSE(server.received[0].hints.contains(QStringLiteral("sound-name")));
 }
 
 TEST(FreedesktopNotificationCenterTest, AServerWithoutMarkupGetsThePlainText)
@@ -125,6 +128,52 @@ TEST(FreedesktopNotificationCenterTest, DelayedRequestsWaitOnTheClockAndCanBeWit
     center.pendingRequestIdentifiers([&](QStringList identifiers) { pending = identifiers; });
     ASSERT_TRUE(waitFor([&] { return pending.has_value(); }));
     EXPECT_TRUE(pending->isEmpty());
+}
+
+// The clock's timers may stand still while the machine sleeps; the wall
+// clock does not. A wake shows what fell due meanwhile, at once.
+TEST(FreedesktopNotificationCenterTest, WhatFellDueDuringASleepIsShownAtWake)
+{
+    FakeNotificationServer server({QStringLiteral("body")});
+    FakeClock clock;
+    SystemWakeMonitor wake;
+    FreedesktopNotificationCenter center(clock, QDBusConnection::sessionBus(), &wake);
+    center.add(NotificationRequest{QStringLiteral("prayer-fajr"), QStringLiteral("Fajr"), QStringLiteral("now"), true,
+                                   600.0},
+               {});
+    center.add(NotificationRequest{QStringLiteral("prayer-dhuhr"), QStringLiteral("Dhuhr"), QStringLiteral("later"),
+                                   true, 7200.0},
+               {});
+
+    // Asleep for an hour: the wall clock moves, no timer runs.
+    clock.setNow(clock.now().addSecs(3600));
+    Q_EMIT wake.didWake();
+    ASSERT_TRUE(waitFor([&] { return server.received.size() == 1; }));
+    EXPECT_EQ(server.received[0].summary, QStringLiteral("Fajr"));
+
+    // The other one keeps its wall-clock moment: one hour after the wake,
+    // not two.
+    clock.advance(3599s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.received.size(), 1);
+    clock.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return server.received.size() == 2; }));
+    EXPECT_EQ(server.received[1].summary, QStringLiteral("Dhuhr"));
+}
+
+TEST(FreedesktopNotificationCenterTest, AClockSetBackDoesNotShowARequestEarly)
+{
+    FakeNotificationServer server({QStringLiteral("body")});
+    FakeClock clock;
+    FreedesktopNotificationCenter center(clock);
+    center.add(NotificationRequest{QStringLiteral("meeting-a-10"), QStringLiteral("A"), QStringLiteral("a"), true, 60.0},
+               {});
+    clock.setNow(clock.now().addSecs(-600));
+    clock.advance(60s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.received.isEmpty());
+    clock.advance(600s);
+    ASSERT_TRUE(waitFor([&] { return server.received.size() == 1; }));
 }
 
 TEST(FreedesktopNotificationCenterTest, WithoutAServerTheCompletionIsFalse)

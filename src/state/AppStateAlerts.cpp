@@ -1,0 +1,319 @@
+// Alerts: the time-based checks, the alert switches, the notifications
+// planned ahead and what the user can do with an alert that shows.
+#include "state/AppState.h"
+
+#include "core/L10n.h"
+#include "core/PrayerName.h"
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
+#include "services/NotificationService.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// Fired keys and notification identifiers carry whole seconds.
+QString seconds(const QDateTime &date)
+{
+    return QString::number(date.toSecsSinceEpoch());
+}
+
+// Past its limit a fired set is emptied, but the key just added stays:
+// the occurrence it stands for is still inside its window, and without its
+// key it would be raised a second time at the next check.
+void boundFiredKeys(QSet<QString> &keys, qsizetype limit, const std::optional<QString> &justAdded)
+{
+    if (keys.size() <= limit)
+        return;
+    keys.clear();
+    if (justAdded)
+        keys.insert(*justAdded);
+}
+
+bool isDue(double secondsToGo)
+{
+    return secondsToGo > -60.0 && secondsToGo <= 1.0;
+}
+
+} // namespace
+
+// MARK: Checks
+
+void AppState::triggerTimeBasedAlertsIfNeeded()
+{
+    const QDateTime now = m_clock.now();
+    if (secondsBetween(m_lastAlertCheck, now) <= alertCheckInterval)
+        return;
+    m_lastAlertCheck = now;
+    if (!isHidden(RailModule::calendar))
+        triggerCalendarAlertsIfNeeded();
+    if (!isHidden(RailModule::prayers))
+        triggerPrayerAlertsIfNeeded();
+    if (!isHidden(RailModule::reminders))
+        triggerReminderAlertsIfNeeded();
+}
+
+void AppState::playAlertSound(AlertCategory category)
+{
+    const QString sound = AlertCategories::sound(category, m_preferences);
+    if (sound != u"off")
+        m_notificationService->playGeneratedSound(sound);
+}
+
+void AppState::triggerCalendarAlertsIfNeeded()
+{
+    if (isHidden(RailModule::calendar) || !m_calendarAlertsEnabled || m_activeCalendarAlert)
+        return;
+    const QDateTime now = m_clock.now();
+    std::optional<QString> raised;
+    for (const CalendarEvent &event : m_calendarEvents) {
+        if (!event.startDate.isValid() || !(event.startDate > now))
+            continue;
+        const int lead = calendarAlertLeadMinutes(event);
+        const QString key = event.id + u'-' + QString::number(lead) + u'-' + seconds(event.startDate);
+        if (m_firedCalendarAlertKeys.contains(key))
+            continue;
+        const double secondsToGo = secondsBetween(now, event.startDate);
+        if (secondsToGo > 0 && secondsToGo <= 60.0 * lead) {
+            m_firedCalendarAlertKeys.insert(key);
+            raised = key;
+            setActiveCalendarAlert(event);
+            playAlertSound(AlertCategory::calendar);
+            m_notificationService->send(
+                L10n::text(QStringLiteral("Upcoming event"), QStringLiteral("Upcoming event")),
+                L10n::format(QStringLiteral("calendar.eventStartsIn"), QStringLiteral("%@ starts in %d minutes."),
+                             {event.title, static_cast<long long>(lead)}),
+                AlertCategory::calendar);
+            break;
+        }
+    }
+    boundFiredKeys(m_firedCalendarAlertKeys, 80, raised);
+}
+
+void AppState::triggerPrayerAlertsIfNeeded()
+{
+    if (isHidden(RailModule::prayers) || !m_prayerAlertsEnabled || m_activePrayerAlert || !m_prayerDay)
+        return;
+    const QDateTime now = m_clock.now();
+    const QList<PrayerTime> times = m_prayerDay->times;
+
+    for (auto snooze = m_snoozedPrayerDates.begin(); snooze != m_snoozedPrayerDates.end();) {
+        const bool listed = std::any_of(times.begin(), times.end(),
+                                        [&](const PrayerTime &time) { return time.name == snooze.key(); });
+        if (listed && snooze.value() > now.addSecs(-120))
+            ++snooze;
+        else
+            snooze = m_snoozedPrayerDates.erase(snooze);
+    }
+
+    for (const PrayerTime &time : times) {
+        if (!prayerNotificationEnabled(time) || !m_snoozedPrayerDates.contains(time.name))
+            continue;
+        const QDateTime snoozeDate = m_snoozedPrayerDates.value(time.name);
+        const QString key = rawValue(time.name) + QStringLiteral("-snooze-") + seconds(snoozeDate);
+        if (m_firedPrayerAlertKeys.contains(key))
+            continue;
+        if (isDue(secondsBetween(now, snoozeDate))) {
+            m_firedPrayerAlertKeys.insert(key);
+            m_snoozedPrayerDates.remove(time.name);
+            setActivePrayerAlert(ActivePrayerAlert{PrayerTime{time.name, snoozeDate, true}});
+            playAlertSound(AlertCategory::prayer);
+            m_notificationService->send(PrayerNames::title(time.name),
+                                        L10n::text(QStringLiteral("Prayer reminder."), QStringLiteral("Prayer reminder.")),
+                                        AlertCategory::prayer);
+            boundFiredKeys(m_firedPrayerAlertKeys, 80, key);
+            return;
+        }
+    }
+
+    std::optional<QString> raised;
+    for (const PrayerTime &time : times) {
+        if (!time.date.isValid() || !prayerNotificationEnabled(time))
+            continue;
+        const QString key = rawValue(time.name) + u'-' + seconds(time.date);
+        if (m_firedPrayerAlertKeys.contains(key))
+            continue;
+        if (isDue(secondsBetween(now, time.date))) {
+            m_firedPrayerAlertKeys.insert(key);
+            raised = key;
+            setActivePrayerAlert(ActivePrayerAlert{time});
+            playAlertSound(AlertCategory::prayer);
+            const QString title = PrayerNames::title(time.name);
+            m_notificationService->send(
+                title, L10n::format(QStringLiteral("prayer.timeNow"), QStringLiteral("It is time for %@."), {title}),
+                AlertCategory::prayer);
+            break;
+        }
+    }
+    boundFiredKeys(m_firedPrayerAlertKeys, 80, raised);
+}
+
+void AppState::triggerReminderAlertsIfNeeded()
+{
+    if (isHidden(RailModule::reminders) || !m_reminderAlertsEnabled || m_activeReminderAlert)
+        return;
+    const QDateTime now = m_clock.now();
+
+    for (auto snooze = m_snoozedReminderDates.begin(); snooze != m_snoozedReminderDates.end();) {
+        const bool listed = std::any_of(m_reminders.begin(), m_reminders.end(),
+                                        [&](const ReminderItem &item) { return item.id == snooze.key(); });
+        if (listed && snooze.value() > now.addSecs(-120))
+            ++snooze;
+        else
+            snooze = m_snoozedReminderDates.erase(snooze);
+    }
+
+    std::optional<QString> raised;
+    for (const ReminderItem &item : m_reminders) {
+        if (item.isCompleted || !item.includesTime)
+            continue;
+        std::optional<QDateTime> alertDate = item.dueDate;
+        if (const auto snooze = m_snoozedReminderDates.constFind(item.id); snooze != m_snoozedReminderDates.cend())
+            alertDate = snooze.value();
+        if (!alertDate || !alertDate->isValid())
+            continue;
+        const QString key = item.id + u'-' + seconds(*alertDate);
+        if (m_firedReminderAlertKeys.contains(key))
+            continue;
+        if (isDue(secondsBetween(now, *alertDate))) {
+            m_firedReminderAlertKeys.insert(key);
+            raised = key;
+            m_snoozedReminderDates.remove(item.id);
+            setActiveReminderAlert(ActiveReminderAlert{item, *alertDate});
+            playAlertSound(AlertCategory::reminder);
+            // The title is fixed English text on purpose.
+            m_notificationService->send(QStringLiteral("Reminder"), item.title, AlertCategory::reminder);
+            break;
+        }
+    }
+    boundFiredKeys(m_firedReminderAlertKeys, 120, raised);
+}
+
+// MARK: Switches and planned notifications
+
+void AppState::updateAlertPreference(AlertCategory category, bool enabled)
+{
+    // Written first: the notification service reads the switch from there.
+    writeSetting(AlertCategories::enabledKey(category), enabled);
+    if (!enabled) {
+        switch (category) {
+        case AlertCategory::focus: setPomodoroAlertVisible(false); break;
+        case AlertCategory::calendar: setActiveCalendarAlert(std::nullopt); break;
+        case AlertCategory::prayer: setActivePrayerAlert(std::nullopt); break;
+        case AlertCategory::reminder: setActiveReminderAlert(std::nullopt); break;
+        }
+    }
+    refreshAlertNotifications();
+}
+
+void AppState::refreshAlertNotifications()
+{
+    scheduleCalendarNotifications(m_calendarEvents);
+    schedulePrayerNotifications();
+
+    const QDateTime now = m_clock.now();
+    if (!m_reminderAlertsEnabled || isHidden(RailModule::reminders)) {
+        m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-")});
+    } else {
+        for (const ReminderItem &item : m_reminders) {
+            const auto snooze = m_snoozedReminderDates.constFind(item.id);
+            if (snooze == m_snoozedReminderDates.cend() || !(snooze.value() > now))
+                continue;
+            m_notificationService->scheduleReminderAlert(
+                item, snooze.value(), L10n::text(QStringLiteral("Reminder"), QStringLiteral("Reminder")), item.title);
+        }
+    }
+
+    if (m_prayerAlertsEnabled && !isHidden(RailModule::prayers) && m_prayerDay) {
+        for (const PrayerTime &time : m_prayerDay->times) {
+            const auto snooze = m_snoozedPrayerDates.constFind(time.name);
+            if (!prayerNotificationEnabled(time) || snooze == m_snoozedPrayerDates.cend() || !(snooze.value() > now))
+                continue;
+            m_notificationService->schedulePrayerAlert(
+                PrayerTime{time.name, snooze.value(), true}, PrayerNames::title(time.name),
+                L10n::text(QStringLiteral("Prayer reminder."), QStringLiteral("Prayer reminder.")));
+        }
+    }
+}
+
+void AppState::scheduleCalendarNotifications(const QList<CalendarEvent> &events)
+{
+    if (!isHidden(RailModule::calendar) && m_calendarAlertsEnabled)
+        m_notificationService->scheduleMeetingAlerts(events, m_calendarAlertLeadMinutesByEventID,
+                                                     defaultCalendarAlertLeadMinutes);
+    else
+        m_notificationService->cancelPendingNotifications({QStringLiteral("meeting-")});
+}
+
+int AppState::calendarAlertLeadMinutes(const CalendarEvent &event) const
+{
+    return m_calendarAlertLeadMinutesByEventID.value(event.id, defaultCalendarAlertLeadMinutes);
+}
+
+void AppState::setCalendarAlertLeadMinutes(int minutes, const CalendarEvent &event)
+{
+    AlertLeadMinutesByEventID leads = m_calendarAlertLeadMinutesByEventID;
+    leads.insert(event.id, minutes);
+    setCalendarAlertLeadMinutesByEventID(std::move(leads));
+}
+
+// MARK: Alert actions
+
+void AppState::snoozePomodoro(int minutes)
+{
+    setPomodoroAlertVisible(false);
+    PomodoroState pomodoro = m_pomodoro;
+    pomodoro.mode = PomodoroMode::focus;
+    pomodoro.remaining = double(std::max(minutes, 1)) * 60;
+    pomodoro.start(m_clock.now());
+    setPomodoro(pomodoro);
+    persist();
+}
+
+void AppState::snoozePrayer(int minutes)
+{
+    if (isHidden(RailModule::prayers) || !m_prayerAlertsEnabled || !m_activePrayerAlert)
+        return;
+    const PrayerName name = m_activePrayerAlert->prayer.name;
+    setActivePrayerAlert(std::nullopt);
+    const QDateTime snoozeDate = m_clock.now().addSecs(qint64(minutes) * 60);
+    const QString snoozeKeyPrefix = rawValue(name) + QStringLiteral("-snooze-");
+    m_firedPrayerAlertKeys.removeIf([&](const QString &key) { return key.startsWith(snoozeKeyPrefix); });
+    m_notificationService->cancelPendingNotifications({QStringLiteral("prayer-snooze-") + rawValue(name) + u'-'});
+    m_snoozedPrayerDates.insert(name, snoozeDate);
+    const QString title = PrayerNames::title(name);
+    m_notificationService->schedulePrayerAlert(
+        PrayerTime{name, snoozeDate, true},
+        L10n::format(QStringLiteral("prayer.reminderTitle"), QStringLiteral("%@ reminder"), {title}),
+        L10n::format(QStringLiteral("prayer.reminderInMinutes"), QStringLiteral("Prayer reminder in %d minutes."),
+                     {static_cast<long long>(minutes)}));
+}
+
+void AppState::snoozeReminder(int minutes)
+{
+    if (isHidden(RailModule::reminders) || !m_reminderAlertsEnabled || !m_activeReminderAlert)
+        return;
+    const ReminderItem reminder = m_activeReminderAlert->reminder;
+    setActiveReminderAlert(std::nullopt);
+    const QDateTime snoozeDate = m_clock.now().addSecs(qint64(minutes) * 60);
+    const QString keyPrefix = reminder.id + u'-';
+    m_firedReminderAlertKeys.removeIf([&](const QString &key) { return key.startsWith(keyPrefix); });
+    m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-snooze-") + reminder.id + u'-'});
+    m_snoozedReminderDates.insert(reminder.id, snoozeDate);
+    m_notificationService->scheduleReminderAlert(
+        reminder, snoozeDate,
+        L10n::format(QStringLiteral("reminder.alertTitle"), QStringLiteral("%@ reminder"), {reminder.title}),
+        L10n::format(QStringLiteral("reminder.inMinutes"), QStringLiteral("Reminder in %d minutes."),
+                     {static_cast<long long>(minutes)}));
+}
+
+void AppState::completeReminderAlert()
+{
+    if (!m_activeReminderAlert)
+        return;
+    const ReminderItem reminder = m_activeReminderAlert->reminder;
+    setActiveReminderAlert(std::nullopt);
+    m_snoozedReminderDates.remove(reminder.id);
+    m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-snooze-") + reminder.id + u'-'});
+    toggleReminder(reminder);
+}

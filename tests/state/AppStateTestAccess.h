@@ -1,0 +1,35 @@
+#pragma once
+
+#include "state/AppState.h"
+
+#include "services/PrayerTimesService.h"
+
+#include <QNetworkAccessManager>
+
+// The state a test needs to see or set that the application never shows:
+// fired keys, snoozes and where the web services are.
+class AppStateTestAccess
+{
+public:
+    static QSet<QString> &firedCalendarAlertKeys(AppState &state) { return state.m_firedCalendarAlertKeys; }
+    static QSet<QString> &firedPrayerAlertKeys(AppState &state) { return state.m_firedPrayerAlertKeys; }
+    static QSet<QString> &firedReminderAlertKeys(AppState &state) { return state.m_firedReminderAlertKeys; }
+    static QHash<PrayerName, QDateTime> &snoozedPrayerDates(AppState &state) { return state.m_snoozedPrayerDates; }
+    static QHash<QString, QDateTime> &snoozedReminderDates(AppState &state) { return state.m_snoozedReminderDates; }
+
+    static void usePrayerTimesServer(AppState &state, const QUrl &baseUrl)
+    {
+        state.m_prayerTimesService =
+            std::make_unique<PrayerTimesService>(state.m_ports.network, *state.m_ports.clock, baseUrl);
+    }
+    static void useRemoteMessageFeed(AppState &state, std::optional<QUrl> feedURL, QString build)
+    {
+        state.m_remoteMessageFeedURL = [feedURL] { return feedURL; };
+        state.m_buildNumberText = std::move(build);
+    }
+    // The wallpaper pick draws from this instead of the system generator.
+    static void setWallpaperRandom(AppState &state, std::function<quint32(quint32)> random)
+    {
+        state.m_wallpaperRandom = std::move(random);
+    }
+};

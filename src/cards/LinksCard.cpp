@@ -10,6 +10,7 @@
 #include "WebSearchButton.h"
 #include "core/L10n.h"
 #include "platform/Clipboard.h"
+#include "platform/UrlOpener.h"
 #include "rail/EmptyState.h"
 #include "rail/ModuleCard.h"
 #include "rail/TovikTextField.h"
@@ -209,12 +210,17 @@ void LinksCard::addLink()
 
 void LinksCard::openLink(const SavedLink &link)
 {
-    Q_UNUSED(link)
+    // An address that does not parse opens nothing.
+    const QUrl url(link.url, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty() && m_state.ports().urlOpener)
+        m_state.ports().urlOpener->open(url);
 }
 
 void LinksCard::copyLink(const SavedLink &link)
 {
-    Q_UNUSED(link)
+    // The stored address, not the tile's name, replacing what was there.
+    if (m_state.ports().clipboard)
+        m_state.ports().clipboard->setText(link.url);
 }
 
 void LinksCard::search()

@@ -4,6 +4,7 @@
 #include "CardText.h"
 #include "WallpaperPreview.h"
 #include "core/L10n.h"
+#include "platform/UrlOpener.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -81,6 +82,11 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_state.refreshWallpaper(true); });
     connect(m_folder, &QAbstractButton::clicked, this, [this] { m_state.chooseWallpaperFolder(); });
     connect(m_set, &QAbstractButton::clicked, this, [this] { m_state.applyCurrentWallpaper(); });
+    connect(m_preview, &WallpaperPreview::clicked, this, [this] {
+        const std::optional<WallpaperCandidate> &candidate = m_state.wallpaperCandidate();
+        if (candidate && candidate->sourceURL && m_state.ports().urlOpener)
+            m_state.ports().urlOpener->open(*candidate->sourceURL);
+    });
     connect(&m_state, &AppState::changed, this, &WallpapersCard::refresh);
     refresh();
 }

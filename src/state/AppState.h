@@ -423,12 +423,12 @@ private:
     QHash<QString, QDateTime> m_snoozedReminderDates;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
-    // Replaced by tests with a seeded generator.
-    std::function<quint32(quint32 bound)> m_wallpaperRandom;
     // Where the remote messages come from and which build this is; the
     // build's own values unless a test points them elsewhere.
     std::function<std::optional<QUrl>()> m_remoteMessageFeedURL;
     QString m_buildNumberText;
+    // Replaced by tests with a seeded generator.
+    std::function<quint32(quint32 bound)> m_wallpaperRandom;
 
     friend class AppStateTestAccess;
 };

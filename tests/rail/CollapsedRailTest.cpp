@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -154,6 +155,7 @@ TEST_F(CollapsedRailTest, HiddenHandleDrawsNothingButTakesFileDrags)
 
     // A file opens the File Tray while still dragging; the drop adds it.
     QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("a.txt")))});
     QDragEnterEvent fileDrag(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -65,6 +66,8 @@ TEST_F(RailViewTest, FileDragsOpenTheTrayAndDropsReachIt)
     RailView view(*state);
     view.resize(18, 716);
     QTemporaryDir folder;
+    // The tray holds only files that exist.
+    QFile(folder.filePath(QStringLiteral("a.pdf"))).open(QIODevice::WriteOnly);
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("a.pdf"))), QUrl(QStringLiteral("https://x.org"))});
 

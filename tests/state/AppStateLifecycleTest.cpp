@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -278,9 +279,10 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_FALSE(state.receiveFileTrayDrop({}));
     EXPECT_FALSE(state.receiveFileTrayDrop({QUrl(QStringLiteral("https://example.org/a.pdf"))}));
     EXPECT_FALSE(state.isExpanded());
-    const QString file = QDir::homePath() + QStringLiteral("/a.pdf");
-    QFile(file).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(file)}));
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("a.pdf"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(existing)}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
     EXPECT_EQ(state.fileTrayItems().size(), 1);

@@ -154,9 +154,10 @@ void FocusTimerRing::paintEvent(QPaintEvent *)
     QPainterPath dialPath;
     dialPath.addEllipse(dial);
     {
-        // A soft shadow in the tint, a little below the dial.
+        // A soft shadow in the tint, a little below the dial, fading out
+        // before the edge of the ring's frame so nothing cuts it off.
         const QPointF shadowCentre = centre + QPointF(0, 8);
-        const double reach = dialDiameter / 2 + 14;
+        const double reach = side / 2.0 - 8;
         QRadialGradient shadow(shadowCentre, reach);
         shadow.setColorAt((dialDiameter / 2 - 14) / reach, RailPainting::withOpacity(m_tint, 0.07));
         shadow.setColorAt(1, RailPainting::withOpacity(m_tint, 0));

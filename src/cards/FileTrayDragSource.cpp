@@ -13,12 +13,19 @@ FileTrayDragSource::FileTrayDragSource(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_launcher = [this](QMimeData *carried, const QPixmap &picture, const QPoint &hotSpot) {
-        auto *drag = new QDrag(this);
-        drag->setMimeData(carried);
-        drag->setPixmap(picture);
-        drag->setHotSpot(hotSpot);
-        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        startSystemDrag(this, carried, picture, hotSpot);
     };
+}
+
+void FileTrayDragSource::startSystemDrag(QWidget *source, QMimeData *data, const QPixmap &picture,
+                                         const QPoint &hotSpot)
+{
+    auto *drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->setPixmap(picture);
+    drag->setHotSpot(hotSpot);
+    // Other applications may copy the files, never move them away.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 QMimeData *FileTrayDragSource::dragData(const QList<QUrl> &urls)

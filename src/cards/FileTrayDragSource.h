@@ -26,6 +26,8 @@ public:
     // session offering the copy action alone. Tests put a recorder here.
     using Launcher = std::function<void(QMimeData *data, const QPixmap &picture, const QPoint &hotSpot)>;
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    // The real drag session the default launcher runs, from a source widget.
+    static void startSystemDrag(QWidget *source, QMimeData *data, const QPixmap &picture, const QPoint &hotSpot);
 
     static constexpr double dragThreshold = 3.0;
     static constexpr int maximumItems = 12;

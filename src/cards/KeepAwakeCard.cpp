@@ -17,6 +17,7 @@
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -91,6 +92,11 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
     }
     box->addLayout(fields);
     stack->addWidget(m_durationBox);
+    // Locked while a session runs, and drawn so.
+    auto *faded = new QGraphicsOpacityEffect(m_durationBox);
+    faded->setOpacity(0.5);
+    faded->setEnabled(false);
+    m_durationBox->setGraphicsEffect(faded);
 
     m_start->setSymbol(QStringLiteral("eye.fill"));
     m_start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -206,6 +212,7 @@ void KeepAwakeCard::refresh()
     const bool active = m_manager.isActive();
     const bool valid = typedDuration().has_value();
     m_durationBox->setEnabled(!active);
+    m_durationBox->graphicsEffect()->setEnabled(active);
     m_start->setVisible(!active);
     m_start->setEnabled(valid);
     m_invalid->setVisible(!active && !valid);

@@ -57,6 +57,6 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
     // Never outlive a test that went wrong.
-    QTimer::singleShot(30000, qApp, &QApplication::quit);
+    QTimer::singleShot(90000, qApp, &QApplication::quit);
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "CardStateFixture.h"
 
 #include "cards/FileTrayCard.h"
+#include "cards/FileTrayDragSource.h"
 #include "cards/FileTrayRow.h"
 
 #include <QFile>
@@ -11,18 +12,37 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 namespace {
 
+void fakeInput(uint8_t type, uint8_t detail, QPoint at)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+
 // Pointer moves and button presses sent from a thread of their own, so they
-// keep coming while the drag's own event loop runs in the main thread.
+// keep coming while the drag's own event loop runs in the main thread. Past
+// the drag threshold it waits for the drag to begin before it moves on to
+// the target, however slowly the machine runs.
 class FakePointer final : public QThread
 {
 public:
-    FakePointer(QPoint from, QPoint to) : m_from(from), m_to(to) {}
+    FakePointer(QPoint from, QPoint to, const std::atomic<bool> &dragStarted)
+        : m_from(from)
+        , m_to(to)
+        , m_dragStarted(dragStarted)
+    {
+    }
 
 protected:
     void run() override
@@ -40,6 +60,10 @@ protected:
         for (int step = 1; step <= 30; ++step) {
             fake(XCB_MOTION_NOTIFY, 0, m_from + (m_to - m_from) * step / 30);
             msleep(25);
+            for (int wait = 0; step == 2 && !m_dragStarted && wait < 400; ++wait) {
+                fake(XCB_MOTION_NOTIFY, 0, m_from + (m_to - m_from) * step / 30 + QPoint(wait % 2, 0));
+                msleep(25);
+            }
         }
         // A few moves over the target, so it can answer the drag.
         for (int wiggle = 0; wiggle < 6; ++wiggle) {
@@ -53,6 +77,7 @@ protected:
 private:
     QPoint m_from;
     QPoint m_to;
+    const std::atomic<bool> &m_dragStarted;
 };
 
 } // namespace
@@ -95,15 +120,30 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
         10000));
 
     FileTrayRow *row = card.trayRows().first();
+    std::atomic<bool> dragStarted = false;
+    row->dragSource()->setLauncher([&](QMimeData *data, const QPixmap &picture, const QPoint &hotSpot) {
+        dragStarted = true;
+        FileTrayDragSource::startSystemDrag(row->dragSource(), data, picture, hotSpot);
+    });
+    // Should the drop never come, the drag's own loop is ended by Escape
+    // rather than left waiting for ever.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        fakeInput(XCB_BUTTON_RELEASE, 1, QPoint(850, 350));
+        fakeInput(XCB_KEY_PRESS, 9, QPoint(850, 350)); // Escape on the usual keymap
+        fakeInput(XCB_KEY_RELEASE, 9, QPoint(850, 350));
+    });
+    watchdog.start(40000);
     const QPoint from = row->mapToGlobal(QPoint(row->width() / 3, row->height() / 2));
-    FakePointer pointer(from, QPoint(850, 350));
+    FakePointer pointer(from, QPoint(850, 350), dragStarted);
     pointer.start();
     const bool dropped = QTest::qWaitFor(
         [&] {
             output += receiver.readAllStandardOutput();
             return output.contains("action");
         },
-        15000);
+        45000);
     pointer.wait();
     receiver.waitForFinished(3000);
     output += receiver.readAllStandardOutput();

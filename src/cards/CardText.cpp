@@ -7,14 +7,33 @@
 
 #include <cmath>
 
-CardText::CardText(const QString &text, const QFont &font, const TovikAdaptiveColor &color, QWidget *parent)
+CardText::CardText(const QFont &font, Colour colour, int maxLines, QWidget *parent)
     : QWidget(parent)
-    , m_text(text)
     , m_font(font)
-    , m_color(color)
+    , m_colour(std::move(colour))
+    , m_maxLines(maxLines)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+CardText::Colour CardText::role(TovikAdaptiveColor (*paletteColour)(), double opacity)
+{
+    return [paletteColour, opacity](TovikColorScheme scheme) {
+        return RailPainting::withOpacity(paletteColour().resolved(scheme), opacity);
+    };
+}
+
+QFont CardText::fitted(const QString &text, QFont font, double width, double minimumScale)
+{
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return font;
+    const double scale = std::max(minimumScale, width / natural);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+    return font;
 }
 
 void CardText::setText(const QString &text)
@@ -22,162 +41,44 @@ void CardText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (m_maxLines != 1 && width() > 0)
-        setMinimumHeight(heightForWidth(width()));
     updateGeometry();
     update();
 }
 
-void CardText::setColor(const TovikAdaptiveColor &color)
+void CardText::setColour(Colour colour)
 {
-    m_color = color;
+    m_colour = std::move(colour);
     update();
 }
 
-void CardText::setTextFont(const QFont &font)
+QStringList CardText::lines() const
 {
-    m_font = font;
-    updateGeometry();
-    update();
-}
-
-void CardText::setOpacity(double opacity)
-{
-    m_opacity = opacity;
-    update();
-}
-
-void CardText::setMaxLines(int lines)
-{
-    m_maxLines = lines;
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(lines != 1);
-    policy.setVerticalPolicy(lines != 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
-    setSizePolicy(policy);
-    updateGeometry();
-}
-
-void CardText::setMinimumScaleFactor(double factor)
-{
-    m_minimumScale = factor;
-    update();
-}
-
-void CardText::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-void CardText::setSymbol(const QString &symbol)
-{
-    m_symbol = symbol;
-    updateGeometry();
-    update();
-}
-
-double CardText::symbolWidth() const
-{
-    // The symbol a little larger than the letters, and a gap.
-    return m_symbol.isEmpty() ? 0 : m_font.pixelSize() + 2 + 5;
-}
-
-QFont CardText::fittedFont(double width) const
-{
-    if (m_maxLines != 1 || m_minimumScale >= 1 || width <= 0)
-        return m_font;
-    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    if (natural <= width)
-        return m_font;
-    const double scale = std::max(m_minimumScale, width / natural);
-    QFont font = m_font;
-    font.setPixelSize(std::max(1, int(std::floor(m_font.pixelSize() * scale))));
-    return font;
-}
-
-QStringList CardText::lines(double width) const
-{
-    const QFont font = fittedFont(width);
-    if (m_maxLines == 1)
-        return {QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, width)};
-    return RailPainting::textLines(width, m_text, font, m_maxLines);
+    return RailPainting::textLines(width(), m_text, m_font, m_maxLines);
 }
 
 int CardText::heightForWidth(int width) const
 {
-    const QFontMetricsF metrics(m_font);
-    const int count = std::max<qsizetype>(1, lines(width - symbolWidth()).size());
-    return int(std::ceil(metrics.height() * count));
+    if (m_text.isEmpty())
+        return int(std::ceil(QFontMetricsF(m_font).height()));
+    return int(std::ceil(RailPainting::textHeight(width, m_text, m_font, m_maxLines)));
 }
 
 QSize CardText::sizeHint() const
 {
-    const QFontMetricsF metrics(m_font);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + symbolWidth())) + 1, int(std::ceil(metrics.height())));
+    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const int width = int(std::ceil(natural)) + 1;
+    return QSize(width, heightForWidth(width));
 }
 
 QSize CardText::minimumSizeHint() const
 {
-    return QSize(0, m_maxLines == 1 ? sizeHint().height() : 0);
-}
-
-void CardText::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // Wrapped text asks for the lines it needs at the width it got.
-    if (m_maxLines != 1) {
-        const int needed = heightForWidth(width());
-        if (minimumHeight() != needed)
-            setMinimumHeight(needed);
-    }
+    return QSize(0, int(std::ceil(QFontMetricsF(m_font).height())));
 }
 
 void CardText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setOpacity(m_opacity);
-    const QColor color = m_color.resolved(RailPainting::colorScheme(this));
-    const double room = width() - symbolWidth();
-    const QFont font = fittedFont(room);
-    painter.setFont(font);
-    painter.setPen(color);
-    const QStringList shown = lines(room);
-    const double lineHeight = QFontMetricsF(font).height();
-    const double total = lineHeight * shown.size();
-    double y = 0;
-    if (m_alignment & Qt::AlignVCenter)
-        y = (height() - total) / 2;
-    else if (m_alignment & Qt::AlignBottom)
-        y = height() - total;
-    const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    double left = 0;
-    if (!m_symbol.isEmpty()) {
-        // The symbol leads the first line, with the text right after it.
-        const double side = m_font.pixelSize() + 2;
-        const double textWidth = shown.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(shown.first());
-        double start = rtl ? width() - side : 0;
-        if (horizontal & Qt::AlignHCenter)
-            start = rtl ? (width() + textWidth + 5 + side) / 2 - side : (width() - textWidth - 5 - side) / 2;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        RailPainting::drawSymbol(painter, m_symbol, QRectF(start, y + (lineHeight - side) / 2, side, side),
-                                 m_font.pixelSize(), color);
-        painter.restore();
-        if (!rtl)
-            left = symbolWidth();
-    }
-    for (const QString &line : shown) {
-        QRectF frame(left, y, room, lineHeight);
-        Qt::Alignment align = horizontal;
-        if (!m_symbol.isEmpty() && (horizontal & Qt::AlignHCenter)) {
-            const double textWidth = QFontMetricsF(font).horizontalAdvance(line);
-            frame = QRectF(rtl ? (width() - textWidth - symbolWidth()) / 2 : (width() - textWidth + symbolWidth()) / 2,
-                           y, textWidth + 1, lineHeight);
-            align = Qt::AlignLeading;
-        }
-        painter.drawText(frame, int(align | Qt::AlignVCenter | Qt::TextSingleLine), line);
-        y += lineHeight;
-    }
+    const Qt::Alignment leading = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    RailPainting::drawText(painter, QRectF(rect()), m_text, m_font, m_colour(RailPainting::colorScheme(this)),
+                           m_maxLines, leading | Qt::AlignTop);
 }

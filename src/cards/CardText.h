@@ -2,57 +2,48 @@
 
 #include "theme/TovikAdaptiveColor.h"
 
+#include <QColor>
 #include <QFont>
 #include <QWidget>
 
-// A text of a card, painted in a colour that follows the rail's light or
-// dark look. One line by default: a line too long for its width first
-// shrinks down to its minimum scale, then ends in an ellipsis; with more
-// lines allowed it wraps (0: as many as it needs).
+#include <functional>
+
+// A text of a card drawn as plain text (never markup: titles, notes and
+// track names come from other programs), in a font and a colour of the
+// scheme the rail is drawn in, at most a number of lines and cut with an
+// ellipsis after them. It lays out leading and follows the layout direction.
 class CardText : public QWidget
 {
     Q_OBJECT
 public:
-    CardText(const QString &text, const QFont &font, const TovikAdaptiveColor &color, QWidget *parent = nullptr);
+    using Colour = std::function<QColor(TovikColorScheme)>;
+
+    CardText(const QFont &font, Colour colour, int maxLines, QWidget *parent = nullptr);
+
+    // A palette colour of TovikStyle, resolved for the scheme at paint time.
+    static Colour role(TovikAdaptiveColor (*paletteColour)(), double opacity = 1);
+    // The font made smaller, down to minimumScale of its size, until the
+    // text fits the width on one line; beyond that the text is cut.
+    static QFont fitted(const QString &text, QFont font, double width, double minimumScale);
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
-    void setColor(const TovikAdaptiveColor &color);
-    const TovikAdaptiveColor &color() const { return m_color; }
-    void setTextFont(const QFont &font);
-    const QFont &textFont() const { return m_font; }
-    void setOpacity(double opacity);
-    void setMaxLines(int lines);
-    void setMinimumScaleFactor(double factor);
-    void setAlignment(Qt::Alignment alignment);
-    // A symbol before the text, in the text's colour; empty for none.
-    void setSymbol(const QString &symbol);
-    const QString &symbol() const { return m_symbol; }
+    void setColour(Colour colour);
+    int maxLines() const { return m_maxLines; }
+    // The lines as they show in the current width.
+    QStringList lines() const;
 
-    // The font the text is drawn in at a width: smaller than its own when
-    // one line must shrink to fit.
-    QFont fittedFont(double width) const;
-    // The lines the text takes in a width.
-    QStringList lines(double width) const;
-
-    bool hasHeightForWidth() const override { return m_maxLines != 1; }
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString m_text;
     QFont m_font;
-    TovikAdaptiveColor m_color;
-    double m_opacity = 1;
-    int m_maxLines = 1;
-    double m_minimumScale = 1;
-    Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignVCenter;
-    QString m_symbol;
-
-    double symbolWidth() const;
+    Colour m_colour;
+    int m_maxLines;
+    QString m_text;
 };

@@ -1,10 +1,10 @@
 #include "FileTrayCard.h"
 
 #include "CardFonts.h"
-#include "CardText.h"
 #include "ClipboardRow.h"
 #include "FileTrayDropZone.h"
 #include "FileTrayRow.h"
+#include "FittedCardText.h"
 #include "TraySectionHeader.h"
 #include "core/L10n.h"
 #include "rail/EmptyState.h"
@@ -71,7 +71,7 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     , m_trayRowsLayout(new QVBoxLayout(m_trayRows))
     , m_trayEmpty(new EmptyState(QStringLiteral("tray.and.arrow.down"), QStringLiteral("Drop files here"),
                                  QStringLiteral("Hold files temporarily, then drag them back out.")))
-    , m_shareStatus(new CardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_shareStatus(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
     , m_clipboardHeader(new TraySectionHeader(L10n::text(QStringLiteral("module.clipboard.title"),
                                                          QStringLiteral("Clipboard")),
                                               QStringLiteral("doc.on.clipboard")))

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AppState;
-class CardText;
+class FittedCardText;
 class ClipboardRow;
 class EmptyState;
 class FileTrayDropZone;
@@ -35,7 +35,7 @@ public:
     TovikStyledButton *clearAllButton() const { return m_clearAll; }
     QList<FileTrayRow *> trayRows() const;
     EmptyState *trayEmptyState() const { return m_trayEmpty; }
-    CardText *shareStatus() const { return m_shareStatus; }
+    FittedCardText *shareStatus() const { return m_shareStatus; }
     TraySectionHeader *clipboardHeader() const { return m_clipboardHeader; }
     TovikStyledButton *clearClipboardButton() const { return m_clearClipboard; }
     QList<ClipboardRow *> clipboardRows() const;
@@ -63,7 +63,7 @@ private:
     QWidget *m_trayRows;
     QVBoxLayout *m_trayRowsLayout;
     EmptyState *m_trayEmpty;
-    CardText *m_shareStatus;
+    FittedCardText *m_shareStatus;
     TraySectionHeader *m_clipboardHeader;
     TovikStyledButton *m_clearClipboard;
     QWidget *m_clipboardRows;

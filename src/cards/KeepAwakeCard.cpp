@@ -2,7 +2,7 @@
 
 #include "CardBox.h"
 #include "CardFonts.h"
-#include "CardText.h"
+#include "FittedCardText.h"
 #include "KeepAwakeHero.h"
 #include "KeepAwakePowerRow.h"
 #include "core/L10n.h"
@@ -45,14 +45,14 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
     , m_hours(nullptr)
     , m_minutes(nullptr)
     , m_start(new TovikStyledButton(TovikStyledButton::Kind::primary, englishKeyed(QStringLiteral("Start Awake"))))
-    , m_invalid(new CardText(englishKeyed(invalidDurationText), CardFonts::caption(), NamedColor::red()))
+    , m_invalid(new FittedCardText(englishKeyed(invalidDurationText), CardFonts::caption(), NamedColor::red()))
     , m_activeButtons(new QWidget)
     , m_stop(new TovikStyledButton(TovikStyledButton::Kind::secondary,
                                    L10n::text(QStringLiteral("awake.stop"), QStringLiteral("Stop"))))
     , m_renew(new TovikStyledButton(TovikStyledButton::Kind::secondary,
                                     L10n::text(QStringLiteral("Renew"), QStringLiteral("Renew"))))
     , m_powerRow(new KeepAwakePowerRow)
-    , m_footer(new CardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_footer(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);
@@ -72,7 +72,7 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
     box->setSpacing(9);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(5);
-    auto *clock = new CardText(QString(), RailPainting::font(12, QFont::Bold), TovikStyle::secondaryText());
+    auto *clock = new FittedCardText(QString(), RailPainting::font(12, QFont::Bold), TovikStyle::secondaryText());
     clock->setText(englishKeyed(QStringLiteral("Duration")));
     clock->setSymbol(QStringLiteral("clock"));
     heading->addWidget(clock, 1);
@@ -144,7 +144,7 @@ QLineEdit *KeepAwakeCard::durationField(const QString &title, QWidget *column)
             startTyped();
     });
     stack->addWidget(field);
-    auto *caption = new CardText(englishKeyed(title), RailPainting::font(10, QFont::DemiBold), TovikStyle::secondaryText());
+    auto *caption = new FittedCardText(englishKeyed(title), RailPainting::font(10, QFont::DemiBold), TovikStyle::secondaryText());
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     stack->addWidget(caption);
     return field;

@@ -7,7 +7,7 @@
 #include <optional>
 
 class AppState;
-class CardText;
+class FittedCardText;
 class KeepAwakeHero;
 class KeepAwakeManager;
 class KeepAwakePowerRow;
@@ -39,8 +39,8 @@ public:
     TovikStyledButton *startButton() const { return m_start; }
     TovikStyledButton *stopButton() const { return m_stop; }
     TovikStyledButton *renewButton() const { return m_renew; }
-    CardText *invalidCaption() const { return m_invalid; }
-    CardText *footer() const { return m_footer; }
+    FittedCardText *invalidCaption() const { return m_invalid; }
+    FittedCardText *footer() const { return m_footer; }
     KeepAwakeHero *hero() const { return m_hero; }
     KeepAwakePowerRow *powerRow() const { return m_powerRow; }
 
@@ -61,11 +61,11 @@ private:
     QLineEdit *m_hours;
     QLineEdit *m_minutes;
     TovikStyledButton *m_start;
-    CardText *m_invalid;
+    FittedCardText *m_invalid;
     QWidget *m_activeButtons;
     TovikStyledButton *m_stop;
     TovikStyledButton *m_renew;
     KeepAwakePowerRow *m_powerRow;
-    CardText *m_footer;
+    FittedCardText *m_footer;
     ScheduledWork m_heroTimer;
 };

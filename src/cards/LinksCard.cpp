@@ -2,8 +2,8 @@
 
 #include "AdaptiveTileGrid.h"
 #include "CardFonts.h"
-#include "CardText.h"
 #include "FavoriteLinkTile.h"
+#include "FittedCardText.h"
 #include "LinkComposerButton.h"
 #include "LinkComposerHeader.h"
 #include "ProviderMenuButton.h"
@@ -57,7 +57,7 @@ LinksCard::LinksCard(AppState &state, QWidget *parent)
     , m_titleField(new TovikTextField)
     , m_urlField(new TovikTextField)
     , m_composerButton(new LinkComposerButton)
-    , m_rejection(new CardText(QString(), CardFonts::caption(QFont::DemiBold), NamedColor::orange()))
+    , m_rejection(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), NamedColor::orange()))
     , m_grid(new AdaptiveTileGrid(78, 10))
     , m_empty(new EmptyState(QStringLiteral("star"), QStringLiteral("No favorite links"),
                              QStringLiteral("Add websites you open often.")))
@@ -187,13 +187,7 @@ void LinksCard::addLink()
     const QString address = m_urlField->text().trimmed();
     if (address.isEmpty())
         return;
-    // The state accepts or drops the address without a word; whether a new
-    // link now leads the list tells which.
-    const std::optional<QUuid> before =
-        m_state.links().isEmpty() ? std::nullopt : std::optional(m_state.links().first().id);
-    m_state.addLink(m_titleField->text(), address);
-    const bool added = !m_state.links().isEmpty() && m_state.links().first().id != before;
-    if (!added) {
+    if (!m_state.addLink(m_titleField->text(), address)) {
         // Nothing typed is lost: the fields stay with the reason beside them.
         m_rejection->setText(englishKeyed(QStringLiteral("That is not a web address. Try one like example.com.")));
         m_rejection->show();

@@ -7,7 +7,7 @@
 
 class AdaptiveTileGrid;
 class AppState;
-class CardText;
+class FittedCardText;
 class EmptyState;
 class LinkComposerButton;
 class LinkComposerHeader;
@@ -70,7 +70,7 @@ private:
     QLineEdit *m_titleField;
     QLineEdit *m_urlField;
     LinkComposerButton *m_composerButton;
-    CardText *m_rejection;
+    FittedCardText *m_rejection;
     AdaptiveTileGrid *m_grid;
     EmptyState *m_empty;
     QList<SavedLink> m_shown;

@@ -4,6 +4,8 @@
 #include "FocusCard.h"
 #include "KeepAwakeCard.h"
 #include "LinksCard.h"
+#include "NowPlayingCard.h"
+#include "RemindersCard.h"
 #include "WallpapersCard.h"
 #include "rail/ModuleCardFactory.h"
 
@@ -21,8 +23,8 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::links: return new LinksCard(state, parent);
     case RailModule::fileTray: return new FileTrayCard(state, parent);
     case RailModule::wallpapers: return new WallpapersCard(state, 214, 18, parent);
-    case RailModule::reminders: return nullptr;
-    case RailModule::nowPlaying: return nullptr;
+    case RailModule::reminders: return new RemindersCard(state, parent);
+    case RailModule::nowPlaying: return new NowPlayingCard(state, parent);
     }
     return nullptr;
 }

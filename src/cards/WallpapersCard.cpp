@@ -1,7 +1,7 @@
 #include "WallpapersCard.h"
 
 #include "CardFonts.h"
-#include "CardText.h"
+#include "FittedCardText.h"
 #include "WallpaperPreview.h"
 #include "core/L10n.h"
 #include "platform/UrlOpener.h"
@@ -36,8 +36,8 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
     , m_folder(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
     , m_set(new TovikStyledButton(TovikStyledButton::Kind::primary, QString()))
     , m_pill(new StatusPill(QString(), RailModulePresentation::tint(RailModule::wallpapers)))
-    , m_title(new CardText(QString(), CardFonts::caption(QFont::Bold), TovikStyle::secondaryText()))
-    , m_status(new CardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_title(new FittedCardText(QString(), CardFonts::caption(QFont::Bold), TovikStyle::secondaryText()))
+    , m_status(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class AppState;
-class CardText;
+class FittedCardText;
 class StatusPill;
 class TovikStyledButton;
 class WallpaperPreview;
@@ -32,8 +32,8 @@ public:
     TovikStyledButton *folderButton() const { return m_folder; }
     TovikStyledButton *setButton() const { return m_set; }
     StatusPill *sourcePill() const { return m_pill; }
-    CardText *candidateTitle() const { return m_title; }
-    CardText *statusLine() const { return m_status; }
+    FittedCardText *candidateTitle() const { return m_title; }
+    FittedCardText *statusLine() const { return m_status; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -49,6 +49,6 @@ private:
     TovikStyledButton *m_folder;
     TovikStyledButton *m_set;
     StatusPill *m_pill;
-    CardText *m_title;
-    CardText *m_status;
+    FittedCardText *m_title;
+    FittedCardText *m_status;
 };

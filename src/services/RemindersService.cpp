@@ -67,24 +67,26 @@ void RemindersService::requestPermission(std::function<void(bool)> completion)
 }
 
 void RemindersService::fetchOpenReminders(int limit,
-                                          std::function<void(RemindersConnectionState, QList<ReminderItem>)> completion)
+                                          std::function<void(RemindersConnectionState, QList<ReminderItem>,
+                                                             qsizetype openCount)>
+                                              completion)
 {
     EventStore *store = &m_store;
-    using Answer = std::pair<RemindersConnectionState, QList<ReminderItem>>;
+    using Answer = std::tuple<RemindersConnectionState, QList<ReminderItem>, qsizetype>;
     m_queue.run(
         this,
         [store, limit] {
             if (!store->hasAccess())
-                return Answer{RemindersConnectionState::denied(), {}};
+                return Answer{RemindersConnectionState::denied(), {}, 0};
             const QList<EventStoreReminder> ordered = sorted(store->incompleteReminders());
             QList<ReminderItem> items;
             for (const EventStoreReminder &reminder : ordered.first(std::min<qsizetype>(std::max(limit, 0), ordered.size())))
                 items.append(item(reminder));
-            return Answer{RemindersConnectionState::ready(), items};
+            return Answer{RemindersConnectionState::ready(), items, ordered.size()};
         },
         [completion = std::move(completion)](Answer answer) {
             if (completion)
-                completion(answer.first, answer.second);
+                completion(std::get<0>(answer), std::get<1>(answer), std::get<2>(answer));
         });
 }
 

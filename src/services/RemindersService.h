@@ -28,8 +28,11 @@ public:
 
     // True when the store may be used (there is nobody to ask here).
     void requestPermission(std::function<void(bool)> completion);
-    // Every open reminder in the reminder order, the first `limit` of them.
-    void fetchOpenReminders(int limit, std::function<void(RemindersConnectionState, QList<ReminderItem>)> completion);
+    // The first `limit` open reminders in the reminder order, and how many
+    // are open in all.
+    void fetchOpenReminders(int limit,
+                            std::function<void(RemindersConnectionState, QList<ReminderItem>, qsizetype openCount)>
+                                completion);
     // Saves one new reminder in the default list. A blank title saves
     // nothing and answers ready.
     void addReminder(const ReminderDraft &draft, std::function<void(RemindersConnectionState)> completion);

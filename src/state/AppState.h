@@ -214,6 +214,8 @@ public:
     // reminder was saved (the status keeps a failure either way).
     void addReminder(const ReminderDraft &draft, std::function<void(bool)> completion = {});
     void toggleReminder(const ReminderItem &reminder);
+    // Every open reminder, also those past the listed few.
+    qsizetype openReminderCount() const { return std::max(m_openReminderCount, m_reminders.size()); }
 
     // Prayers.
     void refreshPrayerTimes(bool force);
@@ -239,8 +241,9 @@ public:
     void captureRecentScreenshotIfNeeded();
     void showClipboardPulse();
 
-    // Saved links. An address that is no web address is ignored.
-    void addLink(const QString &title, const QString &url);
+    // Saved links. False, and nothing saved, when the address is no http or
+    // https address with a host, so the card can say so.
+    bool addLink(const QString &title, const QString &url);
     void deleteLink(const SavedLink &link);
 
     // Web search: opens the selected provider's result page in the browser.
@@ -421,6 +424,8 @@ private:
     QSet<QString> m_firedReminderAlertKeys;
     QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
     QHash<QString, QDateTime> m_snoozedReminderDates;
+    void setRemindersWithOpenCount(QList<ReminderItem> fetched, qsizetype openInAll, const QSet<QString> &hidden);
+    qsizetype m_openReminderCount = 0;
     std::unique_ptr<EdgeAlertLifetime> m_calendarAlertLifetime;
     std::unique_ptr<EdgeAlertLifetime> m_prayerAlertLifetime;
     // Where the remote messages come from and which build this is; the

@@ -121,7 +121,7 @@ void AppState::triggerPrayerAlertsIfNeeded()
             m_notificationService->send(PrayerNames::title(time.name),
                                         L10n::text(QStringLiteral("Prayer reminder."), QStringLiteral("Prayer reminder.")),
                                         AlertCategory::prayer);
-            boundFiredKeys(m_firedPrayerAlertKeys, 80, key);
+            // A snooze raised ends the run; the set is bounded on another.
             return;
         }
     }

@@ -278,6 +278,7 @@ void AppState::deactivateModule(RailModule module)
         setWallpaperStatusMessage(QString());
         break;
     case RailModule::reminders:
+        m_openReminderCount = 0;
         setReminders({});
         setPendingReminderIDs({});
         setRemindersConnection(RemindersConnectionState::notDetermined());

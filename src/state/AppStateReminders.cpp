@@ -9,12 +9,6 @@ namespace {
 
 constexpr int reminderFetchLimit = 12;
 
-QList<ReminderItem> withoutPending(QList<ReminderItem> items, const QSet<QString> &pending)
-{
-    items.removeIf([&](const ReminderItem &item) { return pending.contains(item.id); });
-    return items;
-}
-
 } // namespace
 
 void AppState::refreshReminders()
@@ -23,7 +17,7 @@ void AppState::refreshReminders()
         return;
     QPointer<AppState> self(this);
     m_remindersService->fetchOpenReminders(reminderFetchLimit, [self](RemindersConnectionState state,
-                                                                      QList<ReminderItem> items) {
+                                                                      QList<ReminderItem> items, qsizetype open) {
         if (!self)
             return;
         if (self->isHidden(RailModule::reminders)) {
@@ -31,7 +25,7 @@ void AppState::refreshReminders()
             return;
         }
         self->setRemindersConnection(std::move(state));
-        self->setReminders(withoutPending(std::move(items), self->m_pendingReminderIDs));
+        self->setRemindersWithOpenCount(std::move(items), open, self->m_pendingReminderIDs);
     });
 }
 
@@ -44,15 +38,15 @@ void AppState::addReminder(const ReminderDraft &draft, std::function<void(bool)>
             return;
         self->setRemindersConnection(added);
         self->m_remindersService->fetchOpenReminders(
-            reminderFetchLimit, [self, added, completion = std::move(completion)](RemindersConnectionState fetched,
-                                                                                  QList<ReminderItem> items) {
+            reminderFetchLimit, [self, added, completion = std::move(completion)](
+                                    RemindersConnectionState fetched, QList<ReminderItem> items, qsizetype open) {
                 if (!self)
                     return;
                 // A save that failed stays on show: the list that follows
                 // may well be readable, but the reminder is not in it.
                 const bool saved = added == RemindersConnectionState::ready();
                 self->setRemindersConnection(saved ? std::move(fetched) : added);
-                self->setReminders(std::move(items));
+                self->setRemindersWithOpenCount(std::move(items), open, {});
                 if (completion)
                     completion(saved);
             });
@@ -69,7 +63,8 @@ void AppState::toggleReminder(const ReminderItem &reminder)
     const bool completed = !reminder.isCompleted;
     if (completed) {
         QList<ReminderItem> remaining = m_reminders;
-        remaining.removeIf([&](const ReminderItem &item) { return item.id == reminder.id; });
+        if (remaining.removeIf([&](const ReminderItem &item) { return item.id == reminder.id; }) > 0)
+            m_openReminderCount = std::max<qsizetype>(m_openReminderCount - 1, 0);
         setReminders(std::move(remaining));
     }
 
@@ -79,7 +74,8 @@ void AppState::toggleReminder(const ReminderItem &reminder)
             return;
         self->m_snoozedReminderDates.remove(id);
         self->m_remindersService->fetchOpenReminders(
-            reminderFetchLimit, [self, id, changed](RemindersConnectionState fetched, QList<ReminderItem> items) {
+            reminderFetchLimit,
+            [self, id, changed](RemindersConnectionState fetched, QList<ReminderItem> items, qsizetype open) {
                 if (!self)
                     return;
                 QSet<QString> stillPending = self->m_pendingReminderIDs;
@@ -87,7 +83,17 @@ void AppState::toggleReminder(const ReminderItem &reminder)
                 self->setPendingReminderIDs(stillPending);
                 self->setRemindersConnection(changed == RemindersConnectionState::ready() ? std::move(fetched)
                                                                                           : changed);
-                self->setReminders(withoutPending(std::move(items), self->m_pendingReminderIDs));
+                self->setRemindersWithOpenCount(std::move(items), open, self->m_pendingReminderIDs);
             });
     });
+}
+
+void AppState::setRemindersWithOpenCount(QList<ReminderItem> fetched, qsizetype openInAll, const QSet<QString> &hidden)
+{
+    // Reminders whose completion is still under way are gone from the list
+    // already, and from the count with it.
+    const qsizetype listed = fetched.size();
+    fetched.removeIf([&](const ReminderItem &item) { return hidden.contains(item.id); });
+    m_openReminderCount = openInAll - (listed - fetched.size());
+    setReminders(std::move(fetched));
 }

@@ -1,6 +1,5 @@
 #include "CardStateFixture.h"
 
-#include "cards/CardText.h"
 #include "cards/ClipboardEntryText.h"
 #include "cards/ClipboardItemIcon.h"
 #include "cards/ClipboardRow.h"
@@ -9,6 +8,7 @@
 #include "cards/FileTrayDropZone.h"
 #include "cards/FileTrayIcon.h"
 #include "cards/FileTrayRow.h"
+#include "cards/FittedCardText.h"
 #include "cards/TraySectionHeader.h"
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"

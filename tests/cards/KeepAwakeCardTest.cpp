@@ -1,6 +1,6 @@
 #include "CardStateFixture.h"
 
-#include "cards/CardText.h"
+#include "cards/FittedCardText.h"
 #include "cards/KeepAwakeCard.h"
 #include "cards/KeepAwakeHero.h"
 #include "cards/KeepAwakePowerRow.h"

@@ -1,6 +1,6 @@
 #include "CardStateFixture.h"
 
-#include "cards/CardText.h"
+#include "cards/FittedCardText.h"
 #include "cards/WallpaperPreview.h"
 #include "cards/WallpapersCard.h"
 #include "rail/StatusPill.h"

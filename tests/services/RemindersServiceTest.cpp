@@ -40,12 +40,15 @@ protected:
         preferences.setValue(VdirEventStore::rootPreferenceKey, root());
     }
     QString root() const { return folder.path() + u"/calendars"; }
+    qsizetype lastOpenCount = -1;
 
     std::pair<RemindersConnectionState, QList<ReminderItem>> fetch(int limit = 12)
     {
         std::optional<std::pair<RemindersConnectionState, QList<ReminderItem>>> answer;
-        service.fetchOpenReminders(limit, [&](RemindersConnectionState state, QList<ReminderItem> items) {
+        service.fetchOpenReminders(limit, [&](RemindersConnectionState state, QList<ReminderItem> items,
+                                              qsizetype openCount) {
             answer = {state, items};
+            lastOpenCount = openCount;
         });
         waitFor([&] { return answer.has_value(); });
         return answer.value();
@@ -131,9 +134,13 @@ TEST_F(RemindersServiceTest, FetchesOpenRemindersInOrderUpToTheLimit)
     EXPECT_TRUE(items[1].includesTime);
     EXPECT_EQ(items[1].externalIdentifier, u"report-1"_qs);
 
+    EXPECT_EQ(lastOpenCount, 3);
+
+    // The count is of every open reminder, not of those listed.
     const auto [limitedState, none] = fetch(0);
     EXPECT_EQ(limitedState, RemindersConnectionState::ready());
     EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(lastOpenCount, 3);
 }
 
 TEST_F(RemindersServiceTest, WithoutAReadableFolderAccessIsDenied)

@@ -138,7 +138,8 @@ TEST(AppStateLinksTest, AddressesAreNormalisedOrRefused)
     };
     for (const Case &c : cases) {
         state.setLinks({});
-        state.addLink(c.title, c.typed);
+        const bool added = state.addLink(c.title, c.typed);
+        EXPECT_EQ(added, !state.links().isEmpty()) << c.typed.toStdString();
         if (c.url.isEmpty() || !QUrl(c.url, QUrl::StrictMode).isValid()) {
             EXPECT_TRUE(state.links().isEmpty()) << c.typed.toStdString();
             continue;

@@ -94,6 +94,8 @@ TEST(AppStateRemindersTest, AFetchShowsTwelveOpenReminders)
     reminders.refresh();
     EXPECT_EQ(reminders.state.remindersConnection(), RemindersConnectionState::ready());
     EXPECT_EQ(reminders.state.reminders().size(), 12);
+    // The count is of every open reminder, not of the twelve listed.
+    EXPECT_EQ(reminders.state.openReminderCount(), 14);
 }
 
 TEST(AppStateRemindersTest, HidingWhileAFetchRunsDropsItsAnswer)

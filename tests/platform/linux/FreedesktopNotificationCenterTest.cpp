@@ -1,59 +1,15 @@
 #include "FakeClock.h"
+#include "FakeNotificationServer.h"
 #include "WaitFor.h"
 #include "platform/SystemWakeMonitor.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
+#include "platform/linux/LogindWakeMonitor.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QVariantMap>
+#include <QDBusMessage>
 
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
-
-// A notification server on the test's private session bus, on a connection
-// of its own so that calls really travel through the bus.
-class FakeNotificationServer : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Received
-    {
-        QString application;
-        QString summary;
-        QString body;
-        QVariantMap hints;
-    };
-
-    explicit FakeNotificationServer(QStringList serverCapabilities)
-        : capabilities(std::move(serverCapabilities))
-        , bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notification-server")))
-    {
-        bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
-        registered = bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
-    }
-    ~FakeNotificationServer() override
-    {
-        bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notification-server"));
-    }
-
-    QStringList capabilities;
-    QList<Received> received;
-    QDBusConnection bus;
-    bool registered = false;
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &application, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &hints, int)
-    {
-        received.append({application, summary, body, hints});
-        return uint(received.size());
-    }
-};
 
 namespace {
 
@@ -161,6 +117,39 @@ TEST(FreedesktopNotificationCenterTest, WhatFellDueDuringASleepIsShownAtWake)
     EXPECT_EQ(server.received[1].summary, QStringLiteral("Dhuhr"));
 }
 
+// The wake path the application uses: logind announcing the end of a
+// sleep (here on the test's private bus) re-plans the delayed requests.
+TEST(FreedesktopNotificationCenterTest, LogindsWakeReplansTheDelayedRequests)
+{
+    FakeNotificationServer server({QStringLiteral("body")});
+    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-logind"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    FakeClock clock;
+    LogindWakeMonitor wake(QDBusConnection::sessionBus());
+    FreedesktopNotificationCenter center(clock, QDBusConnection::sessionBus(), &wake);
+    center.add(NotificationRequest{QStringLiteral("reminder-snooze-r-1"), QStringLiteral("R"), QStringLiteral("r"),
+                                   true, 300.0},
+               {});
+    clock.setNow(clock.now().addSecs(1800));
+
+    const auto announce = [&](bool goingToSleep) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << goingToSleep;
+        logind.send(signal);
+    };
+    announce(true);
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(server.received.isEmpty()) << "going to sleep is no wake";
+    announce(false);
+    ASSERT_TRUE(waitFor([&] { return server.received.size() == 1; }));
+    EXPECT_EQ(server.received[0].summary, QStringLiteral("R"));
+
+    logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
+}
+
 TEST(FreedesktopNotificationCenterTest, AClockSetBackDoesNotShowARequestEarly)
 {
     FakeNotificationServer server({QStringLiteral("body")});
@@ -188,5 +177,3 @@ TEST(FreedesktopNotificationCenterTest, WithoutAServerTheCompletionIsFalse)
 }
 
 } // namespace
-
-#include "FreedesktopNotificationCenterTest.moc"

@@ -1,0 +1,262 @@
+// The real program raising its alerts: calendars and reminders in a vdir
+// folder, a notification server on the test's private session bus, the
+// rail on the test's X server.
+#include "FakeNotificationServer.h"
+#include "FileMode.h"
+#include "WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+// The viewable top-level windows of one process, as the X server has them.
+class X11Windows
+{
+public:
+    X11Windows() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~X11Windows() { xcb_disconnect(m_connection); }
+    X11Windows(const X11Windows &) = delete;
+    X11Windows &operator=(const X11Windows &) = delete;
+
+    bool isConnected() const { return !xcb_connection_has_error(m_connection); }
+
+    // Puts the pointer far from the rail's edge, wherever an earlier test
+    // on this server left it, so the rail stays collapsed.
+    void parkPointer()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_warp_pointer(m_connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, 200, 500);
+        xcb_flush(m_connection);
+    }
+
+    QList<QRect> of(qint64 pid)
+    {
+        QList<QRect> result;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root), nullptr);
+        if (!tree)
+            return result;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (pidOf(children[i]) != pid || !isViewable(children[i]))
+                continue;
+            xcb_get_geometry_reply_t *geometry =
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr);
+            if (geometry)
+                result.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+            std::free(geometry);
+        }
+        std::free(tree);
+        return result;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+    qint64 pidOf(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        qint64 pid = -1;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            pid = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+        std::free(reply);
+        return pid;
+    }
+    bool isViewable(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return viewable;
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+QByteArray utc(const QDateTime &date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+class AlertsProcessTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<FakeNotificationServer>(QStringList{QStringLiteral("body")});
+        ASSERT_TRUE(server->registered);
+        ASSERT_TRUE(x11.isConnected());
+        x11.parkPointer();
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // No onboarding window: the rail panel is the only window.
+        ASSERT_TRUE(QDir().mkpath(home.path() + u"/config/Amvo"));
+        QFile defaults(home.path() + u"/config/Amvo/defaults.json");
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(QJsonDocument(QJsonObject{{"hasCompletedTovikOnboarding", true}}).toJson());
+    }
+
+    QString runtime() const { return home.path() + u"/run"; }
+    QString records() const { return home.path() + u"/data/Amvo"; }
+    QString calendarFile(const QString &name) const { return home.path() + u"/data/calendars/" + name; }
+
+    void writeCalendarFile(const QString &name, const QByteArray &text)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(calendarFile(name)).path()));
+        QFile file(calendarFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    std::unique_ptr<QProcess> start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QStringLiteral(AMVO_BINARY), {});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    // The one rail panel's width once it is on screen, or -1.
+    int panelWidth(QProcess &process)
+    {
+        const QList<QRect> windows = x11.of(process.processId());
+        return windows.size() == 1 ? windows[0].width() : -1;
+    }
+
+    qsizetype received(const QString &summary) const
+    {
+        return std::count_if(server->received.begin(), server->received.end(),
+                             [&](const FakeNotificationServer::Received &one) { return one.summary == summary; });
+    }
+
+    // The alert: exactly one notification with its texts and the sound
+    // hint, and the collapsed rail widened to show the edge alert.
+    void expectAlert(QProcess &amvo, const QString &summary, const QString &body)
+    {
+        ASSERT_TRUE(waitFor([&] { return panelWidth(amvo) > 0; }, 20000)) << "the rail is on screen";
+        const int collapsed = panelWidth(amvo);
+        // The first refresh comes 1.6 s after start, the checks every 15 s.
+        ASSERT_TRUE(waitFor([&] { return received(summary) > 0; }, 40000));
+        const auto found = std::find_if(server->received.begin(), server->received.end(),
+                                        [&](const FakeNotificationServer::Received &one) { return one.summary == summary; });
+        EXPECT_EQ(found->body, body);
+        EXPECT_EQ(found->application, u"Amvo");
+        EXPECT_EQ(found->hints.value(QStringLiteral("sound-name")).toString(), u"message-new-instant");
+        ASSERT_TRUE(waitFor([&] { return panelWidth(amvo) > collapsed; }, 5000));
+        EXPECT_EQ(panelWidth(amvo), 430);
+        waitFor([] { return false; }, 2000);
+        EXPECT_EQ(received(summary), 1);
+    }
+
+    void terminate(QProcess &amvo)
+    {
+        ::kill(pid_t(amvo.processId()), SIGTERM);
+        ASSERT_TRUE(amvo.waitForFinished(20000));
+        EXPECT_EQ(amvo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(amvo.exitCode(), 0);
+        for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
+            EXPECT_EQ(fileMode(records() + u'/' + QLatin1StringView(name) + u".json"), 0600) << name;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<FakeNotificationServer> server;
+    X11Windows x11;
+};
+
+TEST_F(AlertsProcessTest, AnEventAboutToStartRaisesItsAlertOnce)
+{
+    const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Fixture//EN\r\nBEGIN:VEVENT\r\n"
+                             "UID:standup-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Standup\r\nDTSTART:"
+        + utc(QDateTime::currentDateTimeUtc().addSecs(300)) + "\r\nDTEND:"
+        + utc(QDateTime::currentDateTimeUtc().addSecs(1200)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    writeCalendarFile(QStringLiteral("work/standup.ics"), event);
+    // Beside it, what must raise nothing and stop nothing: a broken file,
+    // an event without a start, one that ended yesterday.
+    writeCalendarFile(QStringLiteral("work/broken.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Half");
+    writeCalendarFile(QStringLiteral("work/nostart.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:No start\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeCalendarFile(QStringLiteral("work/past.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:past-1\r\nSUMMARY:Yesterday\r\nDTSTART:"
+                          + utc(QDateTime::currentDateTimeUtc().addDays(-1)) + "\r\nDTEND:"
+                          + utc(QDateTime::currentDateTimeUtc().addDays(-1).addSecs(600))
+                          + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+
+    auto amvo = start();
+    expectAlert(*amvo, QStringLiteral("Upcoming event"), QStringLiteral("Standup starts in 10 minutes."));
+    terminate(*amvo);
+    QFile file(calendarFile(QStringLiteral("work/standup.ics")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), event);
+}
+
+TEST_F(AlertsProcessTest, AReminderDueNowRaisesItsAlertOnce)
+{
+    const QByteArray todo = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Fixture//EN\r\nBEGIN:VTODO\r\n"
+                            "UID:bank-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call the bank\r\nDUE:"
+        + utc(QDateTime::currentDateTimeUtc().addSecs(5)) + "\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    writeCalendarFile(QStringLiteral("tasks/bank.ics"), todo);
+    writeCalendarFile(QStringLiteral("tasks/bare.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:bare-1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    writeCalendarFile(QStringLiteral("tasks/broken.ics"), "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:yesterday");
+
+    auto amvo = start();
+    expectAlert(*amvo, QStringLiteral("Reminder"), QStringLiteral("Call the bank"));
+    terminate(*amvo);
+    QFile file(calendarFile(QStringLiteral("tasks/bank.ics")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), todo) << "an alert completes nothing by itself";
+}
+
+// Without a notification server the edge alert still shows, and the
+// program ends as cleanly as ever.
+TEST_F(AlertsProcessTest, WithoutANotificationServerTheEdgeAlertStillShows)
+{
+    server.reset();
+    writeCalendarFile(QStringLiteral("work/standup.ics"),
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:standup-1\r\nSUMMARY:Standup\r\nDTSTART:"
+                          + utc(QDateTime::currentDateTimeUtc().addSecs(300)) + "\r\nDTEND:"
+                          + utc(QDateTime::currentDateTimeUtc().addSecs(1200)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    auto amvo = start();
+    ASSERT_TRUE(waitFor([&] { return panelWidth(*amvo) > 0; }, 20000));
+    const int collapsed = panelWidth(*amvo);
+    ASSERT_TRUE(waitFor([&] { return panelWidth(*amvo) > collapsed; }, 40000));
+    EXPECT_EQ(panelWidth(*amvo), 430);
+    terminate(*amvo);
+}
+
+} // namespace

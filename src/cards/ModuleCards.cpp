@@ -1,12 +1,17 @@
 #include "ModuleCards.h"
 
 #include "CalendarCard.h"
+#include "FileTrayCard.h"
+#include "FocusCard.h"
+#include "KeepAwakeCard.h"
+#include "LinksCard.h"
 #include "NotesCard.h"
+#include "NowPlayingCard.h"
 #include "PrayersCard.h"
+#include "RemindersCard.h"
 #include "TodayCard.h"
 #include "TodayVisuals.h"
-#include "NowPlayingCard.h"
-#include "RemindersCard.h"
+#include "WallpapersCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
@@ -36,11 +41,11 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::calendar: return new CalendarCard(state, parent);
     case RailModule::prayers: return new PrayersCard(state, parent);
     case RailModule::notes: return new NotesCard(state, notesFolderOpener(), parent);
-    case RailModule::focus: return nullptr;
-    case RailModule::keepAwake: return nullptr;
-    case RailModule::links: return nullptr;
-    case RailModule::fileTray: return nullptr;
-    case RailModule::wallpapers: return nullptr;
+    case RailModule::focus: return new FocusCard(state, parent);
+    case RailModule::keepAwake: return new KeepAwakeCard(state, parent);
+    case RailModule::links: return new LinksCard(state, parent);
+    case RailModule::fileTray: return new FileTrayCard(state, parent);
+    case RailModule::wallpapers: return new WallpapersCard(state, 214, 18, parent);
     case RailModule::reminders: return new RemindersCard(state, parent);
     case RailModule::nowPlaying: return new NowPlayingCard(state, parent);
     }

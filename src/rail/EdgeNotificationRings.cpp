@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,44 @@ void EdgeNotificationRings::setReducedMotion(bool reduced)
         return;
     m_reducedMotion = reduced;
     updateFrames();
+}
+
+void EdgeNotificationRings::present(bool shown)
+{
+    if (shown == m_presented && (shown ? isVisible() : !m_hideAfterFade.isPending()))
+        return;
+    // A fade that turns round starts from where the other one had come.
+    const QDateTime now = m_clock.now();
+    const double reached = isVisible() ? fadeOpacity(now) : 0.0;
+    m_presented = shown;
+    m_hideAfterFade.cancel();
+    if (m_reducedMotion) {
+        m_fadeStart = QDateTime();
+        setVisible(shown);
+        return;
+    }
+    m_fadeStart = now.addMSecs(-qint64((shown ? reached : 1 - reached) * fadeDuration * 1000));
+    if (shown) {
+        show();
+    } else if (isVisible()) {
+        const qint64 left = qint64(fadeOpacity(now) * fadeDuration * 1000);
+        m_hideAfterFade = m_clock.after(std::chrono::milliseconds(left), [this] { hide(); });
+    }
+    update();
+}
+
+double EdgeNotificationRings::fadeOpacity(const QDateTime &now) const
+{
+    if (!m_fadeStart.isValid())
+        return isVisible() ? 1.0 : 0.0;
+    const double progress = std::clamp(secondsBetween(m_fadeStart, now) / fadeDuration, 0.0, 1.0);
+    return m_presented ? progress : 1 - progress;
+}
+
+QSizeF EdgeNotificationRings::largestRingFrame()
+{
+    // Rings grow to 100 x 86 just before they start again.
+    return QSizeF(100 + 2 * lineWidth, 86 + 2 * lineWidth);
 }
 
 double EdgeNotificationRings::secondsSinceReferenceDate(const QDateTime &date)
@@ -108,5 +147,6 @@ void EdgeNotificationRings::paintEvent(QPaintEvent *)
     }
     group.end();
     QPainter painter(this);
+    painter.setOpacity(fadeOpacity(m_clock.now()));
     painter.drawImage(QPointF(0, 0), layer);
 }

@@ -18,6 +18,17 @@ public:
     EdgeNotificationRings(Clock &clock, bool reducedMotion, QWidget *parent = nullptr);
 
     const QColor &tint() const { return m_tint; }
+    // Shows the rings fading in, or fades them out and then hides them;
+    // with reduced motion they come and go at once.
+    void present(bool shown);
+    // What the last present() asked for (the rings may still be fading out).
+    bool isPresented() const { return m_presented; }
+    // How far the fade has come at a moment: 0 invisible ... 1 fully shown.
+    double fadeOpacity(const QDateTime &now) const;
+    static constexpr double fadeDuration = 0.25;
+    // The frame the largest ring needs, its stroke included; a host frame
+    // smaller than this would cut the rings off.
+    static QSizeF largestRingFrame();
     void setTint(const QColor &tint);
     void setReducedMotion(bool reduced);
     bool isRedrawing() const { return m_frames.isPending(); }
@@ -48,5 +59,8 @@ private:
     bool m_reducedMotion;
     QColor m_tint;
     ScheduledWork m_frames;
+    ScheduledWork m_hideAfterFade;
     QDateTime m_stillTime;
+    QDateTime m_fadeStart;
+    bool m_presented = false;
 };

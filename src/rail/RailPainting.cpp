@@ -139,4 +139,44 @@ void drawText(QPainter &painter, const QRectF &rect, const QString &text, const 
     painter.restore();
 }
 
+namespace {
+
+double digitCell(const QFontMetricsF &metrics)
+{
+    double widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
+} // namespace
+
+double monospacedDigitsWidth(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitCell(metrics);
+    double width = 0;
+    for (const QChar c : text)
+        width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
+    return width;
+}
+
+void drawMonospacedDigits(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+                          const QColor &color)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitCell(metrics);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    double x = rect.center().x() - monospacedDigitsWidth(text, font) / 2;
+    for (const QChar c : text) {
+        const double advance = c.isDigit() ? cell : metrics.horizontalAdvance(c);
+        painter.drawText(QRectF(x, rect.top(), advance, rect.height()), Qt::AlignCenter | Qt::TextSingleLine,
+                         QString(c));
+        x += advance;
+    }
+    painter.restore();
+}
+
 } // namespace RailPainting

@@ -45,4 +45,11 @@ double textHeight(double width, const QString &text, const QFont &font, int maxL
 // The lines the text takes in the width, at most maxLines (0: no limit).
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines);
 
+// One line centred in rect with every digit in a cell as wide as the
+// widest digit, so counts and times keep their width as they change
+// whatever the font's own figures do.
+void drawMonospacedDigits(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+                          const QColor &color);
+double monospacedDigitsWidth(const QString &text, const QFont &font);
+
 } // namespace RailPainting

@@ -1,7 +1,7 @@
 #include "ToolStripButton.h"
 
-#include "EdgeAlertGlass.h"
 #include "EdgeNotificationRings.h"
+#include "FileDropBubble.h"
 #include "FileDrag.h"
 #include "RailModulePresentation.h"
 #include "RailMotion.h"
@@ -9,7 +9,6 @@
 #include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "platform/Clock.h"
-#include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
 #include <QDragEnterEvent>
@@ -25,7 +24,6 @@
 namespace {
 
 constexpr QSizeF ringsFrame(88, 78);
-constexpr double bubbleRadius = 18;
 constexpr double iconPointSize = 20;
 constexpr double pulseRotation = -7;
 constexpr double pulseOffset = -4;
@@ -52,6 +50,10 @@ ToolStripButton::ToolStripButton(AppState &state, RailModule module, Qt::Orienta
         m_rings = new EdgeNotificationRings(*state.ports().clock, reduceMotion(), parent);
         m_rings->resize(ringsFrame.toSize());
         m_rings->hide();
+        if (module == RailModule::fileTray) {
+            m_dropBubble = new FileDropBubble(module, parent);
+            m_dropBubble->hide();
+        }
     }
     connect(&m_state, &AppState::changed, this, &ToolStripButton::stateChanged);
 }
@@ -63,6 +65,7 @@ ToolStripButton::~ToolStripButton()
     if (m_reorderStartIndex)
         m_state.setIsReorderingRail(false);
     delete m_rings;
+    delete m_dropBubble;
 }
 
 void ToolStripButton::setVerticalItemMetrics(std::optional<double> height, std::optional<double> spacing)
@@ -355,6 +358,10 @@ void ToolStripButton::setFileDropTarget(bool target)
     if (value == m_isFileDropTarget)
         return;
     m_isFileDropTarget = value;
+    if (m_dropBubble) {
+        placeRings();
+        m_dropBubble->setVisible(value);
+    }
     update();
     if (value) {
         cancelHoverSelect();
@@ -472,9 +479,9 @@ void ToolStripButton::refreshRings()
         return;
     m_rings->setTint(RailModulePresentation::tint(m_module));
     const bool shown = showsPulseRings() && isVisible();
-    if (shown != m_rings->isVisible()) {
+    if (shown != m_rings->isPresented()) {
         placeRings();
-        m_rings->setVisible(shown);
+        m_rings->present(shown);
         Q_EMIT pulseRingsChanged();
     }
 }
@@ -483,10 +490,19 @@ void ToolStripButton::placeRings()
 {
     if (!m_rings)
         return;
-    QRect frame(QPoint(), ringsFrame.toSize());
+    // The rings centre on the button and overflow it; their own frame is
+    // large enough for the largest ring, so nothing cuts them off.
+    const QSizeF size = ringsFrame.expandedTo(EdgeNotificationRings::largestRingFrame());
+    QRect frame(QPoint(), QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
     frame.moveCenter(geometry().center());
     m_rings->setGeometry(frame);
     m_rings->stackUnder(this);
+    if (m_dropBubble) {
+        const QRectF bubble = FileDropBubble::frameFor(QRectF(geometry()));
+        m_dropBubble->setGeometry(QRect(QPoint(int(std::lround(bubble.left())), int(std::lround(bubble.top()))),
+                                        QSize(int(std::lround(bubble.width())), int(std::lround(bubble.height())))));
+        m_dropBubble->stackUnder(this);
+    }
 }
 
 void ToolStripButton::moveEvent(QMoveEvent *event)
@@ -506,6 +522,8 @@ void ToolStripButton::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange && m_rings)
         m_rings->setParent(parentWidget());
+    if (event->type() == QEvent::ParentChange && m_dropBubble)
+        m_dropBubble->setParent(parentWidget());
 }
 
 // MARK: Drawing
@@ -518,14 +536,8 @@ void ToolStripButton::paintEvent(QPaintEvent *)
     const QColor tint = RailModulePresentation::tint(m_module);
     const QRectF bounds(rect());
 
-    // The selection bubble is the strip's; the drop bubble is the button's.
-    if (m_isFileDropTarget) {
-        const QRectF bubble = bounds.adjusted(2, 2, -2, -2);
-        const QPainterPath shape = RailPainting::roundedRect(bubble, bubbleRadius);
-        LiquidGlassSurface(shape, EdgeAlertGlass::profile(tint, EdgeAlertGlass::edgeHandleDropShadow), scheme)
-            .paint(painter);
-        painter.strokePath(shape, QPen(RailPainting::withOpacity(tint, 0.44), 1.1));
-    }
+    // The selection bubble is the strip's; the drop bubble lies under the
+    // button, larger than it.
 
     // The icon, turned and moved while pulsing.
     const double iconHeight = std::min(38.0, itemHeight());
@@ -544,7 +556,7 @@ void ToolStripButton::paintEvent(QPaintEvent *)
     if (const std::optional<QString> badge = badgeText()) {
         QFont font = RailPainting::font(9, QFont::Bold);
         font.setStyleHint(QFont::SansSerif);
-        const double textWidth = QFontMetricsF(font).horizontalAdvance(*badge);
+        const double textWidth = RailPainting::monospacedDigitsWidth(*badge, font);
         const QSizeF size(std::max(16.0, textWidth + 10), 16);
         const double lift = m_layoutAxis == Qt::Horizontal ? -9 : -14;
         QRectF frame(QPointF(), size);
@@ -552,8 +564,6 @@ void ToolStripButton::paintEvent(QPaintEvent *)
         const QPainterPath capsule = RailPainting::capsule(frame);
         painter.fillPath(capsule, tint);
         painter.strokePath(capsule, QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.32), 0.6));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(frame, Qt::AlignCenter, *badge);
+        RailPainting::drawMonospacedDigits(painter, frame, *badge, font, Qt::black);
     }
 }

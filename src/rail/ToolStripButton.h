@@ -13,6 +13,7 @@
 
 class AppState;
 class EdgeNotificationRings;
+class FileDropBubble;
 class QVariantAnimation;
 
 // One module button of an expanded tool strip. It selects its module when
@@ -48,6 +49,8 @@ public:
     bool hasPendingHoverSelect() const { return m_hoverWorkItem.isPending(); }
     std::optional<QString> badgeText() const;
     EdgeNotificationRings *rings() const { return m_rings; }
+    // The File Tray's drop bubble; none on other buttons.
+    FileDropBubble *dropBubble() const { return m_dropBubble; }
     // The icon's pose: 0 at rest, 1 turned and moved for the pulse.
     double pulsePose() const { return m_pulsePose; }
 
@@ -133,4 +136,5 @@ private:
     std::optional<ActiveReminderAlert> m_lastReminderAlert;
 
     EdgeNotificationRings *m_rings = nullptr;
+    FileDropBubble *m_dropBubble = nullptr;
 };

@@ -1,12 +1,31 @@
 #include "TovikButtonPainter.h"
 
-#include "theme/SymbolImage.h"
+#include "RailPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace TovikButtonPainter {
+
+namespace {
+constexpr double symbolGap = 6;
+
+double symbolSide(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() + 2 : 14;
+}
+} // namespace
+
+double labelWidth(const QString &text, const QFont &font, const QString &symbol)
+{
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
+    if (symbol.isEmpty())
+        return textWidth;
+    return symbolSide(font) + (text.isEmpty() ? 0 : symbolGap + textWidth);
+}
 
 void paint(QPainter &painter, const QRectF &bounds, const QString &text, const QFont &font, const QColor &label,
            const QColor &fill, const QColor &outline, double outlineWidth, double cornerRadius, double scale,
@@ -31,17 +50,21 @@ void paint(QPainter &painter, const QRectF &bounds, const QString &text, const Q
     if (symbol.isEmpty()) {
         painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
     } else {
-        const QFontMetricsF metrics(font);
-        const double side = font.pixelSize() > 0 ? font.pixelSize() + 1.0 : metrics.height() * 0.8;
-        const double width = symbolAdvance(symbol, font) + metrics.horizontalAdvance(text);
-        const bool rightToLeft = painter.layoutDirection() == Qt::RightToLeft;
+        // The symbol and the text as one group in the middle, the symbol on
+        // the leading side; a text too long for the room is cut short.
+        const double side = symbolSide(font);
+        const double room = std::max(0.0, bounds.width() - 16);
+        const double width = std::min(labelWidth(text, font, symbol), room);
+        const bool rtl = painter.layoutDirection() == Qt::RightToLeft;
         const double start = bounds.center().x() - width / 2;
-        const double symbolX = rightToLeft ? start + width - side : start;
-        const QRectF symbolRect(symbolX, bounds.center().y() - side / 2, side, side);
-        painter.drawImage(symbolRect, SymbolImage::image(symbol, symbolRect.size(), label, painter.device()->devicePixelRatioF()));
-        const QRectF textRect(rightToLeft ? start : start + symbolAdvance(symbol, font), bounds.top(),
-                              metrics.horizontalAdvance(text) + 1, bounds.height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+        const QRectF symbolFrame(rtl ? start + width - side : start, bounds.center().y() - side / 2, side, side);
+        RailPainting::drawSymbol(painter, symbol, symbolFrame, font.pixelSize(), label);
+        if (!text.isEmpty()) {
+            const double textWidth = std::max(0.0, width - side - symbolGap);
+            const QRectF textFrame(rtl ? start : start + side + symbolGap, bounds.top(), textWidth, bounds.height());
+            const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, textWidth + 0.5);
+            painter.drawText(textFrame, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
+        }
     }
     painter.restore();
 }

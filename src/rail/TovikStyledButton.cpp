@@ -40,6 +40,8 @@ void TovikStyledButton::animatePressed(bool down)
 
 void TovikStyledButton::setSymbol(const QString &symbol)
 {
+    if (symbol == m_symbol)
+        return;
     m_symbol = symbol;
     updateGeometry();
     update();
@@ -50,13 +52,15 @@ QSize TovikStyledButton::sizeHint() const
     const QMarginsF padding =
         m_kind == Kind::primary ? TovikPrimaryButtonStyle::padding() : TovikSecondaryButtonStyle::padding();
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + TovikButtonPainter::symbolAdvance(m_symbol, font()) + padding.left() + padding.right())),
+    return QSize(int(std::ceil(TovikButtonPainter::labelWidth(text(), font(), m_symbol) + padding.left() + padding.right())),
                  int(std::ceil(metrics.height() + padding.top() + padding.bottom())));
 }
 
 void TovikStyledButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(m_disabledOpacity);
     if (m_kind == Kind::primary)
         TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed, m_symbol);
     else

@@ -5,7 +5,7 @@
 class QVariantAnimation;
 
 // A push button drawn in one of the two shared button styles; pressing it
-// dims and shrinks it over 0.12 s.
+// dims and shrinks it over 0.12 s. A disabled button is drawn faded.
 class TovikStyledButton final : public QPushButton
 {
     Q_OBJECT
@@ -15,13 +15,16 @@ public:
     TovikStyledButton(Kind kind, const QString &text, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    // A symbol drawn before the title; none by default.
-    QString symbol() const { return m_symbol; }
+    // A symbol drawn before the text; empty for none.
+    const QString &symbol() const { return m_symbol; }
     void setSymbol(const QString &symbol);
     // 0 released ... 1 pressed.
     double pressedProgress() const { return m_pressed; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr double defaultDisabledOpacity = 0.5;
+    void setDisabledOpacity(double opacity) { m_disabledOpacity = opacity; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +34,7 @@ private:
 
     Kind m_kind;
     QString m_symbol;
+    double m_disabledOpacity = defaultDisabledOpacity;
     double m_pressed = 0;
     QVariantAnimation *m_animation;
 };

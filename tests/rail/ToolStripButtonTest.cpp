@@ -2,6 +2,8 @@
 // reordering by long press and drag, files, badge and pulses.
 #include "rail/ExpandedToolStrip.h"
 #include "rail/EdgeNotificationRings.h"
+#include "rail/FileDropBubble.h"
+#include "rail/RailPainting.h"
 #include "rail/SelectionBubble.h"
 #include "rail/ToolStripButton.h"
 #include "rail/TopExpandedToolStrip.h"
@@ -257,6 +259,13 @@ TEST_F(ToolStripButtonTest, FilesOpenTheFileTrayOnlyOverItsButton)
     EXPECT_TRUE(enterTray.isAccepted());
     EXPECT_TRUE(tray->isFileDropTarget());
     EXPECT_EQ(state().selectedModule(), RailModule::fileTray);
+    // The drop bubble is 1.08 times the button, about its centre, under it.
+    ASSERT_NE(tray->dropBubble(), nullptr);
+    EXPECT_TRUE(tray->dropBubble()->isVisible());
+    EXPECT_NEAR(tray->dropBubble()->width(), tray->geometry().width() * 1.08, 1);
+    EXPECT_NEAR(tray->dropBubble()->height(), tray->geometry().height() * 1.08, 1);
+    EXPECT_LE((tray->dropBubble()->geometry().center() - tray->geometry().center()).manhattanLength(), 1);
+    EXPECT_EQ(calendar->dropBubble(), nullptr);
 
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tray, &drop);
@@ -317,7 +326,35 @@ TEST_F(ToolStripButtonTest, AlertsPulseTheirModulesButtons)
     EXPECT_TRUE(later.button(RailModule::calendar)->isPulsing());
     state().setActiveCalendarAlert(std::nullopt);
     EXPECT_FALSE(later.button(RailModule::calendar)->isPulsing());
+    // The rings fade out before they go.
+    EXPECT_TRUE(later.button(RailModule::calendar)->rings()->isVisible());
+    fixture.platform.clock.advanceSeconds(EdgeNotificationRings::fadeDuration);
     EXPECT_FALSE(later.button(RailModule::calendar)->rings()->isVisible());
+}
+
+TEST_F(ToolStripButtonTest, RingsFadeInAndOutAndAreNeverCutOff)
+{
+    FakeClock &clock = fixture.platform.clock;
+    EdgeNotificationRings *rings = button(RailModule::focus)->rings();
+    state().setPomodoroAlertVisible(true);
+    EXPECT_DOUBLE_EQ(rings->fadeOpacity(clock.now()), 0);
+    clock.advanceSeconds(EdgeNotificationRings::fadeDuration / 2);
+    EXPECT_NEAR(rings->fadeOpacity(clock.now()), 0.5, 0.01);
+    clock.advanceSeconds(EdgeNotificationRings::fadeDuration);
+    EXPECT_DOUBLE_EQ(rings->fadeOpacity(clock.now()), 1);
+
+    // The largest ring (100 x 86 and its stroke) fits the rings' frame,
+    // centred on the button.
+    EXPECT_GE(rings->width(), 100 + 2 * EdgeNotificationRings::lineWidth);
+    EXPECT_GE(rings->height(), 86 + 2 * EdgeNotificationRings::lineWidth);
+    EXPECT_EQ(rings->geometry().center(), button(RailModule::focus)->geometry().center());
+
+    state().setPomodoroAlertVisible(false);
+    clock.advanceSeconds(EdgeNotificationRings::fadeDuration / 2);
+    EXPECT_TRUE(rings->isVisible());
+    EXPECT_NEAR(rings->fadeOpacity(clock.now()), 0.5, 0.01);
+    clock.advanceSeconds(EdgeNotificationRings::fadeDuration / 2);
+    EXPECT_FALSE(rings->isVisible());
 }
 
 TEST_F(ToolStripButtonTest, RingsStandStillWithReducedMotion)
@@ -331,6 +368,15 @@ TEST_F(ToolStripButtonTest, RingsStandStillWithReducedMotion)
     fixture.platform.appearance.setPrefersReducedMotion(false);
     state().setPomodoroAlertVisible(true);
     EXPECT_TRUE(button(RailModule::focus)->rings()->isRedrawing());
+}
+
+TEST(ToolStripBadge, DigitsKeepOneWidthWhateverTheyAre)
+{
+    const QFont font = RailPainting::font(9, QFont::Bold);
+    EXPECT_DOUBLE_EQ(RailPainting::monospacedDigitsWidth(QStringLiteral("11"), font),
+                     RailPainting::monospacedDigitsWidth(QStringLiteral("88"), font));
+    EXPECT_DOUBLE_EQ(RailPainting::monospacedDigitsWidth(QStringLiteral("17"), font),
+                     RailPainting::monospacedDigitsWidth(QStringLiteral("40"), font));
 }
 
 TEST(EdgeNotificationRingsRules, RingsGrowAndFadeAQuarterCycleApart)

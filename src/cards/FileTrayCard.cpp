@@ -1,0 +1,244 @@
+#include "FileTrayCard.h"
+
+#include "CardFonts.h"
+#include "ClipboardRow.h"
+#include "FileTrayDropZone.h"
+#include "FileTrayRow.h"
+#include "FittedCardText.h"
+#include "TraySectionHeader.h"
+#include "core/L10n.h"
+#include "rail/EmptyState.h"
+#include "rail/FileDrag.h"
+#include "rail/ModuleCard.h"
+#include "rail/RailPainting.h"
+#include "rail/TovikStyledButton.h"
+#include "state/AppState.h"
+#include "theme/TovikStyle.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString englishKeyed(const QString &text)
+{
+    return L10n::text(text, text);
+}
+
+// The thin line between the tray and the clipboard.
+class Divider final : public QWidget
+{
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RailPainting::withOpacity(TovikStyle::line().resolved(RailPainting::colorScheme(this)),
+                                                           0.36));
+    }
+};
+
+TovikStyledButton *smallButton(const QString &text)
+{
+    auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, text);
+    QFont font = button->font();
+    font.setPixelSize(11);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_dropZone(new FileTrayDropZone)
+    , m_share(new TovikStyledButton(TovikStyledButton::Kind::primary,
+                                    englishKeyed(QStringLiteral("Share with KDE Connect"))))
+    , m_trayHeader(new TraySectionHeader(QStringLiteral("Held files"), QStringLiteral("tray")))
+    , m_clearAll(smallButton(englishKeyed(QStringLiteral("Clear All"))))
+    , m_trayRows(new QWidget)
+    , m_trayRowsLayout(new QVBoxLayout(m_trayRows))
+    , m_trayEmpty(new EmptyState(QStringLiteral("tray.and.arrow.down"), QStringLiteral("Drop files here"),
+                                 QStringLiteral("Hold files temporarily, then drag them back out.")))
+    , m_shareStatus(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_clipboardHeader(new TraySectionHeader(L10n::text(QStringLiteral("module.clipboard.title"),
+                                                         QStringLiteral("Clipboard")),
+                                              QStringLiteral("doc.on.clipboard")))
+    , m_clearClipboard(smallButton(englishKeyed(QStringLiteral("Clear"))))
+    , m_clipboardRows(new QWidget)
+    , m_clipboardRowsLayout(new QVBoxLayout(m_clipboardRows))
+    , m_clipboardEmpty(new EmptyState(QStringLiteral("doc.on.clipboard"), QStringLiteral("No captured copies"),
+                                      QStringLiteral("Copied links, text, images, and files appear here.")))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Files dropped anywhere on the card, the clipboard half included.
+    setAcceptDrops(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new ModuleCard(L10n::text(QStringLiteral("module.fileTray.title"), QStringLiteral("Tray")),
+                                QStringLiteral("tray.and.arrow.down"));
+    outer->addWidget(card);
+    QVBoxLayout *column = card->contentLayout();
+
+    column->addWidget(m_dropZone);
+    m_share->setSymbol(QStringLiteral("paperplane.fill"));
+    m_share->setToolTip(englishKeyed(QStringLiteral("Share Tray files with KDE Connect")));
+    m_share->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_share->setDisabledOpacity(emptyShareOpacity);
+    column->addWidget(m_share);
+    m_trayHeader->addAction(m_clearAll);
+    column->addWidget(m_trayHeader);
+    m_trayRowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_trayRowsLayout->setSpacing(8);
+    column->addWidget(m_trayRows);
+    column->addWidget(m_trayEmpty);
+    m_shareStatus->setMaxLines(2);
+    column->addWidget(m_shareStatus);
+    column->addWidget(new Divider);
+    m_clipboardHeader->addAction(m_clearClipboard);
+    column->addWidget(m_clipboardHeader);
+    m_clipboardRowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_clipboardRowsLayout->setSpacing(8);
+    column->addWidget(m_clipboardRows);
+    column->addWidget(m_clipboardEmpty);
+
+    connect(m_share, &QAbstractButton::clicked, this, [this] { m_state.airDropFileTrayItems(); });
+    connect(m_clearAll, &QAbstractButton::clicked, this, &FileTrayCard::clearAll);
+    connect(m_clearClipboard, &QAbstractButton::clicked, this, [this] { m_state.clearClipboardHistory(); });
+    connect(&m_state, &AppState::changed, this, &FileTrayCard::refresh);
+    refresh();
+}
+
+QList<FileTrayRow *> FileTrayCard::trayRows() const
+{
+    return m_trayRows->findChildren<FileTrayRow *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QList<ClipboardRow *> FileTrayCard::clipboardRows() const
+{
+    return m_clipboardRows->findChildren<ClipboardRow *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void FileTrayCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        appear();
+}
+
+void FileTrayCard::appear()
+{
+    m_state.captureRecentScreenshotIfNeeded();
+}
+
+void FileTrayCard::clearAll()
+{
+    m_state.setFileTrayItems({});
+    m_state.setSelectedFileTrayIDs({});
+}
+
+void FileTrayCard::setDropTarget(bool target)
+{
+    m_isDropTarget = target;
+    m_dropZone->setTargeted(target);
+}
+
+void FileTrayCard::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!FileDrag::carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setDropTarget(true);
+}
+
+void FileTrayCard::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (FileDrag::carriesFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileTrayCard::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropTarget(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void FileTrayCard::dropEvent(QDropEvent *event)
+{
+    setDropTarget(false);
+    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileTrayCard::refresh()
+{
+    const QList<FileTrayItem> &tray = m_state.fileTrayItems();
+    const bool empty = tray.isEmpty();
+    m_share->setEnabled(!empty);
+    m_clearAll->setEnabled(!empty);
+    m_trayHeader->setSubtitle(
+        L10n::format(QStringLiteral("tray.itemCount"), QStringLiteral("%d items"), {(long long)tray.size()}));
+
+    QList<QUuid> trayIDs;
+    for (const FileTrayItem &item : tray)
+        trayIDs.append(item.id);
+    if (trayIDs != m_shownTray) {
+        m_shownTray = trayIDs;
+        for (FileTrayRow *row : trayRows()) {
+            row->hide();
+            row->deleteLater();
+            row->setParent(nullptr);
+        }
+        for (const FileTrayItem &item : tray)
+            m_trayRowsLayout->addWidget(new FileTrayRow(m_state, item, m_trayRows));
+    } else {
+        // The selection and the drag's files follow the state.
+        for (FileTrayRow *row : trayRows())
+            row->refresh();
+    }
+    m_trayRows->setVisible(!empty);
+    m_trayEmpty->setVisible(empty);
+
+    m_shareStatus->setText(m_state.fileTrayAirDropStatusMessage());
+    m_shareStatus->setColor(
+        TovikAdaptiveColor(TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::light),
+                           TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::dark)));
+    m_shareStatus->setVisible(!m_state.fileTrayAirDropStatusMessage().isEmpty());
+
+    const QList<ClipboardItem> &copies = m_state.clipboardItems();
+    m_clipboardHeader->setSubtitle(
+        L10n::format(QStringLiteral("clipboard.capturedCount"), QStringLiteral("%d captured"), {(long long)copies.size()}));
+    m_clearClipboard->setEnabled(!copies.isEmpty());
+    QList<QUuid> copyIDs;
+    for (qsizetype i = 0; i < std::min<qsizetype>(copies.size(), clipboardRowLimit); ++i)
+        copyIDs.append(copies[i].id);
+    if (copyIDs != m_shownClipboard) {
+        m_shownClipboard = copyIDs;
+        for (ClipboardRow *row : clipboardRows()) {
+            row->hide();
+            row->deleteLater();
+            row->setParent(nullptr);
+        }
+        for (qsizetype i = 0; i < copyIDs.size(); ++i)
+            m_clipboardRowsLayout->addWidget(new ClipboardRow(m_state, copies[i], m_clipboardRows));
+    }
+    m_clipboardRows->setVisible(!copies.isEmpty());
+    m_clipboardEmpty->setVisible(copies.isEmpty());
+}

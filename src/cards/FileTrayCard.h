@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class AppState;
+class FittedCardText;
+class ClipboardRow;
+class EmptyState;
+class FileTrayDropZone;
+class FileTrayRow;
+class QVBoxLayout;
+class TovikStyledButton;
+class TraySectionHeader;
+
+// The File Tray module's card: files dropped anywhere on it are held as
+// rows that can be selected, removed, shared and dragged out again; below
+// them the six newest clipboard entries, each to open, copy back or delete.
+class FileTrayCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FileTrayCard(AppState &state, QWidget *parent = nullptr);
+
+    // Picks up a screenshot just saved; runs each time the card comes on
+    // screen.
+    void appear();
+    void clearAll();
+
+    bool isDropTarget() const { return m_isDropTarget; }
+    FileTrayDropZone *dropZone() const { return m_dropZone; }
+    TovikStyledButton *shareButton() const { return m_share; }
+    TraySectionHeader *trayHeader() const { return m_trayHeader; }
+    TovikStyledButton *clearAllButton() const { return m_clearAll; }
+    QList<FileTrayRow *> trayRows() const;
+    EmptyState *trayEmptyState() const { return m_trayEmpty; }
+    FittedCardText *shareStatus() const { return m_shareStatus; }
+    TraySectionHeader *clipboardHeader() const { return m_clipboardHeader; }
+    TovikStyledButton *clearClipboardButton() const { return m_clearClipboard; }
+    QList<ClipboardRow *> clipboardRows() const;
+    EmptyState *clipboardEmptyState() const { return m_clipboardEmpty; }
+
+    static constexpr int clipboardRowLimit = 6;
+    static constexpr double emptyShareOpacity = 0.46;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void refresh();
+    void setDropTarget(bool target);
+
+    AppState &m_state;
+    FileTrayDropZone *m_dropZone;
+    TovikStyledButton *m_share;
+    TraySectionHeader *m_trayHeader;
+    TovikStyledButton *m_clearAll;
+    QWidget *m_trayRows;
+    QVBoxLayout *m_trayRowsLayout;
+    EmptyState *m_trayEmpty;
+    FittedCardText *m_shareStatus;
+    TraySectionHeader *m_clipboardHeader;
+    TovikStyledButton *m_clearClipboard;
+    QWidget *m_clipboardRows;
+    QVBoxLayout *m_clipboardRowsLayout;
+    EmptyState *m_clipboardEmpty;
+    QList<QUuid> m_shownTray;
+    QList<QUuid> m_shownClipboard;
+    bool m_isDropTarget = false;
+};

@@ -1,0 +1,299 @@
+#include "CardStateFixture.h"
+
+#include "cards/ClipboardEntryText.h"
+#include "cards/ClipboardItemIcon.h"
+#include "cards/ClipboardRow.h"
+#include "cards/FileTrayCard.h"
+#include "cards/FileTrayDragSource.h"
+#include "cards/FileTrayDropZone.h"
+#include "cards/FileTrayIcon.h"
+#include "cards/FileTrayRow.h"
+#include "cards/FittedCardText.h"
+#include "cards/TraySectionHeader.h"
+#include "rail/EmptyState.h"
+#include "rail/RailIconButton.h"
+#include "rail/TovikStyledButton.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QThreadPool>
+
+namespace {
+
+struct DragRecord
+{
+    int count = 0;
+    QList<QUrl> urls;
+};
+
+void press(QWidget *widget, QPointF at, QEvent::Type type, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST(FileTrayDragSource, ClickOrDragByTheThreeRuleAndTwelveAtMost)
+{
+    FileTrayDragSource source;
+    source.resize(200, 60);
+    int clicks = 0;
+    source.onClick = [&] { ++clicks; };
+    DragRecord record;
+    source.setLauncher([&](QMimeData *data, const QPixmap &, const QPoint &) {
+        ++record.count;
+        record.urls = data->urls();
+        delete data;
+    });
+    QList<QUrl> urls;
+    for (int i = 0; i < 15; ++i)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/file-%1").arg(i)));
+    source.setUrls(urls);
+
+    // Exactly 3 points is still a click.
+    press(&source, QPointF(50, 30), QEvent::MouseButtonPress, Qt::LeftButton);
+    press(&source, QPointF(53, 30), QEvent::MouseMove, Qt::LeftButton);
+    press(&source, QPointF(53, 30), QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(record.count, 0);
+
+    // 3.01 points starts one drag of the first twelve, and no click.
+    press(&source, QPointF(50, 30), QEvent::MouseButtonPress, Qt::LeftButton);
+    press(&source, QPointF(53.01, 30), QEvent::MouseMove, Qt::LeftButton);
+    press(&source, QPointF(70, 30), QEvent::MouseMove, Qt::LeftButton);
+    press(&source, QPointF(70, 30), QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(record.count, 1);
+    EXPECT_EQ(record.urls, urls.mid(0, 12));
+    EXPECT_EQ(clicks, 1);
+
+    // The next press and release is a click again; new files taken mid-press
+    // are what a later drag carries.
+    press(&source, QPointF(50, 30), QEvent::MouseButtonPress, Qt::LeftButton);
+    press(&source, QPointF(50, 30), QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(clicks, 2);
+    press(&source, QPointF(50, 30), QEvent::MouseButtonPress, Qt::LeftButton);
+    source.setUrls({urls[3]});
+    press(&source, QPointF(60, 40), QEvent::MouseMove, Qt::LeftButton);
+    EXPECT_EQ(record.urls, QList<QUrl>{urls[3]});
+    press(&source, QPointF(60, 40), QEvent::MouseButtonRelease, Qt::NoButton);
+
+    // Without files a press can only be a click.
+    source.setUrls({});
+    press(&source, QPointF(50, 30), QEvent::MouseButtonPress, Qt::LeftButton);
+    press(&source, QPointF(90, 30), QEvent::MouseMove, Qt::LeftButton);
+    press(&source, QPointF(90, 30), QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(record.count, 2);
+    EXPECT_EQ(clicks, 3);
+}
+
+class FileTrayCardTest : public CardStateFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardStateFixture::SetUp();
+        card = std::make_unique<FileTrayCard>(*state);
+        card->resize(282, 900);
+        card->show();
+    }
+    void TearDown() override
+    {
+        card.reset();
+        CardStateFixture::TearDown();
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes = "x")
+    {
+        QFile file(files.path() + u'/' + name);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString writePNG(const QString &name, qint64 padTo = 0)
+    {
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = files.path() + u'/' + name;
+        image.save(path);
+        if (padTo > 0) {
+            QFile file(path);
+            file.open(QIODevice::Append);
+            file.write(QByteArray(padTo - file.size(), '\0'));
+        }
+        return path;
+    }
+    void drop(const QList<QUrl> &urls, const QString &text = {})
+    {
+        QMimeData data;
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        if (!text.isEmpty())
+            data.setText(text);
+        const QPoint at(100, 800);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(card.get(), &enter);
+        lastEnterAccepted = enter.isAccepted();
+        targetedWhileOver = card->dropZone()->isTargeted();
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(card.get(), &dropped);
+        lastDropAccepted = dropped.isAccepted();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            QThreadPool::globalInstance()->waitForDone(100);
+            QApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir files;
+    std::unique_ptr<FileTrayCard> card;
+    bool lastEnterAccepted = false;
+    bool lastDropAccepted = false;
+    bool targetedWhileOver = false;
+};
+
+TEST_F(FileTrayCardTest, EmptyTray)
+{
+    EXPECT_TRUE(card->trayEmptyState()->isVisibleTo(card.get()));
+    EXPECT_FALSE(card->shareButton()->isEnabled());
+    EXPECT_FALSE(card->clearAllButton()->isEnabled());
+    EXPECT_EQ(card->trayHeader()->subtitle(), QStringLiteral("0 items"));
+    EXPECT_EQ(card->clipboardHeader()->subtitle(), QStringLiteral("0 captured"));
+    EXPECT_FALSE(card->clearClipboardButton()->isEnabled());
+    EXPECT_TRUE(card->clipboardEmptyState()->isVisibleTo(card.get()));
+}
+
+TEST_F(FileTrayCardTest, FilesDroppedAnywhereAreHeldTextIsRefused)
+{
+    const QString first = writeFile(QStringLiteral("a.txt"));
+    const QString second = writePNG(QStringLiteral("b.PNG"));
+    state->setSelectedModule(RailModule::today);
+    drop({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    EXPECT_TRUE(lastEnterAccepted);
+    EXPECT_TRUE(targetedWhileOver);
+    EXPECT_TRUE(lastDropAccepted);
+    EXPECT_FALSE(card->dropZone()->isTargeted());
+    EXPECT_EQ(state->selectedModule(), RailModule::fileTray);
+    ASSERT_EQ(card->trayRows().size(), 2);
+    EXPECT_EQ(card->trayHeader()->subtitle(), QStringLiteral("2 items"));
+    EXPECT_TRUE(card->shareButton()->isEnabled());
+
+    drop({}, QStringLiteral("just text"));
+    EXPECT_FALSE(lastEnterAccepted);
+    EXPECT_FALSE(lastDropAccepted);
+    EXPECT_EQ(card->trayRows().size(), 2);
+}
+
+TEST_F(FileTrayCardTest, RowsToggleSelectionAndDragTheSelection)
+{
+    QList<QUrl> urls;
+    for (const QString &name : {QStringLiteral("1.txt"), QStringLiteral("2.txt"), QStringLiteral("3.txt")})
+        urls.append(QUrl::fromLocalFile(writeFile(name)));
+    state->addFileTrayURLs(urls);
+    ASSERT_EQ(card->trayRows().size(), 3);
+    FileTrayRow *top = card->trayRows()[0];
+    FileTrayRow *bottom = card->trayRows()[2];
+    // A click is a press and a release in place.
+    QTest::mouseClick(top->dragSource(), Qt::LeftButton);
+    QTest::mouseClick(bottom->dragSource(), Qt::LeftButton);
+    EXPECT_TRUE(top->isSelected());
+    EXPECT_TRUE(bottom->isSelected());
+    EXPECT_FALSE(card->trayRows()[1]->isSelected());
+    // A selected row drags every selected file in tray order; an unselected
+    // one only its own.
+    EXPECT_EQ(top->dragSource()->urls(), (QList<QUrl>{top->item().url, bottom->item().url}));
+    EXPECT_EQ(bottom->dragSource()->urls(), (QList<QUrl>{top->item().url, bottom->item().url}));
+    EXPECT_EQ(card->trayRows()[1]->dragSource()->urls(), QList<QUrl>{card->trayRows()[1]->item().url});
+
+    // Remove takes the entry, never the file.
+    const QString removedPath = top->item().url.toLocalFile();
+    top->removeButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(card->trayRows().size(), 2);
+    EXPECT_TRUE(QFile::exists(removedPath));
+
+    // Clear All keeps the status line.
+    state->setFileTrayAirDropStatusMessage(QStringLiteral("Drop files first"));
+    card->clearAllButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(state->fileTrayItems().isEmpty());
+    EXPECT_TRUE(state->selectedFileTrayIDs().isEmpty());
+    EXPECT_TRUE(card->shareStatus()->isVisibleTo(card.get()));
+}
+
+TEST_F(FileTrayCardTest, PicturesByExtensionDecodedOffTheMainThread)
+{
+    EXPECT_TRUE(FileTrayIcon::hasImageExtension(QUrl::fromLocalFile(QStringLiteral("/a/B.PNG"))));
+    EXPECT_FALSE(FileTrayIcon::hasImageExtension(QUrl::fromLocalFile(QStringLiteral("/a/b.tif"))));
+    EXPECT_FALSE(FileTrayIcon::hasImageExtension(QUrl::fromLocalFile(QStringLiteral("/a/b.pdf"))));
+    FileTrayIcon picture(QUrl::fromLocalFile(writePNG(QStringLiteral("shot.PNG"))));
+    FileTrayIcon broken(QUrl::fromLocalFile(writeFile(QStringLiteral("broken.png"), "no picture")));
+    FileTrayIcon gone(QUrl::fromLocalFile(files.path() + QStringLiteral("/gone.png")));
+    picture.showsPicture();
+    broken.showsPicture();
+    settle();
+    EXPECT_TRUE(picture.showsPicture());
+    EXPECT_FALSE(broken.showsPicture());
+    EXPECT_FALSE(gone.showsPicture());
+    EXPECT_FALSE(FileTrayIcon::fileIcon(QUrl::fromLocalFile(files.path() + QStringLiteral("/gone.png")), 36, 1).isNull());
+}
+
+TEST_F(FileTrayCardTest, ClipboardShowsSixRowsAndTheirActions)
+{
+    QList<ClipboardItem> copies;
+    for (int i = 0; i < 7; ++i) {
+        ClipboardItem copy;
+        copy.id = QUuid::createUuid();
+        copy.kind = ClipboardItemKind::text;
+        copy.title = QStringLiteral("copy %1").arg(i);
+        copy.value = copy.title;
+        copy.dateAdded = platform.clock.now();
+        copies.append(copy);
+    }
+    state->setClipboardItems(copies);
+    ASSERT_EQ(card->clipboardRows().size(), 6);
+    EXPECT_EQ(card->clipboardRows().first()->item().title, QStringLiteral("copy 0"));
+    EXPECT_EQ(card->clipboardHeader()->subtitle(), QStringLiteral("7 captured"));
+    EXPECT_TRUE(card->clearClipboardButton()->isEnabled());
+
+    ClipboardRow *row = card->clipboardRows()[1];
+    row->copyButton()->click();
+    EXPECT_EQ(platform.clipboard.text(), QStringLiteral("copy 1"));
+    row->deleteButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(state->clipboardItems().size(), 6);
+    EXPECT_EQ(card->clipboardRows().size(), 6);
+    card->clearClipboardButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(card->clipboardRows().isEmpty());
+    EXPECT_TRUE(card->clipboardEmptyState()->isVisibleTo(card.get()));
+}
+
+TEST_F(FileTrayCardTest, ClipboardIconsByKindAndSize)
+{
+    EXPECT_EQ(ClipboardItemIcon::symbol(ClipboardItemKind::link), QStringLiteral("link"));
+    EXPECT_EQ(ClipboardItemIcon::symbol(ClipboardItemKind::text), QStringLiteral("text.alignleft"));
+    EXPECT_EQ(ClipboardItemIcon::symbol(ClipboardItemKind::image), QStringLiteral("photo"));
+    EXPECT_EQ(ClipboardItemIcon::symbol(ClipboardItemKind::file), QStringLiteral("doc"));
+
+    const QString atLimit = writePNG(QStringLiteral("limit.png"), 20'971'520);
+    const QString overLimit = writePNG(QStringLiteral("over.png"), 20'971'521);
+    ClipboardItem image;
+    image.id = QUuid::createUuid();
+    image.kind = ClipboardItemKind::image;
+    image.value = atLimit; // no filePath: the value is the path
+    ClipboardItemIcon small(image, ClipboardRow::largeImagePreviewLimitBytes);
+    small.look();
+    image.filePath = overLimit;
+    ClipboardItemIcon large(image, ClipboardRow::largeImagePreviewLimitBytes);
+    image.filePath = files.path() + QStringLiteral("/deleted.png");
+    ClipboardItemIcon missing(image, ClipboardRow::largeImagePreviewLimitBytes);
+    settle();
+    EXPECT_EQ(small.look(), ClipboardItemIcon::Look::thumbnail);
+    EXPECT_EQ(large.look(), ClipboardItemIcon::Look::largeImagePlaceholder);
+    EXPECT_EQ(missing.look(), ClipboardItemIcon::Look::symbol);
+}

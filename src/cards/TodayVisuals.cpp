@@ -1,6 +1,7 @@
 #include "TodayVisuals.h"
 
 #include "core/L10n.h"
+#include "core/TodayVisuals.h"
 
 namespace TodayVisuals {
 
@@ -15,13 +16,15 @@ QString greeting(const QString &english)
 
 TodayVisual forHour(int hour)
 {
+    // The symbol of the hour is the module's own, shared with the settings.
+    const QString symbol = TodayVisuals::symbol(hour);
     if (hour <= 5)
-        return {QStringLiteral("moon.stars"), greeting(QStringLiteral("Have a calm night"))};
+        return {symbol, greeting(QStringLiteral("Have a calm night"))};
     if (hour <= 11)
-        return {QStringLiteral("sun.max"), greeting(QStringLiteral("Have a nice morning"))};
+        return {symbol, greeting(QStringLiteral("Have a nice morning"))};
     if (hour <= 17)
-        return {QStringLiteral("sun.max"), greeting(QStringLiteral("Have a nice day"))};
-    return {QStringLiteral("moon.stars"), greeting(QStringLiteral("Have a calm evening"))};
+        return {symbol, greeting(QStringLiteral("Have a nice day"))};
+    return {symbol, greeting(QStringLiteral("Have a calm evening"))};
 }
 
 TodayVisual at(const QDateTime &moment)

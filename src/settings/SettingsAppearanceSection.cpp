@@ -1,6 +1,6 @@
 #include "SettingsAppearanceSection.h"
 
-#include "SegmentedControl.h"
+#include "SettingsSegmentedControl.h"
 #include "SettingsDivider.h"
 #include "SettingsLabel.h"
 #include "SettingsStyle.h"
@@ -69,12 +69,12 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     rows->setSpacing(12);
 
     rows->addWidget(header(QStringLiteral("circle.lefthalf.filled"), SettingsStyle::literal("Appearance"), m_modeTitle));
-    QList<SegmentedControl::Option> modes;
+    QList<SettingsSegmentedControl::Option> modes;
     for (TovikAppearanceMode mode : allCases<TovikAppearanceMode>())
         modes.append({rawValue(mode), TovikAppearanceModes::title(mode)});
-    m_mode = new SegmentedControl(modes);
+    m_mode = new SettingsSegmentedControl(modes);
     m_mode->setObjectName(QStringLiteral("appearance.mode"));
-    connect(m_mode, &SegmentedControl::activated, this, [this](const QString &raw) { m_view.setAppearanceModeRaw(raw); });
+    connect(m_mode, &SettingsSegmentedControl::activated, this, [this](const QString &raw) { m_view.setAppearanceModeRaw(raw); });
     rows->addWidget(m_mode);
     rows->addWidget(new SettingsDivider);
 

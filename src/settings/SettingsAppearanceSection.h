@@ -10,7 +10,7 @@
 class QCheckBox;
 class QColorDialog;
 class QPushButton;
-class SegmentedControl;
+class SettingsSegmentedControl;
 class SettingsLabel;
 class SettingsThemeCard;
 class SettingsView;
@@ -40,7 +40,7 @@ private:
 
     SettingsView &m_view;
     SettingsLabel *m_modeTitle = nullptr;
-    SegmentedControl *m_mode = nullptr;
+    SettingsSegmentedControl *m_mode = nullptr;
     QCheckBox *m_edgeHandle = nullptr;
     SettingsLabel *m_themeTitle = nullptr;
     QList<SettingsThemeCard *> m_themeCards;

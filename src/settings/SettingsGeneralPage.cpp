@@ -1,6 +1,6 @@
 #include "SettingsGeneralPage.h"
 
-#include "SegmentedControl.h"
+#include "SettingsSegmentedControl.h"
 #include "SettingLine.h"
 #include "SettingsControlRow.h"
 #include "SettingsDivider.h"
@@ -61,9 +61,9 @@ QString sizeWord(RailSize size)
 }
 
 template <typename E>
-QList<SegmentedControl::Option> options(QString (*word)(E))
+QList<SettingsSegmentedControl::Option> options(QString (*word)(E))
 {
-    QList<SegmentedControl::Option> result;
+    QList<SettingsSegmentedControl::Option> result;
     for (E value : allCases<E>())
         result.append({rawValue(value), word(value)});
     return result;
@@ -154,9 +154,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
     card->addRow(m_displayRow);
     card->addRow(new SettingsDivider);
 
-    m_edge = new SegmentedControl(options<RailEdge>(edgeWord));
+    m_edge = new SettingsSegmentedControl(options<RailEdge>(edgeWord));
     m_edge->setObjectName(QStringLiteral("general.edge"));
-    connect(m_edge, &SegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_edge, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto edge = fromRawValue<RailEdge>(value))
             m_view.state().setRailEdge(*edge);
     });
@@ -165,9 +165,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
 
     m_positionDivider = new SettingsDivider;
     card->addRow(m_positionDivider);
-    m_position = new SegmentedControl(options<RailVerticalPosition>(positionWord));
+    m_position = new SettingsSegmentedControl(options<RailVerticalPosition>(positionWord));
     m_position->setObjectName(QStringLiteral("general.position"));
-    connect(m_position, &SegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_position, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto position = fromRawValue<RailVerticalPosition>(value))
             m_view.state().setRailVerticalPosition(*position);
     });
@@ -177,9 +177,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
     card->addRow(m_positionRow);
     card->addRow(new SettingsDivider);
 
-    m_size = new SegmentedControl(options<RailSize>(sizeWord));
+    m_size = new SettingsSegmentedControl(options<RailSize>(sizeWord));
     m_size->setObjectName(QStringLiteral("general.size"));
-    connect(m_size, &SegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_size, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto size = fromRawValue<RailSize>(value))
             m_view.state().setRailSize(*size);
     });

@@ -6,7 +6,7 @@
 
 class QComboBox;
 class QSlider;
-class SegmentedControl;
+class SettingsSegmentedControl;
 class SettingLine;
 class SettingsControlRow;
 class SettingsDivider;
@@ -47,11 +47,11 @@ private:
     SettingLine *m_summary = nullptr;
     SettingsControlRow *m_displayRow = nullptr;
     QComboBox *m_display = nullptr;
-    SegmentedControl *m_edge = nullptr;
+    SettingsSegmentedControl *m_edge = nullptr;
     SettingsDivider *m_positionDivider = nullptr;
     SettingsControlRow *m_positionRow = nullptr;
-    SegmentedControl *m_position = nullptr;
-    SegmentedControl *m_size = nullptr;
+    SettingsSegmentedControl *m_position = nullptr;
+    SettingsSegmentedControl *m_size = nullptr;
     QSlider *m_hold = nullptr;
     SettingsLabel *m_holdText = nullptr;
     SettingsToggleRow *m_clipboardAnimation = nullptr;

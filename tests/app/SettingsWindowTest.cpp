@@ -2,7 +2,7 @@
 // over the real settings file.
 #include "app/AppDelegate.h"
 #include "platform/linux/JsonFilePreferences.h"
-#include "settings/SegmentedControl.h"
+#include "settings/SettingsSegmentedControl.h"
 #include "settings/SettingsFeaturesSection.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsView.h"
@@ -56,8 +56,8 @@ TEST(SettingsWindowTest, PageControlsChangeTheStoredSettingsThatTheNextStartRead
         EXPECT_EQ(view->selectedPage(), TovikSettingsPage::general);
 
         // General: the rail goes to the top edge at the larger size.
-        window->findChild<SegmentedControl *>("general.edge")->segment("top")->click();
-        window->findChild<SegmentedControl *>("general.size")->segment("large")->click();
+        window->findChild<SettingsSegmentedControl *>("general.edge")->segment("top")->click();
+        window->findChild<SettingsSegmentedControl *>("general.size")->segment("large")->click();
         // Tabs: Notes and Wallpapers leave the rail.
         window->findChild<QAbstractButton *>("nav.tabs")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,7 +8,7 @@ class QButtonGroup;
 
 // A row of exclusive segments, each tagged with a value. A value that no
 // segment carries selects none. Only a click emits activated().
-class SegmentedControl : public QWidget
+class SettingsSegmentedControl : public QWidget
 {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public:
         QString label;
     };
 
-    explicit SegmentedControl(QList<Option> options, QWidget *parent = nullptr);
+    explicit SettingsSegmentedControl(QList<Option> options, QWidget *parent = nullptr);
 
     void setCurrentValue(const QString &value);
     QString currentValue() const;

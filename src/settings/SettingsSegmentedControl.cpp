@@ -1,4 +1,4 @@
-#include "SegmentedControl.h"
+#include "SettingsSegmentedControl.h"
 
 #include "SettingsStyle.h"
 #include "theme/TovikStyle.h"
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-SegmentedControl::SegmentedControl(QList<Option> options, QWidget *parent)
+SettingsSegmentedControl::SettingsSegmentedControl(QList<Option> options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_group(new QButtonGroup(this))
 {
     m_group->setExclusive(true);
@@ -59,7 +59,7 @@ SegmentedControl::SegmentedControl(QList<Option> options, QWidget *parent)
     setFixedHeight(28);
 }
 
-void SegmentedControl::setCurrentValue(const QString &value)
+void SettingsSegmentedControl::setCurrentValue(const QString &value)
 {
     QAbstractButton *chosen = segment(value);
     if (!chosen) {
@@ -73,7 +73,7 @@ void SegmentedControl::setCurrentValue(const QString &value)
     chosen->setChecked(true);
 }
 
-QString SegmentedControl::currentValue() const
+QString SettingsSegmentedControl::currentValue() const
 {
     for (int index = 0; index < m_options.size(); ++index) {
         if (m_group->buttons().at(index)->isChecked())
@@ -82,7 +82,7 @@ QString SegmentedControl::currentValue() const
     return {};
 }
 
-void SegmentedControl::setLabels(const QStringList &labels)
+void SettingsSegmentedControl::setLabels(const QStringList &labels)
 {
     for (int index = 0; index < m_options.size() && index < labels.size(); ++index) {
         m_options[index].label = labels.at(index);
@@ -90,7 +90,7 @@ void SegmentedControl::setLabels(const QStringList &labels)
     }
 }
 
-QAbstractButton *SegmentedControl::segment(const QString &value) const
+QAbstractButton *SettingsSegmentedControl::segment(const QString &value) const
 {
     for (int index = 0; index < m_options.size(); ++index) {
         if (m_options.at(index).value == value)
@@ -99,7 +99,7 @@ QAbstractButton *SegmentedControl::segment(const QString &value) const
     return nullptr;
 }
 
-void SegmentedControl::paintEvent(QPaintEvent *)
+void SettingsSegmentedControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     SettingsStyle::paintRoundedShape(painter, rect(), 8, SettingsStyle::resolved(TovikStyle::surface(), this, 0.6),

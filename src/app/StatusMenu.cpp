@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QImageReader>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -101,10 +102,18 @@ void StatusMenu::validate()
 QIcon StatusMenu::statusBarIcon(const QColor &color)
 {
     QIcon icon;
-    const QString resource = QStringLiteral(":/AmvoStatusTemplate.png");
-    if (QFile::exists(resource)) {
-        QImage image(resource);
-        if (!image.isNull()) {
+    // The application's template drawing, a picture or a scalable one, at
+    // the sizes trays ask for.
+    for (const QString &resource : {QStringLiteral(":/AmvoStatusTemplate.png"), QStringLiteral(":/AmvoStatusTemplate.svg")}) {
+        if (!QFile::exists(resource))
+            continue;
+        for (int side : {16, 22, 32, 48}) {
+            QImageReader reader(resource);
+            // 14.4 x 16, the template's proportions.
+            reader.setScaledSize(QSize(side * 9 / 10, side));
+            QImage image = reader.read();
+            if (image.isNull())
+                break;
             // A template image: its coverage counts, the colour is ours.
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&image);
@@ -112,8 +121,9 @@ QIcon StatusMenu::statusBarIcon(const QColor &color)
             painter.fillRect(image.rect(), color);
             painter.end();
             icon.addPixmap(QPixmap::fromImage(image));
-            return icon;
         }
+        if (!icon.isNull())
+            return icon;
     }
     for (int side : {16, 22, 32, 48})
         icon.addPixmap(drawnStatusMark(side, color));

@@ -35,8 +35,8 @@ public:
     // Enables each choice as the validator says; run when the menu opens.
     void validate();
 
-    // The tray picture: the application's status image from the resources,
-    // else the drawn three-bar mark, in the given colour.
+    // The tray picture: the application's status template from the
+    // resources, else the drawn three-bar mark, in the given colour.
     static QIcon statusBarIcon(const QColor &color);
 
 private:

@@ -5,6 +5,8 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
+#include "BuildInfo.h"
+
 #include <QApplication>
 #include <QSessionManager>
 
@@ -13,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Amvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
-    QApplication::setDesktopFileName(QStringLiteral("local.kervo.tovik"));
+    QApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopEntry));
     // No main window: closing settings or the tour leaves the rail running.
     QApplication::setQuitOnLastWindowClosed(false);
 

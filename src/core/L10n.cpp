@@ -104,6 +104,16 @@ QString effectiveLanguageCode()
     return systemLanguageCode();
 }
 
+QString literal(const QString &key)
+{
+    static const std::optional<StringsTable> table = [] {
+        const QString code = systemLanguageCode();
+        return code == u"en" ? std::nullopt
+                             : StringsTable::load(QStringLiteral(":/Amvo.app/") + code + QStringLiteral(".lproj/Localizable.strings"));
+    }();
+    return table ? table->value(key).value_or(key) : key;
+}
+
 QString text(const QString &key, const QString &fallback, const std::optional<QString> &languageCode)
 {
     std::optional<QString> code = languageCode;

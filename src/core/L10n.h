@@ -24,6 +24,12 @@ QString format(const QString &key, const QString &fallback, std::initializer_lis
 QString formatWithLocale(const QString &localeName, const QString &templateText,
                          std::initializer_list<Argument> arguments);
 
+// A fixed control text looked up by itself as the key in the application's
+// own table (not the resource bundle), in the language the desktop gave
+// the application when it started, as the platform's own lookup of literal
+// keys does; the key itself where the table has no entry.
+QString literal(const QString &key);
+
 // The language the interface is shown in right now ("en", "ar"), after the
 // user's choice and, for system, the desktop's preferred languages.
 QString effectiveLanguageCode();

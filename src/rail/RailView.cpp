@@ -61,6 +61,11 @@ TovikColorScheme RailView::colorSchemeFor(const QWidget *widget)
     for (const QWidget *each = widget; each; each = each->parentWidget()) {
         if (const auto *view = qobject_cast<const RailView *>(each))
             return view->colorScheme();
+        // Other windows that choose their own scheme (the settings) say so
+        // on their root.
+        const QVariant declared = each->property(colorSchemeProperty);
+        if (declared.isValid())
+            return declared.toInt() == int(TovikColorScheme::dark) ? TovikColorScheme::dark : TovikColorScheme::light;
     }
     return TovikColorSchemes::effective(nullptr);
 }

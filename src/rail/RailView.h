@@ -36,8 +36,11 @@ public:
     static std::optional<TovikColorScheme> preferredColorScheme(const QString &themeRaw, const QString &appearanceModeRaw);
     // The scheme the rail is drawn in now.
     TovikColorScheme colorScheme() const;
-    // The scheme of the rail view a widget lies in.
+    // The scheme of the rail view a widget lies in, or of another root that
+    // declares its scheme in the colorSchemeProperty (an int of
+    // TovikColorScheme).
     static TovikColorScheme colorSchemeFor(const QWidget *widget);
+    static constexpr const char colorSchemeProperty[] = "amvoColorScheme";
 
     Form shownForm() const { return m_form; }
     QWidget *formWidget(Form form) const;

@@ -1,12 +1,16 @@
 #include "TovikButtonPainter.h"
 
+#include "theme/SymbolImage.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace TovikButtonPainter {
 
 void paint(QPainter &painter, const QRectF &bounds, const QString &text, const QFont &font, const QColor &label,
-           const QColor &fill, const QColor &outline, double outlineWidth, double cornerRadius, double scale)
+           const QColor &fill, const QColor &outline, double outlineWidth, double cornerRadius, double scale,
+           const QString &symbol)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -24,8 +28,30 @@ void paint(QPainter &painter, const QRectF &bounds, const QString &text, const Q
 
     painter.setFont(font);
     painter.setPen(label);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (symbol.isEmpty()) {
+        painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
+    } else {
+        const QFontMetricsF metrics(font);
+        const double side = font.pixelSize() > 0 ? font.pixelSize() + 1.0 : metrics.height() * 0.8;
+        const double width = symbolAdvance(symbol, font) + metrics.horizontalAdvance(text);
+        const bool rightToLeft = painter.layoutDirection() == Qt::RightToLeft;
+        const double start = bounds.center().x() - width / 2;
+        const double symbolX = rightToLeft ? start + width - side : start;
+        const QRectF symbolRect(symbolX, bounds.center().y() - side / 2, side, side);
+        painter.drawImage(symbolRect, SymbolImage::image(symbol, symbolRect.size(), label, painter.device()->devicePixelRatioF()));
+        const QRectF textRect(rightToLeft ? start : start + symbolAdvance(symbol, font), bounds.top(),
+                              metrics.horizontalAdvance(text) + 1, bounds.height());
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    }
     painter.restore();
+}
+
+double symbolAdvance(const QString &symbol, const QFont &font)
+{
+    if (symbol.isEmpty())
+        return 0;
+    const double side = font.pixelSize() > 0 ? font.pixelSize() + 1.0 : QFontMetricsF(font).height() * 0.8;
+    return side + 5;
 }
 
 } // namespace TovikButtonPainter

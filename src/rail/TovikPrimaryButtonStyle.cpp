@@ -20,20 +20,15 @@ QColor TovikPrimaryButtonStyle::labelColor(TovikTheme theme, double heroColorLum
 
 QColor TovikPrimaryButtonStyle::fillColor(TovikTheme theme, const QColor &heroColor)
 {
-    switch (theme) {
-    case TovikTheme::default_: return QColor::fromRgbF(0.62f, 0.79f, 1.0f);
-    case TovikTheme::flatOlive: return QColor::fromRgbF(0.56f, 0.665f, 0.315f);
-    case TovikTheme::activeDark: return QColor::fromRgbF(0.31f, 0.9f, 0.365f);
-    case TovikTheme::heroLight: return heroColor;
-    }
-    return QColor::fromRgbF(0.62f, 0.79f, 1.0f);
+    return TovikThemes::accent(theme, heroColor);
 }
 
-void TovikPrimaryButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed)
+void TovikPrimaryButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed,
+                                    const QString &symbol)
 {
     const TovikTheme theme = TovikThemes::current();
     QColor fill = fillColor(theme, TovikStyle::heroColor());
     fill.setAlphaF(float(fill.alphaF() * (1 - pressed * (1 - pressedFillOpacity))));
     TovikButtonPainter::paint(painter, bounds, text, font(), labelColor(theme, TovikStyle::heroColorLuminance()), fill,
-                              QColor(), 0, cornerRadius, 1 - pressed * (1 - pressedScale));
+                              QColor(), 0, cornerRadius, 1 - pressed * (1 - pressedScale), symbol);
 }

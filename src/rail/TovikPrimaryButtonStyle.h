@@ -28,5 +28,6 @@ public:
     static QColor fillColor(TovikTheme theme, const QColor &heroColor);
 
     // pressed: 0 released ... 1 pressed, in between while animating.
-    static void paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed);
+    static void paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed,
+                      const QString &symbol = {});
 };

@@ -22,5 +22,5 @@ public:
     static QFont font();
 
     static void paint(QPainter &painter, const QRectF &bounds, const QString &text, double pressed,
-                      TovikColorScheme scheme);
+                      TovikColorScheme scheme, const QString &symbol = {});
 };

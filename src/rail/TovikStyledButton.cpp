@@ -1,6 +1,7 @@
 #include "TovikStyledButton.h"
 
 #include "RailView.h"
+#include "TovikButtonPainter.h"
 #include "TovikPrimaryButtonStyle.h"
 #include "TovikSecondaryButtonStyle.h"
 
@@ -37,12 +38,19 @@ void TovikStyledButton::animatePressed(bool down)
     m_animation->start();
 }
 
+void TovikStyledButton::setSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 QSize TovikStyledButton::sizeHint() const
 {
     const QMarginsF padding =
         m_kind == Kind::primary ? TovikPrimaryButtonStyle::padding() : TovikSecondaryButtonStyle::padding();
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + padding.left() + padding.right())),
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + TovikButtonPainter::symbolAdvance(m_symbol, font()) + padding.left() + padding.right())),
                  int(std::ceil(metrics.height() + padding.top() + padding.bottom())));
 }
 
@@ -50,7 +58,7 @@ void TovikStyledButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_kind == Kind::primary)
-        TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed);
+        TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed, m_symbol);
     else
-        TovikSecondaryButtonStyle::paint(painter, rect(), text(), m_pressed, RailView::colorSchemeFor(this));
+        TovikSecondaryButtonStyle::paint(painter, rect(), text(), m_pressed, RailView::colorSchemeFor(this), m_symbol);
 }

@@ -15,6 +15,9 @@ public:
     TovikStyledButton(Kind kind, const QString &text, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
+    // A symbol drawn before the title; none by default.
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
     // 0 released ... 1 pressed.
     double pressedProgress() const { return m_pressed; }
     QSize sizeHint() const override;
@@ -27,6 +30,7 @@ private:
     void animatePressed(bool down);
 
     Kind m_kind;
+    QString m_symbol;
     double m_pressed = 0;
     QVariantAnimation *m_animation;
 };

@@ -1,10 +1,445 @@
 #include "SettingsView.h"
 
+#include "SettingsAlertsPage.h"
+#include "SettingsAppearanceSection.h"
+#include "SettingsFeaturesSection.h"
+#include "SettingsGeneralPage.h"
+#include "SettingsGroup.h"
+#include "SettingsLabel.h"
+#include "SettingsNavigationButton.h"
+#include "SettingsPlaceholderPage.h"
+#include "SettingsProfilePage.h"
+#include "SettingsSectionCard.h"
+#include "SettingsStyle.h"
+#include "TovikSettingsLogo.h"
+#include "core/L10n.h"
+#include "core/TovikVersion.h"
+#include "platform/Preferences.h"
+#include "platform/SystemAppearance.h"
+#include "rail/RailView.h"
+#include "state/AppState.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QScrollArea *transparentScrollArea()
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    return area;
+}
+
+// The one-point line between the two columns.
+class ColumnLine final : public QWidget
+{
+public:
+    ColumnLine() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), SettingsStyle::resolved(TovikStyle::line(), this, 0.72));
+    }
+};
+
+// The navigation column's own surface.
+class NavigationColumn final : public QWidget
+{
+public:
+    NavigationColumn() { setFixedWidth(225); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), SettingsStyle::resolved(TovikStyle::surface(), this, 0.28));
+    }
+};
+
+} // namespace
+
 SettingsView::SettingsView(AppState &state, TovikUpdateController &updateController, QWidget *parent)
     : QWidget(parent), m_state(state), m_updateController(updateController)
 {
-    // The pages arrive with the settings themselves; until then the window
-    // opens empty.
-    Q_UNUSED(m_state)
-    Q_UNUSED(m_updateController)
+    setObjectName(QStringLiteral("settings"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildNavigation());
+    row->addWidget(new ColumnLine);
+    row->addWidget(buildContent(), 1);
+
+    connect(&m_state, &AppState::changed, this, &SettingsView::settingsChanged);
+    connect(&preferences(), &Preferences::valueChanged, this, &SettingsView::preferenceChanged);
+    if (SystemAppearance *appearance = m_state.ports().appearance)
+        connect(appearance, &SystemAppearance::changed, this, &SettingsView::applyColorScheme);
+    applyColorScheme();
+    showPage(false);
+}
+
+SettingsView::~SettingsView() = default;
+
+Preferences &SettingsView::preferences() const
+{
+    return *m_state.ports().preferences;
+}
+
+// MARK: Layout
+
+QWidget *SettingsView::buildNavigation()
+{
+    auto *column = new NavigationColumn;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+
+    // The header: the logo, the product and its version, "Settings".
+    auto *header = new QVBoxLayout;
+    const QMargins overhang = TovikSettingsLogo::overhang();
+    // The logo's box is 58 points, the tile 62 centred in it; what the
+    // shadow needs beyond the tile comes off the header's own margins.
+    header->setContentsMargins(18, 24, 18, 0);
+    header->setSpacing(8);
+    auto *logo = new TovikSettingsLogo;
+    logo->setObjectName(QStringLiteral("settings.logo"));
+    auto *logoRow = new QHBoxLayout;
+    logoRow->setContentsMargins(-overhang.left() - 2, -overhang.top() - 2, 0, -overhang.bottom() - 2);
+    logoRow->addWidget(logo);
+    logoRow->addStretch(1);
+    header->addLayout(logoRow);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_productName = new SettingsLabel(SettingsStyle::literal("Amvo"), 16, QFont::Bold, TovikStyle::PaletteColor::text);
+    names->addWidget(m_productName);
+    names->addWidget(
+        new SettingsLabel(TovikVersion::betaLabel(), 9, QFont::DemiBold, TovikStyle::PaletteColor::mutedText));
+    header->addLayout(names);
+    m_settingsTitle =
+        new SettingsLabel(SettingsStyle::literal("Settings"), 22, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_settingsTitle->setContentsMargins(0, 8, 0, 0);
+    header->addWidget(m_settingsTitle);
+    layout->addLayout(header);
+
+    // The page groups.
+    auto *groups = new QWidget;
+    auto *groupsLayout = new QVBoxLayout(groups);
+    groupsLayout->setContentsMargins(10, 2, 10, 20);
+    groupsLayout->setSpacing(18);
+    for (const TovikSettingsPages::NavigationGroup &group : TovikSettingsPages::navigationGroups()) {
+        auto *groupColumn = new QVBoxLayout;
+        groupColumn->setSpacing(6);
+        auto *title = new SettingsLabel(L10n::text(group.title, group.title), 12, QFont::Bold,
+                                        TovikStyle::PaletteColor::mutedText);
+        title->setContentsMargins(10, 0, 10, 0);
+        m_navigationGroupTitles.append({title, group.title});
+        groupColumn->addWidget(title);
+        for (TovikSettingsPage page : group.pages) {
+            auto *button = new SettingsNavigationButton(page);
+            connect(button, &QAbstractButton::clicked, this, [this, page] { setSelectedPage(page, true); });
+            m_navigationButtons.insert(page, button);
+            groupColumn->addWidget(button);
+        }
+        groupsLayout->addLayout(groupColumn);
+    }
+    groupsLayout->addStretch(1);
+    QScrollArea *scroll = transparentScrollArea();
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(groups);
+    groups->setAutoFillBackground(false);
+    layout->addWidget(scroll, 1);
+    return column;
+}
+
+QWidget *SettingsView::buildContent()
+{
+    m_contentScroll = transparentScrollArea();
+    m_contentScroll->setObjectName(QStringLiteral("settings.content"));
+    auto *holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(44, 0, 44, 46);
+    holderLayout->setSpacing(0);
+    m_contentColumn = new QWidget;
+    m_contentColumn->setObjectName(QStringLiteral("settings.column"));
+    // As wide as the page allows, not only as wide as its rows ask.
+    m_contentColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_contentLayout = new QVBoxLayout(m_contentColumn);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(26);
+    m_pageTitle = new SettingsLabel(QString(), 30, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_pageTitle->setObjectName(QStringLiteral("settings.pageTitle"));
+    m_pageTitle->setContentsMargins(0, 42, 0, 0);
+    m_contentLayout->addWidget(m_pageTitle);
+    // Leading, up to the page's width; the rest of the width stays empty.
+    auto *columnRow = new QHBoxLayout;
+    columnRow->setSpacing(0);
+    columnRow->addWidget(m_contentColumn, 1);
+    columnRow->addStretch(0);
+    holderLayout->addLayout(columnRow);
+    holderLayout->addStretch(1);
+    // Sized by hand: the page is as tall as its rows need at the column's
+    // width, and scrolls when that is taller than the window.
+    m_contentScroll->setWidgetResizable(false);
+    m_contentScroll->setWidget(holder);
+    m_contentScroll->viewport()->installEventFilter(this);
+    holder->installEventFilter(this);
+    return m_contentScroll;
+}
+
+bool SettingsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_contentScroll->viewport() && event->type() == QEvent::Resize)
+        || (watched == m_contentScroll->widget() && event->type() == QEvent::LayoutRequest)) {
+        // After the layouts have taken in the change.
+        QMetaObject::invokeMethod(this, &SettingsView::fitContent, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsView::fitContent()
+{
+    QWidget *holder = m_contentScroll->widget();
+    const int width = m_contentScroll->viewport()->width();
+    holder->layout()->activate();
+    const int needed = holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height();
+    holder->resize(width, std::max({needed, holder->sizeHint().height(), m_contentScroll->viewport()->height()}));
+}
+
+SettingsNavigationButton *SettingsView::navigationButton(TovikSettingsPage page) const
+{
+    return m_navigationButtons.value(page);
+}
+
+void SettingsView::setSelectedPage(TovikSettingsPage page, bool animated)
+{
+    m_selectedPage = page;
+    showPage(animated);
+    Q_EMIT selectedPageChanged(page);
+}
+
+void SettingsView::showPage(bool animated)
+{
+    for (auto entry = m_navigationButtons.cbegin(); entry != m_navigationButtons.cend(); ++entry)
+        entry.value()->setSelected(entry.key() == m_selectedPage);
+    m_pageTitle->setText(TovikSettingsPages::title(m_selectedPage));
+    if (m_pageContent) {
+        m_contentLayout->removeWidget(m_pageContent);
+        m_pageContent->hide();
+        m_pageContent->deleteLater();
+    }
+    QWidget *content = makePage(m_selectedPage);
+    content->setObjectName(QStringLiteral("page.") + rawValue(m_selectedPage));
+    m_pageContent = content;
+    m_contentLayout->addWidget(content);
+    // Shown now rather than at the next turn of the event loop, so the
+    // page's size is known at once.
+    content->show();
+    m_contentColumn->setMaximumWidth(TovikSettingsPages::contentMaximumWidth(m_selectedPage));
+    fitContent();
+    m_contentScroll->verticalScrollBar()->setValue(0);
+
+    const SystemAppearance *appearance = m_state.ports().appearance;
+    if (animated && !(appearance && appearance->prefersReducedMotion())) {
+        auto *effect = new QGraphicsOpacityEffect(content);
+        content->setGraphicsEffect(effect);
+        auto *fade = new QPropertyAnimation(effect, "opacity", content);
+        fade->setDuration(TovikStyle::contentSwap().durationMilliseconds());
+        fade->setEasingCurve(TovikStyle::contentSwap().easingCurve());
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        // Once shown, the page paints directly again.
+        connect(fade, &QPropertyAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+QWidget *SettingsView::makePage(TovikSettingsPage page)
+{
+    // A section card inside a titled group, as several pages show.
+    const auto section = [](const QString &title, QWidget *content, bool wide = false) {
+        auto *card = new SettingsSectionCard(wide);
+        card->rows()->addWidget(content);
+        return new SettingsGroup(title, card);
+    };
+    switch (page) {
+    case TovikSettingsPage::general: return new SettingsGeneralPage(*this);
+    case TovikSettingsPage::profile: return new SettingsProfilePage;
+    case TovikSettingsPage::appearance:
+        return section(QStringLiteral("Appearance"), new SettingsAppearanceSection(*this));
+    case TovikSettingsPage::tabs:
+        return section(QStringLiteral("Visible Features"), new SettingsFeaturesSection(*this), true);
+    case TovikSettingsPage::alerts: return new SettingsAlertsPage(*this);
+    // Pages still to come say so in their own group.
+    case TovikSettingsPage::updates: return new SettingsPlaceholderPage(QStringLiteral("Updates"));
+    case TovikSettingsPage::soundscapes: return new SettingsPlaceholderPage(QStringLiteral("Audio"));
+    case TovikSettingsPage::appleApps: return new SettingsPlaceholderPage(QStringLiteral("System Access"));
+    case TovikSettingsPage::wallpapers: return new SettingsPlaceholderPage(QStringLiteral("Desktop"));
+    case TovikSettingsPage::localData: return new SettingsPlaceholderPage(QStringLiteral("Local Holding Areas"));
+    }
+    return new QWidget;
+}
+
+// MARK: Stored settings
+
+QString SettingsView::appearanceModeRaw() const
+{
+    return preferences().string(TovikAppearanceModes::settingKey).value_or(QStringLiteral("system"));
+}
+
+void SettingsView::setAppearanceModeRaw(const QString &raw)
+{
+    preferences().setValue(TovikAppearanceModes::settingKey, raw);
+}
+
+QString SettingsView::themeRaw() const
+{
+    return preferences().string(TovikThemes::settingKey).value_or(QStringLiteral("default"));
+}
+
+void SettingsView::setThemeRaw(const QString &raw)
+{
+    preferences().setValue(TovikThemes::settingKey, raw);
+}
+
+QString SettingsView::heroColorHex() const
+{
+    return preferences().string(heroColorKey).value_or(TovikStyle::defaultHeroColorHex);
+}
+
+void SettingsView::setHeroColorHex(const QString &hex)
+{
+    preferences().setValue(heroColorKey, hex);
+}
+
+std::optional<TovikColorScheme> SettingsView::preferredColorScheme() const
+{
+    const TovikTheme theme = fromRawValue<TovikTheme>(themeRaw()).value_or(TovikTheme::default_);
+    const TovikAppearanceMode mode =
+        fromRawValue<TovikAppearanceMode>(appearanceModeRaw()).value_or(TovikAppearanceMode::system);
+    return TovikColorSchemes::preferred(theme, mode);
+}
+
+TovikColorScheme SettingsView::colorScheme() const
+{
+    return preferredColorScheme().value_or(TovikColorSchemes::system(m_state.ports().appearance));
+}
+
+void SettingsView::applyColorScheme()
+{
+    setProperty(RailView::colorSchemeProperty, int(colorScheme()));
+    // Labels and blocks resolve their colours when they paint.
+    update();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->update();
+}
+
+// MARK: Language
+
+AppLanguage SettingsView::appLanguage() const
+{
+    return AppLanguages::current(&preferences());
+}
+
+void SettingsView::setAppLanguage(AppLanguage language)
+{
+    AppLanguages::save(language, preferences());
+    preferences().setValue(AppLanguages::settingKey, rawValue(language));
+    m_languageRestartRequired = true;
+    Q_EMIT settingsChanged();
+}
+
+void SettingsView::retranslate()
+{
+    for (auto entry = m_navigationButtons.cbegin(); entry != m_navigationButtons.cend(); ++entry)
+        entry.value()->retranslate();
+    for (const auto &[label, english] : m_navigationGroupTitles)
+        label->setText(L10n::text(english, english));
+    // Pages are rebuilt in the new language; their state lives in the model.
+    showPage(false);
+}
+
+void SettingsView::preferenceChanged(const QString &key)
+{
+    if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey || key == heroColorKey)
+        applyColorScheme();
+    if (key == AppLanguages::settingKey)
+        retranslate();
+    Q_EMIT settingsChanged();
+}
+
+// MARK: Shared switches and actions
+
+bool SettingsView::wallpaperAllDisplays() const
+{
+    return m_state.wallpaperApplyToAllDisplays();
+}
+
+void SettingsView::setWallpaperAllDisplays(bool on)
+{
+    m_state.setWallpaperApplyToAllDisplays(on);
+}
+
+bool SettingsView::minimizeAllAppsButton() const
+{
+    return m_state.showMinimizeAllAppsButton();
+}
+
+void SettingsView::setMinimizeAllAppsButton(bool on)
+{
+    m_state.setShowMinimizeAllAppsButton(on);
+}
+
+bool SettingsView::isModuleVisible(RailModule module) const
+{
+    return !m_state.hiddenRailModules().contains(module);
+}
+
+void SettingsView::setModuleVisible(RailModule module, bool visible)
+{
+    m_state.setRailModule(module, visible);
+    // A refused hide publishes nothing; the switch still has to read on.
+    Q_EMIT settingsChanged();
+}
+
+void SettingsView::refreshAllModuleData()
+{
+    m_state.refreshCalendarEvents();
+    m_state.refreshReminders();
+    m_state.refreshAppleNoteFolders(true);
+    m_state.refreshAppleNotes(false);
+    m_state.refreshNowPlaying();
+    m_state.refreshTodayWeather(true);
+    m_state.refreshPrayerTimesIfNeeded();
+}
+
+// MARK: Painting
+
+void SettingsView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const TovikColorScheme scheme = colorScheme();
+    // The window's material (no desktop blur here: an opaque base under the
+    // translucent material), then the application's chrome colour.
+    painter.fillRect(rect(), scheme == TovikColorScheme::dark ? QColor(0x1c, 0x1d, 0x20) : QColor(0xf2, 0xf3, 0xf5));
+    painter.fillRect(rect(), LiquidGlassSurface::materialColor(scheme == TovikColorScheme::dark
+                                                                   ? TovikGlassMaterial::hudWindow
+                                                                   : TovikGlassMaterial::popover,
+                                                               scheme));
+    painter.fillRect(rect(), TovikStyle::appChrome().resolved(scheme));
 }

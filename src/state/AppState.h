@@ -307,6 +307,7 @@ public:
     QuranAudioManager &quranAudioManager() const { return *m_quranAudioManager; }
     SoundscapeAudioManager &soundscapeAudioManager() const { return *m_soundscapeAudioManager; }
     NotesService &notesService() const { return *m_notesService; }
+    NotificationService &notificationService() const { return *m_notificationService; }
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 

@@ -1,5 +1,6 @@
 #include "TovikAppearanceMode.h"
 
+#include "core/L10n.h"
 #include "platform/Preferences.h"
 
 namespace TovikAppearanceModes {
@@ -13,6 +14,17 @@ TovikAppearanceMode current(const Preferences *preferences)
     const std::optional<QString> stored = preferences->string(settingKey);
     return stored ? fromRawValue<TovikAppearanceMode>(*stored).value_or(TovikAppearanceMode::system)
                   : TovikAppearanceMode::system;
+}
+
+QString title(TovikAppearanceMode mode)
+{
+    QString english;
+    switch (mode) {
+    case TovikAppearanceMode::system: english = QStringLiteral("Follow System"); break;
+    case TovikAppearanceMode::dark: english = QStringLiteral("Dark"); break;
+    case TovikAppearanceMode::light: english = QStringLiteral("Light"); break;
+    }
+    return L10n::text(english, english);
 }
 
 } // namespace TovikAppearanceModes

@@ -19,6 +19,9 @@ namespace TovikAppearanceModes {
 
 inline const QString settingKey = QStringLiteral("tovikAppearanceMode");
 
+// The localised name of a mode.
+QString title(TovikAppearanceMode mode);
+
 // What "tovikAppearanceMode" holds; anything unknown follows the system.
 TovikAppearanceMode current(const Preferences *preferences = nullptr);
 

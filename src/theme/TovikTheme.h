@@ -2,6 +2,7 @@
 
 #include "core/RawEnum.h"
 
+#include <QColor>
 #include <QString>
 
 class Preferences;
@@ -24,7 +25,16 @@ inline const QString settingKey = QStringLiteral("tovikTheme");
 // Without preferences, the standard ones.
 TovikTheme current(const Preferences *preferences = nullptr);
 
+// The localised name of a theme.
+QString title(TovikTheme theme);
+
 // The localised one-line description shown beside the theme's name.
 QString detail(TovikTheme theme);
+
+// The theme's accent: active controls, the primary button, the settings
+// logo's tint. heroColor serves heroLight, whose accent is the hero colour.
+QColor accent(TovikTheme theme, const QColor &heroColor);
+// The accent of the current theme and hero colour, read on every call.
+QColor accent();
 
 } // namespace TovikThemes

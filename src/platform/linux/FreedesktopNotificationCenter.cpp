@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/SystemWakeMonitor.h"
 
+#include "BuildInfo.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -140,7 +142,8 @@ void FreedesktopNotificationCenter::notify(const Posting &posting)
         hints.insert(QStringLiteral("sound-name"), soundName);
     else
         hints.insert(QStringLiteral("suppress-sound"), true);
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("amvo"));
+    // The installed desktop entry, so the server shows our name and icon.
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(BuildInfo::desktopEntry));
     const QString body = m_bodyMarkup.value_or(false) ? escapedBody(request.body) : request.body;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call << QStringLiteral("Amvo") << uint(0) << QString() << request.title << body << QStringList() << hints

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+class SettingsLabel;
+class SettingsSymbol;
+class TovikStyledButton;
+
+// A boxed row that asks for an access: a tinted symbol tile, a title and a
+// detail, a request button and a settings button that opens where the
+// access is granted.
+class PermissionActionRow : public QWidget
+{
+    Q_OBJECT
+public:
+    PermissionActionRow(const QString &title, const QString &detail, const QString &symbol, const QColor &tint,
+                        const QString &requestTitle, std::function<void()> requestAction,
+                        std::function<void()> settingsAction, QWidget *parent = nullptr);
+
+    void setDetail(const QString &detail);
+    SettingsLabel *titleLabel() const { return m_title; }
+    SettingsLabel *detailLabel() const { return m_detail; }
+    TovikStyledButton *requestButton() const { return m_request; }
+    TovikStyledButton *settingsButton() const { return m_settings; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SettingsSymbol *m_icon;
+    SettingsLabel *m_title;
+    SettingsLabel *m_detail;
+    TovikStyledButton *m_request;
+    TovikStyledButton *m_settings;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "theme/TovikTheme.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QColorDialog;
+class QPushButton;
+class SegmentedControl;
+class SettingsLabel;
+class SettingsThemeCard;
+class SettingsView;
+
+// How the windows follow the desktop's appearance, the edge handle, the
+// colour theme and, under Hero Light, the hero colour. Every control
+// writes at once.
+class SettingsAppearanceSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsAppearanceSection(SettingsView &view, QWidget *parent = nullptr);
+    ~SettingsAppearanceSection() override;
+
+    // The hero colour as stored ("#0D6CE8" when absent).
+    QColor heroColor() const;
+    // Stores a chosen colour as "#RRGGBB"; a colour without an sRGB form
+    // writes the stored text back unchanged.
+    void setHeroColor(const QColor &color);
+    // The colour well's dialog; opened by the well, kept while the page
+    // lives.
+    QColorDialog *colorDialog();
+
+private:
+    QWidget *header(const QString &symbol, const QString &title, SettingsLabel *&value);
+    void refresh();
+
+    SettingsView &m_view;
+    SettingsLabel *m_modeTitle = nullptr;
+    SegmentedControl *m_mode = nullptr;
+    QCheckBox *m_edgeHandle = nullptr;
+    SettingsLabel *m_themeTitle = nullptr;
+    QList<SettingsThemeCard *> m_themeCards;
+    QWidget *m_heroRow = nullptr;
+    QPushButton *m_heroWell = nullptr;
+    QPointer<QColorDialog> m_colorDialog;
+};

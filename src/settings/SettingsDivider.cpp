@@ -1,0 +1,23 @@
+#include "SettingsDivider.h"
+
+#include "SettingsStyle.h"
+#include "theme/TovikStyle.h"
+
+#include <QPainter>
+
+SettingsDivider::SettingsDivider(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect line = rect();
+    if (layoutDirection() == Qt::RightToLeft)
+        line.setRight(line.right() - leadingInset);
+    else
+        line.setLeft(line.left() + leadingInset);
+    painter.fillRect(line, SettingsStyle::resolved(TovikStyle::line(), this, 0.72));
+}

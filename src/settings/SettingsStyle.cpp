@@ -1,0 +1,50 @@
+#include "SettingsStyle.h"
+
+#include "core/L10n.h"
+#include "rail/RailView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace SettingsStyle {
+
+TovikColorScheme scheme(const QWidget *widget)
+{
+    return RailView::colorSchemeFor(widget);
+}
+
+QColor resolved(const TovikAdaptiveColor &color, const QWidget *widget, double opacity)
+{
+    QColor result = color.resolved(scheme(widget));
+    result.setAlphaF(float(result.alphaF() * opacity));
+    return result;
+}
+
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    QFont result;
+    result.setPixelSize(pixelSize);
+    result.setWeight(weight);
+    return result;
+}
+
+void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, const QColor &fill,
+                       const QColor &stroke, double strokeWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = stroke.isValid() ? strokeWidth / 2 : 0;
+    QPainterPath path;
+    path.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter.fillPath(path, fill);
+    if (stroke.isValid())
+        painter.strokePath(path, QPen(stroke, strokeWidth));
+    painter.restore();
+}
+
+QString literal(const char *key)
+{
+    return L10n::literal(QString::fromUtf8(key));
+}
+
+} // namespace SettingsStyle

@@ -1,0 +1,72 @@
+// Renders every page of the settings window on the real state with fake
+// ports, in English and in Arabic (right to left), into the folder given as
+// the first argument. Run offscreen by scripts/settings-screenshots.
+#include "settings/SettingsView.h"
+
+#include "FakePlatform.h"
+#include "TempHome.h"
+#include "app/TovikUpdateController.h"
+#include "core/RailLayout.h"
+#include "state/AppState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget &window, const QString &path)
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool renderPages(const QString &folder, const QString &language)
+{
+    FakePlatform platform;
+    platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
+    if (language == u"arabic") {
+        platform.preferences.setValue(QStringLiteral("appLanguage"), language);
+        platform.preferences.setValue(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("ar")});
+    }
+    QApplication::setLayoutDirection(language == u"arabic" ? Qt::RightToLeft : Qt::LeftToRight);
+    AppState state(platform.ports());
+    TovikUpdateController updates;
+    bool ok = true;
+    const QString suffix = language == u"arabic" ? QStringLiteral("-ar") : QString();
+    for (TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+        SettingsView view(state, updates);
+        view.setFixedSize(860, 640);
+        view.show();
+        view.setSelectedPage(page);
+        ok = save(view, folder + u'/' + rawValue(page) + suffix + u".png") && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // The state's records go to a home of their own, never the user's.
+    TempHome home;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder> [english|arabic]\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    // One language per run: the fixed control labels follow the language
+    // the process started with.
+    const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("english");
+    QDir().mkpath(folder);
+    return renderPages(folder, language) ? 0 : 1;
+}

@@ -1,0 +1,177 @@
+#include "SettingsFixture.h"
+
+#include "settings/SettingsNavigationButton.h"
+#include "settings/TovikSettingsLogo.h"
+#include "settings/TovikSettingsPage.h"
+#include "core/AppLanguage.h"
+
+#include "rail/RailView.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+using Page = TovikSettingsPage;
+
+class SettingsViewTest : public SettingsFixture
+{};
+
+TEST(TovikSettingsPageTest, PagesParseExactlyAndTheNavigationListsAlertsBeforeSoundscapes)
+{
+    EXPECT_EQ(fromRawValue<Page>(u"tabs"), Page::tabs);
+    EXPECT_EQ(fromRawValue<Page>(u"Tabs"), std::nullopt);
+    EXPECT_EQ(fromRawValue<Page>(u""), std::nullopt);
+
+    QList<Page> listed;
+    QStringList groups;
+    for (const auto &group : TovikSettingsPages::navigationGroups()) {
+        groups.append(group.title);
+        listed.append(group.pages);
+    }
+    EXPECT_EQ(groups, (QStringList{"Personal", "Integrations", "Storage"}));
+    EXPECT_EQ(listed, (QList<Page>{Page::general, Page::updates, Page::profile, Page::appearance, Page::tabs,
+                                   Page::alerts, Page::soundscapes, Page::appleApps, Page::wallpapers,
+                                   Page::localData}));
+    EXPECT_EQ(TovikSettingsPages::contentMaximumWidth(Page::tabs), 650);
+    for (Page page : allCases<Page>()) {
+        if (page != Page::tabs) {
+            EXPECT_EQ(TovikSettingsPages::contentMaximumWidth(page), 560) << qPrintable(rawValue(page));
+        }
+    }
+}
+
+TEST_F(SettingsViewTest, NavigationSwitchesPageTitleAndHighlightAndEveryPageIsRouted)
+{
+    SettingsView &settings = open();
+    EXPECT_EQ(settings.selectedPage(), Page::general);
+    for (Page page : allCases<Page>()) {
+        click(QStringLiteral("nav.") + rawValue(page));
+        EXPECT_EQ(settings.selectedPage(), page);
+        ASSERT_NE(settings.pageContent(), nullptr);
+        EXPECT_EQ(settings.pageContent()->objectName(), QStringLiteral("page.") + rawValue(page));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("settings.pageTitle"))->text(), TovikSettingsPages::title(page));
+        for (Page other : allCases<Page>())
+            EXPECT_EQ(settings.navigationButton(other)->isSelected(), other == page);
+        EXPECT_LE(find(QStringLiteral("settings.column"))->width(), TovikSettingsPages::contentMaximumWidth(page));
+    }
+    // A new view opens on General whatever was shown before.
+    view = std::make_unique<SettingsView>(*state, updates);
+    EXPECT_EQ(view->selectedPage(), Page::general);
+}
+
+TEST_F(SettingsViewTest, ColorSchemeFollowsThemeThenModeThenDesktop)
+{
+    struct Case
+    {
+        const char *theme;
+        const char *mode;
+        std::optional<TovikColorScheme> expected;
+    };
+    const Case cases[] = {
+        {"heroLight", "dark", TovikColorScheme::light}, {"activeDark", "light", TovikColorScheme::dark},
+        {"default", "dark", TovikColorScheme::dark},    {"flatOlive", "light", TovikColorScheme::light},
+        {"default", "Dark", std::nullopt},              {"default", "system", std::nullopt},
+        {"noSuchTheme", "dark", TovikColorScheme::dark}, {"", "light", TovikColorScheme::light},
+    };
+    SettingsView &settings = open();
+    platform.appearance.setPrefersDark(true);
+    for (const Case &c : cases) {
+        settings.setThemeRaw(QString::fromUtf8(c.theme));
+        settings.setAppearanceModeRaw(QString::fromUtf8(c.mode));
+        EXPECT_EQ(settings.preferredColorScheme(), c.expected) << c.theme << " " << c.mode;
+        EXPECT_EQ(settings.colorScheme(), c.expected.value_or(TovikColorScheme::dark));
+        EXPECT_EQ(settings.property(RailView::colorSchemeProperty).toInt(), int(settings.colorScheme()));
+    }
+}
+
+TEST_F(SettingsViewTest, ChoosingALanguageSavesItForTheNextStartEvenWhenUnchanged)
+{
+    SettingsView &settings = open({{"appLanguage", "en"}});
+    EXPECT_EQ(settings.appLanguage(), AppLanguage::system);
+    EXPECT_FALSE(settings.languageRestartRequired());
+
+    settings.setAppLanguage(AppLanguage::system);
+    EXPECT_TRUE(settings.languageRestartRequired());
+    EXPECT_EQ(platform.preferences.value("appLanguage"), QJsonValue("system"));
+    EXPECT_FALSE(platform.preferences.contains(AppLanguages::preferredLanguagesKey));
+
+    settings.setAppLanguage(AppLanguage::arabic);
+    EXPECT_EQ(platform.preferences.value("appLanguage"), QJsonValue("arabic"));
+    EXPECT_EQ(platform.preferences.stringList(AppLanguages::preferredLanguagesKey), QStringList{"ar"});
+    // The window's own texts follow at once.
+    EXPECT_EQ(settings.navigationButton(Page::general)->findChild<QLabel *>()->text(),
+              TovikSettingsPages::title(Page::general));
+    EXPECT_NE(TovikSettingsPages::title(Page::general), QStringLiteral("General"));
+}
+
+TEST_F(SettingsViewTest, RefusedHideOfTheLastVisibleModuleLeavesItVisible)
+{
+    QJsonArray hidden;
+    for (RailModule module : allCases<RailModule>()) {
+        if (module != RailModule::focus)
+            hidden.append(rawValue(module));
+    }
+    SettingsView &settings = open({{"hiddenRailModules", hidden}});
+    ASSERT_EQ(state->visibleRailModules(), QList<RailModule>{RailModule::focus});
+    settings.setModuleVisible(RailModule::focus, false);
+    EXPECT_TRUE(settings.isModuleVisible(RailModule::focus));
+    EXPECT_EQ(state->visibleRailModules(), QList<RailModule>{RailModule::focus});
+}
+
+TEST_F(SettingsViewTest, RefreshAllSkipsHiddenModulesAndAsksVisibleOnes)
+{
+    QJsonArray hidden;
+    for (RailModule module : allCases<RailModule>()) {
+        if (module != RailModule::focus)
+            hidden.append(rawValue(module));
+    }
+    SettingsView &settings = open({{"hiddenRailModules", hidden}});
+    const int before = platform.eventStore.eventQueries;
+    settings.refreshAllModuleData();
+    QApplication::processEvents();
+    EXPECT_EQ(platform.eventStore.eventQueries, before) << "the calendar is hidden: no work";
+
+    state->setRailModule(RailModule::calendar, true);
+    const int shown = platform.eventStore.eventQueries;
+    settings.refreshAllModuleData();
+    EXPECT_GT(platform.eventStore.eventQueries, shown);
+}
+
+TEST(TovikSettingsLogoTest, IconComesFromTheFirstResourceThatDecodes)
+{
+    QTemporaryDir folder;
+    const QString corrupt = folder.filePath("AmvoLogo.png");
+    QFile file(corrupt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\nnot really a picture");
+    file.close();
+
+    EXPECT_EQ(TovikSettingsLogo::loadAppIcon({folder.filePath("missing.png")}), std::nullopt);
+    EXPECT_EQ(TovikSettingsLogo::loadAppIcon({corrupt}), std::nullopt);
+    const auto icon = TovikSettingsLogo::loadAppIcon({folder.filePath("missing.png"), corrupt, ":/AmvoIcon.svg"});
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->isNull());
+    // The application's own artwork is in the resources.
+    ASSERT_TRUE(TovikSettingsLogo::appIcon());
+
+    // Without any icon the tile draws the monogram on the glass.
+    TovikSettingsLogo logo;
+    logo.setIcon(std::nullopt);
+    logo.resize(logo.sizeHint());
+    const QImage drawn = logo.grab().toImage();
+    const QMargins room = TovikSettingsLogo::overhang();
+    const QRect tile(room.left(), room.top(), 62, 62);
+    int white = 0;
+    for (int y = tile.top(); y < tile.bottom(); ++y) {
+        for (int x = tile.left(); x < tile.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            white += pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240 && pixel.alpha() > 240;
+        }
+    }
+    EXPECT_GT(white, 40) << "the white letter";
+}
+
+} // namespace

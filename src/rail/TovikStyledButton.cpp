@@ -57,6 +57,9 @@ QSize TovikStyledButton::sizeHint() const
 void TovikStyledButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // A button that cannot be pressed reads as such.
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     if (m_kind == Kind::primary)
         TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed, m_symbol);
     else

@@ -1,5 +1,7 @@
 #include "ModuleCards.h"
 
+#include "NowPlayingCard.h"
+#include "RemindersCard.h"
 #include "rail/ModuleCardFactory.h"
 
 namespace ModuleCards {
@@ -18,8 +20,8 @@ QWidget *create(RailModule module, AppState &state, QWidget *parent)
     case RailModule::links: return nullptr;
     case RailModule::fileTray: return nullptr;
     case RailModule::wallpapers: return nullptr;
-    case RailModule::reminders: return nullptr;
-    case RailModule::nowPlaying: return nullptr;
+    case RailModule::reminders: return new RemindersCard(state, parent);
+    case RailModule::nowPlaying: return new NowPlayingCard(state, parent);
     }
     return nullptr;
 }

@@ -78,13 +78,7 @@ QRectF ToolStrip::glassRect() const
 
 void ToolStrip::refreshModules(AppState &state)
 {
-    state.refreshCalendarEvents();
-    state.refreshReminders();
-    state.refreshAppleNoteFolders(true);
-    state.refreshAppleNotes(true);
-    state.refreshNowPlaying();
-    state.refreshTodayWeather(true);
-    state.refreshPrayerTimesIfNeeded();
+    state.refreshAllModules();
 }
 
 void ToolStrip::rebuild(bool animated)

@@ -26,6 +26,7 @@
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -346,7 +347,26 @@ TovikColorScheme SettingsView::colorScheme() const
 
 void SettingsView::applyColorScheme()
 {
-    setProperty(RailView::colorSchemeProperty, int(colorScheme()));
+    const TovikColorScheme scheme = colorScheme();
+    setProperty(RailView::colorSchemeProperty, int(scheme));
+    // The desktop's own controls (menus, sliders, check boxes) in the
+    // window's scheme, whatever the desktop's palette is.
+    QPalette palette = QApplication::palette();
+    const QColor text = TovikStyle::text().resolved(scheme);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    if (scheme == TovikColorScheme::dark) {
+        palette.setColor(QPalette::Window, QColor(0x2a, 0x2b, 0x2f));
+        palette.setColor(QPalette::Base, QColor(0x23, 0x24, 0x28));
+        palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2d, 0x31));
+        palette.setColor(QPalette::Button, QColor(0x3a, 0x3b, 0x40));
+        palette.setColor(QPalette::Light, QColor(0x4a, 0x4b, 0x50));
+        palette.setColor(QPalette::Midlight, QColor(0x40, 0x41, 0x46));
+        palette.setColor(QPalette::Mid, QColor(0x30, 0x31, 0x35));
+        palette.setColor(QPalette::Dark, QColor(0x18, 0x19, 0x1c));
+    }
+    setPalette(palette);
     // Labels and blocks resolve their colours when they paint.
     update();
     for (QWidget *child : findChildren<QWidget *>())

@@ -239,8 +239,9 @@ public:
     void captureRecentScreenshotIfNeeded();
     void showClipboardPulse();
 
-    // Saved links. An address that is no web address is ignored.
-    void addLink(const QString &title, const QString &url);
+    // Saved links. False, and nothing saved, when the address is no http or
+    // https address with a host, so the card can say so.
+    bool addLink(const QString &title, const QString &url);
     void deleteLink(const SavedLink &link);
 
     // Web search: opens the selected provider's result page in the browser.

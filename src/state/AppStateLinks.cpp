@@ -46,13 +46,14 @@ std::optional<QString> AppState::normalizedWebURL(const QString &text)
     return prefixed;
 }
 
-void AppState::addLink(const QString &title, const QString &url)
+bool AppState::addLink(const QString &title, const QString &url)
 {
     const std::optional<QString> normalized = normalizedWebURL(url);
     if (!normalized)
-        return;
+        return false;
     insertLink(SavedLink{QUuid::createUuid(), title, *normalized, m_clock.now(), true});
     persist();
+    return true;
 }
 
 void AppState::insertLink(const SavedLink &link)

@@ -27,4 +27,9 @@ public:
         state.m_remoteMessageFeedURL = [feedURL] { return feedURL; };
         state.m_buildNumberText = std::move(build);
     }
+    // The wallpaper pick draws from this instead of the system generator.
+    static void setWallpaperRandom(AppState &state, std::function<quint32(quint32)> random)
+    {
+        state.m_wallpaperRandom = std::move(random);
+    }
 };

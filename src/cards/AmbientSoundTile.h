@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/SoundscapeTrack.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CardButton;
+class QSlider;
+
+// One ambient loop in the mixer: a button that switches it on or off and,
+// while it plays, its volume slider.
+class AmbientSoundTile : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int sliderSteps = 1000;
+
+    AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent = nullptr);
+
+    const SoundscapeTrack &sound() const { return m_sound; }
+    bool isActive() const { return m_active; }
+    // Shows the state without announcing anything.
+    void showState(bool active, double volume);
+
+    CardButton *toggleButton() const { return m_toggle; }
+    QSlider *slider() const { return m_slider; }
+
+Q_SIGNALS:
+    void toggled();
+    // 0 ... 1, as the slider is moved.
+    void volumeChanged(double volume);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SoundscapeTrack m_sound;
+    bool m_active = false;
+    CardButton *m_toggle;
+    QSlider *m_slider;
+};

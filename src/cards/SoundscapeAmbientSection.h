@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AmbientSoundTile;
+class AppState;
+class CardButton;
+class CardText;
+class QuranAudioManager;
+class SoundscapeAudioManager;
+struct SoundscapeMix;
+struct SoundscapeTrack;
+
+// The ambient mixer: the preset mixes and a clear button, a grid of the
+// loops with their volumes, and the last failure to start one. Starting
+// anything here stops the radio first, so the two never play together.
+class SoundscapeAmbientSection : public QWidget
+{
+    Q_OBJECT
+public:
+    SoundscapeAmbientSection(AppState &state, QuranAudioManager &radio, SoundscapeAudioManager &ambient,
+                             QWidget *parent = nullptr);
+
+    void chooseMix(const SoundscapeMix &mix);
+    void clear();
+    void toggle(const SoundscapeTrack &track);
+
+    const QList<CardButton *> &mixButtons() const { return m_mixButtons; }
+    CardButton *clearButton() const { return m_clear; }
+    const QList<AmbientSoundTile *> &tiles() const { return m_tiles; }
+    CardText *errorText() const { return m_error; }
+
+private:
+    void refresh();
+
+    AppState &m_state;
+    QuranAudioManager &m_radio;
+    SoundscapeAudioManager &m_ambient;
+    QList<CardButton *> m_mixButtons;
+    CardButton *m_clear;
+    QList<AmbientSoundTile *> m_tiles;
+    CardText *m_error;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class CardButton;
+
+// A collapsible section of the Soundscapes card: a header row with the
+// section's symbol, title and a chevron, and the content below it while
+// open. Sections start closed.
+class SoundscapeDisclosure : public QWidget
+{
+    Q_OBJECT
+public:
+    // title is the localisation key and English text.
+    SoundscapeDisclosure(const QString &title, const QString &symbol, QWidget *content, QWidget *parent = nullptr);
+
+    bool isExpanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    CardButton *header() const { return m_header; }
+    QWidget *content() const { return m_content; }
+
+private:
+    QString m_title;
+    bool m_expanded = false;
+    CardButton *m_header;
+    QWidget *m_content;
+};

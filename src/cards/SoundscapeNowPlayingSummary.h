@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class AppState;
+class CardButton;
+class CardText;
+class QuranAudioManager;
+class SoundscapeAudioManager;
+
+// The compact row at the top of the Soundscapes card for the application's
+// own audio: what the radio or the ambient loops play, and one button that
+// pauses or resumes it (the radio before the loops).
+class SoundscapeNowPlayingSummary : public QWidget
+{
+    Q_OBJECT
+public:
+    SoundscapeNowPlayingSummary(AppState &state, QuranAudioManager &radio, SoundscapeAudioManager &ambient,
+                                QWidget *parent = nullptr);
+
+    CardButton *button() const { return m_button; }
+    CardText *titleText() const { return m_title; }
+    CardText *subtitleText() const { return m_subtitle; }
+
+    void press();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    AppState &m_state;
+    QuranAudioManager &m_radio;
+    SoundscapeAudioManager &m_ambient;
+    CardButton *m_button;
+    CardText *m_title;
+    CardText *m_subtitle;
+};

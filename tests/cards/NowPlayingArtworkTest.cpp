@@ -1,0 +1,144 @@
+// Artwork of the now-playing hero: decoded off the interface thread at the
+// size shown, from local files, data: addresses and https only, capped, and
+// kept for the next ask.
+#include "cards/NowPlayingArtwork.h"
+
+#include "WaitFor.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray png(QColor colour, QSize size = QSize(400, 300))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct NowPlayingArtworkTest : testing::Test
+{
+    void SetUp() override { NowPlayingArtwork::clearCache(); }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.path() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Loads and waits for the answer; answered tells whether one came.
+    QImage load(const QUrl &url, bool *answered = nullptr)
+    {
+        std::optional<QImage> result;
+        artwork.load(url, QSize(100, 100), &receiver, [&](const QImage &image) { result = image; });
+        const bool came = waitFor([&] { return result.has_value(); }, 5000);
+        if (answered)
+            *answered = came;
+        return result.value_or(QImage());
+    }
+
+    QTemporaryDir folder;
+    QObject receiver;
+    NowPlayingArtwork artwork{nullptr};
+};
+
+TEST_F(NowPlayingArtworkTest, LocalPicturesAreDecodedAtTheSizeShownAndKept)
+{
+    const QString path = write(QStringLiteral("art.png"), png(Qt::red));
+    const QImage image = load(QUrl::fromLocalFile(path));
+    ASSERT_FALSE(image.isNull());
+    // Covers 100 x 100 without keeping the full 400 x 300.
+    EXPECT_EQ(image.size(), QSize(133, 100));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+
+    // Kept: the next ask answers at once.
+    bool immediate = false;
+    artwork.load(QUrl::fromLocalFile(path), QSize(100, 100), &receiver, [&](const QImage &) { immediate = true; });
+    EXPECT_TRUE(immediate);
+
+    // The same name with a new picture is a new picture.
+    QFile::remove(path);
+    write(QStringLiteral("art.png"), png(Qt::blue, QSize(200, 200)));
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    EXPECT_EQ(load(QUrl::fromLocalFile(path)).pixelColor(10, 10), QColor(Qt::blue));
+}
+
+TEST_F(NowPlayingArtworkTest, WhatCannotBeShownGivesThePlaceholder)
+{
+    const QString pipe = folder.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile huge(folder.path() + QStringLiteral("/huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(png(Qt::green));
+    ASSERT_TRUE(huge.resize(NowPlayingArtwork::maximumBytes + 1));
+    huge.close();
+
+    const struct
+    {
+        const char *name;
+        QUrl url;
+    } cases[] = {
+        {"missing file", QUrl::fromLocalFile(folder.path() + QStringLiteral("/none.png"))},
+        {"not a picture", QUrl::fromLocalFile(write(QStringLiteral("notes.txt"), "just some text"))},
+        {"a pipe", QUrl::fromLocalFile(pipe)},
+        {"a folder", QUrl::fromLocalFile(folder.path())},
+        {"over the cap", QUrl::fromLocalFile(huge.fileName())},
+        {"plain http", QUrl(QStringLiteral("http://127.0.0.1:9/art.png"))},
+        {"https without a network", QUrl(QStringLiteral("https://127.0.0.1:9/art.png"))},
+        {"another scheme", QUrl(QStringLiteral("ftp://example.org/art.png"))},
+    };
+    for (const auto &c : cases) {
+        bool answered = false;
+        EXPECT_TRUE(load(c.url, &answered).isNull()) << c.name;
+        EXPECT_TRUE(answered) << c.name;
+    }
+}
+
+TEST_F(NowPlayingArtworkTest, DataAddressesAreDecoded)
+{
+    const QUrl url(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::darkGreen).toBase64()));
+    EXPECT_EQ(load(url).pixelColor(5, 5), QColor(Qt::darkGreen));
+    EXPECT_TRUE(load(QUrl(QStringLiteral("data:text/plain,hello"))).isNull());
+}
+
+TEST_F(NowPlayingArtworkTest, AnswersNeverReachAReceiverThatIsGone)
+{
+    const QString path = write(QStringLiteral("art.png"), png(Qt::red));
+    bool called = false;
+    {
+        QObject shortLived;
+        artwork.load(QUrl::fromLocalFile(path), QSize(50, 50), &shortLived, [&](const QImage &) { called = true; });
+    }
+    // Another ask for the same picture shows the first one has finished.
+    load(QUrl::fromLocalFile(path));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(NowPlayingArtworkTest, ALoaderGoneWhileDecodingAnswersNothing)
+{
+    const QString path = write(QStringLiteral("big.png"), png(Qt::red, QSize(2000, 2000)));
+    bool called = false;
+    auto loader = std::make_unique<NowPlayingArtwork>(nullptr);
+    loader->load(QUrl::fromLocalFile(path), QSize(100, 100), &receiver, [&](const QImage &) { called = true; });
+    loader.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The Soundscapes card on the real state and the real radio and ambient
+// services over fake players: which top element shows, the summary's texts
+// and button, the mixer keeping the radio and the loops apart, the radio
+// card's texts, and the hero's parts.
+#include "cards/AmbientSoundTile.h"
+#include "cards/CardButton.h"
+#include "cards/CardText.h"
+#include "cards/NowPlayingCard.h"
+#include "cards/NowPlayingHero.h"
+#include "cards/NowPlayingHeroModel.h"
+#include "cards/QuranPlayerCard.h"
+#include "cards/QuranPlayerModel.h"
+#include "cards/QuranRecitationSection.h"
+#include "cards/SoundscapeAmbientSection.h"
+#include "cards/SoundscapeDisclosure.h"
+#include "cards/SoundscapeNowPlayingSummary.h"
+#include "services/QuranAudioManager.h"
+#include "services/SoundscapeAudioManager.h"
+#include "state/AppState.h"
+
+#include "FakePlatform.h"
+
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Item = StreamPlayer::ItemStatus;
+using TimeControl = StreamPlayer::TimeControlStatus;
+
+NowPlayingItem track(const QString &title = QStringLiteral("Song"), bool playing = true)
+{
+    NowPlayingItem item;
+    item.title = title;
+    item.artist = QStringLiteral("Artist");
+    item.source = QStringLiteral("Spotify");
+    item.isPlaying = playing;
+    return item;
+}
+
+struct NowPlayingCardTest : testing::Test
+{
+    NowPlayingCardTest() : state(platform.ports(), records.path()), card(state) { card.resize(300, 900); }
+
+    QuranAudioManager &radio() { return state.quranAudioManager(); }
+    SoundscapeAudioManager &ambient() { return state.soundscapeAudioManager(); }
+    SoundscapeNowPlayingSummary &summary() { return *card.summary(); }
+    SoundscapeAmbientSection &mixer() { return *card.ambient(); }
+    QuranPlayerCard &player() { return *card.radio()->player(); }
+
+    // The radio on its selected station, reported as playing.
+    void playRadio()
+    {
+        ambient().stop();
+        radio().togglePlayPause();
+        platform.streamPlayers.last()->reportItem(Item::readyToPlay);
+        platform.streamPlayers.last()->reportTimeControl(TimeControl::playing);
+        ASSERT_EQ(radio().status(), QuranPlayerStatus::playing());
+    }
+
+    const SoundscapeTrack &trackNamed(const QString &id)
+    {
+        for (const SoundscapeTrack &each : ambient().tracks()) {
+            if (each.id == id)
+                return each;
+        }
+        return ambient().tracks().first();
+    }
+
+    QTemporaryDir records;
+    FakePlatform platform;
+    AppState state;
+    NowPlayingCard card;
+};
+
+TEST_F(NowPlayingCardTest, HeroOnlyForTheDesktopsPlayerWhileOurOwnAudioIsSilent)
+{
+    EXPECT_FALSE(card.showsHero());
+    EXPECT_FALSE(card.hero()->isVisibleTo(&card));
+    EXPECT_TRUE(card.summary()->isVisibleTo(&card));
+
+    state.setNowPlaying(track());
+    EXPECT_TRUE(card.showsHero());
+    EXPECT_TRUE(card.hero()->isVisibleTo(&card));
+    EXPECT_EQ(card.hero()->item(), track());
+
+    playRadio();
+    EXPECT_FALSE(card.showsHero());
+    radio().togglePlayPause(); // paused
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::paused());
+    EXPECT_TRUE(card.showsHero());
+
+    ambient().play(ambient().tracks().first());
+    EXPECT_FALSE(card.showsHero());
+    ambient().pause();
+    EXPECT_TRUE(card.showsHero());
+
+    // Nothing playing is recognised whatever language its title was
+    // fetched in, and whatever the mute state.
+    NowPlayingItem idle = NowPlayingItem::idle(true);
+    idle.title = QStringLiteral("لا شيء قيد التشغيل");
+    state.setNowPlaying(idle);
+    EXPECT_FALSE(card.showsHero());
+}
+
+TEST_F(NowPlayingCardTest, SummaryTextsAndButton)
+{
+    EXPECT_EQ(summary().titleText()->text(), u"Nothing playing");
+    EXPECT_EQ(summary().subtitleText()->text(), u"Choose Ambient or Radio");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    state.setIsExpanded(false);
+    summary().button()->click();
+    EXPECT_EQ(state.selectedModule(), RailModule::nowPlaying);
+    EXPECT_TRUE(state.isExpanded());
+
+    ambient().play(ambient().tracks().first());
+    EXPECT_EQ(summary().titleText()->text(), ambient().tracks().first().title);
+    EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
+    EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
+    ambient().play(ambient().tracks()[1]);
+    EXPECT_EQ(summary().titleText()->text(), u"Ambient Mix");
+    EXPECT_EQ(summary().subtitleText()->text(), u"2 sounds playing");
+    summary().button()->click();
+    EXPECT_FALSE(ambient().isPlaying());
+    EXPECT_EQ(summary().subtitleText()->text(), u"Paused");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    summary().button()->click();
+    EXPECT_TRUE(ambient().isPlaying());
+
+    // The radio takes the button before the loops and never stops them.
+    ambient().pause();
+    radio().togglePlayPause();
+    EXPECT_EQ(summary().subtitleText()->text(), u"Tuning...");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    EXPECT_EQ(summary().titleText()->text(), radio().currentStation()->nameArabic);
+    summary().button()->click(); // does nothing while tuning in
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::loading());
+    platform.streamPlayers.last()->reportTimeControl(TimeControl::playing);
+    EXPECT_EQ(summary().subtitleText()->text(), u"Radio is live");
+    EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
+    summary().button()->click();
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::paused());
+    EXPECT_EQ(ambient().activeTrackIDs().size(), 2);
+}
+
+TEST_F(NowPlayingCardTest, TheMixerStopsTheRadioBeforeAnyLoopChanges)
+{
+    QList<QuranPlayerStatus> radioWhenLoopsChanged;
+    QObject::connect(&ambient(), &SoundscapeAudioManager::changed, &card,
+                     [&] { radioWhenLoopsChanged.append(radio().status()); });
+
+    playRadio();
+    radioWhenLoopsChanged.clear();
+    mixer().mixButtons().first()->click();
+    ASSERT_FALSE(radioWhenLoopsChanged.isEmpty());
+    for (const QuranPlayerStatus &status : radioWhenLoopsChanged)
+        EXPECT_EQ(status, QuranPlayerStatus::idle());
+    EXPECT_FALSE(radio().currentStation());
+    const SoundscapeMix &mix = ambient().mixes().first();
+    EXPECT_EQ(ambient().activeTrackIDs().size(), mix.items.size());
+    for (const SoundscapeMix::Item &item : mix.items) {
+        EXPECT_TRUE(ambient().activeTrackIDs().contains(item.trackID));
+        EXPECT_DOUBLE_EQ(ambient().volume(trackNamed(item.trackID)), item.volume);
+    }
+
+    // A tile tap, also one that switches a loop off, stops the radio.
+    playRadio();
+    ambient().play(ambient().tracks().first());
+    radio().togglePlayPause(); // paused
+    mixer().tiles().first()->toggleButton()->click();
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::idle());
+    EXPECT_TRUE(ambient().activeTrackIDs().isEmpty());
+    EXPECT_FALSE(mixer().tiles().first()->slider()->isVisibleTo(&mixer()));
+    EXPECT_FALSE(mixer().clearButton()->isEnabled());
+
+    // Clearing leaves a playing radio alone.
+    ambient().play(ambient().tracks().first());
+    EXPECT_TRUE(mixer().clearButton()->isEnabled());
+    playRadio();
+    ambient().play(ambient().tracks().first());
+    mixer().clearButton()->click();
+    EXPECT_TRUE(ambient().activeTrackIDs().isEmpty());
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::playing());
+}
+
+TEST_F(NowPlayingCardTest, SlidersStoreTheirEndsExactly)
+{
+    const SoundscapeTrack &first = ambient().tracks().first();
+    mixer().tiles().first()->toggleButton()->click();
+    QSlider *slider = mixer().tiles().first()->slider();
+    ASSERT_TRUE(slider->isVisibleTo(&mixer()));
+    EXPECT_EQ(slider->value(), qRound(ambient().volume(first) * AmbientSoundTile::sliderSteps));
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(ambient().volume(first), 1.0);
+    slider->setValue(slider->minimum());
+    EXPECT_EQ(ambient().volume(first), 0.0);
+    // Kept while the application runs, also after a stop and a start.
+    mixer().tiles().first()->toggleButton()->click();
+    mixer().tiles().first()->toggleButton()->click();
+    EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(NowPlayingCardTest, RadioCardTextsFollowTheStatus)
+{
+    const struct
+    {
+        QuranPlayerStatus status;
+        const char *text;
+        const char *button;
+        const char *symbol;
+        bool enabled;
+    } cases[] = {
+        {QuranPlayerStatus::idle(), "Choose a station and press play.", "Play", "play.fill", true},
+        {QuranPlayerStatus::loading(), "Tuning live stream...", "Loading", "hourglass", false},
+        {QuranPlayerStatus::playing(), "Live stream playing.", "Pause", "pause.fill", true},
+        {QuranPlayerStatus::paused(), "Paused", "Play", "play.fill", true},
+        {QuranPlayerStatus::networkUnavailable(), "Qur'an radio requires an internet connection.", "Play", "play.fill",
+         true},
+        {QuranPlayerStatus::error(QStringLiteral("Stream <b>gone</b>.")), "Stream <b>gone</b>.", "Play", "play.fill",
+         true},
+    };
+    for (const auto &c : cases) {
+        radio().setStatus(c.status);
+        EXPECT_EQ(player().statusLine()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(player().primaryButton()->text(), QString::fromLatin1(c.button));
+        EXPECT_EQ(player().primaryButton()->symbol(), QString::fromLatin1(c.symbol));
+        EXPECT_EQ(player().primaryButton()->isEnabled(), c.enabled) << c.text;
+    }
+    const QuranRadioStation bahrain = QuranAudioManager::bahrainStation();
+    EXPECT_EQ(player().titleArabic()->text(), bahrain.nameArabic);
+    EXPECT_EQ(player().titleEnglish()->text(), bahrain.nameEnglish);
+    EXPECT_EQ(player().attributionLine()->text(), bahrain.attributionText);
+    EXPECT_EQ(player().stationChips().size(), 1);
+}
+
+TEST_F(NowPlayingCardTest, RadioCardWithoutStationsAndWithAnUnknownSelection)
+{
+    radio().setIsBahrainStationEnabled(false);
+    EXPECT_EQ(player().titleArabic()->text(), u"No station enabled");
+    EXPECT_EQ(player().titleEnglish()->text(), u"Add a station in Settings");
+    EXPECT_EQ(player().statusLine()->text(), u"No radio station is enabled.");
+    EXPECT_EQ(player().attributionLine()->text(), u"No radio station enabled");
+    EXPECT_TRUE(player().stationChips().isEmpty());
+    EXPECT_TRUE(player().emptyHint()->isVisibleTo(&player()));
+    EXPECT_FALSE(player().primaryButton()->isEnabled());
+
+    const auto saved = radio().saveCustomStation(std::nullopt, QStringLiteral("Mine"),
+                                                 QStringLiteral("https://radio.example/live"));
+    ASSERT_TRUE(std::holds_alternative<QuranRadioStation>(saved));
+    radio().setSelectedStationID(QStringLiteral("gone"));
+    EXPECT_EQ(player().stationChips().size(), 1);
+    EXPECT_FALSE(player().stationChips().first()->isHidden());
+    EXPECT_FALSE(player().emptyHint()->isVisibleTo(&player()));
+    EXPECT_EQ(player().titleArabic()->text(), u"Mine");
+    EXPECT_EQ(player().statusLine()->text(), u"Choose a station and press play.");
+    EXPECT_TRUE(player().primaryButton()->isEnabled());
+}
+
+TEST_F(NowPlayingCardTest, PlayingTheRadioSilencesTheLoopsButPausingLeavesThem)
+{
+    ambient().play(ambient().tracks().first());
+    player().primaryButton()->click();
+    EXPECT_TRUE(ambient().activeTrackIDs().isEmpty());
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::loading());
+    platform.streamPlayers.last()->reportTimeControl(TimeControl::playing);
+
+    ambient().play(ambient().tracks().first()); // started behind the card's back
+    player().primaryButton()->click();
+    EXPECT_EQ(radio().status(), QuranPlayerStatus::paused());
+    EXPECT_EQ(ambient().activeTrackIDs().size(), 1);
+}
+
+TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
+{
+    EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
+    card.ambientDisclosure()->header()->click();
+    card.radioDisclosure()->header()->click();
+    EXPECT_TRUE(card.ambientDisclosure()->content()->isVisibleTo(&card));
+    EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
+    card.ambientDisclosure()->header()->click();
+    EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
+    EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
+}
+
+TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonAndIdleTextsButNotThePlayersReports)
+{
+    FakePlatform platform({{QStringLiteral("appLanguage"), QStringLiteral("arabic")}});
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    QuranAudioManager &radio = state.quranAudioManager();
+    EXPECT_EQ(QuranPlayerModel::primaryButtonTitle(radio), u"تشغيل");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"اختر محطة واضغط تشغيل.");
+    radio.setStatus(QuranPlayerStatus::loading());
+    EXPECT_EQ(QuranPlayerModel::primaryButtonTitle(radio), u"جارٍ التحميل");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Tuning live stream...");
+    radio.setStatus(QuranPlayerStatus::paused());
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Paused");
+    radio.setStatus(QuranPlayerStatus::networkUnavailable());
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Qur'an radio requires an internet connection.");
+    EXPECT_EQ(QuranPlayerModel::statusColour(radio), QuranPlayerModel::StatusColour::orange);
+}
+
+TEST(NowPlayingHeroModelTest, ArtworkBadgeSubtitleAndSquare)
+{
+    const struct
+    {
+        std::optional<QString> location;
+        std::optional<QString> url;
+    } artwork[] = {
+        {std::nullopt, std::nullopt},
+        {QStringLiteral("   "), std::nullopt},
+        {QStringLiteral("  https://i.example/a.jpg \n"), QStringLiteral("https://i.example/a.jpg")},
+        {QStringLiteral("http://i.example/a.jpg"), QStringLiteral("http://i.example/a.jpg")},
+        {QStringLiteral("HTTPS://i.example/a.jpg"), QStringLiteral("file:HTTPS://i.example/a.jpg")},
+        {QStringLiteral("/run/user/1000/art.png"), QStringLiteral("file:///run/user/1000/art.png")},
+    };
+    for (const auto &c : artwork) {
+        NowPlayingItem item = track();
+        item.artworkLocation = c.location;
+        const std::optional<QUrl> url = NowPlayingHeroModel::artworkURL(item);
+        EXPECT_EQ(url.has_value(), c.url.has_value()) << c.location.value_or(u"none"_qs).toStdString();
+        if (!url || !c.url)
+            continue;
+        // A scheme in capitals is not a web address: it names a file.
+        if (c.url->startsWith(u"file:H")) {
+            EXPECT_TRUE(url->isLocalFile());
+        } else {
+            EXPECT_EQ(url->toString(), *c.url);
+        }
+    }
+
+    const struct
+    {
+        const char *source;
+        const char *symbol;
+        const char *text;
+    } badges[] = {
+        {"Spotify", "music.note.list", "Spotify"},     {"spotify", "music.note", "spotify"},
+        {"SoundCloud", "waveform", "SoundCloud"},      {"Anghami", "music.note.tv", "Anghami"},
+        {"YouTube Music", "play.rectangle.fill", "YouTube Music"}, {"", "music.note", "Audio"},
+    };
+    for (const auto &c : badges) {
+        EXPECT_EQ(NowPlayingHeroModel::badgeSymbol(QString::fromLatin1(c.source)), QString::fromLatin1(c.symbol));
+        EXPECT_EQ(NowPlayingHeroModel::badgeText(QString::fromLatin1(c.source)), QString::fromLatin1(c.text));
+    }
+
+    NowPlayingItem item = track();
+    EXPECT_EQ(NowPlayingHeroModel::subtitle(item), u"Artist \u00B7 Spotify");
+    item.artist.clear();
+    EXPECT_EQ(NowPlayingHeroModel::subtitle(item), u"Spotify");
+    item.source.clear();
+    EXPECT_EQ(NowPlayingHeroModel::subtitle(item), u"");
+    EXPECT_EQ(NowPlayingHeroModel::squareSide(QSizeF(300, 238)), 238);
+}
+
+TEST_F(NowPlayingCardTest, HeroControlsShowThePlayersState)
+{
+    NowPlayingItem item = track(QStringLiteral("Song"), false);
+    item.isMuted = true;
+    state.setNowPlaying(item);
+    NowPlayingHero *hero = card.hero();
+    hero->resize(300, NowPlayingHero::heroHeight);
+    EXPECT_EQ(hero->square(), QRectF(31, 0, 238, 238));
+    EXPECT_EQ(hero->playPauseButton()->symbol(), u"play.fill");
+    EXPECT_EQ(hero->muteButton()->symbol(), u"speaker.slash.fill");
+    EXPECT_EQ(hero->muteButton()->toolTip(), u"Unmute");
+    EXPECT_EQ(hero->previousButton()->toolTip(), u"backward.fill");
+    item.isPlaying = true;
+    item.isMuted = false;
+    state.setNowPlaying(item);
+    EXPECT_EQ(hero->playPauseButton()->symbol(), u"pause.fill");
+    EXPECT_EQ(hero->muteButton()->toolTip(), u"Mute");
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// The Reminders card on the real state: the composer hands reminders to a
+// real vdir folder, the header, chips and empty states follow AppState, and
+// each row shows its reminder's marks.
+#include "cards/CardButton.h"
+#include "cards/CardText.h"
+#include "cards/ReminderComposer.h"
+#include "cards/ReminderRow.h"
+#include "cards/RemindersCard.h"
+#include "core/ReminderFilter.h"
+#include "platform/linux/VdirEventStore.h"
+#include "rail/EmptyState.h"
+#include "rail/RailModulePresentation.h"
+#include "rail/TovikTextField.h"
+#include "state/AppState.h"
+
+#include "FakePlatform.h"
+#include "WaitFor.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime now(QDate(2026, 3, 4), QTime(15, 0));
+
+// A card on an AppState whose reminders live in a vdir folder of the test's own.
+struct RemindersCardTest : testing::Test
+{
+    explicit RemindersCardTest(bool withList = true)
+        : platform({{QStringLiteral("calendarFolderPath"), folder.path()}})
+        , store(platform.preferences)
+    {
+        if (withList)
+            QDir(folder.path()).mkpath(QStringLiteral("tasks"));
+        platform.clock.setNow(now);
+        PlatformPorts ports = platform.ports();
+        ports.eventStore = &store;
+        state = std::make_unique<AppState>(ports);
+        card = std::make_unique<RemindersCard>(*state);
+        card->resize(300, 600);
+    }
+
+    QStringList icsFiles() const
+    {
+        QStringList files;
+        QDirIterator each(folder.path(), {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext())
+            files << each.next();
+        return files;
+    }
+
+    void type(const QString &title)
+    {
+        QTest::keyClicks(card->composer()->titleField(), title);
+    }
+
+    EmptyState *emptyState() const { return card->findChild<EmptyState *>(QStringLiteral("reminders.empty")); }
+
+    QTemporaryDir folder;
+    FakePlatform platform;
+    VdirEventStore store;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<RemindersCard> card;
+};
+
+struct RemindersCardWithoutListTest : RemindersCardTest
+{
+    RemindersCardWithoutListTest() : RemindersCardTest(false) {}
+};
+
+ReminderItem item(const QString &id, std::optional<QDateTime> due)
+{
+    ReminderItem reminder;
+    reminder.id = id;
+    reminder.title = id;
+    reminder.dueDate = std::move(due);
+    return reminder;
+}
+
+TEST_F(RemindersCardTest, TheComposerAddsAReminderFileToTheFolder)
+{
+    card->composerButton()->click();
+    ASSERT_TRUE(card->isComposing());
+    EXPECT_EQ(card->composerButton()->symbol(), u"plus");
+    type(QStringLiteral("Buy oat milk"));
+    EXPECT_EQ(card->composerButton()->symbol(), u"checkmark");
+    QTest::keyClick(card->composer()->titleField(), Qt::Key_Return);
+
+    // Handed over at once: the composer closes with a fresh draft.
+    EXPECT_FALSE(card->isComposing());
+    EXPECT_EQ(card->draft(), card->initialDraft());
+    ASSERT_TRUE(waitFor([&] { return icsFiles().size() == 1; }));
+    QFile file(icsFiles().first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("BEGIN:VTODO"));
+    EXPECT_TRUE(text.contains("SUMMARY:Buy oat milk"));
+    // Opened under the today filter, the reminder is due today.
+    EXPECT_TRUE(text.contains("DUE"));
+    ASSERT_TRUE(waitFor([&] { return state->reminders().size() == 1; }));
+    EXPECT_EQ(card->countText()->text(), u"1 open reminders");
+    EXPECT_EQ(card->reminderSections().size(), 1);
+}
+
+TEST_F(RemindersCardWithoutListTest, AFailedSaveKeepsItsStatusAndGivesTheDraftBack)
+{
+    card->composerAction();
+    type(QStringLiteral("Renew passport"));
+    card->composer()->urlField()->setText(QStringLiteral("example.org"));
+    card->composerAction();
+    EXPECT_FALSE(card->isComposing());
+    ASSERT_TRUE(waitFor([&] { return card->isComposing(); }));
+    EXPECT_EQ(card->draft().title, u"Renew passport");
+    EXPECT_EQ(state->remindersConnection().kind, RemindersConnectionState::Kind::failed);
+    EXPECT_EQ(card->detailText()->text(), state->remindersConnection().message);
+    EXPECT_TRUE(icsFiles().isEmpty());
+}
+
+TEST_F(RemindersCardTest, OpeningPresetsTheDateOnlyUnderToday)
+{
+    platform.clock.setNow(now.addSecs(125));
+    card->composerAction();
+    EXPECT_TRUE(card->draft().hasDate);
+    EXPECT_EQ(card->draft().dueDate, now.addSecs(125));
+
+    RemindersCard upcoming(*state);
+    upcoming.selectFilter(ReminderFilter::upcoming);
+    upcoming.composerAction();
+    EXPECT_FALSE(upcoming.draft().hasDate);
+    EXPECT_EQ(platform.preferences.string(ReminderFilters::settingKey), u"upcoming");
+}
+
+TEST_F(RemindersCardTest, TimeSwitchesTheDateOnButNotOff)
+{
+    card->selectFilter(ReminderFilter::overdue);
+    card->composerAction();
+    ReminderComposer *composer = card->composer();
+    composer->timeSwitch()->click();
+    EXPECT_TRUE(card->draft().hasTime);
+    EXPECT_TRUE(card->draft().hasDate);
+    EXPECT_TRUE(composer->dateSwitch()->isChecked());
+    composer->dateSwitch()->click();
+    EXPECT_FALSE(card->draft().hasDate);
+    EXPECT_TRUE(card->draft().hasTime);
+    EXPECT_TRUE(composer->timeSwitch()->isChecked());
+}
+
+TEST_F(RemindersCardTest, ABlankTitleAddsNothing)
+{
+    card->composerAction();
+    type(QStringLiteral("   "));
+    EXPECT_EQ(card->composerButton()->symbol(), u"plus");
+    card->composerAction();
+    QTest::keyClick(card->composer()->titleField(), Qt::Key_Return);
+    EXPECT_TRUE(card->isComposing());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(icsFiles().isEmpty());
+}
+
+TEST_F(RemindersCardTest, EmptyStateFollowsTheConnection)
+{
+    const struct
+    {
+        RemindersConnectionState connection;
+        const char *symbol;
+        const char *title;
+        bool offersSettings;
+    } cases[] = {
+        {RemindersConnectionState::notDetermined(), "lock", "Allow Reminders", false},
+        {RemindersConnectionState::denied(), "exclamationmark.triangle", "Reminders blocked", true},
+        {RemindersConnectionState::ready(), "checkmark.circle", "No open reminders", false},
+        {RemindersConnectionState::failed(QStringLiteral("Disk full.")), "exclamationmark.triangle",
+         "Could not load reminders", false},
+    };
+    // Ready, with a reminder that the today filter does not show.
+    state->setReminders({item(QStringLiteral("next week"), now.addDays(7))});
+    card->show();
+    for (const auto &c : cases) {
+        state->setRemindersConnection(c.connection);
+        ASSERT_NE(emptyState(), nullptr) << c.title;
+        // On screen at once, not at some later turn of the event loop.
+        EXPECT_TRUE(emptyState()->isVisible()) << c.title;
+        EXPECT_EQ(emptyState()->symbol(), QString::fromLatin1(c.symbol));
+        EXPECT_EQ(emptyState()->title(), QString::fromLatin1(c.title));
+        EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("reminders.openSettings")) != nullptr, c.offersSettings)
+            << c.title;
+    }
+    EXPECT_EQ(emptyState()->subtitle(), u"Disk full.");
+    EXPECT_EQ(card->detailText()->text(), u"Disk full.");
+
+    // Access denied: the button shows the folder that grants it.
+    state->setRemindersConnection(RemindersConnectionState::denied());
+    auto *open = card->findChild<QAbstractButton *>(QStringLiteral("reminders.openSettings"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    ASSERT_EQ(platform.urlOpener.opened.size(), 1);
+    EXPECT_EQ(platform.urlOpener.opened.first(), QUrl::fromLocalFile(folder.path()));
+}
+
+TEST_F(RemindersCardTest, CountCoversEveryOpenReminderAndChipsChooseTheSections)
+{
+    EXPECT_EQ(card->countText()->text(), u"0 open reminders");
+    state->setReminders({item(QStringLiteral("yesterday"), now.addDays(-1)), item(QStringLiteral("today"), now),
+                         item(QStringLiteral("tomorrow"), now.addDays(1)), item(QStringLiteral("undated"), std::nullopt)});
+    EXPECT_EQ(card->countText()->text(), u"4 open reminders");
+
+    const auto sectionTitles = [&] {
+        QStringList titles;
+        for (CardText *title : card->findChildren<CardText *>(QStringLiteral("reminders.sectionTitle")))
+            titles << title->text();
+        return titles;
+    };
+    EXPECT_EQ(sectionTitles(), QStringList{u"Today"_qs});
+    card->filterChip(ReminderFilter::upcoming)->click();
+    EXPECT_EQ(platform.preferences.string(ReminderFilters::settingKey), u"upcoming");
+    EXPECT_EQ(sectionTitles(), (QStringList{u"Today"_qs, u"Tomorrow"_qs}));
+    card->filterChip(ReminderFilter::overdue)->click();
+    EXPECT_EQ(sectionTitles(), QStringList{u"Overdue"_qs});
+
+    // An unoffered stored value shows today and is left as it is.
+    platform.preferences.setValue(ReminderFilters::settingKey, QStringLiteral("flagged"));
+    EXPECT_EQ(card->selectedFilter(), ReminderFilter::today);
+    EXPECT_EQ(sectionTitles(), QStringList{u"Today"_qs});
+    EXPECT_EQ(platform.preferences.string(ReminderFilters::settingKey), u"flagged");
+}
+
+TEST_F(RemindersCardTest, RowMarksFollowTheReminder)
+{
+    const TovikColorScheme scheme = TovikColorScheme::light;
+    const QColor tint = RailModulePresentation::tint(RailModule::reminders);
+    const struct
+    {
+        const char *name;
+        bool flagged;
+        int priority;
+        const char *icon;
+        bool moduleTint;
+        const char *mark;
+    } cases[] = {
+        {"flagged, high", true, 1, "flag.fill", true, "exclamationmark.3"},
+        {"high", false, 1, "checklist", false, "exclamationmark.3"},
+        {"medium", false, 5, "checklist", false, "exclamationmark.2"},
+        {"low", false, 9, "checklist", false, "exclamationmark"},
+        {"none", false, 0, "checklist", true, nullptr},
+        {"unknown priority", false, 3, "checklist", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        ReminderItem reminder = item(QStringLiteral("r"), std::nullopt);
+        reminder.isFlagged = c.flagged;
+        reminder.priority = c.priority;
+        EXPECT_EQ(ReminderRow::iconSymbol(reminder), QString::fromLatin1(c.icon)) << c.name;
+        EXPECT_EQ(ReminderRow::iconTint(reminder, scheme) == tint, c.moduleTint) << c.name;
+        const std::optional<QString> mark = ReminderRow::prioritySymbol(c.priority);
+        EXPECT_EQ(mark.value_or(QString()), c.mark ? QString::fromLatin1(c.mark) : QString()) << c.name;
+    }
+
+    ReminderItem dated = item(QStringLiteral("d"), now);
+    EXPECT_EQ(ReminderRow::dueLineSymbols(dated), QStringList{u"calendar"_qs});
+    dated.includesTime = true;
+    dated.url = QUrl(QStringLiteral("https://example.org"));
+    dated.notes = QStringLiteral("   ");
+    EXPECT_EQ(ReminderRow::dueLineSymbols(dated), (QStringList{u"clock"_qs, u"link"_qs, u"note.text"_qs}));
+    EXPECT_TRUE(ReminderRow::notesLine(dated).isEmpty());
+    dated.notes = QStringLiteral("  two\nlines  ");
+    EXPECT_EQ(ReminderRow::notesLine(dated), u"two\nlines");
+    EXPECT_EQ(item(QStringLiteral("u"), std::nullopt).dueText(), u"No date");
+}
+
+TEST_F(RemindersCardTest, APendingRowCannotBePressedAgain)
+{
+    state->setReminders({item(QStringLiteral("today"), now)});
+    ReminderRow *row = card->findChild<ReminderRow *>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->completionButton()->isEnabled());
+    EXPECT_EQ(row->completionButton()->symbol(), u"circle");
+    state->setPendingReminderIDs({QStringLiteral("today")});
+    EXPECT_FALSE(row->completionButton()->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,779 @@
+// The module operations behind the cards: links, web search, notes,
+// weather, now playing, wallpapers, access checks, the clipboard history and
+// the File Tray, on fake ports, real files and virtual time.
+#include "state/AppState.h"
+
+#include "AppStateTestAccess.h"
+#include "AsyncResult.h"
+#include "FakePlatform.h"
+#include "LoopbackHttpServer.h"
+#include "WaitFor.h"
+#include "services/ClipboardCaptureResult.h"
+#include "services/NotesService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString storeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
+}
+
+QString clipboardFolder()
+{
+    return storeFolder() + u"/Clipboard";
+}
+
+QJsonArray readList(const QString &name)
+{
+    QFile file(storeFolder() + u'/' + name + u".json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+void writeList(const QString &name, const QJsonArray &list)
+{
+    QDir().mkpath(storeFolder());
+    QFile file(storeFolder() + u'/' + name + u".json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(list).toJson());
+}
+
+QString makeFile(const QString &path, const QByteArray &content = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+QString home()
+{
+    return QDir::homePath();
+}
+
+ClipboardItem imageItem(const QString &path, const QDateTime &added)
+{
+    ClipboardItem item;
+    item.id = QUuid::createUuid();
+    item.kind = ClipboardItemKind::image;
+    item.title = QStringLiteral("Image");
+    item.value = path;
+    item.filePath = path;
+    item.dateAdded = added;
+    return item;
+}
+
+ClipboardItem textItem(const QString &text, const QDateTime &added)
+{
+    ClipboardItem item;
+    item.id = QUuid::createUuid();
+    item.kind = ClipboardItemKind::text;
+    item.title = text;
+    item.value = text;
+    item.dateAdded = added;
+    return item;
+}
+
+// Sends every request of the web clients to the loopback server instead of
+// their public hosts.
+class LoopbackNetwork : public QNetworkAccessManager
+{
+public:
+    explicit LoopbackNetwork(const LoopbackHttpServer &server) : m_base(server.baseUrl()) {}
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QUrl url = request.url();
+        url.setScheme(m_base.scheme());
+        url.setHost(m_base.host());
+        url.setPort(m_base.port());
+        QNetworkRequest redirected(request);
+        redirected.setUrl(url);
+        return QNetworkAccessManager::createRequest(op, redirected, data);
+    }
+
+private:
+    QUrl m_base;
+};
+
+// MARK: Saved links
+
+TEST(AppStateLinksTest, AddressesAreNormalisedOrRefused)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    struct Case
+    {
+        QString typed;
+        QString title;
+        QString url;        // empty: refused
+        QString savedTitle;
+    };
+    const QList<Case> cases{
+        {u"example.org/path"_qs, QString(), u"https://example.org/path"_qs, u"example.org"_qs},
+        {u"  http://Example.org/a  "_qs, u" Mine"_qs, u"http://Example.org/a"_qs, u" Mine"_qs},
+        {u"HTTPS://example.org"_qs, QString(), u"HTTPS://example.org"_qs, u"example.org"_qs},
+        {u"my site.org"_qs, QString(), QString(), QString()},
+        {u"ftp://example.org"_qs, QString(), u"https://ftp://example.org"_qs, QString()},
+        {u"http://"_qs, QString(), QString(), QString()},
+        {u"   "_qs, QString(), QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        state.setLinks({});
+        const bool added = state.addLink(c.title, c.typed);
+        EXPECT_EQ(added, !state.links().isEmpty()) << c.typed.toStdString();
+        if (c.url.isEmpty() || !QUrl(c.url, QUrl::StrictMode).isValid()) {
+            EXPECT_TRUE(state.links().isEmpty()) << c.typed.toStdString();
+            continue;
+        }
+        ASSERT_EQ(state.links().size(), 1) << c.typed.toStdString();
+        EXPECT_EQ(state.links()[0].url, c.url);
+        if (!c.savedTitle.isEmpty()) {
+            EXPECT_EQ(state.links()[0].title, c.savedTitle);
+        }
+        EXPECT_TRUE(state.links()[0].isFavorite);
+    }
+}
+
+TEST(AppStateLinksTest, ARepeatMovesToTheTopAndTheListKeepsEighty)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    for (int n = 1; n <= 80; ++n)
+        state.addLink(QString(), u"site%1.org"_qs.arg(n));
+    const SavedLink oldest = state.links().last();
+    EXPECT_EQ(oldest.url, u"https://site1.org"_qs);
+
+    const QUuid firstID = state.links()[79].id;
+    platform.clock.advance(5s);
+    state.addLink(u"Again"_qs, u"https://site1.org"_qs);
+    ASSERT_EQ(state.links().size(), 80);
+    EXPECT_EQ(state.links()[0].title, u"Again"_qs);
+    EXPECT_NE(state.links()[0].id, firstID);
+    EXPECT_EQ(state.links()[0].dateAdded, platform.clock.now());
+
+    state.addLink(QString(), u"https://SITE2.org"_qs.toLower().replace(u"https"_qs, u"HTTPS"_qs));
+    EXPECT_EQ(state.links().size(), 80); // site2 (oldest now) dropped; upper-case scheme is another entry
+    EXPECT_EQ(state.links()[0].url, u"HTTPS://site2.org"_qs);
+    EXPECT_EQ(state.links().last().url, u"https://site3.org"_qs);
+
+    state.deleteLink(state.links()[0]);
+    EXPECT_EQ(state.links().size(), 79);
+    EXPECT_EQ(readList(u"links"_qs).size(), 79);
+}
+
+TEST(AppStateLinksTest, StartRemovesInvalidAndLegacyLinksOnce)
+{
+    const auto link = [](const QString &url, bool favorite) {
+        return SavedLink{QUuid::createUuid(), u"t"_qs, url, QDateTime::currentDateTimeUtc(), favorite}.toJson();
+    };
+    writeList(u"links"_qs, {link(u"https://ok.org"_qs, true), link(u"javascript:alert(1)"_qs, true),
+                            link(u"https://"_qs, true), link(u"https://copied.org"_qs, false)});
+    {
+        FakePlatform platform;
+        AppState state(platform.ports());
+        state.start();
+        ASSERT_EQ(state.links().size(), 1);
+        EXPECT_EQ(state.links()[0].url, u"https://ok.org"_qs);
+        EXPECT_EQ(readList(u"links"_qs).size(), 1);
+        EXPECT_TRUE(platform.preferences.boolean(u"didCleanLegacyAutoCapturedFavoriteLinks"_qs));
+    }
+    // Once the clean-up ran, a link that is not a favourite survives starts.
+    writeList(u"links"_qs, {link(u"https://ok.org"_qs, true), link(u"https://later.org"_qs, false)});
+    FakePlatform platform(QJsonObject{{u"didCleanLegacyAutoCapturedFavoriteLinks"_qs, true}});
+    AppState state(platform.ports());
+    state.start();
+    EXPECT_EQ(state.links().size(), 2);
+}
+
+// MARK: Web search
+
+TEST(AppStateWebSearchTest, TheQueryIsEncodedIntoEveryPlaceholder)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    ASSERT_TRUE(state.addWebSearchProvider(u"Twice"_qs, u"https://search.example/q={query}&again={query}"_qs)
+                    .isEmpty());
+    state.openWebSearch(u"  a&b=c?d+e f/é  "_qs);
+    state.openWebSearch(u"   "_qs);
+    ASSERT_EQ(platform.urlOpener.opened.size(), 1);
+    EXPECT_EQ(platform.urlOpener.opened[0].toEncoded(),
+              "https://search.example/q=a%26b%3Dc%3Fd%2Be%20f/%C3%A9&again=a%26b%3Dc%3Fd%2Be%20f/%C3%A9");
+
+    state.setSelectedWebSearchProviderID(u"youtube"_qs);
+    state.openWebSearch(u"cats"_qs);
+    EXPECT_EQ(platform.urlOpener.opened.last().toString(), u"https://www.youtube.com/results?search_query=cats"_qs);
+}
+
+TEST(AppStateWebSearchTest, BadProvidersAreRefusedWithAReason)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    const QStringList refused{u"file:///etc/{query}"_qs, u"javascript:{query}"_qs, u"https://example.org/search"_qs,
+                              u"https:///{query}"_qs};
+    for (const QString &address : refused)
+        EXPECT_FALSE(state.addWebSearchProvider(u"Name"_qs, address).isEmpty()) << address.toStdString();
+    EXPECT_FALSE(state.addWebSearchProvider(u"   "_qs, u"https://example.org/?q={query}"_qs).isEmpty());
+    EXPECT_EQ(state.webSearchProviders(), WebSearchProvider::defaults());
+
+    EXPECT_TRUE(state.addWebSearchProvider(u" Mine "_qs, u" https://example.org/?q={query} "_qs).isEmpty());
+    const WebSearchProvider mine = state.webSearchProviders().last();
+    EXPECT_EQ(mine.title, u"Mine"_qs);
+    EXPECT_TRUE(mine.id.startsWith(u"custom-"_qs));
+    EXPECT_EQ(state.selectedWebSearchProviderID(), mine.id);
+    EXPECT_EQ(platform.preferences.string(u"selectedWebSearchProviderID"_qs), mine.id);
+
+    state.deleteWebSearchProvider(u"google"_qs);
+    EXPECT_EQ(state.webSearchProviders().size(), 4);
+    state.deleteWebSearchProvider(mine.id);
+    EXPECT_EQ(state.webSearchProviders(), WebSearchProvider::defaults());
+    EXPECT_EQ(state.selectedWebSearchProviderID(), u"google"_qs);
+}
+
+TEST(AppStateWebSearchTest, StoredProvidersAreReadBackWithoutBuiltInCopies)
+{
+    QJsonArray stored{WebSearchProvider{u"google"_qs, u"Old"_qs, u"https://old.example/{query}"_qs, true}.toJson(),
+                      WebSearchProvider{u"custom-1"_qs, u"C"_qs, u"https://c.example/{query}"_qs, false}.toJson(),
+                      WebSearchProvider{u"custom-2"_qs, u"Bad"_qs, u"file:///tmp/{query}"_qs, false}.toJson()};
+    writeList(u"webSearchProviders"_qs, stored);
+    FakePlatform platform(QJsonObject{{u"selectedWebSearchProviderID"_qs, u"custom-gone"_qs}});
+    AppState state(platform.ports());
+    state.start();
+    ASSERT_EQ(state.webSearchProviders().size(), 5);
+    EXPECT_EQ(state.webSearchProviders()[0], WebSearchProvider::google());
+    EXPECT_EQ(state.selectedWebSearchProviderID(), u"google"_qs);
+    // A stored template that is no web address never opens anything.
+    state.setSelectedWebSearchProviderID(u"custom-2"_qs);
+    state.openWebSearch(u"x"_qs);
+    EXPECT_TRUE(platform.urlOpener.opened.isEmpty());
+}
+
+// MARK: Notes
+
+QString folderRecords(const QStringList &ids)
+{
+    QString output;
+    for (const QString &id : ids)
+        output += id + NotesService::fieldSeparator + u"Folder " + id + NotesService::fieldSeparator + u"Local"
+            + NotesService::folderTerminator;
+    return output;
+}
+
+TEST(AppStateNotesTest, LoadingFlagsDropOverlappingRefreshes)
+{
+    FakePlatform platform(QJsonObject{{u"selectedAppleNoteFolderID"_qs, u"f2"_qs}});
+    QStringList folders{u"f1"_qs, u"f2"_qs};
+    std::optional<QString> failWith;
+    platform.notesScriptRunner.respond = [&](const QString &, const ScriptRequest &) {
+        if (failWith)
+            return ScriptResult::failure(*failWith);
+        return ScriptResult::success(folderRecords(folders));
+    };
+    AppState state(platform.ports());
+    state.refreshAppleNoteFolders(false);
+    EXPECT_TRUE(state.isLoadingAppleNoteFolders());
+    state.refreshAppleNoteFolders(true); // dropped: one runs
+    ASSERT_TRUE(waitFor([&] { return !state.isLoadingAppleNoteFolders(); }));
+    EXPECT_EQ(platform.notesScriptRunner.recordedScripts().size(), 1);
+    ASSERT_EQ(state.appleNoteFolders().size(), 2);
+    ASSERT_TRUE(state.selectedAppleNoteFolder());
+    EXPECT_EQ(state.selectedAppleNoteFolder()->id, u"f2"_qs);
+
+    state.refreshAppleNoteFolders(false); // folders loaded: nothing
+    EXPECT_FALSE(state.isLoadingAppleNoteFolders());
+
+    // A failed listing keeps the folders and the chosen one.
+    failWith = u"Notes did not answer."_qs;
+    state.refreshAppleNoteFolders(true);
+    ASSERT_TRUE(waitFor([&] { return !state.isLoadingAppleNoteFolders(); }));
+    EXPECT_EQ(state.appleNoteFolders().size(), 2);
+    EXPECT_EQ(state.selectedAppleNoteFolderID(), u"f2"_qs);
+
+    // A listing that succeeds without it forgets it, in the settings too.
+    failWith.reset();
+    folders = {u"f1"_qs};
+    state.refreshAppleNoteFolders(true);
+    ASSERT_TRUE(waitFor([&] { return !state.isLoadingAppleNoteFolders(); }));
+    EXPECT_EQ(state.selectedAppleNoteFolderID(), QString());
+    EXPECT_EQ(platform.preferences.string(u"selectedAppleNoteFolderID"_qs), QString());
+}
+
+TEST(AppStateNotesTest, AHiddenModuleLoadsNothingButStillSaves)
+{
+    FakePlatform platform(QJsonObject{{u"hiddenRailModules"_qs, QJsonArray{u"notes"_qs}}});
+    AppState state(platform.ports());
+    state.refreshAppleNoteFolders(true);
+    state.refreshAppleNotes(true);
+    EXPECT_FALSE(state.isLoadingAppleNotes() || state.isLoadingAppleNoteFolders());
+    AsyncResult<NotesResult<std::monostate>> saved;
+    state.saveAppleNote(u"Title"_qs, u"Body"_qs, saved.callback());
+    ASSERT_TRUE(saved.wait());
+    EXPECT_TRUE(saved.wait()->succeeded());
+    EXPECT_EQ(platform.notesScriptRunner.recordedScripts().size(), 1); // the save, no refresh
+}
+
+// MARK: Weather and now playing
+
+class AppStateWeatherTest : public testing::Test
+{
+protected:
+    AppStateWeatherTest()
+    {
+        server.route(u"/v1/search"_qs, {200, R"({"results":[{"name":"Mecca","latitude":21,"longitude":39.8}]})"});
+        server.route(u"/v1/forecast"_qs,
+                     {200, R"({"current":{"time":"2026-03-02T12:00","temperature_2m":31.4,"weather_code":2}})"});
+        PlatformPorts ports = platform.ports();
+        ports.network = &network;
+        state = std::make_unique<AppState>(ports);
+    }
+
+    FakePlatform platform;
+    LoopbackHttpServer server;
+    LoopbackNetwork network{server};
+    std::unique_ptr<AppState> state;
+};
+
+TEST_F(AppStateWeatherTest, FreshWeatherIsKeptForHalfAnHour)
+{
+    state->refreshTodayWeather(false);
+    EXPECT_EQ(state->todayWeatherStatusMessage(), u"Refreshing..."_qs);
+    ASSERT_TRUE(waitFor([&] { return !state->isLoadingTodayWeather(); }));
+    ASSERT_TRUE(state->todayWeather());
+    EXPECT_EQ(state->todayWeatherStatusMessage(), u"Mecca"_qs);
+    EXPECT_EQ(state->todayWeatherStatusTint(), StatusTint::success);
+
+    platform.clock.advance(1799s);
+    state->refreshTodayWeather(false);
+    EXPECT_FALSE(state->isLoadingTodayWeather());
+    state->refreshTodayWeather(true);
+    EXPECT_TRUE(state->isLoadingTodayWeather());
+    ASSERT_TRUE(waitFor([&] { return !state->isLoadingTodayWeather(); }));
+    platform.clock.advance(1800s);
+    state->refreshTodayWeather(false);
+    EXPECT_TRUE(state->isLoadingTodayWeather());
+    ASSERT_TRUE(waitFor([&] { return !state->isLoadingTodayWeather(); }));
+}
+
+TEST_F(AppStateWeatherTest, AFailureKeepsTheLastWeather)
+{
+    state->refreshTodayWeather(true);
+    ASSERT_TRUE(waitFor([&] { return !state->isLoadingTodayWeather(); }));
+    const std::optional<TodayWeather> before = state->todayWeather();
+    ASSERT_TRUE(before);
+    server.route(u"/v1/search"_qs, {200, R"({"results":[]})"});
+    state->refreshTodayWeather(true);
+    ASSERT_TRUE(waitFor([&] { return !state->isLoadingTodayWeather(); }));
+    EXPECT_EQ(state->todayWeather(), before);
+    EXPECT_EQ(state->todayWeatherStatusMessage(), u"Weather location not found."_qs);
+    EXPECT_EQ(state->todayWeatherStatusTint(), StatusTint::failure);
+}
+
+MediaPlayerState playingPlayer()
+{
+    MediaPlayerState player;
+    player.busName = u"org.mpris.MediaPlayer2.vlc"_qs;
+    player.identity = u"VLC"_qs;
+    player.playbackStatus = u"Playing"_qs;
+    player.metadata.insert(u"xesam:title"_qs, u"Song"_qs);
+    return player;
+}
+
+TEST(AppStateNowPlayingTest, IntervalFollowsSelectionAndPlayback)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    EXPECT_EQ(state.nowPlayingRefreshInterval(), 60.0);
+    state.setSelectedModule(RailModule::nowPlaying);
+    EXPECT_EQ(state.nowPlayingRefreshInterval(), 10.0);
+    state.setSelectedModule(RailModule::links);
+    NowPlayingItem playing = state.nowPlaying();
+    playing.isPlaying = true;
+    state.setNowPlaying(playing);
+    EXPECT_EQ(state.nowPlayingRefreshInterval(), 10.0);
+}
+
+TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)
+{
+    FakePlatform platform;
+    platform.mediaPlayers.running = {playingPlayer()};
+    AppState state(platform.ports());
+    state.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Song"; }));
+    platform.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Next song"_qs);
+    platform.clock.advance(9s);
+    state.refreshNowPlayingIfNeeded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.nowPlaying().title, u"Song"_qs); // playing: every 10 s
+    state.mediaAction(MediaAction::next);
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Next song"; }));
+    ASSERT_FALSE(platform.mediaPlayers.commands.isEmpty());
+    EXPECT_EQ(platform.mediaPlayers.commands.last().second, MediaAction::next);
+
+    state.setRailModule(RailModule::nowPlaying, false);
+    const qsizetype sent = platform.mediaPlayers.commands.size();
+    state.mediaAction(MediaAction::playPause);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform.mediaPlayers.commands.size(), sent);
+}
+
+// MARK: Wallpapers
+
+class AppStateWallpaperTest : public testing::Test
+{
+protected:
+    AppStateWallpaperTest()
+    {
+        folder = home() + u"/Pictures/Walls"_qs;
+        for (int n = 1; n <= 5; ++n)
+            makeFile(folder + u"/%1.jpg"_qs.arg(n));
+        platform.folderChooser.answer = folder;
+        state = std::make_unique<AppState>(platform.ports());
+        AppStateTestAccess::setWallpaperRandom(*state, [this](quint32 bound) {
+            bounds.append(bound);
+            return quint32(next++ % bound);
+        });
+    }
+
+    void waitForLoad()
+    {
+        ASSERT_TRUE(waitFor([&] { return !state->isLoadingWallpaper(); }));
+    }
+
+    FakePlatform platform;
+    QString folder;
+    std::unique_ptr<AppState> state;
+    QList<quint32> bounds;
+    quint32 next = 0;
+};
+
+TEST_F(AppStateWallpaperTest, ARefreshNeverShowsTheSamePictureAgain)
+{
+    state->chooseWallpaperFolder();
+    EXPECT_EQ(state->wallpaperLocalFolderName(), u"Walls"_qs);
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"Reading Walls..."_qs);
+    waitForLoad();
+    ASSERT_EQ(state->wallpaperItems().size(), 5);
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"5 local images"_qs);
+    ASSERT_TRUE(state->wallpaperCandidate());
+    for (int round = 0; round < 6; ++round) {
+        const QString shown = state->wallpaperCandidate()->id;
+        state->refreshWallpaper(true);
+        EXPECT_EQ(state->wallpaperStatusMessage(), u"Reading Walls..."_qs);
+        waitForLoad();
+        EXPECT_NE(state->wallpaperCandidate()->id, shown);
+    }
+    EXPECT_EQ(bounds.first(), 5u);
+    EXPECT_EQ(bounds.last(), 4u);
+
+    // Only the shown picture left: it is shown again.
+    for (int n = 2; n <= 5; ++n)
+        QFile::remove(folder + u"/%1.jpg"_qs.arg(n));
+    state->setWallpaperCandidate(state->wallpaperItems()[0]);
+    state->refreshWallpaper(false);
+    waitForLoad();
+    ASSERT_EQ(state->wallpaperItems().size(), 1);
+    EXPECT_EQ(state->wallpaperCandidate()->id, state->wallpaperItems()[0].id);
+
+    // A folder left without pictures is reported; the card keeps what it had.
+    QFile::remove(folder + u"/1.jpg"_qs);
+    state->refreshWallpaper(false);
+    waitForLoad();
+    EXPECT_TRUE(state->wallpaperCandidate());
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"No wallpaper images were found."_qs);
+    EXPECT_EQ(state->wallpaperStatusTint(), StatusTint::failure);
+}
+
+TEST_F(AppStateWallpaperTest, SteppingWrapsAtBothEnds)
+{
+    state->moveWallpaperSelection(1); // empty list: a refresh instead
+    EXPECT_TRUE(state->isLoadingWallpaper());
+    waitForLoad();
+    state->chooseWallpaperFolder();
+    waitForLoad();
+    const QList<WallpaperCandidate> items = state->wallpaperItems();
+    state->setWallpaperCandidate(std::nullopt);
+    state->moveWallpaperSelection(1);
+    EXPECT_EQ(state->wallpaperCandidate()->id, items[1].id);
+    state->setWallpaperCandidate(items[0]);
+    state->moveWallpaperSelection(-1);
+    EXPECT_EQ(state->wallpaperCandidate()->id, items[4].id);
+    state->moveWallpaperSelection(1);
+    EXPECT_EQ(state->wallpaperCandidate()->id, items[0].id);
+
+    state->setWallpaperLibrary(WallpaperLibrary::wild);
+    EXPECT_TRUE(state->wallpaperItems().isEmpty());
+    EXPECT_FALSE(state->wallpaperCandidate());
+    EXPECT_EQ(platform.preferences.string(u"wallpaperLibrary"_qs), u"wild"_qs);
+}
+
+TEST_F(AppStateWallpaperTest, ApplyingTwiceSetsThePictureOnce)
+{
+    state->chooseWallpaperFolder();
+    waitForLoad();
+    state->applyCurrentWallpaper();
+    state->applyCurrentWallpaper();
+    ASSERT_TRUE(waitFor([&] { return !state->isApplyingWallpaper(); }));
+    ASSERT_EQ(platform.desktopPicture.set.size(), 1);
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"Wallpaper set."_qs);
+    ASSERT_TRUE(state->wallpaperCandidate()->localFileURL);
+    EXPECT_EQ(state->wallpaperCandidate()->localFileURL->toLocalFile(), platform.desktopPicture.set[0].second);
+
+    // An unreadable folder is reported, and what was shown stays.
+    const WallpaperCandidate shown = *state->wallpaperCandidate();
+    QFile::setPermissions(folder, QFileDevice::Permissions());
+    state->refreshWallpaper(false);
+    waitForLoad();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (state->wallpaperStatusTint() == StatusTint::failure) { // root reads anything
+        EXPECT_EQ(state->wallpaperCandidate(), shown);
+    }
+
+    state->clearWallpaperFolder();
+    EXPECT_FALSE(platform.preferences.string(u"wallpaperLocalFolderPath"_qs));
+    EXPECT_EQ(state->wallpaperLocalFolderName(), QString());
+}
+
+// MARK: Access and the manual refresh
+
+TEST(AppStateAccessTest, AccessFollowsTheFoldersAndOpensTheCalendarsFolder)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    platform.eventStore.access = false;
+    state.requestCalendarPermission();
+    EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::failure);
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access needs a readable calendars folder."_qs);
+    platform.eventStore.access = true;
+    state.requestCalendarPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access is ready."_qs);
+    EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::success);
+
+    state.requestDesktopPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Desktop folder was not found."_qs);
+    QDir().mkpath(home() + u"/Desktop"_qs);
+    state.requestDesktopPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Desktop access is ready."_qs);
+
+    state.requestNotesPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Requesting Notes automation..."_qs);
+    ASSERT_TRUE(waitFor([&] { return state.systemAccessStatusTint() != StatusTint::secondary; }));
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Notes automation is ready."_qs);
+
+    platform.eventStore.folder = home() + u"/.local/share/calendars"_qs;
+    state.openRemindersAccessSettings();
+    ASSERT_EQ(platform.urlOpener.opened.size(), 1);
+    EXPECT_EQ(platform.urlOpener.opened[0], QUrl::fromLocalFile(home() + u"/.local/share"_qs));
+}
+
+// MARK: Clipboard history
+
+TEST(AppStateClipboardTest, TheLimitFollowsItsFourChoicesAndTrims)
+{
+    FakePlatform platform(QJsonObject{{u"clipboardHistoryLimit"_qs, 25}});
+    AppState state(platform.ports());
+    EXPECT_EQ(state.clipboardHistoryLimit(), 40);
+    state.start();
+    QList<ClipboardItem> items;
+    const QDateTime now = platform.clock.now();
+    for (int n = 0; n < 30; ++n)
+        items.append(n % 2 ? textItem(QString::number(n), now)
+                           : imageItem(makeFile(clipboardFolder() + u"/%1.png"_qs.arg(n)), now));
+    state.setClipboardItems(items);
+
+    for (int limit : {15, -1, 0, 1000}) {
+        state.setClipboardHistoryLimit(limit);
+        EXPECT_EQ(state.clipboardHistoryLimit(), 40) << limit;
+        EXPECT_EQ(platform.preferences.number(u"clipboardHistoryLimit"_qs), 40.0);
+        EXPECT_EQ(state.clipboardItems().size(), 30);
+    }
+    state.setClipboardHistoryLimit(10);
+    EXPECT_EQ(platform.preferences.number(u"clipboardHistoryLimit"_qs), 10.0);
+    ASSERT_EQ(state.clipboardItems().size(), 10);
+    EXPECT_EQ(state.clipboardItems(), items.first(10));
+    for (int n = 0; n < 30; n += 2)
+        EXPECT_EQ(QFile::exists(clipboardFolder() + u"/%1.png"_qs.arg(n)), n < 10) << n;
+    EXPECT_EQ(readList(u"clipboardItems"_qs).size(), 10);
+}
+
+TEST(AppStateClipboardTest, OnlyFilesInsideTheClipboardFolderAreEverDeleted)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    QDir().mkpath(clipboardFolder());
+    const QString holiday = makeFile(home() + u"/Pictures/holiday.png"_qs);
+    const QString viaDots = makeFile(home() + u"/Pictures/beach.png"_qs);
+    const QString linked = makeFile(home() + u"/Pictures/linked/sea.png"_qs);
+    ASSERT_TRUE(QFile::link(home() + u"/Pictures/linked"_qs, clipboardFolder() + u"/sub"_qs));
+    const QString target = makeFile(home() + u"/Pictures/target.png"_qs);
+    ASSERT_TRUE(QFile::link(target, clipboardFolder() + u"/link.png"_qs));
+    const QString own = makeFile(clipboardFolder() + u"/own.png"_qs);
+
+    const QDateTime old = platform.clock.now().addDays(-3);
+    const QList<ClipboardItem> outside{
+        imageItem(holiday, old),
+        imageItem(clipboardFolder() + u"/../../../../Pictures/beach.png"_qs, old),
+        imageItem(clipboardFolder() + u"/sub/sea.png"_qs, old),
+        imageItem(clipboardFolder() + u"/link.png"_qs, old),
+        imageItem(own, old),
+    };
+    // Through deleting, clearing and trimming alike.
+    state.deleteClipboardItem(outside[0]);
+    state.setClipboardItems(outside);
+    state.clearClipboardHistory();
+    EXPECT_TRUE(QFile::exists(holiday));
+    EXPECT_TRUE(QFile::exists(viaDots));
+    EXPECT_TRUE(QFile::exists(linked));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_FALSE(QFileInfo(clipboardFolder() + u"/link.png"_qs).isSymLink()); // the link itself goes
+    EXPECT_FALSE(QFile::exists(own));
+}
+
+TEST(AppStateClipboardTest, AnOutsideRecordSurvivesTheStartUpCleanUp)
+{
+    const QString holiday = makeFile(home() + u"/Pictures/holiday.png"_qs);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-10);
+    QJsonArray stored;
+    for (int n = 0; n < 12; ++n)
+        stored.append(imageItem(n == 11 ? holiday : clipboardFolder() + u"/%1.png"_qs.arg(n), old).toJson());
+    writeList(u"clipboardItems"_qs, stored);
+    FakePlatform platform(QJsonObject{{u"clipboardHistoryLimit"_qs, 10}});
+    AppState state(platform.ports());
+    state.start();
+    EXPECT_EQ(state.clipboardItems().size(), 10);
+    EXPECT_TRUE(QFile::exists(holiday));
+}
+
+TEST(AppStateClipboardTest, CapturesPulseAndCopiesBackAreNotCapturedAgain)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.tick(); // what was there before is not captured
+    platform.clipboard.setText(u"hello"_qs);
+    state.tick();
+    ASSERT_EQ(state.clipboardItems().size(), 1);
+    EXPECT_EQ(state.clipboardPulse(), 1);
+    EXPECT_TRUE(state.clipboardPulseActive());
+    platform.clock.advance(1s);
+    platform.clipboard.setText(u"world"_qs);
+    state.tick();
+    EXPECT_EQ(state.clipboardPulse(), 2);
+    platform.clock.advance(1300ms);
+    EXPECT_TRUE(state.clipboardPulseActive());
+    platform.clock.advance(200ms);
+    EXPECT_FALSE(state.clipboardPulseActive());
+
+    const QString png = makeFile(home() + u"/shot.png"_qs, "png-bytes");
+    state.copyClipboardItem(imageItem(png, platform.clock.now()));
+    EXPECT_EQ(platform.clipboard.typeList.first(), u"image/png"_qs);
+    EXPECT_EQ(platform.clipboard.dataByType.value(u"image/png"_qs), QByteArray("png-bytes"));
+    state.tick();
+    EXPECT_EQ(state.clipboardItems().size(), 2);
+
+    platform.clipboard.decodes = [](const QByteArray &) { return false; };
+    state.copyClipboardItem(imageItem(png, platform.clock.now()));
+    EXPECT_EQ(platform.clipboard.plainText, png); // not an image: its path
+
+    state.setClipboardAnimationEnabled(false);
+    platform.clipboard.setText(u"quiet"_qs);
+    state.tick();
+    EXPECT_EQ(state.clipboardItems().size(), 3);
+    EXPECT_EQ(state.clipboardPulse(), 2);
+}
+
+// MARK: File Tray
+
+TEST(AppStateFileTrayTest, FilesGoFirstOncePerPathAndTwentyFourAtMost)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    const QString folder = home() + u"/drop"_qs;
+    const auto url = [&](const QString &name) { return QUrl::fromLocalFile(makeFile(folder + u'/' + name)); };
+    const QUrl a = url(u"a"_qs), b = url(u"b"_qs), c = url(u"c"_qs);
+    const QUrl gone = QUrl::fromLocalFile(folder + u"/gone"_qs);
+
+    EXPECT_FALSE(state.receiveFileTrayDrop({QUrl(u"https://example.org/x"_qs)}));
+    EXPECT_FALSE(state.isExpanded());
+    EXPECT_TRUE(state.receiveFileTrayDrop({a, b, gone, c}));
+    EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
+    ASSERT_EQ(state.fileTrayItems().size(), 3);
+    EXPECT_EQ(state.fileTrayItems()[0].url, c);
+    EXPECT_EQ(state.fileTrayItems()[2].url, a);
+
+    const FileTrayItem oldA = state.fileTrayItems()[2];
+    state.toggleFileTraySelection(oldA);
+    state.toggleFileTraySelection(state.fileTrayItems()[0]);
+    state.addFileTrayURLs({QUrl::fromLocalFile(folder + u"/x/../a"_qs)});
+    ASSERT_EQ(state.fileTrayItems().size(), 3);
+    EXPECT_EQ(state.fileTrayItems()[0].url, a);
+    EXPECT_NE(state.fileTrayItems()[0].id, oldA.id);
+    EXPECT_EQ(state.selectedFileTrayIDs(), QSet<QUuid>{state.fileTrayItems()[1].id}); // c kept, a lost
+
+    QList<QUrl> many;
+    for (int n = 0; n < 30; ++n)
+        many.append(url(u"many-%1"_qs.arg(n)));
+    state.addFileTrayURLs(many);
+    ASSERT_EQ(state.fileTrayItems().size(), 24);
+    EXPECT_EQ(state.fileTrayItems()[0].url, many.last());
+    EXPECT_EQ(state.fileTrayItems()[23].url, many[6]);
+    EXPECT_TRUE(state.selectedFileTrayIDs().isEmpty());
+}
+
+TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    QList<QUrl> urls;
+    for (const char *name : {"one", "two", "three", "four"})
+        urls.append(QUrl::fromLocalFile(makeFile(home() + u"/tray/"_qs + QString::fromLatin1(name))));
+    state.addFileTrayURLs(urls); // four, three, two, one
+    const QList<FileTrayItem> items = state.fileTrayItems();
+    state.toggleFileTraySelection(items[3]);
+    state.toggleFileTraySelection(items[1]);
+    state.toggleFileTraySelection(items[0]);
+    EXPECT_EQ(state.fileTrayDragURLs(items[1]), (QList<QUrl>{items[0].url, items[1].url, items[3].url}));
+    EXPECT_EQ(state.fileTrayDragURLs(items[2]), QList<QUrl>{items[2].url});
+
+    state.airDropFileTrayItems();
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+
+    platform.fileSharing.device = u"Pixel"_qs;
+    QFile::remove(items[1].url.toLocalFile());
+    state.airDropFileTrayItems();
+    EXPECT_EQ(platform.fileSharing.shared, (QList<QUrl>{items[0].url, items[3].url}));
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Pixel with KDE Connect"_qs);
+
+    state.removeFileTrayItem(items[0]);
+    state.removeFileTrayItem(items[3]);
+    EXPECT_EQ(state.selectedFileTrayIDs(), QSet<QUuid>{items[1].id});
+    state.airDropFileTrayItems(); // the selected file vanished: no fall-back to the rest
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Drop files first"_qs);
+    state.toggleFileTraySelection(items[1]);
+    state.airDropFileTrayItems();
+    EXPECT_EQ(platform.fileSharing.shared, QList<QUrl>{items[2].url});
+}
+
+} // namespace

@@ -109,8 +109,8 @@ QList<OnboardingPage> OnboardingView::makePages()
          localised("Copied text, screenshots, images, and saved links stay close without opening a full manager."),
          QStringLiteral("star"), tint(RailModule::links)},
         {localised("File Tray"),
-         localised("Drop files on Amvo, hold them temporarily, then drag them back into Finder, Mail, Messages, or "
-                   "creative apps."),
+         localised("Drop files on Amvo, hold them temporarily, then drag them back into your file manager, mail, "
+                   "chat, or creative apps."),
          QStringLiteral("tray.and.arrow.down"), tint(RailModule::fileTray)},
         {localised("Calendar, Reminders, Focus"),
          localised("Upcoming events, quick reminders, and a small Pomodoro timer live right at the edge."),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ScriptRequest.h"
 #include "ScriptResult.h"
 
@@ -12,4 +14,7 @@ class ScriptRunner
 public:
     virtual ~ScriptRunner() = default;
     virtual ScriptResult run(const QString &script, const ScriptRequest &request) = 0;
+    // The folder whose readability is the access to the notes, where there
+    // is one.
+    virtual std::optional<QString> accessFolder() const { return std::nullopt; }
 };

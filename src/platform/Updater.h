@@ -13,6 +13,8 @@ public:
 
     // A check the user asked for.
     virtual void checkForUpdates() = 0;
+    // False while a check or an update is under way.
+    virtual bool canCheckForUpdates() const { return true; }
 
     virtual bool automaticallyChecksForUpdates() const = 0;
     virtual void setAutomaticallyChecksForUpdates(bool on) = 0;

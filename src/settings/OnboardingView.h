@@ -1,20 +1,69 @@
 #pragma once
 
+#include "OnboardingPage.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 
-// The first-run tour. finish() runs when the user skips it or presses the
-// primary button on its last page; the host then records that the tour is
-// done and closes it.
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+class SettingsLabel;
+class SettingsSymbol;
+class TovikStyledButton;
+
+// The first-run tour: a welcome header, one feature card per page, page
+// dots and Skip, back and next. finish() runs when the user skips it or
+// presses the primary button on its last page, and at no other time; the
+// host then records that the tour is done and closes it. The tour itself
+// never stores anything and never closes its window.
 class OnboardingView : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int side = 520;
+
     explicit OnboardingView(std::function<void()> onFinish, QWidget *parent = nullptr);
 
+    // The five pages, localised and tinted once, when the tour is built.
+    static QList<OnboardingPage> makePages();
+    const QList<OnboardingPage> &pages() const { return m_pages; }
+    int selectedIndex() const { return m_selectedIndex; }
+    bool isLastPage() const { return m_selectedIndex == m_pages.size() - 1; }
+
     void finish();
+    void goBack();
+    // Next page, or on the last page the finish.
+    void goForward();
+
+    TovikStyledButton *skipButton() const { return m_skip; }
+    TovikStyledButton *backButton() const { return m_back; }
+    TovikStyledButton *nextButton() const { return m_next; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *buildHeader();
+    QWidget *buildFeatureCard();
+    QWidget *buildFooter();
+    void setSelectedIndex(int index);
+    void showPage(bool animated);
+
     std::function<void()> m_onFinish;
+    QList<OnboardingPage> m_pages;
+    int m_selectedIndex = 0;
+
+    QWidget *m_card = nullptr;
+    QWidget *m_cardContent = nullptr;
+    SettingsSymbol *m_icon = nullptr;
+    SettingsLabel *m_title = nullptr;
+    SettingsLabel *m_subtitle = nullptr;
+    QWidget *m_dots = nullptr;
+    TovikStyledButton *m_skip = nullptr;
+    TovikStyledButton *m_back = nullptr;
+    TovikStyledButton *m_next = nullptr;
+    QVariantAnimation *m_swap = nullptr;
+    QGraphicsOpacityEffect *m_fade = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "core/L10n.h"
 #include "rail/RailView.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +42,16 @@ void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, c
     if (stroke.isValid())
         painter.strokePath(path, QPen(stroke, strokeWidth));
     painter.restore();
+}
+
+void paintWindowBackground(QPainter &painter, const QRectF &bounds, TovikColorScheme scheme)
+{
+    painter.fillRect(bounds, scheme == TovikColorScheme::dark ? QColor(0x1c, 0x1d, 0x20) : QColor(0xf2, 0xf3, 0xf5));
+    painter.fillRect(bounds, LiquidGlassSurface::materialColor(scheme == TovikColorScheme::dark
+                                                                   ? TovikGlassMaterial::hudWindow
+                                                                   : TovikGlassMaterial::popover,
+                                                               scheme));
+    painter.fillRect(bounds, TovikStyle::appChrome().resolved(scheme));
 }
 
 QString literal(const char *key)

@@ -25,6 +25,10 @@ QFont font(int pixelSize, QFont::Weight weight);
 void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, const QColor &fill,
                        const QColor &stroke = {}, double strokeWidth = 0.8);
 
+// The window's backdrop: the material over an opaque base (the desktop
+// offers no blur of what lies behind), then the application's chrome.
+void paintWindowBackground(QPainter &painter, const QRectF &bounds, TovikColorScheme scheme);
+
 // Texts the window shows through the lookup of literal keys in the
 // application's own table (the language of the start) rather than through
 // the interface's string table.

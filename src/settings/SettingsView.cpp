@@ -6,10 +6,15 @@
 #include "SettingsGeneralPage.h"
 #include "SettingsGroup.h"
 #include "SettingsLabel.h"
+#include "SettingsLocalDataPage.h"
 #include "SettingsNavigationButton.h"
-#include "SettingsPlaceholderPage.h"
 #include "SettingsProfilePage.h"
 #include "SettingsSectionCard.h"
+#include "SettingsSoundscapesPage.h"
+#include "SettingsSystemAppsPage.h"
+#include "SettingsUpdatesPage.h"
+#include "SettingsWallpapersPage.h"
+#include "CustomRadioStationEditor.h"
 #include "SettingsStyle.h"
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
@@ -286,12 +291,11 @@ QWidget *SettingsView::makePage(TovikSettingsPage page)
     case TovikSettingsPage::tabs:
         return section(QStringLiteral("Visible Features"), new SettingsFeaturesSection(*this), true);
     case TovikSettingsPage::alerts: return new SettingsAlertsPage(*this);
-    // Pages still to come say so in their own group.
-    case TovikSettingsPage::updates: return new SettingsPlaceholderPage(QStringLiteral("Updates"));
-    case TovikSettingsPage::soundscapes: return new SettingsPlaceholderPage(QStringLiteral("Audio"));
-    case TovikSettingsPage::appleApps: return new SettingsPlaceholderPage(QStringLiteral("System Access"));
-    case TovikSettingsPage::wallpapers: return new SettingsPlaceholderPage(QStringLiteral("Desktop"));
-    case TovikSettingsPage::localData: return new SettingsPlaceholderPage(QStringLiteral("Local Holding Areas"));
+    case TovikSettingsPage::updates: return new SettingsUpdatesPage(*this);
+    case TovikSettingsPage::soundscapes: return new SettingsSoundscapesPage(*this);
+    case TovikSettingsPage::appleApps: return new SettingsSystemAppsPage(*this);
+    case TovikSettingsPage::wallpapers: return new SettingsWallpapersPage(*this);
+    case TovikSettingsPage::localData: return new SettingsLocalDataPage(*this);
     }
     return new QWidget;
 }
@@ -448,18 +452,19 @@ void SettingsView::refreshAllModuleData()
     m_state.refreshPrayerTimesIfNeeded();
 }
 
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Whenever the settings come on screen, the radio form edits the
+    // selected custom station.
+    CustomRadioStationEditor(*this, m_state.quranAudioManager()).loadDraft();
+    Q_EMIT settingsChanged();
+}
+
 // MARK: Painting
 
 void SettingsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const TovikColorScheme scheme = colorScheme();
-    // The window's material (no desktop blur here: an opaque base under the
-    // translucent material), then the application's chrome colour.
-    painter.fillRect(rect(), scheme == TovikColorScheme::dark ? QColor(0x1c, 0x1d, 0x20) : QColor(0xf2, 0xf3, 0xf5));
-    painter.fillRect(rect(), LiquidGlassSurface::materialColor(scheme == TovikColorScheme::dark
-                                                                   ? TovikGlassMaterial::hudWindow
-                                                                   : TovikGlassMaterial::popover,
-                                                               scheme));
-    painter.fillRect(rect(), TovikStyle::appChrome().resolved(scheme));
+    SettingsStyle::paintWindowBackground(painter, rect(), colorScheme());
 }

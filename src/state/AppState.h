@@ -280,6 +280,11 @@ public:
     // Opens the folder that grants reminders access with the desktop's
     // default handler.
     void openRemindersAccessSettings();
+    // The same for calendars (the calendars folder), notes (the notes
+    // folder) and the Desktop folder.
+    void openCalendarAccessSettings();
+    void openNotesAccessSettings();
+    void openDesktopAccessSettings();
     // The manual refresh of every visible module.
     void refreshAllModules();
 

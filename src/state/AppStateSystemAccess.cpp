@@ -7,6 +7,7 @@
 #include "core/L10n.h"
 #include "platform/EventStore.h"
 #include "platform/OtherApplications.h"
+#include "platform/ScriptRunner.h"
 #include "platform/UrlOpener.h"
 #include "services/CalendarService.h"
 #include "services/NotesService.h"
@@ -95,19 +96,41 @@ void AppState::requestDesktopPermission()
     setSystemAccessStatusTint(readable ? StatusTint::success : StatusTint::failure);
 }
 
-void AppState::openRemindersAccessSettings()
+namespace {
+
+// Shows the folder that grants an access; one that does not exist yet is
+// shown from its parent, where the user can make it.
+void openAccessFolder(UrlOpener *opener, const std::optional<QString> &folder)
 {
-    if (!m_ports.urlOpener || !m_ports.eventStore)
+    if (!opener || !folder || folder->isEmpty())
         return;
-    const std::optional<QString> folder = m_ports.eventStore->accessFolder();
-    if (!folder)
-        return;
-    // A calendars folder that does not exist yet is shown from its parent,
-    // where the user can make it.
     QString shown = *folder;
     if (!QFileInfo(shown).isDir())
         shown = QFileInfo(shown).absolutePath();
-    m_ports.urlOpener->open(QUrl::fromLocalFile(shown));
+    opener->open(QUrl::fromLocalFile(shown));
+}
+
+} // namespace
+
+void AppState::openRemindersAccessSettings()
+{
+    openAccessFolder(m_ports.urlOpener, m_ports.eventStore ? m_ports.eventStore->accessFolder() : std::nullopt);
+}
+
+void AppState::openCalendarAccessSettings()
+{
+    // Calendars and reminders live in the same folder.
+    openRemindersAccessSettings();
+}
+
+void AppState::openNotesAccessSettings()
+{
+    openAccessFolder(m_ports.urlOpener, m_ports.notesScriptRunner ? m_ports.notesScriptRunner->accessFolder() : std::nullopt);
+}
+
+void AppState::openDesktopAccessSettings()
+{
+    openAccessFolder(m_ports.urlOpener, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
 void AppState::refreshAllModules()

@@ -3,6 +3,8 @@
 // the first argument. Run offscreen by scripts/settings-screenshots.
 #include "settings/SettingsView.h"
 
+#include "settings/OnboardingView.h"
+
 #include "FakePlatform.h"
 #include "TempHome.h"
 #include "app/TovikUpdateController.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QTest>
 
 #include <cstdio>
 
@@ -48,6 +51,16 @@ bool renderPages(const QString &folder, const QString &language)
         view.show();
         view.setSelectedPage(page);
         ok = save(view, folder + u'/' + rawValue(page) + suffix + u".png") && ok;
+    }
+    // The first-run tour, each of its pages.
+    OnboardingView tour([] {});
+    tour.show();
+    for (int index = 0; index < tour.pages().size(); ++index) {
+        if (index > 0)
+            tour.goForward();
+        // Past the page-change motion.
+        QTest::qWait(300);
+        ok = save(tour, folder + QStringLiteral("/onboarding-%1").arg(index + 1) + suffix + u".png") && ok;
     }
     return ok;
 }

@@ -31,6 +31,7 @@ public:
     QString root() const;
 
     ScriptResult run(const QString &script, const ScriptRequest &request) override;
+    std::optional<QString> accessFolder() const override { return root(); }
 
     // Runs "xdg-open" with the path as its only argument.
     static bool openWithDesktop(const QString &path);

@@ -1,0 +1,305 @@
+#include "SettingsLocalDataPage.h"
+
+#include "SettingsSegmentedControl.h"
+#include "SettingsControlRow.h"
+#include "SettingsGroup.h"
+#include "SettingsInfoCard.h"
+#include "SettingsLabel.h"
+#include "SettingsStatusRow.h"
+#include "SettingsStyle.h"
+#include "SettingsSymbol.h"
+#include "SettingsView.h"
+#include "core/L10n.h"
+#include "core/WebSearchProvider.h"
+#include "rail/RailModulePresentation.h"
+#include "rail/TovikStyledButton.h"
+#include "rail/TovikTextField.h"
+#include "state/AppState.h"
+#include "theme/SymbolImage.h"
+#include "theme/TovikStyle.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The web search block's own rounded, outlined surface.
+class WebSearchBlock final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        SettingsStyle::paintRoundedShape(painter, rect(), 12, SettingsStyle::resolved(TovikStyle::surface(), this, 0.34),
+                                         SettingsStyle::resolved(TovikStyle::hairline(), this, 0.24));
+    }
+};
+
+// A provider's row: a click anywhere on it but its remove button selects
+// the provider.
+class ProviderRow final : public QWidget
+{
+public:
+    explicit ProviderRow(std::function<void()> select) : m_select(std::move(select)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_select();
+    }
+
+private:
+    std::function<void()> m_select;
+};
+
+QHBoxLayout *headerRow(const QString &symbol, const QString &title, int size, const QString &trailing)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(new SettingsSymbol(symbol, size, QSize(size + 4, size + 4)));
+    row->addWidget(new SettingsLabel(title, size, QFont::Bold, TovikStyle::PaletteColor::text));
+    row->addStretch(1);
+    if (!trailing.isNull())
+        row->addWidget(new SettingsLabel(trailing, 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText));
+    return row;
+}
+
+} // namespace
+
+SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent) : QWidget(parent), m_view(view)
+{
+    auto *card = new SettingsInfoCard;
+    card->rows()->setSpacing(12);
+    card->addRow(headerRow(QStringLiteral("tray.full"), SettingsStyle::literal("Local Holding Areas"), 15,
+                           SettingsStyle::literal("Stored on this computer")));
+
+    auto *counts = new QVBoxLayout;
+    counts->setSpacing(8);
+    m_linksCount = new SettingsStatusRow(QStringLiteral("Copy & Links"), QString(), QStringLiteral("star"),
+                                         RailModulePresentation::tint(RailModule::links));
+    m_linksCount->setObjectName(QStringLiteral("localData.linksCount"));
+    m_trayCount = new SettingsStatusRow(QStringLiteral("File Tray"), QString(), QStringLiteral("tray.and.arrow.down"),
+                                        RailModulePresentation::tint(RailModule::fileTray));
+    m_trayCount->setObjectName(QStringLiteral("localData.trayCount"));
+    counts->addWidget(m_linksCount);
+    counts->addWidget(m_trayCount);
+    card->addRow(counts);
+
+    QList<SettingsSegmentedControl::Option> limits;
+    for (int limit : AppState::clipboardHistoryLimitOptions)
+        limits.append({QString::number(limit), QString::number(limit)});
+    m_limit = new SettingsSegmentedControl(limits);
+    m_limit->setObjectName(QStringLiteral("localData.clipboardLimit"));
+    m_limit->setAccessibleName(SettingsStyle::literal("Clipboard history"));
+    connect(m_limit, &SettingsSegmentedControl::activated, this,
+            [this](const QString &value) { m_view.state().setClipboardHistoryLimit(value.toInt()); });
+    auto *limitRow = new SettingsControlRow(QStringLiteral("doc.on.clipboard"), SettingsStyle::literal("Clipboard history"),
+                                            SettingsStyle::literal("Choose how many recent copied items Amvo keeps."),
+                                            m_limit, 220);
+    limitRow->setMinimumGap(12);
+    limitRow->setContentsMargins(0, 4, 0, 4);
+    card->addRow(limitRow);
+
+    card->addRow(buildWebSearch());
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto *openLinks = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Open Copy & Links"));
+    openLinks->setObjectName(QStringLiteral("localData.openLinks"));
+    openLinks->setSymbol(QStringLiteral("doc.on.doc"));
+    connect(openLinks, &QAbstractButton::clicked, this, [this] { m_view.state().openModule(RailModule::links); });
+    auto *openTray = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Open File Tray"));
+    openTray->setObjectName(QStringLiteral("localData.openFileTray"));
+    openTray->setSymbol(QStringLiteral("tray.and.arrow.down"));
+    connect(openTray, &QAbstractButton::clicked, this, [this] { m_view.state().openModule(RailModule::fileTray); });
+    m_clearTray = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Clear Tray"));
+    m_clearTray->setObjectName(QStringLiteral("localData.clearTray"));
+    m_clearTray->setSymbol(QStringLiteral("trash"));
+    connect(m_clearTray, &QAbstractButton::clicked, this, &SettingsLocalDataPage::clearTray);
+    actions->addWidget(openLinks);
+    actions->addWidget(openTray);
+    actions->addWidget(m_clearTray);
+    actions->addStretch(1);
+    card->addRow(actions);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SettingsGroup(QStringLiteral("Local Holding Areas"), card));
+    connect(&m_view, &SettingsView::settingsChanged, this, &SettingsLocalDataPage::refresh);
+    refresh();
+}
+
+QWidget *SettingsLocalDataPage::buildWebSearch()
+{
+    auto *block = new WebSearchBlock;
+    block->setObjectName(QStringLiteral("localData.webSearch"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new SettingsSymbol(QStringLiteral("magnifyingglass"), 12, QSize(16, 16)));
+    header->addWidget(
+        new SettingsLabel(SettingsStyle::literal("Web Search"), 12, QFont::Bold, TovikStyle::PaletteColor::text));
+    header->addStretch(1);
+    m_selectedProvider = new SettingsLabel(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+    m_selectedProvider->setObjectName(QStringLiteral("localData.selectedProvider"));
+    header->addWidget(m_selectedProvider);
+    column->addLayout(header);
+
+    m_providerRows = new QVBoxLayout;
+    m_providerRows->setSpacing(6);
+    column->addLayout(m_providerRows);
+
+    auto *form = new QHBoxLayout;
+    form->setSpacing(8);
+    m_providerTitle = new TovikTextField;
+    m_providerTitle->setObjectName(QStringLiteral("localData.providerTitle"));
+    m_providerTitle->setPlaceholderText(SettingsStyle::literal("Site name"));
+    m_providerTitle->setText(m_view.newSearchProviderTitle);
+    m_providerTemplate = new TovikTextField;
+    m_providerTemplate->setObjectName(QStringLiteral("localData.providerTemplate"));
+    m_providerTemplate->setPlaceholderText(SettingsStyle::literal("Search URL with {query}"));
+    m_providerTemplate->setText(m_view.newSearchProviderTemplate);
+    // Right to left, a web address still reads left to right.
+    m_providerTemplate->setLayoutDirection(Qt::LeftToRight);
+    connect(m_providerTitle, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_view.newSearchProviderTitle = text;
+        updateAddButton();
+    });
+    connect(m_providerTemplate, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_view.newSearchProviderTemplate = text;
+        updateAddButton();
+    });
+    m_addProvider = new TovikStyledButton(TovikStyledButton::Kind::secondary, QString());
+    m_addProvider->setObjectName(QStringLiteral("localData.addProvider"));
+    m_addProvider->setSymbol(QStringLiteral("plus"));
+    m_addProvider->setToolTip(SettingsStyle::literal("Add search site"));
+    m_addProvider->setAccessibleName(SettingsStyle::literal("Add search site"));
+    m_addProvider->setFixedSize(32, 32);
+    connect(m_addProvider, &QAbstractButton::clicked, this, &SettingsLocalDataPage::addSearchProvider);
+    form->addWidget(m_providerTitle, 2);
+    form->addWidget(m_providerTemplate, 3);
+    form->addWidget(m_addProvider);
+    column->addLayout(form);
+
+    m_formMessage = new SettingsLabel(QString(), 11, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 2);
+    m_formMessage->setObjectName(QStringLiteral("localData.formMessage"));
+    m_formMessage->setColor(TovikStyle::statusTint(StatusTint::failure, TovikColorScheme::light));
+    m_formMessage->hide();
+    column->addWidget(m_formMessage);
+    updateAddButton();
+    return block;
+}
+
+QWidget *SettingsLocalDataPage::providerRow(const WebSearchProvider &provider, bool selected)
+{
+    const QString id = provider.id;
+    auto *row = new ProviderRow([this, id] { m_view.state().setSelectedWebSearchProviderID(id); });
+    row->setObjectName(QStringLiteral("localData.provider.") + id);
+    row->setMinimumHeight(26);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *mark = new SettingsSymbol(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), 12,
+                                    QSize(16, 16));
+    mark->setObjectName(QStringLiteral("mark"));
+    mark->setTint(selected ? RailModulePresentation::tint(RailModule::links)
+                           : SettingsStyle::resolved(TovikStyle::secondaryText(), this));
+    layout->addWidget(mark);
+    layout->addWidget(new SettingsLabel(provider.title, 12, QFont::DemiBold, TovikStyle::PaletteColor::text));
+    layout->addStretch(1);
+    if (!provider.isBuiltIn) {
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("remove"));
+        remove->setAutoRaise(true);
+        remove->setFixedSize(26, 26);
+        remove->setIconSize(QSize(14, 14));
+        remove->setIcon(SymbolImage::icon(QStringLiteral("trash"),
+                                             SettingsStyle::resolved(TovikStyle::secondaryText(), this)));
+        remove->setToolTip(SettingsStyle::literal("Remove search site"));
+        remove->setAccessibleName(SettingsStyle::literal("Remove search site"));
+        connect(remove, &QToolButton::clicked, this, [this, id] { m_view.state().deleteWebSearchProvider(id); });
+        layout->addWidget(remove);
+    }
+    return row;
+}
+
+bool SettingsLocalDataPage::canAddSearchProvider(const QString &title, const QString &searchURLTemplate)
+{
+    return !title.trimmed().isEmpty() && searchURLTemplate.contains(WebSearchProvider::queryPlaceholder);
+}
+
+void SettingsLocalDataPage::addSearchProvider()
+{
+    if (!canAddSearchProvider(m_view.newSearchProviderTitle, m_view.newSearchProviderTemplate))
+        return;
+    const QString refusal =
+        m_view.state().addWebSearchProvider(m_view.newSearchProviderTitle, m_view.newSearchProviderTemplate);
+    if (refusal.isEmpty()) {
+        m_view.newSearchProviderTitle.clear();
+        m_view.newSearchProviderTemplate.clear();
+        m_providerTitle->clear();
+        m_providerTemplate->clear();
+    }
+    // What was typed stays for the user to correct; the reason says what.
+    m_formMessage->setText(refusal);
+    m_formMessage->setVisible(!refusal.isEmpty());
+    updateAddButton();
+}
+
+QString SettingsLocalDataPage::formMessage() const
+{
+    return m_formMessage->isVisibleTo(this) ? m_formMessage->text() : QString();
+}
+
+void SettingsLocalDataPage::clearTray()
+{
+    // Only the references go; the files stay where they are.
+    m_view.state().setFileTrayItems({});
+    m_view.state().setSelectedFileTrayIDs({});
+}
+
+void SettingsLocalDataPage::updateAddButton()
+{
+    m_addProvider->setEnabled(canAddSearchProvider(m_view.newSearchProviderTitle, m_view.newSearchProviderTemplate));
+}
+
+void SettingsLocalDataPage::refresh()
+{
+    const AppState &state = m_view.state();
+    m_linksCount->setDetail(L10n::format(QStringLiteral("storage.linksClipboardCount"),
+                                         QStringLiteral("%d links, %d captured copies"),
+                                         {static_cast<long long>(state.links().size()),
+                                          static_cast<long long>(state.clipboardItems().size())}));
+    m_trayCount->setDetail(
+        L10n::format(QStringLiteral("storage.heldFilesCount"),
+                     QStringLiteral("%d held files. References original files without moving them."),
+                     {static_cast<long long>(state.fileTrayItems().size())}));
+    m_limit->setCurrentValue(QString::number(state.clipboardHistoryLimit()));
+    m_selectedProvider->setText(state.selectedWebSearchProvider().title);
+    m_clearTray->setEnabled(!state.fileTrayItems().isEmpty());
+
+    // Rows are rebuilt only when what they show changed.
+    QString shown = state.selectedWebSearchProviderID();
+    for (const WebSearchProvider &provider : state.webSearchProviders())
+        shown += u'\n' + provider.id + u'\t' + provider.title;
+    if (shown == m_shownProviders)
+        return;
+    m_shownProviders = shown;
+    while (QLayoutItem *item = m_providerRows->takeAt(0)) {
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    for (const WebSearchProvider &provider : state.webSearchProviders())
+        m_providerRows->addWidget(providerRow(provider, provider.id == state.selectedWebSearchProviderID()));
+}

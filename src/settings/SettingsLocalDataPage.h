@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QVBoxLayout;
+class SettingsSegmentedControl;
+class SettingsLabel;
+class SettingsStatusRow;
+class TovikStyledButton;
+
+// What the application holds on this computer: counts of links, copies and
+// held files, the clipboard history limit, the web search providers with a
+// form to add one, and shortcuts to the Links and File Tray modules and to
+// empty the tray. The form's text is the settings view's, so it survives a
+// change of page.
+class SettingsLocalDataPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsLocalDataPage(class SettingsView &view, QWidget *parent = nullptr);
+
+    // The add button's enablement: a name that is not blank and a template
+    // holding the exact placeholder.
+    static bool canAddSearchProvider(const QString &title, const QString &searchURLTemplate);
+
+    // Adds the typed provider. Accepted, the form empties; refused, the
+    // form keeps what was typed and the reason shows under it.
+    void addSearchProvider();
+    void clearTray();
+
+    QString formMessage() const;
+
+private:
+    QWidget *buildWebSearch();
+    QWidget *providerRow(const struct WebSearchProvider &provider, bool selected);
+    void refresh();
+    void updateAddButton();
+
+    SettingsView &m_view;
+    SettingsStatusRow *m_linksCount = nullptr;
+    SettingsStatusRow *m_trayCount = nullptr;
+    SettingsSegmentedControl *m_limit = nullptr;
+    SettingsLabel *m_selectedProvider = nullptr;
+    QVBoxLayout *m_providerRows = nullptr;
+    QLineEdit *m_providerTitle = nullptr;
+    QLineEdit *m_providerTemplate = nullptr;
+    TovikStyledButton *m_addProvider = nullptr;
+    SettingsLabel *m_formMessage = nullptr;
+    TovikStyledButton *m_clearTray = nullptr;
+    QString m_shownProviders; // what the provider rows were last built from
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QDateTime;
+class SettingsLabel;
+class SettingsToggleRow;
+class SettingsView;
+class TovikStyledButton;
+class TovikUpdateController;
+
+// The application's version, the state of software updates with a check
+// on request and the two automatic-update switches, and the version
+// history. Without an update configuration every update control is off
+// and disabled, and the page says so.
+class SettingsUpdatesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsUpdatesPage(SettingsView &view, QWidget *parent = nullptr);
+
+    static QString statusTitle(const TovikUpdateController &updates);
+    static QString lastUpdateCheckDetail(const TovikUpdateController &updates);
+    static QStringList releaseNotes();
+
+    bool automaticUpdateChecks() const;
+    void setAutomaticUpdateChecks(bool on);
+    bool automaticUpdateDownloads() const;
+    void setAutomaticUpdateDownloads(bool on);
+    void checkNow();
+
+private:
+    QWidget *releaseNotesCard(const QString &version, const QString &label, const QStringList &notes);
+    void refresh();
+
+    SettingsView &m_view;
+    TovikUpdateController &m_updates;
+    SettingsLabel *m_statusTitle = nullptr;
+    SettingsLabel *m_statusDetail = nullptr;
+    TovikStyledButton *m_checkNow = nullptr;
+    SettingsToggleRow *m_automaticChecks = nullptr;
+    SettingsToggleRow *m_automaticDownloads = nullptr;
+};

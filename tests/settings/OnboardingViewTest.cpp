@@ -1,0 +1,93 @@
+// The first-run tour's page flow and its finish.
+#include "settings/OnboardingView.h"
+
+#include "rail/TovikStyledButton.h"
+#include "settings/SettingsLabel.h"
+#include "settings/SettingsSymbol.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OnboardingViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tour = std::make_unique<OnboardingView>([this] { ++finishes; });
+        tour->show();
+        QApplication::processEvents();
+    }
+
+    QString title() const { return tour->findChild<SettingsLabel *>(QStringLiteral("onboarding.title"))->text(); }
+    QString symbol() const { return tour->findChild<SettingsSymbol *>(QStringLiteral("onboarding.icon"))->symbol(); }
+
+    int finishes = 0;
+    std::unique_ptr<OnboardingView> tour;
+};
+
+TEST_F(OnboardingViewTest, WalksFiveCardsForwardAndBackAndFinishesOnlyFromTheLast)
+{
+    struct Step
+    {
+        const char *title;
+        const char *symbol;
+    };
+    const Step steps[] = {{"Meet Amvo", "sidebar.right"},
+                          {"Copy & Links", "star"},
+                          {"File Tray", "tray.and.arrow.down"},
+                          {"Calendar, Reminders, Focus", "calendar"},
+                          {"Soundscapes & Wallpapers", "music.note"}};
+    EXPECT_EQ(tour->size(), QSize(520, 520));
+    ASSERT_EQ(tour->pages().size(), 5);
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(tour->selectedIndex(), index);
+        EXPECT_EQ(title(), QString::fromUtf8(steps[index].title));
+        EXPECT_EQ(symbol(), QString::fromUtf8(steps[index].symbol));
+        EXPECT_EQ(tour->backButton()->isEnabled(), index > 0);
+        const bool last = index == 4;
+        EXPECT_EQ(tour->nextButton()->text(), last ? u"Start using Amvo" : u"Next");
+        EXPECT_EQ(tour->nextButton()->symbol(), last ? u"checkmark.circle.fill" : u"arrow.right");
+        if (!last)
+            tour->nextButton()->click();
+        EXPECT_EQ(finishes, 0);
+    }
+    tour->nextButton()->click();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(tour->selectedIndex(), 4);
+
+    for (int index = 3; index >= 0; --index) {
+        tour->backButton()->click();
+        EXPECT_EQ(tour->selectedIndex(), index);
+    }
+    // Disabled on the first page: a press does nothing.
+    tour->backButton()->click();
+    EXPECT_EQ(tour->selectedIndex(), 0);
+    EXPECT_EQ(title(), u"Meet Amvo");
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(OnboardingViewTest, SkipFinishesFromAnyPageAndKeepsThePage)
+{
+    tour->skipButton()->click();
+    EXPECT_EQ(finishes, 1);
+    tour->nextButton()->click();
+    tour->nextButton()->click();
+    tour->skipButton()->click();
+    EXPECT_EQ(finishes, 2);
+    EXPECT_EQ(tour->selectedIndex(), 2);
+}
+
+TEST_F(OnboardingViewTest, ClosingTheWindowFinishesNothing)
+{
+    tour->nextButton()->click();
+    tour->close();
+    EXPECT_EQ(finishes, 0);
+    EXPECT_EQ(tour->selectedIndex(), 1);
+}
+
+} // namespace

@@ -58,8 +58,7 @@ void NowPlayingService::refreshIfNeeded(double minimumInterval,
                                         std::function<void(std::optional<NowPlayingItem>)> done)
 {
     enqueue([this, minimumInterval, done = std::move(done)](std::function<void()> finished) {
-        const double elapsed = secondsBetween(m_lastRefresh, m_clock.now());
-        if (!(minimumInterval < elapsed)) {
+        if (!isRefreshDue(minimumInterval)) {
             if (done)
                 done(std::nullopt);
             finished();
@@ -72,6 +71,11 @@ void NowPlayingService::refreshIfNeeded(double minimumInterval,
             finished();
         });
     });
+}
+
+bool NowPlayingService::isRefreshDue(double minimumInterval) const
+{
+    return minimumInterval < secondsBetween(m_lastRefresh, m_clock.now());
 }
 
 void NowPlayingService::perform(MediaAction action, std::function<void()> done)

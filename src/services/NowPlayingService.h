@@ -34,6 +34,9 @@ public:
     // A discovery when more than minimumInterval seconds passed since the
     // last one this started; none otherwise.
     void refreshIfNeeded(double minimumInterval, std::function<void(std::optional<NowPlayingItem>)> done);
+    // Whether refreshIfNeeded would discover now: callers on a timer ask
+    // first, so a tick that finds nothing due costs nothing.
+    bool isRefreshDue(double minimumInterval) const;
 
     // Previous, play/pause and next go to the player that plays; mute flips
     // the sound server's output mute.

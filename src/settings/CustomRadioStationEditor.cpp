@@ -58,8 +58,10 @@ void CustomRadioStationEditor::save()
 
 void CustomRadioStationEditor::remove(const QuranRadioStation &station)
 {
-    m_radio.removeCustomStation(station.id);
-    if (m_view.editingRadioStationID == station.id) {
+    // The station may be an element of the list the removal replaces.
+    const QString id = station.id;
+    m_radio.removeCustomStation(id);
+    if (m_view.editingRadioStationID == id) {
         m_view.editingRadioStationID.reset();
         m_view.customRadioName.clear();
         m_view.customRadioStreamURL.clear();

@@ -69,12 +69,14 @@ void AppState::triggerCalendarAlertsIfNeeded()
     for (const CalendarEvent &event : m_calendarEvents) {
         if (!event.startDate.isValid() || !(event.startDate > now))
             continue;
+        // The window first: the key is built only for an event inside it,
+        // so the check of a quiet day costs no allocation.
         const int lead = calendarAlertLeadMinutes(event);
-        const QString key = event.id + u'-' + QString::number(lead) + u'-' + seconds(event.startDate);
-        if (m_firedCalendarAlertKeys.contains(key))
-            continue;
         const double secondsToGo = secondsBetween(now, event.startDate);
-        if (secondsToGo > 0 && secondsToGo <= 60.0 * lead) {
+        if (!(secondsToGo > 0 && secondsToGo <= 60.0 * lead))
+            continue;
+        const QString key = event.id + u'-' + QString::number(lead) + u'-' + seconds(event.startDate);
+        if (!m_firedCalendarAlertKeys.contains(key)) {
             m_firedCalendarAlertKeys.insert(key);
             raised = key;
             setActiveCalendarAlert(event);
@@ -97,23 +99,26 @@ void AppState::triggerPrayerAlertsIfNeeded()
     const QDateTime now = m_clock.now();
     const QList<PrayerTime> times = m_prayerDay->times;
 
-    for (auto snooze = m_snoozedPrayerDates.begin(); snooze != m_snoozedPrayerDates.end();) {
-        const bool listed = std::any_of(times.begin(), times.end(),
-                                        [&](const PrayerTime &time) { return time.name == snooze.key(); });
-        if (listed && snooze.value() > now.addSecs(-120))
-            ++snooze;
-        else
-            snooze = m_snoozedPrayerDates.erase(snooze);
+    // begin() detaches, and so allocates, even on an empty set.
+    if (!m_snoozedPrayerDates.isEmpty()) {
+        for (auto snooze = m_snoozedPrayerDates.begin(); snooze != m_snoozedPrayerDates.end();) {
+            const bool listed = std::any_of(times.begin(), times.end(),
+                                            [&](const PrayerTime &time) { return time.name == snooze.key(); });
+            if (listed && snooze.value() > now.addSecs(-120))
+                ++snooze;
+            else
+                snooze = m_snoozedPrayerDates.erase(snooze);
+        }
     }
 
     for (const PrayerTime &time : times) {
-        if (!prayerNotificationEnabled(time) || !m_snoozedPrayerDates.contains(time.name))
+        if (!m_snoozedPrayerDates.contains(time.name))
             continue;
         const QDateTime snoozeDate = m_snoozedPrayerDates.value(time.name);
-        const QString key = rawValue(time.name) + QStringLiteral("-snooze-") + seconds(snoozeDate);
-        if (m_firedPrayerAlertKeys.contains(key))
+        if (!isDue(secondsBetween(now, snoozeDate)) || !prayerNotificationEnabled(time))
             continue;
-        if (isDue(secondsBetween(now, snoozeDate))) {
+        const QString key = rawValue(time.name) + QStringLiteral("-snooze-") + seconds(snoozeDate);
+        if (!m_firedPrayerAlertKeys.contains(key)) {
             m_firedPrayerAlertKeys.insert(key);
             m_snoozedPrayerDates.remove(time.name);
             setActivePrayerAlert(ActivePrayerAlert{PrayerTime{time.name, snoozeDate, true}});
@@ -128,12 +133,10 @@ void AppState::triggerPrayerAlertsIfNeeded()
 
     std::optional<QString> raised;
     for (const PrayerTime &time : times) {
-        if (!time.date.isValid() || !prayerNotificationEnabled(time))
+        if (!time.date.isValid() || !isDue(secondsBetween(now, time.date)) || !prayerNotificationEnabled(time))
             continue;
         const QString key = rawValue(time.name) + u'-' + seconds(time.date);
-        if (m_firedPrayerAlertKeys.contains(key))
-            continue;
-        if (isDue(secondsBetween(now, time.date))) {
+        if (!m_firedPrayerAlertKeys.contains(key)) {
             m_firedPrayerAlertKeys.insert(key);
             raised = key;
             setActivePrayerAlert(ActivePrayerAlert{time});
@@ -154,13 +157,16 @@ void AppState::triggerReminderAlertsIfNeeded()
         return;
     const QDateTime now = m_clock.now();
 
-    for (auto snooze = m_snoozedReminderDates.begin(); snooze != m_snoozedReminderDates.end();) {
-        const bool listed = std::any_of(m_reminders.begin(), m_reminders.end(),
-                                        [&](const ReminderItem &item) { return item.id == snooze.key(); });
-        if (listed && snooze.value() > now.addSecs(-120))
-            ++snooze;
-        else
-            snooze = m_snoozedReminderDates.erase(snooze);
+    // begin() detaches, and so allocates, even on an empty set.
+    if (!m_snoozedReminderDates.isEmpty()) {
+        for (auto snooze = m_snoozedReminderDates.begin(); snooze != m_snoozedReminderDates.end();) {
+            const bool listed = std::any_of(m_reminders.begin(), m_reminders.end(),
+                                            [&](const ReminderItem &item) { return item.id == snooze.key(); });
+            if (listed && snooze.value() > now.addSecs(-120))
+                ++snooze;
+            else
+                snooze = m_snoozedReminderDates.erase(snooze);
+        }
     }
 
     std::optional<QString> raised;
@@ -170,12 +176,10 @@ void AppState::triggerReminderAlertsIfNeeded()
         std::optional<QDateTime> alertDate = item.dueDate;
         if (const auto snooze = m_snoozedReminderDates.constFind(item.id); snooze != m_snoozedReminderDates.cend())
             alertDate = snooze.value();
-        if (!alertDate || !alertDate->isValid())
+        if (!alertDate || !alertDate->isValid() || !isDue(secondsBetween(now, *alertDate)))
             continue;
         const QString key = item.id + u'-' + seconds(*alertDate);
-        if (m_firedReminderAlertKeys.contains(key))
-            continue;
-        if (isDue(secondsBetween(now, *alertDate))) {
+        if (!m_firedReminderAlertKeys.contains(key)) {
             m_firedReminderAlertKeys.insert(key);
             raised = key;
             m_snoozedReminderDates.remove(item.id);

@@ -69,9 +69,12 @@ void AppState::refreshNowPlayingIfNeeded()
 {
     if (isHidden(RailModule::nowPlaying) || m_nowPlayingRefreshGate.isRefreshing)
         return;
+    const double interval = nowPlayingRefreshInterval();
+    if (!m_nowPlayingService->isRefreshDue(interval))
+        return;
     m_nowPlayingRefreshGate.isRefreshing = true;
     QPointer<AppState> self(this);
-    m_nowPlayingService->refreshIfNeeded(nowPlayingRefreshInterval(), [self](std::optional<NowPlayingItem> item) {
+    m_nowPlayingService->refreshIfNeeded(interval, [self](std::optional<NowPlayingItem> item) {
         if (!self)
             return;
         if (item && !self->isHidden(RailModule::nowPlaying))

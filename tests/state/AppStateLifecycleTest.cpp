@@ -2,6 +2,7 @@
 // on virtual time.
 #include "state/AppState.h"
 
+#include "AllocationCount.h"
 #include "FakePlatform.h"
 #include "FileMode.h"
 
@@ -286,6 +287,47 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
     EXPECT_EQ(state.fileTrayItems().size(), 1);
+}
+
+// The rail runs all day: a tick that finds nothing to do must not touch the
+// heap, the alert checks over the day's lists included.
+TEST(AppStateLifecycleTest, ATickThatFindsNothingToDoAllocatesNothing)
+{
+    if (!AllocationCount::available())
+        GTEST_SKIP() << "only the sanitised build counts allocations";
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(20s); // past the first refreshes
+    const QDateTime now = platform.clock.now();
+    CalendarEvent later;
+    later.id = QStringLiteral("later");
+    later.title = QStringLiteral("Review");
+    later.startDate = now.addSecs(3 * 3600);
+    later.endDate = now.addSecs(4 * 3600);
+    state.setCalendarEvents({later});
+    PrayerDay day;
+    day.dateID = QStringLiteral("2026-03-02");
+    day.times = {PrayerTime{PrayerName::asr, now.addSecs(5 * 3600), true}};
+    state.setPrayerDay(day);
+    ReminderItem due;
+    due.id = QStringLiteral("r1");
+    due.title = QStringLiteral("Call");
+    due.dueDate = now.addSecs(6 * 3600);
+    due.includesTime = true;
+    state.setReminders({due});
+
+    // Thirty seconds hold two alert checks and no now-playing refresh
+    // (that one asks the players, once a minute).
+    QStringList allocating;
+    for (int second = 1; second <= 30; ++second) {
+        platform.clock.setNow(now.addSecs(second));
+        const AllocationCount count;
+        state.tick();
+        if (count.count() > 0)
+            allocating << QStringLiteral("second %1: %2").arg(second).arg(count.count());
+    }
+    EXPECT_TRUE(allocating.isEmpty()) << allocating.join(u", ").toStdString();
 }
 
 } // namespace

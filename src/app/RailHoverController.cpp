@@ -106,7 +106,7 @@ void RailHoverController::updateRailHoverState(bool hideImmediately)
     }
 
     // 2.–3. The panel, its display and the rail state as they are now.
-    RailPanelWindow *panel = m_windows.railPanelForPointer();
+    RailPanelWindow *panel = m_windows.railPanelForPointer(m);
     if (!panel)
         return;
     const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);

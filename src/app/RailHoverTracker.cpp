@@ -97,7 +97,13 @@ void RailHoverTracker::globalActivity()
 
 void RailHoverTracker::runUpdate()
 {
-    if (m_globalMonitorStarted)
-        m_globalMonitor->resume();
     m_update();
+    if (!m_globalMonitorStarted)
+        return;
+    // Still moving: the next look comes on the timer and the monitor sleeps
+    // on, so a pointer in motion wakes the process once per look, not twice.
+    if (m_globalMonitor->takeMissedActivity())
+        requestUpdate();
+    else
+        m_globalMonitor->resume();
 }

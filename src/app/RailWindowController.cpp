@@ -158,12 +158,11 @@ void RailWindowController::cancelPendingWork()
     m_layoutWork.cancel();
 }
 
-RailPanelWindow *RailWindowController::railPanelForPointer() const
+RailPanelWindow *RailWindowController::railPanelForPointer(const QPointF &pointer) const
 {
     if (m_panels.empty())
         return nullptr;
-    const std::optional<ScreenInfo> under =
-        RailTargetScreens::containing(m_screens.screens(), m_screens.pointerLocation());
+    const std::optional<ScreenInfo> under = RailTargetScreens::containing(m_screens.screens(), pointer);
     if (under && under->hasIdentity()) {
         if (RailPanelWindow *onIt = panel(under->name))
             return onIt;

@@ -45,7 +45,7 @@ public:
 
     // The panel on the pointer's display, else the first one; none without
     // panels.
-    RailPanelWindow *railPanelForPointer() const;
+    RailPanelWindow *railPanelForPointer(const QPointF &pointer) const;
     // The display a panel belongs to now: its own, the one under the
     // pointer, or the primary one.
     std::optional<ScreenInfo> screenForPanel(const RailPanelWindow &panel) const;

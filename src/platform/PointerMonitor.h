@@ -21,6 +21,10 @@ public:
     // already asked for a look at the pointer pauses until it has looked.
     virtual void pause() {}
     virtual void resume() {}
+    // While paused: whether activity came since the pause or the last take,
+    // which it then forgets. A listener that looks again on its own timer
+    // while the pointer keeps moving asks this instead of being woken.
+    virtual bool takeMissedActivity() { return false; }
 
 Q_SIGNALS:
     void pointerActivity();

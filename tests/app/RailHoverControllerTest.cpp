@@ -2,6 +2,7 @@
 
 #include "app/RailHoverUpdateScheduler.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -313,9 +314,12 @@ TEST(RailHoverTrackerTest, MonitorActivityAloneDrivesTheUpdates)
     EXPECT_EQ(updates, 1);
     clock.advance(1ms);
     EXPECT_EQ(updates, 2);
-    // Motion while it slept is reported once, as one more update.
+    // Motion while it slept makes one more update, on the timer: the monitor
+    // sleeps on, so a moving pointer wakes the process once per look.
+    EXPECT_TRUE(monitor.isPaused());
     clock.advance(60ms);
     EXPECT_EQ(updates, 3);
+    EXPECT_FALSE(monitor.isPaused());
     clock.advance(10s);
     EXPECT_EQ(updates, 3);
     EXPECT_FALSE(monitor.isPaused());

@@ -30,6 +30,8 @@ public:
             Q_EMIT pointerActivity();
     }
 
+    bool takeMissedActivity() override { return m_started && m_paused && std::exchange(m_missed, false); }
+
     // The pointer moved, or a button went down or up.
     void activity()
     {

@@ -113,9 +113,20 @@ void XInputPointerMonitor::resume()
         m_connection->notifier->setEnabled(true);
 }
 
+bool XInputPointerMonitor::takeMissedActivity()
+{
+    return m_connection && !m_connection->notifier->isEnabled() && drainActivity();
+}
+
 void XInputPointerMonitor::readEvents()
 {
-    // Everything queued is read at once and reported as one activity: the
+    if (drainActivity())
+        Q_EMIT pointerActivity();
+}
+
+bool XInputPointerMonitor::drainActivity()
+{
+    // Everything queued is read at once and counts as one activity: the
     // listener wants to know that the pointer moved, not how often.
     bool activity = false;
     xcb_connection_t *xcb = m_connection->xcb;
@@ -128,8 +139,7 @@ void XInputPointerMonitor::readEvents()
     if (xcb_connection_has_error(xcb)) {
         // The display is gone; the application goes with it.
         m_connection->notifier->setEnabled(false);
-        return;
+        return false;
     }
-    if (activity)
-        Q_EMIT pointerActivity();
+    return activity;
 }

@@ -21,10 +21,12 @@ public:
     void stop() override;
     void pause() override;
     void resume() override;
+    bool takeMissedActivity() override;
 
 private:
     struct Connection;
     void readEvents();
+    bool drainActivity();
 
     std::unique_ptr<Connection> m_connection;
 };

@@ -30,6 +30,23 @@ void boundFiredKeys(QSet<QString> &keys, qsizetype limit, const std::optional<QS
         keys.insert(*justAdded);
 }
 
+// A snooze goes when its item is no longer listed or it is more than two
+// minutes past.
+template <typename Key, typename Listed>
+void pruneSnoozes(QHash<Key, QDateTime> &snoozes, const QDateTime &now, Listed isListed)
+{
+    // begin() detaches, and so allocates, even on an empty set.
+    if (snoozes.isEmpty())
+        return;
+    const QDateTime oldest = now.addSecs(-120);
+    for (auto snooze = snoozes.begin(); snooze != snoozes.end();) {
+        if (isListed(snooze.key()) && snooze.value() > oldest)
+            ++snooze;
+        else
+            snooze = snoozes.erase(snooze);
+    }
+}
+
 bool isDue(double secondsToGo)
 {
     return secondsToGo > -60.0 && secondsToGo <= 1.0;
@@ -99,17 +116,9 @@ void AppState::triggerPrayerAlertsIfNeeded()
     const QDateTime now = m_clock.now();
     const QList<PrayerTime> times = m_prayerDay->times;
 
-    // begin() detaches, and so allocates, even on an empty set.
-    if (!m_snoozedPrayerDates.isEmpty()) {
-        for (auto snooze = m_snoozedPrayerDates.begin(); snooze != m_snoozedPrayerDates.end();) {
-            const bool listed = std::any_of(times.begin(), times.end(),
-                                            [&](const PrayerTime &time) { return time.name == snooze.key(); });
-            if (listed && snooze.value() > now.addSecs(-120))
-                ++snooze;
-            else
-                snooze = m_snoozedPrayerDates.erase(snooze);
-        }
-    }
+    pruneSnoozes(m_snoozedPrayerDates, now, [&](PrayerName name) {
+        return std::any_of(times.begin(), times.end(), [&](const PrayerTime &time) { return time.name == name; });
+    });
 
     for (const PrayerTime &time : times) {
         if (!m_snoozedPrayerDates.contains(time.name))
@@ -157,17 +166,9 @@ void AppState::triggerReminderAlertsIfNeeded()
         return;
     const QDateTime now = m_clock.now();
 
-    // begin() detaches, and so allocates, even on an empty set.
-    if (!m_snoozedReminderDates.isEmpty()) {
-        for (auto snooze = m_snoozedReminderDates.begin(); snooze != m_snoozedReminderDates.end();) {
-            const bool listed = std::any_of(m_reminders.begin(), m_reminders.end(),
-                                            [&](const ReminderItem &item) { return item.id == snooze.key(); });
-            if (listed && snooze.value() > now.addSecs(-120))
-                ++snooze;
-            else
-                snooze = m_snoozedReminderDates.erase(snooze);
-        }
-    }
+    pruneSnoozes(m_snoozedReminderDates, now, [&](const QString &id) {
+        return std::any_of(m_reminders.begin(), m_reminders.end(), [&](const ReminderItem &item) { return item.id == id; });
+    });
 
     std::optional<QString> raised;
     for (const ReminderItem &item : m_reminders) {

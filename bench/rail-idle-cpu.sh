@@ -16,34 +16,14 @@ baseline=${BASELINE_BINARY:-$(dirname "$(dirname "$(dirname "$amvo")")")/bench/E
 measured=${SECONDS_MEASURED:-60}
 [ -x "$baseline" ] || { echo "rail-idle-cpu: no baseline program at $baseline" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  sleep 0.5
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=:$((190 + RANDOM % 100))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xsetroot -solid '#4a5d73' 2>/dev/null && break; sleep 0.1; done
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+. "$here/bench/x11-session"
 
 # start NAME PROGRAM: runs it with a home of its own on a private session
 # bus; its process id lands in $work/NAME.pid.
 start() {
   local name=$1 program=$2 home=$work/$1
-  mkdir -p "$home/.config/Amvo" "$home/run"
-  chmod 700 "$home/run"
-  echo '{"hasCompletedTovikOnboarding": true}' >"$home/.config/Amvo/defaults.json"
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
-    XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
-    dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1"' "$work/$name.pid" "$program" >/dev/null 2>&1 &
+  new_home "$home"
+  in_home "$home" dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1"' "$work/$name.pid" "$program" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do [ -s "$work/$name.pid" ] && break; sleep 0.1; done
   pids+=("$(cat "$work/$name.pid")")

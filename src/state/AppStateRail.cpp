@@ -231,7 +231,10 @@ void AppState::loadModuleDataIfNeeded(RailModule module)
             refreshWallpaper(false);
         break;
     case RailModule::reminders: refreshReminders(); break;
-    case RailModule::nowPlaying: refreshNowPlaying(); break;
+    case RailModule::nowPlaying:
+        m_nowPlayingService->followMute();
+        refreshNowPlaying();
+        break;
     }
 }
 

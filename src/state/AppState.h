@@ -423,7 +423,7 @@ private:
     ScheduledWork m_refreshTimer;
     QDateTime m_tickOrigin;
     QDateTime m_nextTickAt;
-    QDate m_lastTickDay;
+    QDateTime m_nextDayChange;
     bool m_isTicking = false;
     ScheduledWork m_eventKitRefreshTask;
     ScheduledWork m_firstRefreshTask;

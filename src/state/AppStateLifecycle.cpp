@@ -19,6 +19,15 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+QDateTime nextLocalMidnight(const QDateTime &now)
+{
+    return QDateTime(now.toLocalTime().date().addDays(1), QTime(0, 0)).toUTC();
+}
+
+} // namespace
+
 void AppState::start()
 {
     if (m_hasStarted)
@@ -58,7 +67,7 @@ void AppState::start()
     checkRemoteMessageIfNeeded(true);
 
     m_tickOrigin = m_clock.now();
-    m_lastTickDay = m_tickOrigin.toLocalTime().date();
+    m_nextDayChange = nextLocalMidnight(m_tickOrigin);
     // Whatever changes what the tick looks at is announced; a clipboard
     // copy is not, so the clipboard says so itself.
     connect(this, &AppState::changed, this, &AppState::scheduleNextTick);
@@ -130,8 +139,8 @@ QDateTime AppState::nextTickDue() const
         offer(m_nowPlayingService->nextRefreshDue(nowPlayingRefreshInterval()));
     if (const std::optional<QDateTime> alert = nextAlertCheckDue())
         offer(*alert);
-    // The day on screen turns at local midnight.
-    offer(QDateTime(now.toLocalTime().date().addDays(1), QTime(0, 0)).toUTC());
+    // The day on screen turns.
+    offer(m_nextDayChange);
     return due;
 }
 
@@ -220,9 +229,10 @@ void AppState::tick()
         m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
     }
 
-    // Dates on screen are read again when the day turns.
-    if (const QDate today = now.toLocalTime().date(); today != m_lastTickDay) {
-        m_lastTickDay = today;
+    // Dates on screen are read again when the day turns (or the clock was
+    // set back across midnight).
+    if (now >= m_nextDayChange || now.secsTo(m_nextDayChange) > 25 * 3600) {
+        m_nextDayChange = nextLocalMidnight(now);
         announce();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/Preferences.h"
 #include "services/KeepAwakeManager.h"
 #include "services/NotificationService.h"
+#include "services/NowPlayingService.h"
 
 #include <QJsonArray>
 

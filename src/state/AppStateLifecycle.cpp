@@ -71,11 +71,15 @@ void AppState::start()
     // Whatever changes what the tick looks at is announced; a clipboard
     // copy is not, so the clipboard says so itself.
     connect(this, &AppState::changed, this, &AppState::scheduleNextTick);
-    if (m_ports.clipboard)
+    if (m_ports.clipboard) {
+        // Copies from now on are read; one made before the first wake
+        // would otherwise count as seen.
+        clipboardService();
         m_ports.clipboard->setChangeObserver([this] {
             m_refreshTimer.cancel();
             scheduleNextTick();
         });
+    }
     scheduleNextTick();
     m_firstRefreshTask = m_clock.after(1600ms, [this] { runFirstRefresh(); });
 }

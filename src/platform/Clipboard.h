@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 // The desktop's clipboard. Main thread.
 class Clipboard
 {
@@ -34,4 +36,26 @@ public:
     virtual bool setImage(const QByteArray &fileBytes, bool isPNG) = 0;
     // Local files, offered as the desktop's file managers copy them.
     virtual void setFiles(const QList<QUrl> &files) = 0;
+
+    // Called on the main thread after each change, so a reader can look
+    // then instead of asking changeCount() on a timer; one observer at a
+    // time, none to stop.
+    void setChangeObserver(std::function<void()> observer)
+    {
+        m_changeObserver = std::move(observer);
+        if (m_changeObserver)
+            watchChanges();
+    }
+
+protected:
+    // Starts listening to the desktop, where that waits for a first reader.
+    virtual void watchChanges() {}
+    void notifyChanged() const
+    {
+        if (m_changeObserver)
+            m_changeObserver();
+    }
+
+private:
+    std::function<void()> m_changeObserver;
 };

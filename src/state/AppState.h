@@ -346,6 +346,12 @@ private:
     void scheduleEventKitRefresh();
     void runFirstRefresh();
     void loadPersistedRecords();
+    // The tick sleeps until the next moment at which something it looks at
+    // can change, always on the whole seconds counted from the start.
+    void scheduleNextTick();
+    void runScheduledTick();
+    QDateTime nextTickDue() const;
+    std::optional<QDateTime> nextAlertCheckDue() const;
 
     // Alerts.
     void triggerCalendarAlertsIfNeeded();
@@ -415,6 +421,10 @@ private:
     std::unique_ptr<WallpaperService> m_wallpaperService;
     QList<QMetaObject::Connection> m_subscriptions;
     ScheduledWork m_refreshTimer;
+    QDateTime m_tickOrigin;
+    QDateTime m_nextTickAt;
+    QDateTime m_nextDayChange;
+    bool m_isTicking = false;
     ScheduledWork m_eventKitRefreshTask;
     ScheduledWork m_firstRefreshTask;
     ScheduledWork m_notesLoadTask;

@@ -6,6 +6,7 @@
 #include "platform/Preferences.h"
 #include "services/KeepAwakeManager.h"
 #include "services/NotificationService.h"
+#include "services/NowPlayingService.h"
 
 #include <QJsonArray>
 
@@ -231,7 +232,10 @@ void AppState::loadModuleDataIfNeeded(RailModule module)
             refreshWallpaper(false);
         break;
     case RailModule::reminders: refreshReminders(); break;
-    case RailModule::nowPlaying: refreshNowPlaying(); break;
+    case RailModule::nowPlaying:
+        m_nowPlayingService->followMute();
+        refreshNowPlaying();
+        break;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "FakeMediaPlayers.h"
 #include "FakeProcessRunner.h"
+#include "FakeSoundServerEvents.h"
 #include "services/NowPlayingDiscovery.h"
 #include "services/NowPlayingService.h"
 #include "services/SystemNowPlayingProvider.h"
@@ -225,19 +226,85 @@ struct NowPlayingServiceTest : testing::Test
 TEST_F(NowPlayingServiceTest, TheMuteStateComesFromTheSoundServerAndMarksItemsButNotTheIdleItem)
 {
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    // Nothing runs for the mute until something wants it.
+    players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
+    EXPECT_FALSE(current().isMuted);
+    EXPECT_TRUE(processes.requests.isEmpty());
+
+    players.running = {};
+    service.followMute();
     EXPECT_EQ(current(), NowPlayingItem::idle(false));
     ASSERT_EQ(processes.requests.size(), 1);
     EXPECT_EQ(processes.requests[0].program, u"pactl");
     EXPECT_EQ(processes.requests[0].arguments, (QStringList{u"get-sink-mute"_qs, u"@DEFAULT_SINK@"_qs}));
     EXPECT_TRUE(processes.requests[0].environment.contains(u"LC_ALL=C"_qs));
 
+    // Without the server's events, read once each time it is wanted.
     players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
     EXPECT_TRUE(current().isMuted);
+    EXPECT_EQ(processes.requests.size(), 1);
 
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: no\n"));
+    service.followMute();
     EXPECT_FALSE(current().isMuted);
     processes.results.clear(); // pactl missing
+    service.followMute();
     EXPECT_FALSE(current().isMuted);
+    EXPECT_EQ(processes.requests.size(), 3);
+}
+
+TEST(NowPlayingServiceWithSoundServerEvents, TheMuteIsReadAgainOnlyWhenTheServerSaysItChanged)
+{
+    FakeMediaPlayers players;
+    players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
+    FakeProcessRunner processes;
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    FakeClock clock;
+    FakeSoundServerEvents events;
+    NowPlayingService service(&players, &processes, clock, nullptr, &events);
+    int changes = 0;
+    QObject::connect(&service, &NowPlayingService::muteMayHaveChanged, [&changes] { ++changes; });
+    const auto muted = [&service] {
+        std::optional<bool> result;
+        service.currentItem([&result](NowPlayingItem item) { result = item.isMuted; });
+        return result.value_or(false);
+    };
+    const auto reads = [&processes] {
+        return std::count_if(processes.requests.begin(), processes.requests.end(),
+                             [](const ProcessRequest &request) { return request.arguments.value(0) == u"get-sink-mute"; });
+    };
+
+    // Idle: no listener, no read.
+    EXPECT_FALSE(muted());
+    EXPECT_EQ(events.listens, 0);
+    EXPECT_EQ(reads(), 0);
+
+    service.followMute();
+    service.followMute();
+    EXPECT_EQ(events.listens, 1);
+    EXPECT_TRUE(muted());
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 1);
+
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: no\n"));
+    events.fire();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(muted());
+    EXPECT_FALSE(muted());
+    EXPECT_EQ(reads(), 2);
+
+    // A toggle is read back; a listener that ended is started again when
+    // the mute is next wanted.
+    service.perform(MediaAction::toggleMute);
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 3);
+    events.end();
+    EXPECT_EQ(changes, 2);
+    service.followMute();
+    EXPECT_EQ(events.listens, 2);
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 4);
 }
 
 TEST_F(NowPlayingServiceTest, PeriodicRefreshRunsOnlyAfterTheIntervalHasPassed)

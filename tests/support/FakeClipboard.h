@@ -44,6 +44,7 @@ public:
         urlList.clear();
         plainText.clear();
         ++count;
+        notifyChanged();
     }
     void setText(const QString &text, const QStringList &extraTypes)
     {

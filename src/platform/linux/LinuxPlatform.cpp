@@ -9,6 +9,7 @@
 #include "LogindWakeMonitor.h"
 #include "MarkdownNotesScriptRunner.h"
 #include "MprisMediaPlayers.h"
+#include "PactlSoundServerEvents.h"
 #include "QProcessRunner.h"
 #include "QtAlertSoundPlayer.h"
 #include "QtClipboard.h"
@@ -35,6 +36,7 @@ LinuxPlatform::LinuxPlatform()
     , m_powerSources(std::make_unique<UPowerPowerSources>())
     , m_mediaPlayers(std::make_unique<MprisMediaPlayers>())
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
+    , m_soundServerEvents(std::make_unique<PactlSoundServerEvents>())
     , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
     , m_appearance(std::make_unique<PortalAppearance>())
     , m_notificationCenter(
@@ -61,6 +63,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.powerSources = m_powerSources.get();
     m_ports.mediaPlayers = m_mediaPlayers.get();
     m_ports.processRunner = m_processRunner.get();
+    m_ports.soundServerEvents = m_soundServerEvents.get();
     m_ports.loopPlayers = m_loopPlayers.get();
     m_ports.appearance = m_appearance.get();
     m_ports.notificationCenter = m_notificationCenter.get();

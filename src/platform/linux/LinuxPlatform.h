@@ -13,6 +13,7 @@ class LogindWakeMonitor;
 class MarkdownNotesScriptRunner;
 class MprisMediaPlayers;
 class QProcessRunner;
+class PactlSoundServerEvents;
 class QtAlertSoundPlayer;
 class QtClipboard;
 class QtLoopPlayerFactory;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<UPowerPowerSources> m_powerSources;
     std::unique_ptr<MprisMediaPlayers> m_mediaPlayers;
     std::unique_ptr<QProcessRunner> m_processRunner;
+    std::unique_ptr<PactlSoundServerEvents> m_soundServerEvents;
     std::unique_ptr<QtLoopPlayerFactory> m_loopPlayers;
     std::unique_ptr<PortalAppearance> m_appearance;
     std::unique_ptr<FreedesktopNotificationCenter> m_notificationCenter;

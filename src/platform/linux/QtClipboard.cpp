@@ -15,7 +15,10 @@ void QtClipboard::connectClipboard() const
         return;
     m_connected = true;
     auto *self = const_cast<QtClipboard *>(this);
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, self, [self] { ++self->m_changeCount; });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, self, [self] {
+        ++self->m_changeCount;
+        self->notifyChanged();
+    });
 }
 
 const QMimeData *QtClipboard::content() const
@@ -24,6 +27,11 @@ const QMimeData *QtClipboard::content() const
     if (!m_connected)
         return nullptr;
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+}
+
+void QtClipboard::watchChanges()
+{
+    connectClipboard();
 }
 
 int QtClipboard::changeCount() const

@@ -26,6 +26,9 @@ public:
     bool setImage(const QByteArray &fileBytes, bool isPNG) override;
     void setFiles(const QList<QUrl> &files) override;
 
+protected:
+    void watchChanges() override;
+
 private:
     const QMimeData *content() const;
     void connectClipboard() const;

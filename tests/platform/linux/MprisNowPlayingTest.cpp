@@ -137,6 +137,7 @@ TEST_F(MprisNowPlayingTest, APlayingSpotifyTrackBeatsEveryOtherPlayer)
               {{u"mpris:artUrl"_qs, u"https://i.scdn.co/image/ab67"_qs}});
     addVideoTab(u"chromium.instance7"_qs, u"Playing"_qs);
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    service.followMute();
 
     const NowPlayingItem item = current();
     EXPECT_EQ(item.title, u"Song");

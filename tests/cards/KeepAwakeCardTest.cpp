@@ -1,10 +1,10 @@
 #include "CardStateFixture.h"
 
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
 #include "cards/KeepAwakeCard.h"
 #include "cards/KeepAwakeHero.h"
 #include "cards/KeepAwakePowerRow.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "services/KeepAwakeManager.h"
 #include "theme/NamedColor.h"
 

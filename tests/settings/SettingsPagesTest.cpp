@@ -3,14 +3,14 @@
 #include "core/AppRequests.h"
 #include "core/TodayVisuals.h"
 #include "settings/SettingsNavigationButton.h"
-#include "settings/SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "settings/SettingLine.h"
 #include "settings/SettingsAlertsPage.h"
 #include "settings/SettingsAppearanceSection.h"
 #include "settings/SettingsFeaturesSection.h"
 #include "settings/SettingsGeneralPage.h"
-#include "settings/SettingsLabel.h"
-#include "settings/SettingsSwitch.h"
+#include "kit/KitText.h"
+#include "kit/KitSwitch.h"
 #include "settings/SettingsThemeCard.h"
 #include "settings/SettingsToggleRow.h"
 #include "theme/TovikStyle.h"
@@ -35,7 +35,7 @@ class SettingsPagesTest : public SettingsFixture
 protected:
     void choose(const QString &segmentedName, const QString &value)
     {
-        find<SettingsSegmentedControl>(segmentedName)->segment(value)->click();
+        find<KitSegmentedControl>(segmentedName)->segment(value)->click();
     }
     void pick(const QString &comboName, const QString &value)
     {
@@ -227,7 +227,7 @@ TEST_F(SettingsPagesTest, AppearanceWritesModeThemeHandleAndHeroColor)
     click("nav.appearance");
     auto *section = view->findChild<SettingsAppearanceSection *>();
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(find<SettingsSegmentedControl>("appearance.mode")->currentValue(), QString());
+    EXPECT_EQ(find<KitSegmentedControl>("appearance.mode")->currentValue(), QString());
     for (TovikTheme theme : allCases<TovikTheme>())
         EXPECT_FALSE(find<SettingsThemeCard>(QStringLiteral("theme.") + rawValue(theme))->isSelected());
     EXPECT_FALSE(find(QStringLiteral("appearance.heroColor"))->isVisibleTo(view.get()));

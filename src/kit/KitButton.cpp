@@ -159,7 +159,10 @@ QSize KitButton::minimumSizeHint() const
 {
     if (m_kind == Kind::painted)
         return QSize(m_size.width() > 0 ? m_size.width() : 0, m_size.height());
-    if (!m_shrinkable)
+    // A button laid out to take the width it is given (a policy that may
+    // shrink) cuts its text rather than pushing its row wider than the card.
+    const bool shrinks = m_shrinkable || (sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag);
+    if (!shrinks)
         return sizeHint();
     return QSize(int(std::ceil(m_symbolSize * 1.15 + padding().left() + padding().right())), sizeHint().height());
 }

@@ -125,6 +125,11 @@ void KitText::setRole(TovikStyle::PaletteColor role)
     setColor([role](TovikColorScheme scheme) { return TovikStyle::color(role, TovikThemes::current()).resolved(scheme); });
 }
 
+QColor KitText::color(TovikColorScheme scheme) const
+{
+    return m_color ? m_color(scheme) : QColor();
+}
+
 QColor KitText::shownColor() const
 {
     // Every text reads on what lies behind it, whatever colour it asks for.

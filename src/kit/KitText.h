@@ -35,7 +35,9 @@ public:
     void setColor(const TovikAdaptiveColor &color);
     void setColor(const QColor &color);
     void setRole(TovikStyle::PaletteColor role);
-    // The colour the text is painted in right now.
+    // The colour the text asks for in a look, and the one it is painted in
+    // right now (made to read on its ground).
+    QColor color(TovikColorScheme scheme) const;
     QColor shownColor() const;
 
     const QFont &textFont() const { return m_font; }

@@ -29,8 +29,10 @@ SettingsThemeCard::SettingsThemeCard(TovikTheme theme, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
-    // Room for the swatches, which paintEvent draws.
-    row->addSpacing(swatchFrameWidth);
+    // Room for the swatches, which paintEvent draws, and the gap after
+    // them: a layout puts no spacing beside a spacer, and the four-colour
+    // strips run past their frame into that gap.
+    row->addSpacing(swatchFrameWidth + row->spacing());
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);

@@ -173,6 +173,8 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     state->setPrayerDay(day);
     EXPECT_EQ(tiles[1]->value(), "Dhuhr");
     EXPECT_EQ(tiles[1]->detail(), "in 1h 5m • 11:05 AM");
+}
+
 // The greeting is drawn in the bundled faces: the family the text is
 // painted in, as the font system resolves it, not only the one asked for.
 TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)

@@ -162,6 +162,11 @@ void fieldContrast(ViewWalk &walk, QWidget *field, const QColor &colour, double 
                           .arg(ratio, 0, 'f', 2));
 }
 
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 bool insideScrolledContent(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
@@ -201,7 +206,7 @@ ViewWalk::Check insideParent()
 {
     return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
         QWidget *parent = widget->parentWidget();
-        if (!parent || parent->isWindow() && parent != &walk.root())
+        if (!parent || (parent->isWindow() && parent != &walk.root()))
             return;
         // Scrolled content is larger than the window onto it by design.
         if (insideScrolledContent(widget))
@@ -240,10 +245,13 @@ ViewWalk::Check apartFromSiblings()
                 continue;
             const QRect overlap = widget->geometry() & sibling->geometry();
             if (overlap.width() > 1 && overlap.height() > 1)
-                faults.append(QStringLiteral("%1 and %2 overlap by %3x%4")
+                faults.append(QStringLiteral("%1 and %2 overlap by %3x%4 (%5 and %6 in %7x%8)")
                                   .arg(ViewWalk::describe(widget), ViewWalk::describe(sibling))
                                   .arg(overlap.width())
-                                  .arg(overlap.height()));
+                                  .arg(overlap.height())
+                                  .arg(rectText(widget->geometry()), rectText(sibling->geometry()))
+                                  .arg(parent->width())
+                                  .arg(parent->height()));
         }
     };
 }

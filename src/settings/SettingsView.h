@@ -13,7 +13,6 @@
 
 class AppState;
 class Preferences;
-class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class KitText;

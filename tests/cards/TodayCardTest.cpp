@@ -198,4 +198,3 @@ TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)
     }
 }
 
-}

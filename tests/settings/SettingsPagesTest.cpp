@@ -18,7 +18,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -84,7 +83,7 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
 {
     open({{"statusMenuOpenHoldDuration", 0.5}});
     EXPECT_TRUE(platform.preferences.writes.isEmpty()) << "opening writes nothing back";
-    EXPECT_EQ(find<QLabel>("general.holdText")->text(), QStringLiteral("0 sec"));
+    EXPECT_EQ(find<KitText>("general.holdText")->text(), QStringLiteral("0 sec"));
 
     struct Case
     {
@@ -273,14 +272,14 @@ TEST_F(SettingsPagesTest, TabsNeverSwitchOffTheLastVisibleModule)
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
     EXPECT_FALSE(section->moduleSwitch(RailModule::notes)->isEnabled());
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isChecked());
     EXPECT_TRUE(section->moduleSwitch(RailModule::focus)->isEnabled());
 
     section->moduleSwitch(RailModule::focus)->click();
     EXPECT_EQ(state->visibleRailModules(), (QList<RailModule>{RailModule::notes, RailModule::focus}));
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("2 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("2 visible"));
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isEnabled());
     section->moduleSwitch(RailModule::notes)->click();
     EXPECT_EQ(state->visibleRailModules(), QList<RailModule>{RailModule::focus});
@@ -295,7 +294,7 @@ TEST_F(SettingsPagesTest, TabsWithEverythingHiddenShowCalendarAloneAndEveryRowEn
     open({{"hiddenRailModules", hidden}});
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
     for (RailModule module : allCases<RailModule>()) {
         EXPECT_TRUE(section->moduleSwitch(module)->isEnabled()) << qPrintable(rawValue(module));
         EXPECT_FALSE(section->moduleSwitch(module)->isChecked()) << qPrintable(rawValue(module));

@@ -3,7 +3,7 @@
 #include "KeepAwakeStatusItem.h"
 #include "StatusMenu.h"
 #include "StatusMenuValidation.h"
-#include "TovikFontLoader.h"
+#include "theme/TovikFontLoader.h"
 #include "core/AppRequests.h"
 #include "state/AppState.h"
 #include "core/L10n.h"

@@ -3,7 +3,7 @@
 #include "RailPanelSet.h"
 #include "SingleInstanceLock.h"
 #include "StatusMenuAction.h"
-#include "TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "core/RailEnums.h"
 #include "platform/PlatformPorts.h"
 #include "platform/ScheduledWork.h"

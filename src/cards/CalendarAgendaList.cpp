@@ -1,7 +1,7 @@
 #include "CalendarAgendaList.h"
 
 #include "CalendarEmptyAgendaRow.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "LocaleDates.h"
 #include "core/L10n.h"
 #include "rail/RailMotion.h"
@@ -21,23 +21,23 @@ constexpr double arrivalRise = 6;
 
 CalendarAgendaList::CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, UrlOpener *opener,
                                        QWidget *parent)
-    : CardBox(14, parent)
+    : KitBox(14, parent)
     , m_notifyMinutes(std::move(notifyMinutes))
     , m_clock(clock)
     , m_opener(opener)
 {
-    setFill(CardColors::role(&TovikStyle::surface, 0.36));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.26), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surface, 0.36));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.26), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(9);
     auto *header = new QHBoxLayout;
-    auto *events = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *events = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::text));
     events->setText(L10n::text(QStringLiteral("Events"), QStringLiteral("Events")));
     header->addWidget(events);
     header->addStretch(1);
-    m_date = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_date = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     header->addWidget(m_date);
     column->addLayout(header);
     m_rows = new QWidget(this);

@@ -2,11 +2,11 @@
 
 #include "CalendarDayGroup.h"
 #include "CalendarEventAgendaRow.h"
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
 #include <QPointer>
 
-class CardLabel;
+class KitText;
 class Clock;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -15,7 +15,7 @@ class UrlOpener;
 // The chosen day's agenda: a header with the date, then one row per event
 // or a row saying the day is free. A new day's list fades in rising from
 // 6 points below.
-class CalendarAgendaList : public CardBox
+class CalendarAgendaList : public KitBox
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ private:
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;
     UrlOpener *m_opener;
-    CardLabel *m_date;
+    KitText *m_date;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QString m_dayID;

@@ -2,8 +2,8 @@
 
 #include "CalendarAgendaList.h"
 #include "CalendarWeekStrip.h"
-#include "CardBox.h"
-#include "CardLabel.h"
+#include "kit/KitBox.h"
+#include "kit/KitText.h"
 #include "LocaleDates.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
@@ -31,18 +31,18 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *week = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *week = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     week->setText(L10n::text(QStringLiteral("This week"), QStringLiteral("This week")));
-    m_headerDate = new CardLabel(RailPainting::font(15, QFont::Bold), CardColors::role(&TovikStyle::text));
+    m_headerDate = new KitText(RailPainting::font(15, QFont::Bold), KitPalette::role(&TovikStyle::text));
     titles->addWidget(week);
     titles->addWidget(m_headerDate);
     header->addLayout(titles, 1);
-    auto *pill = new CardBox(CardBox::capsule);
-    pill->setFill(CardColors::module(RailModule::calendar, 0.12));
-    pill->setStroke(CardColors::module(RailModule::calendar, 0.24), 0.8);
+    auto *pill = new KitBox(KitBox::capsule);
+    pill->setFill(KitPalette::module(RailModule::calendar, 0.12));
+    pill->setStroke(KitPalette::module(RailModule::calendar, 0.24), 0.8);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(9, 5, 9, 5);
-    m_summary = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::module(RailModule::calendar));
+    m_summary = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::module(RailModule::calendar));
     pillRow->addWidget(m_summary);
     header->addWidget(pill, 0, Qt::AlignBottom);
     contentLayout()->addLayout(header);

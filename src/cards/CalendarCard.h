@@ -6,7 +6,7 @@
 class AppState;
 class CalendarAgendaList;
 class CalendarWeekStrip;
-class CardLabel;
+class KitText;
 
 // The Calendar module's card: the coming seven days as a strip, today
 // first, and the chosen day's agenda. The only thing it writes is each
@@ -38,8 +38,8 @@ private:
 
     AppState &m_state;
     QString m_selectedDayID;
-    CardLabel *m_headerDate;
-    CardLabel *m_summary;
+    KitText *m_headerDate;
+    KitText *m_summary;
     CalendarWeekStrip *m_strip;
     CalendarAgendaList *m_agenda;
 };

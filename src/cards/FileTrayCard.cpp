@@ -4,14 +4,14 @@
 #include "ClipboardRow.h"
 #include "FileTrayDropZone.h"
 #include "FileTrayRow.h"
-#include "FittedCardText.h"
+#include "kit/KitText.h"
 #include "TraySectionHeader.h"
 #include "core/L10n.h"
 #include "rail/EmptyState.h"
 #include "rail/FileDrag.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
@@ -48,9 +48,9 @@ protected:
     }
 };
 
-TovikStyledButton *smallButton(const QString &text)
+KitButton *smallButton(const QString &text)
 {
-    auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, text);
+    auto *button = new KitButton(KitButton::Kind::secondary, QString(), text);
     QFont font = button->font();
     font.setPixelSize(11);
     button->setFont(font);
@@ -63,7 +63,7 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_dropZone(new FileTrayDropZone)
-    , m_share(new TovikStyledButton(TovikStyledButton::Kind::primary,
+    , m_share(new KitButton(KitButton::Kind::primary, QString(),
                                     englishKeyed(QStringLiteral("Share with KDE Connect"))))
     , m_trayHeader(new TraySectionHeader(QStringLiteral("Held files"), QStringLiteral("tray")))
     , m_clearAll(smallButton(englishKeyed(QStringLiteral("Clear All"))))
@@ -71,7 +71,7 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     , m_trayRowsLayout(new QVBoxLayout(m_trayRows))
     , m_trayEmpty(new EmptyState(QStringLiteral("tray.and.arrow.down"), QStringLiteral("Drop files here"),
                                  QStringLiteral("Hold files temporarily, then drag them back out.")))
-    , m_shareStatus(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_shareStatus(new KitText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
     , m_clipboardHeader(new TraySectionHeader(L10n::text(QStringLiteral("module.clipboard.title"),
                                                          QStringLiteral("Clipboard")),
                                               QStringLiteral("doc.on.clipboard")))

@@ -5,13 +5,13 @@
 #include <QWidget>
 
 class AppState;
-class FittedCardText;
+class KitText;
 class ClipboardRow;
 class EmptyState;
 class FileTrayDropZone;
 class FileTrayRow;
 class QVBoxLayout;
-class TovikStyledButton;
+class KitButton;
 class TraySectionHeader;
 
 // The File Tray module's card: files dropped anywhere on it are held as
@@ -30,14 +30,14 @@ public:
 
     bool isDropTarget() const { return m_isDropTarget; }
     FileTrayDropZone *dropZone() const { return m_dropZone; }
-    TovikStyledButton *shareButton() const { return m_share; }
+    KitButton *shareButton() const { return m_share; }
     TraySectionHeader *trayHeader() const { return m_trayHeader; }
-    TovikStyledButton *clearAllButton() const { return m_clearAll; }
+    KitButton *clearAllButton() const { return m_clearAll; }
     QList<FileTrayRow *> trayRows() const;
     EmptyState *trayEmptyState() const { return m_trayEmpty; }
-    FittedCardText *shareStatus() const { return m_shareStatus; }
+    KitText *shareStatus() const { return m_shareStatus; }
     TraySectionHeader *clipboardHeader() const { return m_clipboardHeader; }
-    TovikStyledButton *clearClipboardButton() const { return m_clearClipboard; }
+    KitButton *clearClipboardButton() const { return m_clearClipboard; }
     QList<ClipboardRow *> clipboardRows() const;
     EmptyState *clipboardEmptyState() const { return m_clipboardEmpty; }
 
@@ -57,15 +57,15 @@ private:
 
     AppState &m_state;
     FileTrayDropZone *m_dropZone;
-    TovikStyledButton *m_share;
+    KitButton *m_share;
     TraySectionHeader *m_trayHeader;
-    TovikStyledButton *m_clearAll;
+    KitButton *m_clearAll;
     QWidget *m_trayRows;
     QVBoxLayout *m_trayRowsLayout;
     EmptyState *m_trayEmpty;
-    FittedCardText *m_shareStatus;
+    KitText *m_shareStatus;
     TraySectionHeader *m_clipboardHeader;
-    TovikStyledButton *m_clearClipboard;
+    KitButton *m_clearClipboard;
     QWidget *m_clipboardRows;
     QVBoxLayout *m_clipboardRowsLayout;
     EmptyState *m_clipboardEmpty;

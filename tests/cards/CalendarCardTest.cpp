@@ -7,7 +7,9 @@
 #include "cards/CalendarEventAgendaRow.h"
 #include "cards/CalendarWeekStrip.h"
 #include "cards/MeetingLinkButton.h"
-#include "cards/SegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
+
+#include <QAbstractButton>
 #include "cards/TimelineMarker.h"
 
 #include <QTest>
@@ -121,14 +123,14 @@ TEST_F(CalendarCardTest, LeadSegmentsWriteThroughTheStateAndANewCardReadsThemBac
         CalendarCard card(*state);
         CalendarEventAgendaRow *row = card.agenda()->rows().value(0);
         ASSERT_NE(row, nullptr);
-        SegmentedControl *lead = row->leadControl();
+        KitSegmentedControl *lead = row->leadControl();
         EXPECT_EQ(lead->chosenIndex(), 0); // 10 by default
-        QTest::mouseClick(lead, Qt::LeftButton, {}, lead->segmentRect(2).center());
+        lead->segmentAt(2)->click();
         EXPECT_EQ(state->calendarAlertLeadMinutesByEventID().value(QStringLiteral("a")), 2);
         EXPECT_EQ(platform.preferences.value(QStringLiteral("calendarAlertLeadMinutesByEventID")).toObject().value("a").toInt(), 2);
     }
     CalendarCard again(*state);
-    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->value(), 2);
+    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->currentValue(), QStringLiteral("2"));
 
     // A stored lead that no segment stands for chooses none.
     state->setCalendarAlertLeadMinutesByEventID({{QStringLiteral("a"), 15}});

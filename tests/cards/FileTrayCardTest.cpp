@@ -8,11 +8,11 @@
 #include "cards/FileTrayDropZone.h"
 #include "cards/FileTrayIcon.h"
 #include "cards/FileTrayRow.h"
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
 #include "cards/TraySectionHeader.h"
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -1,10 +1,10 @@
 #include "CardStateFixture.h"
 
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
 #include "cards/KeepAwakeCard.h"
 #include "cards/KeepAwakeHero.h"
 #include "cards/KeepAwakePowerRow.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "services/KeepAwakeManager.h"
 #include "theme/NamedColor.h"
 
@@ -145,7 +145,7 @@ TEST_F(KeepAwakeCardTest, PowerRowAndFooterFollowThePowerSource)
     EXPECT_EQ(card->powerRow()->levelText(), QStringLiteral("57%"));
     EXPECT_EQ(card->powerRow()->sourceText(), QStringLiteral("On battery"));
     EXPECT_EQ(card->footerText(), QStringLiteral("Plug in for long runs. Battery estimates can change with workload."));
-    EXPECT_EQ(card->footer()->color().light, NamedColor::orange().light);
+    EXPECT_EQ(card->footer()->color(TovikColorScheme::light), NamedColor::orange().light);
     EXPECT_EQ(card->powerRow()->lineCount(), 2);
 
     platform.powerSources.reading = {};
@@ -157,6 +157,6 @@ TEST_F(KeepAwakeCardTest, PowerRowAndFooterFollowThePowerSource)
     platform.idleSleepInhibitor.refuse = true;
     card->startButton()->click();
     EXPECT_TRUE(card->footerIsError());
-    EXPECT_EQ(card->footer()->color().light, NamedColor::red().light);
+    EXPECT_EQ(card->footer()->color(TovikColorScheme::light), NamedColor::red().light);
     EXPECT_TRUE(card->startButton()->isVisibleTo(card.get()));
 }

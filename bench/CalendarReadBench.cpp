@@ -1,8 +1,8 @@
 // Reading calendars folders for the coming week, each generated into a
 // temporary folder: 5,000 event files in ten calendars (one in ten
 // repeating), one 20 MB export of 55,000 events, a folder of long COUNT
-// series, and two hostile files (100 events repeating every minute; 50
-// rules repeating every second since 1970). Besides the time per read,
+// series, and hostile files (100 events repeating every minute; 50 events,
+// and one event of 50 rules, repeating every second since 1970). Besides the time per read,
 // each reports the peak memory of a read above what the process held
 // before it ("peakMiB") and the events found.
 #include "platform/Preferences.h"
@@ -193,7 +193,7 @@ Folder &everyMinute()
     return calendars;
 }
 
-// 50 rules repeating every second since 1970.
+// 50 events repeating every second since 1970.
 Folder &everySecond()
 {
     static Folder calendars;
@@ -204,6 +204,22 @@ Folder &everySecond()
                                    "END:VEVENT\r\n")
                         .arg(i);
         write(calendars.path() + u"/shared/seconds.ics", text + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// One event of 50 rules repeating every second since 1970: a 1 KB file.
+Folder &fiftyRules()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
+                                      "DTSTART:19700101T000000Z\r\n");
+        for (int i = 0; i < 50; ++i)
+            text += QStringLiteral("RRULE:FREQ=SECONDLY\r\n");
+        write(calendars.path() + u"/shared/rules.ics", text + QStringLiteral("END:VEVENT\r\n") + calendarEnd);
         return true;
     }();
     Q_UNUSED(made);
@@ -254,9 +270,15 @@ void hundredEventsEveryMinute(benchmark::State &state)
 }
 BENCHMARK(hundredEventsEveryMinute)->Unit(benchmark::kMillisecond);
 
-void fiftyRulesEverySecondSince1970(benchmark::State &state)
+void fiftyEventsEverySecondSince1970(benchmark::State &state)
 {
     readWeek(state, everySecond());
+}
+BENCHMARK(fiftyEventsEverySecondSince1970)->Unit(benchmark::kMillisecond);
+
+void fiftyRulesEverySecondSince1970(benchmark::State &state)
+{
+    readWeek(state, fiftyRules());
 }
 BENCHMARK(fiftyRulesEverySecondSince1970)->Unit(benchmark::kMillisecond);
 

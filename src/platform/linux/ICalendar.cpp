@@ -471,11 +471,6 @@ private:
     CalendarReadBudget &m_budget;
 };
 
-qint64 momentKey(qint64 moment)
-{
-    return moment;
-}
-
 // A moved occurrence that moves every later one with it (RANGE=THISANDFUTURE):
 // from the occurrence it replaces on, starts shift as it did and the
 // occurrences take its length and details.
@@ -513,7 +508,7 @@ Exclusions exclusionsOf(icalcomponent *event)
         if (value.isDate)
             exclusions.days.insert(WallClock::dayNumber(WallClock::dayOf(value.wall)));
         else
-            exclusions.moments.insert(momentKey(value.moment()));
+            exclusions.moments.insert(value.moment());
     }
     return exclusions;
 }
@@ -561,7 +556,7 @@ public:
         const DateValue replaced = dateProperty(event, ICAL_RECURRENCEID_PROPERTY);
         if (!replaced.present)
             return;
-        moves.replaced.insert(momentKey(replaced.moment()));
+        moves.replaced.insert(replaced.moment());
         const DateValue start = dateProperty(event, ICAL_DTSTART_PROPERTY);
         if (!start.present)
             return;
@@ -726,11 +721,10 @@ private:
     {
         if (m_full || m_eventRefused)
             return;
-        const qint64 key = momentKey(moment);
-        if (m_seen.contains(key))
+        if (m_seen.contains(moment))
             return;
-        m_seen.insert(key);
-        if (m_moves.replaced.contains(key) || m_exclusions.moments.contains(key)
+        m_seen.insert(moment);
+        if (m_moves.replaced.contains(moment) || m_exclusions.moments.contains(moment)
             || m_exclusions.days.contains(WallClock::dayNumber(WallClock::dayOf(wall))))
             return;
         Occurrence occurrence{wall, moment, &m_clock, span, m_details};

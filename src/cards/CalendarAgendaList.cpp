@@ -10,6 +10,9 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -71,15 +74,57 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
         delete item->widget();
         delete item;
     }
-    if (day.events.isEmpty()) {
+    if (day.events.isEmpty())
         m_rowLayout->addWidget(new CalendarEmptyAgendaRow(isToday, m_rows));
-    } else {
-        for (qsizetype i = 0; i < day.events.size(); ++i)
-            m_rowLayout->addWidget(new CalendarEventAgendaRow(day.events[i], m_notifyMinutes, i == 0,
-                                                              i == day.events.size() - 1, m_clock, m_opener, m_rows));
-    }
+    else
+        makeRows(rowBatch);
     if (newDay)
         arrive(reduceMotion);
+}
+
+void CalendarAgendaList::makeRows(qsizetype count)
+{
+    const qsizetype made = rows().size();
+    const qsizetype upTo = std::min(m_events.size(), made + count);
+    for (qsizetype i = made; i < upTo; ++i) {
+        auto *row = new CalendarEventAgendaRow(m_events[i], m_notifyMinutes, i == 0, i == m_events.size() - 1,
+                                               m_clock, m_opener, m_rows);
+        m_rowLayout->addWidget(row);
+        row->show();
+    }
+    if (upTo < m_events.size())
+        QTimer::singleShot(0, this, &CalendarAgendaList::growIfSeen);
+}
+
+void CalendarAgendaList::showEvent(QShowEvent *event)
+{
+    KitBox::showEvent(event);
+    QTimer::singleShot(0, this, &CalendarAgendaList::growIfSeen);
+}
+
+void CalendarAgendaList::growIfSeen()
+{
+    const QList<CalendarEventAgendaRow *> made = rows();
+    if (made.isEmpty() || made.size() >= m_events.size())
+        return;
+    if (!m_scrollArea) {
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(above)) {
+                m_scrollArea = area;
+                connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CalendarAgendaList::growIfSeen);
+                connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CalendarAgendaList::growIfSeen);
+                break;
+            }
+        }
+    }
+    // Outside a scroll area only the first batch is made.
+    if (!m_scrollArea || !isVisible())
+        return;
+    QWidget *view = m_scrollArea->viewport();
+    const CalendarEventAgendaRow *last = made.last();
+    const int bottom = last->mapTo(view, QPoint(0, last->height())).y();
+    if (bottom <= 2 * view->height())
+        makeRows(rowBatch);
 }
 
 void CalendarAgendaList::arrive(bool reduceMotion)

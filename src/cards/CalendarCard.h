@@ -32,6 +32,8 @@ public:
     CalendarAgendaList *agenda() const { return m_agenda; }
     QString headerDate() const;
     QString summaryText() const;
+    // What the last read of the calendars left out; empty when nothing.
+    QString statusText() const;
 
 private:
     void refresh();
@@ -40,6 +42,12 @@ private:
     QString m_selectedDayID;
     KitText *m_headerDate;
     KitText *m_summary;
+    KitText *m_status;
     CalendarWeekStrip *m_strip;
     CalendarAgendaList *m_agenda;
+    // The days as last grouped, and what they were grouped from: the
+    // state changes far more often than its events or the day do.
+    QList<CalendarDayGroup> m_days;
+    QList<CalendarEvent> m_groupedEvents;
+    QDateTime m_groupedToday;
 };

@@ -217,6 +217,7 @@ void AppState::notifyChromeNeedsLayout()
     void AppState::setter(Type value) { assign(m_##name, std::move(value)); }
 
 AMVO_PLAIN_SETTER(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
+AMVO_PLAIN_SETTER(QString, calendarStatusMessage, setCalendarStatusMessage)
 AMVO_PLAIN_SETTER(std::optional<TodayWeather>, todayWeather, setTodayWeather)
 AMVO_PLAIN_SETTER(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
 AMVO_PLAIN_SETTER(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)

@@ -89,6 +89,7 @@ class AppState : public QObject
     AMVO_PUBLISHED(bool, isExpanded, setIsExpanded)
     AMVO_PUBLISHED(bool, isDockRevealed, setIsDockRevealed)
     AMVO_PUBLISHED(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
+    AMVO_PUBLISHED(QString, calendarStatusMessage, setCalendarStatusMessage)
     AMVO_PUBLISHED(std::optional<TodayWeather>, todayWeather, setTodayWeather)
     AMVO_PUBLISHED(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
     AMVO_PUBLISHED(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)

@@ -249,6 +249,7 @@ void AppState::deactivateModule(RailModule module)
         break;
     case RailModule::calendar:
         setCalendarEvents({});
+        setCalendarStatusMessage(QString());
         setActiveCalendarAlert(std::nullopt);
         m_firedCalendarAlertKeys.clear();
         m_notificationService->cancelPendingNotifications({QStringLiteral("meeting-")});

@@ -562,10 +562,13 @@ TEST(AppStateAccessTest, AccessFollowsTheFoldersAndOpensTheCalendarsFolder)
     AppState state(platform.ports());
     platform.eventStore.access = false;
     state.requestCalendarPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Requesting Calendar access..."_qs);
+    ASSERT_TRUE(waitFor([&] { return state.systemAccessStatusTint() != StatusTint::secondary; }));
     EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::failure);
     EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access needs a readable calendars folder."_qs);
     platform.eventStore.access = true;
     state.requestCalendarPermission();
+    ASSERT_TRUE(waitFor([&] { return state.systemAccessStatusTint() != StatusTint::secondary; }));
     EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access is ready."_qs);
     EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::success);
 

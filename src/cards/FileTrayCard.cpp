@@ -140,6 +140,7 @@ void FileTrayCard::showEvent(QShowEvent *event)
 void FileTrayCard::appear()
 {
     m_state.captureRecentScreenshotIfNeeded();
+    m_state.dropVanishedFileTrayFiles();
 }
 
 void FileTrayCard::clearAll()
@@ -181,7 +182,7 @@ void FileTrayCard::dragLeaveEvent(QDragLeaveEvent *event)
 void FileTrayCard::dropEvent(QDropEvent *event)
 {
     setDropTarget(false);
-    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

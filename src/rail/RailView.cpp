@@ -202,7 +202,7 @@ void RailView::dragLeaveEvent(QDragLeaveEvent *event)
 void RailView::dropEvent(QDropEvent *event)
 {
     setFinderFileTarget(false);
-    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

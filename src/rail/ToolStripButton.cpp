@@ -396,7 +396,7 @@ void ToolStripButton::dragLeaveEvent(QDragLeaveEvent *event)
 void ToolStripButton::dropEvent(QDropEvent *event)
 {
     setFileDropTarget(false);
-    if (m_module == RailModule::fileTray && m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_module == RailModule::fileTray && m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -374,9 +374,12 @@ EdgeAlertLifetime &AppState::prayerAlertLifetime()
 
 ClipboardService &AppState::clipboardService()
 {
-    if (!m_clipboardService)
+    if (!m_clipboardService) {
         m_clipboardService = std::make_unique<ClipboardService>(
             *m_ports.clipboard, m_store.subdirectory(QStringLiteral("Clipboard")), m_clock);
+        connect(m_clipboardService.get(), &ClipboardService::textTooLongToKeep, this,
+                &AppState::showClipboardTextTooLong);
+    }
     return *m_clipboardService;
 }
 

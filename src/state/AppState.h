@@ -297,12 +297,18 @@ public:
     void deleteClipboardItem(const ClipboardItem &item);
     void clearClipboardHistory();
 
-    // File Tray. Adding puts existing local files first, newest first, one
-    // entry per path, at most 24.
+    // File Tray. Adding puts existing local files and folders first, newest
+    // first, one entry per path, at most 24; it looks at the file system
+    // on the calling thread.
     void addFileTrayURLs(const QList<QUrl> &urls);
-    // Adds the local files among the dropped addresses to the File Tray and
-    // opens it; false (and nothing changed) when none is a local file.
+    // Opens the File Tray and adds the local files among the dropped
+    // addresses, as addFileTrayURLs() does, once they have been looked at
+    // off the main thread (the last 256 addresses at most); false (and
+    // nothing changed) when none is a local file.
     bool receiveFileTrayDrop(const QList<QUrl> &urls);
+    // Takes out, once looked at off the main thread, the entries whose file
+    // is gone or is no longer a file or a folder.
+    void dropVanishedFileTrayFiles();
     void removeFileTrayItem(const FileTrayItem &item);
     void toggleFileTraySelection(const FileTrayItem &item);
     // The files a drag of this entry carries: every selected entry in tray
@@ -380,6 +386,15 @@ private:
     void deleteLocalClipboardImageFile(const ClipboardItem &item);
     void copyImage(const QString &path);
     void copyFile(const QString &path);
+    void showClipboardTextTooLong();
+    void showClipboardFailure(const QString &message);
+    // The latest image copy back; a decode that finishes after a later
+    // copy is dropped.
+    quint64 m_copyImageGeneration = 0;
+    void persistRecords(bool inBackground);
+
+    // File Tray: already checked and standardised files, in one change.
+    void insertFileTrayURLs(const QList<QUrl> &present);
 
     // Wallpapers: a uniformly random index below the bound.
     quint32 randomWallpaperIndex(quint32 bound);

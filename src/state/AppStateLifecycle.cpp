@@ -194,10 +194,14 @@ void AppState::tick()
     if (pomodoro != m_pomodoro)
         setPomodoro(pomodoro);
 
-    // Clipboard capture follows the Links module, not the File Tray.
+    // Clipboard capture follows the Links module, not the File Tray. The
+    // read runs elsewhere; a new entry arrives later.
+    // The service belongs to this state and takes its reads with it.
     if (!isHidden(RailModule::links)) {
-        if (const std::optional<ClipboardCaptureResult> result = clipboardService().captureLatestIfNeeded())
-            addClipboardCaptureResult(*result);
+        clipboardService().captureLatestIfNeeded([this](std::optional<ClipboardCaptureResult> result) {
+            if (result)
+                addClipboardCaptureResult(*result);
+        });
     }
 
     triggerTimeBasedAlertsIfNeeded();
@@ -243,14 +247,25 @@ void AppState::tick()
 
 void AppState::persist()
 {
+    persistRecords(false);
+}
+
+void AppState::persistRecords(bool inBackground)
+{
     if (!m_hasLoadedPersistedState)
         return;
-    m_store.saveList(LocalStore::Key::links, m_links);
-    m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
-    m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
-    m_store.save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
+    const auto save = [&](LocalStore::Key key, const QJsonValue &json) {
+        if (inBackground)
+            m_store.saveInBackground(key, json);
+        else
+            m_store.save(key, json);
+    };
+    save(LocalStore::Key::links, JsonCoding::encodeList(m_links));
+    save(LocalStore::Key::clipboardItems, JsonCoding::encodeList(m_clipboardItems));
+    save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
+    save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
     if (m_prayerDay)
-        m_store.save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
+        save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
 }
 
 void AppState::observeAppleDataInvalidation()

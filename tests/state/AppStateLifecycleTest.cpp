@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "AllocationCount.h"
+#include "AppStateTestAccess.h"
 #include "FakePlatform.h"
 #include "FileMode.h"
 
@@ -286,6 +287,7 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(existing)}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(state.fileTrayItems().size(), 1);
 }
 

@@ -7,6 +7,10 @@
 
 #include "BuildInfo.h"
 
+#ifdef AMVO_TEST_HOOKS
+#include "testhook/TestControlHook.h"
+#endif
+
 #include <QApplication>
 #include <QDialog>
 #include <QSessionManager>
@@ -48,6 +52,10 @@ int main(int argc, char *argv[])
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;
     case AppDelegate::LaunchOutcome::lockFailed: return 1;
     }
+
+#ifdef AMVO_TEST_HOOKS
+    const std::unique_ptr<TestControlHook> testHook = TestControlHook::fromEnvironment(delegate);
+#endif
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Logging out: the session manager asks for data to be saved first and

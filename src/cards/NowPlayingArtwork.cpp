@@ -97,8 +97,9 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
 
     const QString scheme = url.scheme();
     if (scheme == u"data") {
-        const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
-        whenDecoded(QtConcurrent::run([text, pixelSize] {
+        // Even the address's text is made on the worker: it may be megabytes.
+        whenDecoded(QtConcurrent::run([url, pixelSize] {
+            const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
             const qsizetype comma = text.indexOf(',');
             if (comma < 0 || text.size() > maximumBytes * 4 / 3 + 1024)
                 return QImage();

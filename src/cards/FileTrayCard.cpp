@@ -10,6 +10,7 @@
 #include "rail/EmptyState.h"
 #include "rail/FileDrag.h"
 #include "rail/ModuleCard.h"
+#include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "kit/KitButton.h"
 #include "state/AppState.h"
@@ -17,6 +18,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QShowEvent>
@@ -114,10 +116,39 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     column->addWidget(m_clipboardEmpty);
 
     connect(m_share, &QAbstractButton::clicked, this, [this] { m_state.airDropFileTrayItems(); });
+    connect(&m_state, &AppState::fileTrayNeedsSharingDevice, this, &FileTrayCard::offerSharingDevices);
     connect(m_clearAll, &QAbstractButton::clicked, this, &FileTrayCard::clearAll);
     connect(m_clearClipboard, &QAbstractButton::clicked, this, [this] { m_state.clearClipboardHistory(); });
     connect(&m_state, &AppState::changed, this, &FileTrayCard::refresh);
     refresh();
+}
+
+QMenu *FileTrayCard::sharingDeviceMenu() const
+{
+    return m_sharingDeviceMenu;
+}
+
+void FileTrayCard::offerSharingDevices(const QList<SharingDevice> &devices, const SharingDeviceChoice &choose)
+{
+    // One choice at a time: a newer share replaces the menu of an older one.
+    // A card out of sight offers nothing; the user has moved on.
+    if (!isVisible())
+        return;
+    if (m_sharingDeviceMenu)
+        m_sharingDeviceMenu->deleteLater();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const SharingDevice &device : devices) {
+        QAction *action = menu->addAction(device.name);
+        const QString id = device.id;
+        connect(action, &QAction::triggered, this, [choose, id] { choose(id); });
+    }
+    m_sharingDeviceMenu = menu;
+    // Under the button, from its leading edge.
+    QPoint corner = m_share->mapToGlobal(QPoint(0, m_share->height()));
+    if (isRightToLeft())
+        corner = m_share->mapToGlobal(QPoint(m_share->width(), m_share->height())) - QPoint(menu->sizeHint().width(), 0);
+    menu->popup(corner);
 }
 
 QList<FileTrayRow *> FileTrayCard::trayRows() const
@@ -218,9 +249,13 @@ void FileTrayCard::refresh()
     m_trayEmpty->setVisible(empty);
 
     m_shareStatus->setText(m_state.fileTrayAirDropStatusMessage());
-    m_shareStatus->setColor(
-        TovikAdaptiveColor(TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::light),
-                           TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::dark)));
+    // Files on their way are told in the File Tray's own colour.
+    const StatusTint shareTint = m_state.fileTrayAirDropStatusTint();
+    const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
+    m_shareStatus->setColor(shareTint == StatusTint::success
+                                ? TovikAdaptiveColor(trayTint, trayTint)
+                                : TovikAdaptiveColor(TovikStyle::statusTint(shareTint, TovikColorScheme::light),
+                                                     TovikStyle::statusTint(shareTint, TovikColorScheme::dark)));
     m_shareStatus->setVisible(!m_state.fileTrayAirDropStatusMessage().isEmpty());
 
     const QList<ClipboardItem> &copies = m_state.clipboardItems();

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/SharingDevice.h"
+
 #include <QList>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
+
+#include <functional>
 
 class AppState;
 class KitText;
@@ -10,6 +15,7 @@ class ClipboardRow;
 class EmptyState;
 class FileTrayDropZone;
 class FileTrayRow;
+class QMenu;
 class QVBoxLayout;
 class KitButton;
 class TraySectionHeader;
@@ -40,6 +46,9 @@ public:
     KitButton *clearClipboardButton() const { return m_clearClipboard; }
     QList<ClipboardRow *> clipboardRows() const;
     EmptyState *clipboardEmptyState() const { return m_clipboardEmpty; }
+    // The devices offered when sharing reaches more than one; none when
+    // no choice is open.
+    QMenu *sharingDeviceMenu() const;
 
     static constexpr int clipboardRowLimit = 6;
     static constexpr double emptyShareOpacity = 0.46;
@@ -54,6 +63,8 @@ protected:
 private:
     void refresh();
     void setDropTarget(bool target);
+    void offerSharingDevices(const QList<SharingDevice> &devices,
+                             const std::function<void(const QString &deviceID)> &choose);
 
     AppState &m_state;
     FileTrayDropZone *m_dropZone;
@@ -71,5 +82,6 @@ private:
     EmptyState *m_clipboardEmpty;
     QList<QUuid> m_shownTray;
     QList<QUuid> m_shownClipboard;
+    QPointer<QMenu> m_sharingDeviceMenu;
     bool m_isDropTarget = false;
 };

@@ -159,7 +159,7 @@ void KeepAwakeCard::showEvent(QShowEvent *event)
 
 void KeepAwakeCard::appear()
 {
-    m_manager.setPower(m_manager.readPowerSnapshot());
+    m_manager.refreshPower();
     const long long minutes = static_cast<long long>(m_manager.configuredDuration() / 60);
     m_days->setText(QString::number(minutes / 1440));
     m_hours->setText(QString::number(minutes % 1440 / 60));
@@ -182,7 +182,7 @@ QString KeepAwakeCard::footerText() const
 {
     if (!m_manager.statusMessage().isEmpty())
         return m_manager.statusMessage();
-    return m_manager.power().isConnectedToPower
+    return m_manager.isConnectedToPower()
                ? QStringLiteral("Best for long agent runs. The display can still turn off.")
                : QStringLiteral("Plug in for long runs. Battery estimates can change with workload.");
 }
@@ -217,11 +217,14 @@ void KeepAwakeCard::refresh()
     m_start->setEnabled(valid);
     m_invalid->setVisible(!active && !valid);
     m_activeButtons->setVisible(active);
-    m_powerRow->setPower(m_manager.power());
+    // Until a reading has arrived there is nothing true to show.
+    if (const std::optional<KeepAwakePowerSnapshot> &power = m_manager.power())
+        m_powerRow->setPower(*power);
+    m_powerRow->setVisible(m_manager.power().has_value());
     m_footer->setText(footerText());
     if (footerIsError())
         m_footer->setColor(NamedColor::red());
-    else if (m_manager.power().isConnectedToPower)
+    else if (m_manager.isConnectedToPower())
         m_footer->setColor(TovikStyle::secondaryText());
     else
         m_footer->setColor(NamedColor::orange());

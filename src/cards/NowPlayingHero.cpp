@@ -8,7 +8,6 @@
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -136,14 +135,12 @@ void NowPlayingHero::requestArtwork()
         m_requested.clear();
         return;
     }
-    // Asked once per address, size and (for a file) version on disk, so a
-    // picture that cannot be had is not asked for over and over.
-    QString request = m_artworkURL->toString() + QStringLiteral(" %1").arg(m_artworkPixels.width());
-    if (m_artworkURL->isLocalFile()) {
-        const QFileInfo file(m_artworkURL->toLocalFile());
-        request += QStringLiteral(" %1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size());
-    }
-    if (request == m_requested)
+    // Asked once per address and size, so a picture that cannot be had is
+    // not asked for over and over; a local file every time, since it may
+    // have changed on disk (the loader looks on its worker, and reads it
+    // again only then).
+    const QString request = m_artworkURL->toString() + QStringLiteral(" %1").arg(m_artworkPixels.width());
+    if (request == m_requested && !m_artworkURL->isLocalFile())
         return;
     m_requested = request;
     const QUrl url = *m_artworkURL;

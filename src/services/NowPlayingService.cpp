@@ -177,7 +177,12 @@ void NowPlayingService::discover(std::function<void(NowPlayingItem)> done)
     const auto finishWhenBothArrived = [this, pending, done] {
         if (!pending->isMuted || !pending->players)
             return;
-        done(NowPlayingDiscovery::choose(*pending->players, *pending->isMuted, artworkDirectory()));
+        m_choosing.run(
+            this,
+            [players = *pending->players, isMuted = *pending->isMuted] {
+                return NowPlayingDiscovery::choose(players, isMuted, artworkDirectory());
+            },
+            [done](NowPlayingItem item) { done(std::move(item)); });
     };
     readMuteState([pending, finishWhenBothArrived](bool isMuted) {
         pending->isMuted = isMuted;
@@ -246,7 +251,7 @@ void NowPlayingService::offerCommand(QStringList targets, MediaAction action, st
     });
 }
 
-std::optional<QString> NowPlayingService::artworkDirectory() const
+std::optional<QString> NowPlayingService::artworkDirectory()
 {
     return RuntimeFolder::subfolder(QStringLiteral("Amvo"));
 }

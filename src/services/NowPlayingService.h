@@ -2,6 +2,7 @@
 
 #include "core/MediaAction.h"
 #include "core/NowPlayingItem.h"
+#include "core/SerialQueue.h"
 #include "platform/MediaPlayerState.h"
 
 #include <QDateTime>
@@ -19,7 +20,9 @@ class SoundServerEvents;
 // What the user's media players are playing, and the commands to them.
 // Operations run one at a time in the order they were asked for, so a
 // command never interleaves with a discovery; every answer arrives on the
-// main thread. Players are only ever asked, never started.
+// main thread, never once the service is gone. Players are only ever
+// asked, never started. The choice of the track, which decodes and writes
+// inline artwork, runs on a background queue of the service's own.
 class NowPlayingService : public QObject
 {
     Q_OBJECT
@@ -67,7 +70,8 @@ private:
     void readMuteState(std::function<void(bool)> done);
     void listPlayers(std::function<void(QList<MediaPlayerState>)> done);
     void offerCommand(QStringList targets, MediaAction action, std::function<void()> done);
-    std::optional<QString> artworkDirectory() const;
+    // Made when missing: called on the background queue.
+    static std::optional<QString> artworkDirectory();
 
     MediaPlayers *m_players;
     ProcessRunner *m_processes;
@@ -79,4 +83,6 @@ private:
     QDateTime m_lastRefresh;
     QList<Operation> m_queue;
     bool m_isRunning = false;
+    // Last member: destroyed first, waiting for a choice still running.
+    SerialQueue m_choosing{QStringLiteral("now playing")};
 };

@@ -28,6 +28,7 @@
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
 #include "platform/ScheduledWork.h"
+#include "platform/SharingDevice.h"
 #include "services/NotesResult.h"
 
 #include <QHash>
@@ -43,6 +44,9 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+// Takes the identifier of the device the user picked to share with.
+using SharingDeviceChoice = std::function<void(const QString &deviceID)>;
 
 class CalendarService;
 class ClipboardService;
@@ -314,7 +318,8 @@ public:
     // The files a drag of this entry carries: every selected entry in tray
     // order when it is selected, else itself alone.
     QList<QUrl> fileTrayDragURLs(const FileTrayItem &item) const;
-    // Shares the selected (else all) existing files with a nearby device.
+    // Shares the selected (else all) existing files with a nearby device;
+    // with several within reach the user picks one (fileTrayNeedsSharingDevice).
     void airDropFileTrayItems();
 
     // Services the shell and the cards use directly.
@@ -333,6 +338,10 @@ public:
 Q_SIGNALS:
     // Every assignment to a published property.
     void changed();
+    // Sharing found several devices within reach: the view offers them and
+    // calls choose with the identifier of the one the user picks (a choice
+    // made after a newer share began counts for nothing).
+    void fileTrayNeedsSharingDevice(const QList<SharingDevice> &devices, const SharingDeviceChoice &choose);
 
 private:
     // Construction helpers (static readers of the stored settings).
@@ -455,6 +464,10 @@ private:
     QSet<QString> m_firedPrayerAlertKeys;
     // The latest prayer-times fetch; an answer to an older one is dropped.
     quint64 m_prayerFetchGeneration = 0;
+    // The latest File Tray share and now-playing request, likewise.
+    quint64 m_fileShareGeneration = 0;
+    quint64 m_nowPlayingGeneration = 0;
+    void shareFileTrayFiles(quint64 generation, const SharingDevice &device, const QList<QUrl> &files);
     QSet<QString> m_firedReminderAlertKeys;
     QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
     QHash<QString, QDateTime> m_snoozedReminderDates;

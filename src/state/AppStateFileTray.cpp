@@ -172,6 +172,8 @@ QList<QUrl> AppState::fileTrayDragURLs(const FileTrayItem &item) const
 
 void AppState::airDropFileTrayItems()
 {
+    // Whatever an earlier press still waits for no longer counts.
+    const quint64 generation = ++m_fileShareGeneration;
     QList<QUrl> urls;
     for (const FileTrayItem &item : std::as_const(m_fileTrayItems)) {
         if (m_selectedFileTrayIDs.contains(item.id))
@@ -197,17 +199,48 @@ void AppState::airDropFileTrayItems()
         return;
     }
     QPointer<AppState> self(this);
-    m_ports.fileSharing->shareFiles(urls, [self, unavailable](std::optional<QString> device) {
-        if (!self)
+    m_ports.fileSharing->devices([self, generation, urls, unavailable](QList<SharingDevice> devices) {
+        // A newer share, or the state gone: this answer is nobody's.
+        if (!self || generation != self->m_fileShareGeneration)
             return;
-        if (!device) {
+        if (devices.isEmpty()) {
             unavailable();
             return;
         }
-        // KDE Connect sends to a paired device at once; there is no picker
-        // to point the user to, so the line names where the files go.
+        if (devices.size() == 1) {
+            self->shareFileTrayFiles(generation, devices.first(), urls);
+            return;
+        }
+        Q_EMIT self->fileTrayNeedsSharingDevice(devices, [self, generation, urls, devices](const QString &deviceID) {
+            if (!self || generation != self->m_fileShareGeneration)
+                return;
+            for (const SharingDevice &device : devices) {
+                if (device.id == deviceID) {
+                    self->shareFileTrayFiles(generation, device, urls);
+                    return;
+                }
+            }
+        });
+    });
+}
+
+void AppState::shareFileTrayFiles(quint64 generation, const SharingDevice &device, const QList<QUrl> &files)
+{
+    QPointer<AppState> self(this);
+    m_ports.fileSharing->shareFiles(device.id, files, [self, generation, device](bool taken) {
+        if (!self || generation != self->m_fileShareGeneration)
+            return;
+        if (!taken) {
+            self->setFileTrayAirDropStatusMessage(
+                L10n::format(QStringLiteral("fileTray.sharingFailed"),
+                             QStringLiteral("KDE Connect could not send the files to %@."), {device.name}));
+            self->setFileTrayAirDropStatusTint(StatusTint::failure);
+            return;
+        }
+        // The service took the files and sends them on its own; the line
+        // names where they go.
         self->setFileTrayAirDropStatusMessage(L10n::format(
-            QStringLiteral("fileTray.sharingTo"), QStringLiteral("Sending to %@ with KDE Connect"), {*device}));
+            QStringLiteral("fileTray.sharingTo"), QStringLiteral("Sending to %@ with KDE Connect"), {device.name}));
         self->setFileTrayAirDropStatusTint(StatusTint::success);
     });
 }

@@ -293,6 +293,8 @@ void AppState::deactivateModule(RailModule module)
         m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-")});
         break;
     case RailModule::nowPlaying:
+        // Answers still on their way belong to the module as it was.
+        ++m_nowPlayingGeneration;
         setNowPlaying(NowPlayingItem::idle());
         m_nowPlayingRefreshGate = {};
         break;

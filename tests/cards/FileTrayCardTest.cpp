@@ -17,8 +17,10 @@
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"
 #include "kit/KitButton.h"
+#include "rail/RailModulePresentation.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSemaphore>
@@ -453,4 +455,31 @@ TEST_F(FileTrayCardTest, ClipboardIconsByKindAndSize)
     }));
     EXPECT_EQ(large.look(), ClipboardItemIcon::Look::largeImagePlaceholder);
     EXPECT_EQ(missing.look(), ClipboardItemIcon::Look::symbol);
+}
+
+TEST_F(FileTrayCardTest, SeveralDevicesAreOfferedAsAMenuAndTheTakenShareIsInTheTraysColour)
+{
+    state->addFileTrayURLs({QUrl::fromLocalFile(writeFile(QStringLiteral("notes.txt")))});
+    platform.fileSharing.reachable = {{QStringLiteral("a_1"), QStringLiteral("Pixel")},
+                                      {QStringLiteral("b_2"), QStringLiteral("Tablet")}};
+    card->shareButton()->click();
+    QMenu *menu = card->sharingDeviceMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Pixel"));
+    EXPECT_TRUE(platform.fileSharing.sent.isEmpty());
+
+    menu->actions()[1]->trigger();
+    ASSERT_EQ(platform.fileSharing.sent.size(), 1);
+    EXPECT_EQ(platform.fileSharing.sent[0].first, QStringLiteral("b_2"));
+    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("Sending to Tablet with KDE Connect"));
+    const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
+    EXPECT_EQ(card->shareStatus()->color().light, trayTint);
+
+    // A refusal reads as one, in the failure colour.
+    platform.fileSharing.reach(QStringLiteral("Pixel"));
+    platform.fileSharing.refuses = true;
+    card->shareButton()->click();
+    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("KDE Connect could not send the files to Pixel."));
+    EXPECT_NE(card->shareStatus()->color().light, trayTint);
 }

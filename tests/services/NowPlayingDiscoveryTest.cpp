@@ -1,11 +1,14 @@
+#include "AllocationCount.h"
 #include "FakeClock.h"
 #include "FakeMediaPlayers.h"
 #include "FakeProcessRunner.h"
 #include "FakeSoundServerEvents.h"
+#include "WaitFor.h"
 #include "services/NowPlayingDiscovery.h"
 #include "services/NowPlayingService.h"
 #include "services/SystemNowPlayingProvider.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -184,6 +187,34 @@ TEST(NowPlayingChoice, ArtworkAddressesBecomePathsOrStayWebAddresses)
               folder.path() + u"/now-playing-artwork");
 }
 
+TEST(NowPlayingChoice, InlineArtworkOverTheCapIsRefusedBeforeItIsDecoded)
+{
+    const qsizetype cap = NowPlayingDiscovery::maximumArtworkBytes;
+    // 40 MB of base64 text, 30 MB of bytes once decoded.
+    const QString huge = u"data:image/png;base64,"_qs + QString(40 * 1024 * 1024, u'A');
+    {
+        AllocationCount allocations;
+        EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(huge), std::nullopt);
+        // Nothing the size of the payload was copied or decoded.
+        if (AllocationCount::available()) {
+            EXPECT_LE(allocations.count(), 4);
+        }
+    }
+    // Up to the cap it is decoded; a group of bytes more is not.
+    const QString atCap = u"data:image/png;base64,"_qs + QString(cap / 3 * 4, u'A');
+    const auto decoded = NowPlayingDiscovery::inlineArtwork(atCap);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->first.size(), cap / 3 * 3);
+    EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(atCap + u"AAAA"_qs), std::nullopt);
+    EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(u"data:image/png,"_qs + QString(cap + 1, u'x')), std::nullopt);
+
+    QTemporaryDir folder;
+    const NowPlayingItem item = NowPlayingDiscovery::choose(
+        {player(u"rhythmbox"_qs, u"Playing"_qs, u"t"_qs, {}, {{u"mpris:artUrl"_qs, huge}})}, false, folder.path());
+    EXPECT_EQ(item.artworkLocation, std::nullopt);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
 TEST(NowPlayingCommands, ThePlayingPlayerGetsTheCommandBeforeAnyOther)
 {
     const MediaPlayerState spotifyPlaying = player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs);
@@ -208,11 +239,14 @@ struct NowPlayingServiceTest : testing::Test
 {
     NowPlayingService service{&players, &processes, clock};
 
+    // The choice runs on the service's own worker: never answered before
+    // the call returns.
     NowPlayingItem current()
     {
         std::optional<NowPlayingItem> result;
         service.currentItem([&result](NowPlayingItem item) { result = std::move(item); });
-        EXPECT_TRUE(result);
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(waitFor([&result] { return result.has_value(); }));
         return result.value_or(NowPlayingItem{});
     }
 
@@ -267,6 +301,7 @@ TEST(NowPlayingServiceWithSoundServerEvents, TheMuteIsReadAgainOnlyWhenTheServer
     const auto muted = [&service] {
         std::optional<bool> result;
         service.currentItem([&result](NowPlayingItem item) { result = item.isMuted; });
+        EXPECT_TRUE(waitFor([&result] { return result.has_value(); }));
         return result.value_or(false);
     };
     const auto reads = [&processes] {
@@ -307,11 +342,39 @@ TEST(NowPlayingServiceWithSoundServerEvents, TheMuteIsReadAgainOnlyWhenTheServer
     EXPECT_EQ(reads(), 4);
 }
 
+TEST_F(NowPlayingServiceTest, InlineArtworkIsDecodedAndWrittenAwayFromTheCaller)
+{
+    const QByteArray bytes("picture bytes");
+    const QString artUrl = u"data:image/png;base64,"_qs + QString::fromLatin1(bytes.toBase64());
+    players.running = {player(u"rhythmbox"_qs, u"Playing"_qs, u"Song"_qs, {}, {{u"mpris:artUrl"_qs, QVariant(artUrl)}})};
+    const NowPlayingItem item = current();
+    ASSERT_TRUE(item.artworkLocation);
+    QFile written(*item.artworkLocation);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+}
+
+TEST(NowPlayingServiceLifetime, AChoiceStillRunningWhenTheServiceGoesAnswersNothing)
+{
+    FakeMediaPlayers players;
+    players.running = {player(u"rhythmbox"_qs, u"Playing"_qs, u"Song"_qs)};
+    FakeClock clock;
+    int answers = 0;
+    {
+        NowPlayingService service(&players, nullptr, clock);
+        service.currentItem([&answers](NowPlayingItem) { ++answers; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 0);
+}
+
 TEST_F(NowPlayingServiceTest, PeriodicRefreshRunsOnlyAfterTheIntervalHasPassed)
 {
     std::vector<bool> answered;
     const auto refresh = [&] {
+        const size_t before = answered.size();
         service.refreshIfNeeded(10, [&answered](std::optional<NowPlayingItem> item) { answered.push_back(bool(item)); });
+        EXPECT_TRUE(waitFor([&] { return answered.size() > before; }));
     };
     refresh(); // the first one always runs
     clock.advance(9s);
@@ -352,6 +415,7 @@ TEST(NowPlayingServiceWithoutPorts, AnswersIdleAndIgnoresCommands)
     NowPlayingService service(nullptr, nullptr, clock);
     std::optional<NowPlayingItem> item;
     service.currentItem([&item](NowPlayingItem answer) { item = answer; });
+    ASSERT_TRUE(waitFor([&item] { return item.has_value(); }));
     EXPECT_EQ(item, NowPlayingItem::idle());
     bool done = false;
     service.perform(MediaAction::playPause, [&done] { done = true; });

@@ -477,6 +477,27 @@ TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)
     EXPECT_EQ(platform.mediaPlayers.commands.size(), sent);
 }
 
+TEST(AppStateNowPlayingTest, AnAnswerForTheModuleAsItWasBeforeItWasHiddenIsDropped)
+{
+    FakePlatform platform;
+    platform.mediaPlayers.running = {playingPlayer()};
+    AppState state(platform.ports());
+    QStringList shown;
+    QObject::connect(&state, &AppState::changed, [&] {
+        if (shown.isEmpty() || shown.last() != state.nowPlaying().title)
+            shown.append(state.nowPlaying().title);
+    });
+
+    state.refreshNowPlaying(); // "Song", still on its way
+    state.setRailModule(RailModule::nowPlaying, false);
+    platform.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Later song"_qs);
+    state.setRailModule(RailModule::nowPlaying, true);
+    state.refreshNowPlaying();
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Later song"; }));
+    // Answers arrive in order: the first one came and went unseen.
+    EXPECT_FALSE(shown.contains(u"Song"_qs)) << shown.join(u", ").toStdString();
+}
+
 // MARK: Wallpapers
 
 class AppStateWallpaperTest : public testing::Test
@@ -933,10 +954,10 @@ TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
     EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
 
-    platform.fileSharing.device = u"Pixel"_qs;
+    platform.fileSharing.reach(u"Pixel"_qs);
     QFile::remove(items[1].url.toLocalFile());
     state.airDropFileTrayItems();
-    EXPECT_EQ(platform.fileSharing.shared, (QList<QUrl>{items[0].url, items[3].url}));
+    EXPECT_EQ(platform.fileSharing.lastShared(), (QList<QUrl>{items[0].url, items[3].url}));
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Pixel with KDE Connect"_qs);
 
     state.removeFileTrayItem(items[0]);
@@ -946,7 +967,78 @@ TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Drop files first"_qs);
     state.toggleFileTraySelection(items[1]);
     state.airDropFileTrayItems();
-    EXPECT_EQ(platform.fileSharing.shared, QList<QUrl>{items[2].url});
+    EXPECT_EQ(platform.fileSharing.lastShared(), QList<QUrl>{items[2].url});
+}
+
+TEST(AppStateFileTrayTest, SharingReadsTheAnswerAndLetsTheUserPickAmongSeveralDevices)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    const QUrl file = QUrl::fromLocalFile(makeFile(home() + u"/tray/report.pdf"_qs));
+    state.addFileTrayURLs({file});
+
+    // A device that does not take the files: the failure, never success.
+    platform.fileSharing.reach(u"Pixel"_qs);
+    platform.fileSharing.refuses = true;
+    state.airDropFileTrayItems();
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect could not send the files to Pixel."_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+
+    // Two devices: nothing is sent until the user picks one.
+    platform.fileSharing.refuses = false;
+    platform.fileSharing.reachable = {{u"a_1"_qs, u"Pixel"_qs}, {u"b_2"_qs, u"Tablet"_qs}};
+    platform.fileSharing.sent.clear();
+    QList<SharingDevice> offered;
+    std::function<void(const QString &)> choose;
+    QObject::connect(&state, &AppState::fileTrayNeedsSharingDevice,
+                     [&](const QList<SharingDevice> &devices, const std::function<void(const QString &)> &chooser) {
+                         offered = devices;
+                         choose = chooser;
+                     });
+    state.airDropFileTrayItems();
+    EXPECT_EQ(offered, platform.fileSharing.reachable);
+    EXPECT_TRUE(platform.fileSharing.sent.isEmpty());
+    ASSERT_TRUE(choose);
+    choose(u"b_2"_qs);
+    ASSERT_EQ(platform.fileSharing.sent.size(), 1);
+    EXPECT_EQ(platform.fileSharing.sent[0].first, u"b_2"_qs);
+    EXPECT_EQ(platform.fileSharing.sent[0].second, QList<QUrl>{file});
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Tablet with KDE Connect"_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::success);
+
+    // A pick from the menu of an earlier press counts for nothing once a
+    // newer press began.
+    state.airDropFileTrayItems();
+    const auto older = choose;
+    state.airDropFileTrayItems();
+    older(u"a_1"_qs);
+    EXPECT_EQ(platform.fileSharing.sent.size(), 1);
+}
+
+TEST(AppStateFileTrayTest, ASilentSharingServiceLeavesTheButtonUsableAndLateAnswersAreDropped)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.addFileTrayURLs({QUrl::fromLocalFile(makeFile(home() + u"/tray/photo.jpg"_qs))});
+    platform.fileSharing.holding = true;
+    platform.fileSharing.reach(u"Pixel"_qs);
+
+    state.airDropFileTrayItems();
+    state.airDropFileTrayItems(); // pressed again while the first waits
+    ASSERT_EQ(platform.fileSharing.waitingLookups.size(), 2);
+    platform.fileSharing.waitingLookups.takeFirst()({}); // the first press's answer: stale
+    EXPECT_TRUE(state.fileTrayAirDropStatusMessage().isEmpty());
+    platform.fileSharing.waitingLookups.takeFirst()(platform.fileSharing.reachable);
+    ASSERT_EQ(platform.fileSharing.waitingSends.size(), 1);
+
+    // The share's answer comes after a newer press (that found nothing):
+    // the newer outcome stands.
+    platform.fileSharing.holding = false;
+    platform.fileSharing.reachable.clear();
+    state.airDropFileTrayItems();
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
+    platform.fileSharing.waitingSends.takeFirst()(true);
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
 }
 
 } // namespace

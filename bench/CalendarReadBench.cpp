@@ -5,7 +5,7 @@
 // and one event of 50 rules, repeating every second since 1970). Besides the time per read,
 // each reports the peak memory of a read above what the process held
 // before it ("peakMiB") and the events found.
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/linux/VdirEventStore.h"
 #include "services/CalendarService.h"
 

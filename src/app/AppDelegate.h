@@ -6,7 +6,7 @@
 #include "services/TovikUpdateController.h"
 #include "core/RailEnums.h"
 #include "platform/PlatformPorts.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QList>
 #include <QObject>

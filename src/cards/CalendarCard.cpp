@@ -6,7 +6,7 @@
 #include "kit/KitText.h"
 #include "LocaleDates.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailMotion.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"

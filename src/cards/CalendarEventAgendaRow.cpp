@@ -9,7 +9,7 @@
 #include "kit/KitSegmentedControl.h"
 #include "TimelineMarker.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 

@@ -4,7 +4,7 @@
 #include "FocusDurationText.h"
 #include "FocusTimerRing.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailModulePresentation.h"
 #include "kit/KitButton.h"

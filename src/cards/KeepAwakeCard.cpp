@@ -6,7 +6,7 @@
 #include "KeepAwakeHero.h"
 #include "KeepAwakePowerRow.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailPainting.h"
 #include "kit/KitButton.h"

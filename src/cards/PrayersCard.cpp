@@ -9,7 +9,7 @@
 #include "PrayerLocationPresets.h"
 #include "PrayerTimeRow.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/EmptyState.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"

@@ -11,7 +11,7 @@
 #include "TodayVisuals.h"
 #include "theme/TovikFontLoader.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/UrlOpener.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"

@@ -2,7 +2,7 @@
 
 #include "KitPalette.h"
 
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "theme/TovikAppearanceMode.h"
 #include "theme/TovikStyle.h"

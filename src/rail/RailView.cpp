@@ -8,7 +8,7 @@
 #include "TopDockRail.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "theme/TovikStyle.h"
 

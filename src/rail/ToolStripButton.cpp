@@ -8,7 +8,7 @@
 #include "RailPainting.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "theme/TovikStyle.h"
 
 #include <QDragEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "core/GraphemeText.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/EventStore.h"
 
 #include <QHash>

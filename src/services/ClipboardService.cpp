@@ -5,7 +5,7 @@
 #include "core/GraphemeText.h"
 #include "core/L10n.h"
 #include "platform/Clipboard.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

@@ -1,9 +1,9 @@
 #include "KeepAwakeManager.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/IdleSleepInhibitor.h"
 #include "platform/PowerSources.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QPointer>
 

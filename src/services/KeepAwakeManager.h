@@ -3,7 +3,7 @@
 #include "KeepAwakePowerSnapshot.h"
 #include "KeepAwakeSession.h"
 #include "platform/PowerSourcesReading.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "NowPlayingDiscovery.h"
 #include "core/RuntimeFolder.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/MediaPlayers.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SoundServerEvents.h"

@@ -2,8 +2,8 @@
 
 #include "BuildInfo.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "platform/StreamPlayer.h"
 #include "platform/StreamPlayerFactory.h"
 

@@ -1,7 +1,7 @@
 #include "RemindersService.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/EventStore.h"
 
 #include <QCollator>

@@ -3,7 +3,7 @@
 #include "ImageCopies.h"
 #include "core/FileSystem.h"
 #include "platform/ClipboardContent.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "core/L10n.h"
 #include "platform/DesktopPictureSetter.h"
 #include "platform/FolderChooser.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QCollator>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "SettingsToggleRow.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "services/NotificationService.h"
 #include "state/AppState.h"
 #include "theme/SymbolImage.h"

@@ -8,7 +8,7 @@
 #include "SettingsView.h"
 #include "core/L10n.h"
 #include "core/TodayVisuals.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailModulePresentation.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"

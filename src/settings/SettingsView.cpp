@@ -21,7 +21,7 @@
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
 #include "core/TovikVersion.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "rail/RailView.h"
 #include "state/AppState.h"

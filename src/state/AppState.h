@@ -27,7 +27,7 @@
 #include "core/WallpaperCandidate.h"
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 #include "platform/SharingDevice.h"
 #include "services/NotesResult.h"
 

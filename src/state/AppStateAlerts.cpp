@@ -4,8 +4,8 @@
 
 #include "core/L10n.h"
 #include "core/PrayerName.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/NotificationService.h"
 
 #include <QJsonObject>

@@ -5,7 +5,7 @@
 #include "core/L10n.h"
 #include "core/WorkerPool.h"
 #include "platform/Clipboard.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/UrlOpener.h"
 #include "services/ClipboardService.h"
 #include "services/ImageDecoding.h"

@@ -3,7 +3,7 @@
 
 #include "core/L10n.h"
 #include "core/WorkerPool.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/FileSharing.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Today's weather and the now-playing track with its media commands.
 #include "state/AppState.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "services/NowPlayingService.h"
 #include "services/WeatherService.h"
 

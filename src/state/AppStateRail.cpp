@@ -2,8 +2,8 @@
 #include "AppState.h"
 
 #include "core/RailLayout.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/KeepAwakeManager.h"
 #include "services/NotificationService.h"
 #include "services/NowPlayingService.h"

@@ -9,7 +9,7 @@
 #include "kit/KitText.h"
 #include "cards/ModuleCards.h"
 #include "cards/NotesCard.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "rail/ToolStripButton.h"
 #include "state/AppState.h"

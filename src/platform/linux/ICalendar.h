@@ -4,6 +4,7 @@
 #include "platform/EventStoreEvent.h"
 #include "platform/EventStoreReminder.h"
 #include "platform/NewReminder.h"
+#include "core/TextIntake.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,7 +23,7 @@ namespace ICalendar {
 
 // The longest title, place or to-do note that is kept for display, in
 // characters; the rest of a longer one is cut when the file is read.
-constexpr int maximumShownLength = 4096;
+constexpr int maximumShownLength = int(TextIntake::displayCharacters);
 // An event's notes are only searched for its meeting link: more of them is
 // kept.
 constexpr int maximumNotesLength = 65536;

@@ -1,6 +1,6 @@
 #include "MprisMediaPlayers.h"
 
-#include "core/OutsideText.h"
+#include "core/TextIntake.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -50,17 +50,17 @@ QVariantMap plainMetadata(const QVariantMap &metadata)
                 continue;
         }
         if (value.typeId() == QMetaType::QStringList)
-            value = OutsideText::capped(value.toStringList());
+            value = TextIntake::forDisplay(value.toStringList());
         else if (value.typeId() == QMetaType::QString && entry.key() != artUrlKey)
-            value = OutsideText::capped(value.toString());
-        result.insert(OutsideText::capped(entry.key()), value);
+            value = TextIntake::forDisplay(value.toString());
+        result.insert(TextIntake::forDisplay(entry.key()), value);
     }
     return result;
 }
 
 QString playerText(const QVariantMap &properties, const QString &name)
 {
-    return OutsideText::capped(properties.value(name).toString());
+    return TextIntake::forDisplay(properties.value(name).toString());
 }
 
 } // namespace

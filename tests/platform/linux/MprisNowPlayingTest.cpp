@@ -3,7 +3,7 @@
 #include "FakeClock.h"
 #include "FakeProcessRunner.h"
 #include "platform/linux/MprisMediaPlayers.h"
-#include "core/OutsideText.h"
+#include "core/TextIntake.h"
 #include "services/NowPlayingService.h"
 
 #include <QDBusAbstractAdaptor>
@@ -267,14 +267,14 @@ TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)
     ASSERT_TRUE(waitFor([&listed] { return listed.has_value(); }));
     ASSERT_EQ(listed->size(), 1);
     const MediaPlayerState &state = listed->first();
-    EXPECT_EQ(state.identity.size(), OutsideText::displayLimit);
-    EXPECT_EQ(state.metadata.value(u"xesam:title"_qs).toString(), title.left(OutsideText::displayLimit));
-    EXPECT_EQ(state.metadata.value(u"xesam:album"_qs).toString().size(), OutsideText::displayLimit);
-    EXPECT_EQ(state.metadata.value(u"xesam:artist"_qs).toStringList().join(QString()).size(), OutsideText::displayLimit);
+    EXPECT_EQ(state.identity.size(), TextIntake::displayCharacters);
+    EXPECT_EQ(state.metadata.value(u"xesam:title"_qs).toString(), title.left(TextIntake::displayCharacters));
+    EXPECT_EQ(state.metadata.value(u"xesam:album"_qs).toString().size(), TextIntake::displayCharacters);
+    EXPECT_EQ(state.metadata.value(u"xesam:artist"_qs).toStringList().join(QString()).size(), TextIntake::displayCharacters);
 
     const NowPlayingItem item = current();
-    EXPECT_LE(item.title.size(), OutsideText::displayLimit);
-    EXPECT_LE(item.artist.size(), OutsideText::displayLimit + 2 * 41); // the joins' ", "
+    EXPECT_LE(item.title.size(), TextIntake::displayCharacters);
+    EXPECT_LE(item.artist.size(), TextIntake::displayCharacters + 2 * 41); // the joins' ", "
 }
 
 TEST_F(MprisNowPlayingTest, OnlyMediaPlayersOnTheBusAreEverAddressed)

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace {

@@ -5,6 +5,7 @@
 // and Soundscapes and pressing their buttons never holds its event loop up,
 // neither while the calls wait nor when they run out.
 #include "../platform/linux/BusServiceThread.h"
+#include "TestHookClient.h"
 #include "WaitFor.h"
 
 #include <QDeadlineTimer>
@@ -26,41 +27,6 @@
 #include <csignal>
 
 namespace {
-
-// The test side of the program's control socket: one JSON line out, one in.
-class Hook
-{
-public:
-    bool connect(const QString &path)
-    {
-        const QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            m_socket.connectToServer(path);
-            if (m_socket.waitForConnected(500))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    // The answer, or none when the program did not answer within the limit.
-    std::optional<QJsonObject> ask(const QString &command, QJsonObject fields = {}, int limitMs = 5000)
-    {
-        fields.insert(QStringLiteral("cmd"), command);
-        m_socket.write(QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n');
-        m_socket.flush();
-        const QDeadlineTimer deadline(limitMs);
-        while (!m_socket.canReadLine()) {
-            if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-                return std::nullopt;
-        }
-        const QJsonDocument answer = QJsonDocument::fromJson(m_socket.readLine());
-        return answer.isObject() ? std::optional(answer.object()) : std::nullopt;
-    }
-
-private:
-    QLocalSocket m_socket;
-};
 
 // The pointer, moved and clicked as a mouse would (XTest).
 class Pointer
@@ -163,9 +129,9 @@ protected:
         program->setProcessChannelMode(QProcess::ForwardedChannels);
         program->start(QStringLiteral(AMVO_BINARY), {});
         ASSERT_TRUE(program->waitForStarted(10000));
-        ASSERT_TRUE(hook.connect(runtime() + u"/hook"));
+        ASSERT_TRUE(hook.connect(30000));
         // A first run shows the tour; it is not what this test looks at.
-        hook.ask(QStringLiteral("closeTour"));
+        hook.command(QStringLiteral("closeTour"));
     }
 
     // Opens the module's card, waits for its controls and keeps the
@@ -173,10 +139,10 @@ protected:
     QList<QRect> open(const QString &module, const std::function<bool(const QJsonObject &)> &matches,
                       qsizetype expected)
     {
-        EXPECT_TRUE(hook.ask(QStringLiteral("openModule"), {{QStringLiteral("module"), module}}).has_value());
+        EXPECT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), module}}).has_value());
         QList<QRect> found;
         waitFor([&] {
-            const std::optional<QJsonObject> tree = hook.ask(QStringLiteral("tree"));
+            const std::optional<QJsonObject> tree = hook.command(QStringLiteral("tree"));
             found = tree ? controls(*tree, matches) : QList<QRect>();
             if (!found.isEmpty())
                 pointer.move(found.first().center());
@@ -193,7 +159,7 @@ protected:
     {
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
-            EXPECT_TRUE(hook.ask(QStringLiteral("ping")).has_value());
+            EXPECT_TRUE(hook.command(QStringLiteral("ping")).has_value());
             waitFor([] { return false; }, 250);
         }
     }
@@ -201,7 +167,7 @@ protected:
     // The event loop's lateness since the last look, printed.
     QJsonObject lateness(const char *what)
     {
-        const QJsonObject figures = hook.ask(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}})
+        const QJsonObject figures = hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}})
                                         .value_or(QJsonObject{{QStringLiteral("maxMs"), 1e9}});
         std::printf("%-34s ticks %5d  p50 %6.1f ms  p99 %6.1f ms  max %7.1f ms\n", what,
                     figures.value(QStringLiteral("ticks")).toInt(), figures.value(QStringLiteral("p50Ms")).toDouble(),
@@ -211,7 +177,7 @@ protected:
 
     QTemporaryDir home;
     Pointer pointer;
-    Hook hook;
+    TestHookClient hook{runtime() + u"/hook"};
     std::unique_ptr<QProcess> program;
 };
 
@@ -236,7 +202,7 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesN
     file.close();
 
     start();
-    ASSERT_TRUE(hook.ask(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), QJsonArray{held}}}).has_value());
+    ASSERT_TRUE(hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), QJsonArray{held}}}).has_value());
 
     // The longest of the services' call limits (logind's 5 s) and a margin.
     constexpr int runOut = 6500;

@@ -63,6 +63,7 @@ void AppState::refreshNowPlaying()
             return;
         self->setNowPlaying(std::move(item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
+        self->scheduleNextTick();
     });
 }
 
@@ -82,6 +83,7 @@ void AppState::refreshNowPlayingIfNeeded()
         if (item)
             self->setNowPlaying(std::move(*item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
+        self->scheduleNextTick();
     });
 }
 

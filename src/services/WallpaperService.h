@@ -72,6 +72,10 @@ public:
     // the same pictures.
     void wallpapers(WallpaperLibrary library, bool refreshRemote, std::function<void(ListOutcome)> completion);
 
+    // Whether wallpapers() reads the chosen folder: one is chosen and it is
+    // still there.
+    bool readsLocalFolder() const { return localFolderPath().has_value(); }
+
     // Asks for a folder and remembers it; nothing when the user cancels.
     std::optional<QString> chooseLocalFolder();
 

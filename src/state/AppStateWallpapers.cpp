@@ -28,7 +28,9 @@ void AppState::refreshWallpaper(bool force)
     if (isHidden(RailModule::wallpapers) || m_isLoadingWallpaper)
         return;
     setIsLoadingWallpaper(true);
-    if (!m_wallpaperLocalFolderName.isEmpty())
+    // The folder's name only while the pictures really come from it: with
+    // the chosen folder gone the service reads the web library instead.
+    if (!m_wallpaperLocalFolderName.isEmpty() && wallpaperService().readsLocalFolder())
         setWallpaperStatusMessage(L10n::format(QStringLiteral("wallpaper.readingFolder"), QStringLiteral("Reading %@..."),
                                                {m_wallpaperLocalFolderName}));
     else if (force)
@@ -67,10 +69,10 @@ void AppState::refreshWallpaper(bool force)
             choice = items.first();
         self->setWallpaperCandidate(choice);
         const long long count = items.size();
+        const bool fromFolder = !items.isEmpty() && items.first().source == WallpaperSource::localFolder;
         self->setWallpaperStatusMessage(
-            self->m_wallpaperLocalFolderName.isEmpty()
-                ? L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count})
-                : L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count}));
+            fromFolder ? L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count})
+                       : L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count}));
         self->setWallpaperStatusTint(StatusTint::success);
         self->setIsLoadingWallpaper(false);
     });

@@ -539,19 +539,38 @@ TEST_F(AppStateWallpaperTest, ApplyingTwiceSetsThePictureOnce)
     ASSERT_TRUE(state->wallpaperCandidate()->localFileURL);
     EXPECT_EQ(state->wallpaperCandidate()->localFileURL->toLocalFile(), platform.desktopPicture.set[0].second);
 
-    // An unreadable folder is reported, and what was shown stays.
+    // A folder that cannot be listed is reported, and what was shown stays.
+    // A file where the folder was: no one, root included, lists that.
     const WallpaperCandidate shown = *state->wallpaperCandidate();
-    QFile::setPermissions(folder, QFileDevice::Permissions());
+    ASSERT_TRUE(QDir().rename(folder, folder + u".moved"_qs));
+    makeFile(folder);
     state->refreshWallpaper(false);
     waitForLoad();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (state->wallpaperStatusTint() == StatusTint::failure) { // root reads anything
-        EXPECT_EQ(state->wallpaperCandidate(), shown);
-    }
+    EXPECT_EQ(state->wallpaperStatusTint(), StatusTint::failure);
+    EXPECT_EQ(state->wallpaperCandidate(), shown);
 
     state->clearWallpaperFolder();
     EXPECT_FALSE(platform.preferences.string(u"wallpaperLocalFolderPath"_qs));
     EXPECT_EQ(state->wallpaperLocalFolderName(), QString());
+}
+
+// With the chosen folder gone the pictures come from the web library, and
+// the status says so, as the card's label does.
+TEST_F(AppStateWallpaperTest, TheStatusNamesTheSourceActuallyRead)
+{
+    for (int n = 1; n <= 3; ++n)
+        makeFile(storeFolder() + u"/Wallpapers/DropboxLibrary/web-%1.jpg"_qs.arg(n));
+    state->chooseWallpaperFolder();
+    waitForLoad();
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"5 local images"_qs);
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    state->refreshWallpaper(false);
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"Loading web library..."_qs);
+    waitForLoad();
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"3 web wallpapers"_qs);
+    ASSERT_TRUE(state->wallpaperCandidate());
+    EXPECT_NE(state->wallpaperCandidate()->source, WallpaperSource::localFolder);
 }
 
 // MARK: Access and the manual refresh

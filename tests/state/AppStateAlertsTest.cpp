@@ -519,11 +519,13 @@ TEST(AppStateAlertsTest, SwitchingFocusOffHidesItsAlertAndStillReplans)
 {
     Planned planned;
     planned.state.setPomodoroAlertVisible(true);
-    const qsizetype queries = planned.platform.notificationCenter.heldAnswers.size();
+    // The system dropped what was planned; only a replan brings it back.
+    planned.platform.notificationCenter.pending.clear();
     planned.state.setFocusAlertsEnabled(false);
+    planned.settle();
     EXPECT_FALSE(planned.state.pomodoroAlertVisible());
     EXPECT_EQ(planned.platform.preferences.value(QStringLiteral("focusAlertsEnabled")), QJsonValue(false));
-    EXPECT_EQ(planned.platform.notificationCenter.heldAnswers.size(), queries + 2) << "meetings and prayers re-planned";
+    EXPECT_EQ(planned.pending(), QStringList({"meeting-m1-10", "prayer-dhuhr", "prayer-fajr"}));
 }
 
 TEST(AppStateAlertsTest, AReplanReAddsFutureSnoozesWithPlainTexts)

@@ -411,6 +411,29 @@ TEST(AppStateNowPlayingTest, IntervalFollowsSelectionAndPlayback)
     playing.isPlaying = true;
     state.setNowPlaying(playing);
     EXPECT_EQ(state.nowPlayingRefreshInterval(), 10.0);
+
+    // An idle player, with another module shown, is read again only once
+    // 60 s have passed on the clock.
+    MediaPlayerState paused = playingPlayer();
+    paused.playbackStatus = u"Paused"_qs;
+    paused.metadata.insert(u"xesam:title"_qs, u"Quiet"_qs);
+    FakePlatform idle;
+    idle.mediaPlayers.running = {paused};
+    AppState quiet(idle.ports());
+    quiet.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return quiet.nowPlaying().title == u"Quiet"; }));
+    ASSERT_FALSE(quiet.nowPlaying().isPlaying);
+    const int listings = idle.mediaPlayers.listings;
+    idle.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Still quiet"_qs);
+    idle.clock.advance(59s);
+    quiet.refreshNowPlayingIfNeeded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idle.mediaPlayers.listings, listings);
+    EXPECT_EQ(quiet.nowPlaying().title, u"Quiet"_qs);
+    idle.clock.advance(2s);
+    quiet.refreshNowPlayingIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return quiet.nowPlaying().title == u"Still quiet"; }));
+    EXPECT_GT(idle.mediaPlayers.listings, listings);
 }
 
 TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)

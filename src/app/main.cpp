@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
 #include "cards/ModuleCards.h"
+#include "kit/KitLook.h"
 #include "state/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     });
 
     LinuxPlatform platform;
+    // The stock controls of every window follow the look from the start.
+    KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });
     AppDelegate delegate(platform.ports());
     delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {

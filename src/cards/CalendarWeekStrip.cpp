@@ -28,10 +28,10 @@ QFont weekdayFont()
 } // namespace
 
 CalendarWeekStrip::CalendarWeekStrip(QWidget *parent)
-    : CardBox(14, parent)
+    : KitBox(14, parent)
 {
-    setFill(CardColors::role(&TovikStyle::surface, 0.46));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.3), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surface, 0.46));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.3), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 7, 8, 7);

@@ -26,7 +26,7 @@ void FileTrayDropZone::setTargeted(bool targeted)
 QString FileTrayDropZone::title() const
 {
     return m_targeted ? L10n::text(QStringLiteral("Release to hold files"), QStringLiteral("Release to hold files"))
-                      : L10n::text(QStringLiteral("Drop files here"), QStringLiteral("Drop files here"));
+                      : L10n::text(QStringLiteral("Drop file manager files"), QStringLiteral("Drop file manager files"));
 }
 
 void FileTrayDropZone::paintEvent(QPaintEvent *)

@@ -1,7 +1,7 @@
 #include "KeepAwakeHero.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"

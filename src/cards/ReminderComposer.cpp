@@ -1,18 +1,18 @@
 #include "ReminderComposer.h"
 
-#include "CardButton.h"
+#include "kit/KitButton.h"
+#include "kit/KitDateField.h"
+#include "kit/KitTimeField.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "theme/TovikStyle.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,7 +33,7 @@ QCheckBox *makeSwitch(const QString &text, QWidget *parent)
     return box;
 }
 
-void paintSegment(QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme)
+void paintSegment(QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme)
 {
     const QColor tint = RailModulePresentation::tint(RailModule::reminders);
     const QPainterPath shape = RailPainting::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 7);
@@ -52,13 +52,13 @@ void paintSegment(QPainter &painter, const QRectF &bounds, const CardButton &but
 
 ReminderComposer::ReminderComposer(QWidget *parent)
     : QWidget(parent)
-    , m_title(new TovikTextField(this))
-    , m_notes(new TovikTextField(this))
+    , m_title(new KitTextField(this))
+    , m_notes(new KitTextField(this))
     , m_dateSwitch(makeSwitch(label("Date"), this))
     , m_timeSwitch(makeSwitch(label("Time"), this))
-    , m_datePicker(new QDateEdit(this))
-    , m_timePicker(new QTimeEdit(this))
-    , m_url(new TovikTextField(this))
+    , m_datePicker(new KitDateField(this))
+    , m_timePicker(new KitTimeField(this))
+    , m_url(new KitTextField(this))
     , m_flag(nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -74,12 +74,8 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     column->addWidget(m_title);
     column->addWidget(m_notes);
 
-    // The pickers read the same way in every language.
-    m_datePicker->setLayoutDirection(Qt::LeftToRight);
-    m_timePicker->setLayoutDirection(Qt::LeftToRight);
     m_datePicker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     m_timePicker->setDisplayFormat(QStringLiteral("HH:mm"));
-    m_datePicker->setCalendarPopup(true);
     m_datePicker->setFixedWidth(148);
     m_timePicker->setFixedWidth(108);
     m_dateSwitch->setObjectName(QStringLiteral("reminders.date"));
@@ -102,9 +98,9 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     m_url->setObjectName(QStringLiteral("reminders.url"));
     m_url->setPlaceholderText(label("URL"));
     linkRow->addWidget(m_url, 1);
-    m_flag = new CardButton(
+    m_flag = new KitButton(
         QSize(28, 28),
-        [](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+        [](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             const QColor colour = button.isChecked() ? RailModulePresentation::tint(RailModule::reminders)
                                                      : TovikStyle::secondaryText().resolved(scheme);
             RailPainting::drawSymbol(painter, button.symbol(), bounds, 13, colour);
@@ -120,7 +116,7 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     priorityRow->setSpacing(4);
     const char *segments[] = {"None", "Low", "Med", "High"};
     for (size_t index = 0; index < m_priority.size(); ++index) {
-        auto *segment = new CardButton(QSize(0, 24), paintSegment, this);
+        auto *segment = new KitButton(QSize(0, 24), paintSegment, this);
         segment->setText(label(segments[index]));
         segment->setCheckable(true);
         segment->setObjectName(QStringLiteral("reminders.priority.%1").arg(priorities[index]));
@@ -217,19 +213,6 @@ void ReminderComposer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
-    // The switches and pickers in the palette's colours of the scheme.
-    QPalette colours = palette();
-    const QColor text = TovikStyle::text().resolved(scheme);
-    colours.setColor(QPalette::WindowText, text);
-    colours.setColor(QPalette::Text, text);
-    colours.setColor(QPalette::ButtonText, text);
-    colours.setColor(QPalette::PlaceholderText, TovikStyle::mutedText().resolved(scheme));
-    colours.setColor(QPalette::Base, TovikStyle::surfaceRaised().resolved(scheme));
-    colours.setColor(QPalette::Button, TovikStyle::surfaceRaised().resolved(scheme));
-    colours.setColor(QPalette::Disabled, QPalette::Text, RailPainting::withOpacity(text, 0.45));
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, RailPainting::withOpacity(text, 0.45));
-    if (colours != palette())
-        setPalette(colours);
     const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 14);
     painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.46));
     painter.setPen(QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.28), 0.8));

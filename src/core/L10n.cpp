@@ -2,7 +2,7 @@
 
 #include "AppLanguage.h"
 #include "StringsTable.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QDir>
 #include <QHash>

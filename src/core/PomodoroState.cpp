@@ -1,7 +1,7 @@
 #include "PomodoroState.h"
 
 #include "JsonCoding.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 #include <cmath>

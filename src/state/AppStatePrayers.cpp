@@ -1,7 +1,7 @@
 // Prayers module: today's times, the per-prayer switches and the location.
 #include "state/AppState.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "services/NotificationService.h"
 #include "services/PrayerTimesService.h"
 

@@ -2,7 +2,7 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "services/WallpaperService.h"
 
 #include <QFileInfo>
@@ -28,20 +28,27 @@ void AppState::refreshWallpaper(bool force)
     if (isHidden(RailModule::wallpapers) || m_isLoadingWallpaper)
         return;
     setIsLoadingWallpaper(true);
-    // The folder's name only while the pictures really come from it: with
-    // the chosen folder gone the service reads the web library instead.
-    if (!m_wallpaperLocalFolderName.isEmpty() && wallpaperService().readsLocalFolder())
+    // The folder's name while the pictures may come from it; once the
+    // service knows the chosen folder is gone, the status names the web
+    // library it reads instead.
+    const auto webLibraryStatus = [force] {
+        return force ? L10n::text(QStringLiteral("Refreshing web library..."), QStringLiteral("Refreshing web library..."))
+                     : L10n::text(QStringLiteral("Loading web library..."), QStringLiteral("Loading web library..."));
+    };
+    if (!m_wallpaperLocalFolderName.isEmpty())
         setWallpaperStatusMessage(L10n::format(QStringLiteral("wallpaper.readingFolder"), QStringLiteral("Reading %@..."),
                                                {m_wallpaperLocalFolderName}));
-    else if (force)
-        setWallpaperStatusMessage(
-            L10n::text(QStringLiteral("Refreshing web library..."), QStringLiteral("Refreshing web library...")));
     else
-        setWallpaperStatusMessage(
-            L10n::text(QStringLiteral("Loading web library..."), QStringLiteral("Loading web library...")));
+        setWallpaperStatusMessage(webLibraryStatus());
     setWallpaperStatusTint(StatusTint::secondary);
     QPointer<AppState> self(this);
-    wallpaperService().wallpapers(m_wallpaperLibrary, force, [self](WallpaperService::ListOutcome outcome) {
+    auto fromFolder = std::make_shared<bool>(false);
+    const auto sourceKnown = [self, fromFolder, webLibraryStatus](bool folder) {
+        *fromFolder = folder;
+        if (self && !folder && self->m_isLoadingWallpaper)
+            self->setWallpaperStatusMessage(webLibraryStatus());
+    };
+    wallpaperService().wallpapers(m_wallpaperLibrary, force, [self, fromFolder](WallpaperService::ListOutcome outcome) {
         if (!self)
             return;
         if (!outcome.ok()) {
@@ -69,13 +76,12 @@ void AppState::refreshWallpaper(bool force)
             choice = items.first();
         self->setWallpaperCandidate(choice);
         const long long count = items.size();
-        const bool fromFolder = !items.isEmpty() && items.first().source == WallpaperSource::localFolder;
         self->setWallpaperStatusMessage(
-            fromFolder ? L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count})
+            *fromFolder ? L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count})
                        : L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count}));
         self->setWallpaperStatusTint(StatusTint::success);
         self->setIsLoadingWallpaper(false);
-    });
+    }, sourceKnown);
 }
 
 void AppState::moveWallpaperSelection(int step)

@@ -5,7 +5,7 @@
 #include "app/RailPanelSet.h"
 #include "core/AppLanguage.h"
 #include "core/RailEnums.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"

@@ -3,7 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 #include "platform/NotesRecordMarkers.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QDir>
 #include <QDirIterator>

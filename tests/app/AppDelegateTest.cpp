@@ -5,7 +5,7 @@
 #include "core/AppRequests.h"
 #include "state/AppState.h"
 #include "services/KeepAwakeManager.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 

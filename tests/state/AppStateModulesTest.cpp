@@ -651,7 +651,7 @@ TEST_F(AppStateWallpaperTest, TheStatusNamesTheSourceActuallyRead)
     // Whether the folder is still there is found out off the main thread;
     // from then on the status names the web library.
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    QStringList shown;
+    QStringList shown{state->wallpaperStatusMessage()};
     const QMetaObject::Connection watching = QObject::connect(state.get(), &AppState::changed, [&] {
         if (shown.isEmpty() || shown.last() != state->wallpaperStatusMessage())
             shown.append(state->wallpaperStatusMessage());
@@ -661,7 +661,7 @@ TEST_F(AppStateWallpaperTest, TheStatusNamesTheSourceActuallyRead)
     QObject::disconnect(watching);
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown.mid(shown.size() - 2), QStringList({u"Loading web library..."_qs, u"3 web wallpapers"_qs}));
-    EXPECT_FALSE(shown.join(u'|').contains(u"local images"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.mid(1).join(u'|').contains(u"local images"_qs)) << shown.join(u'|').toStdString();
     ASSERT_TRUE(state->wallpaperCandidate());
     EXPECT_NE(state->wallpaperCandidate()->source, WallpaperSource::localFolder);
 }

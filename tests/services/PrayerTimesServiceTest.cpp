@@ -105,6 +105,7 @@ TEST_F(PrayerTimesServiceTest, DayNearMidnightIsTheLocalDayNotTheUtcDay)
 // A zone change while the program runs moves the day with it.
 TEST_F(PrayerTimesServiceTest, TheDayFollowsAZoneChange)
 {
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
     const QByteArray previous = qgetenv("TZ");
     const QDateTime moment(QDate(2024, 3, 5), QTime(22, 30), QTimeZone::utc());
     qputenv("TZ", "Asia/Riyadh");
@@ -113,7 +114,10 @@ TEST_F(PrayerTimesServiceTest, TheDayFollowsAZoneChange)
     qputenv("TZ", "America/New_York");
     tzset();
     const QString inNewYork = PrayerTimesService::gregorianDayID(moment);
-    qputenv("TZ", previous);
+    if (hadZone)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
     tzset();
     EXPECT_EQ(inRiyadh, QStringLiteral("2024-03-06"));
     EXPECT_EQ(inNewYork, QStringLiteral("2024-03-05"));

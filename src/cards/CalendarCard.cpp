@@ -4,7 +4,7 @@
 #include "CalendarWeekStrip.h"
 #include "CardBox.h"
 #include "CardLabel.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "platform/Clock.h"
 #include "rail/RailMotion.h"

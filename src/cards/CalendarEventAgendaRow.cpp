@@ -4,7 +4,7 @@
 #include "CardBox.h"
 #include "CardSymbol.h"
 #include "CardLabel.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "MeetingLinkButton.h"
 #include "SegmentedControl.h"
 #include "TimelineMarker.h"

@@ -1,6 +1,6 @@
 #include "CalendarWeekStrip.h"
 
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"

@@ -2,7 +2,7 @@
 
 #include "CardSymbol.h"
 #include "CardLabel.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "ToggleSwitch.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"

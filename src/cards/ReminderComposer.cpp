@@ -1,6 +1,7 @@
 #include "ReminderComposer.h"
 
 #include "CardButton.h"
+#include "LocaleDateTimeEdit.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -8,11 +9,9 @@
 #include "theme/TovikStyle.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,8 +55,8 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     , m_notes(new TovikTextField(this))
     , m_dateSwitch(makeSwitch(label("Date"), this))
     , m_timeSwitch(makeSwitch(label("Time"), this))
-    , m_datePicker(new QDateEdit(this))
-    , m_timePicker(new QTimeEdit(this))
+    , m_datePicker(new LocaleDateTimeEdit(LocaleDateTimeEdit::Kind::date, this))
+    , m_timePicker(new LocaleDateTimeEdit(LocaleDateTimeEdit::Kind::time, this))
     , m_url(new TovikTextField(this))
     , m_flag(nullptr)
 {
@@ -77,8 +76,6 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     // The pickers read the same way in every language.
     m_datePicker->setLayoutDirection(Qt::LeftToRight);
     m_timePicker->setLayoutDirection(Qt::LeftToRight);
-    m_datePicker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
-    m_timePicker->setDisplayFormat(QStringLiteral("HH:mm"));
     m_datePicker->setCalendarPopup(true);
     m_datePicker->setFixedWidth(148);
     m_timePicker->setFixedWidth(108);
@@ -152,15 +149,25 @@ ReminderComposer::ReminderComposer(QWidget *parent)
         m_draft.isFlagged = checked;
         edited();
     });
-    connect(m_datePicker, &QDateEdit::dateChanged, this, [this](QDate date) {
+    connect(m_datePicker, &QDateTimeEdit::dateChanged, this, [this](QDate date) {
         m_draft.dueDate = QDateTime(date, m_draft.dueDate.toLocalTime().time());
         edited();
     });
-    connect(m_timePicker, &QTimeEdit::timeChanged, this, [this](QTime time) {
+    connect(m_timePicker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
         m_draft.dueDate = QDateTime(m_draft.dueDate.toLocalTime().date(), time);
         edited();
     });
     showDraft();
+}
+
+QDateTimeEdit *ReminderComposer::datePicker() const
+{
+    return m_datePicker;
+}
+
+QDateTimeEdit *ReminderComposer::timePicker() const
+{
+    return m_timePicker;
 }
 
 void ReminderComposer::setDraft(const ReminderDraft &draft)

@@ -8,8 +8,8 @@
 
 class CardButton;
 class QCheckBox;
-class QDateEdit;
-class QTimeEdit;
+class QDateTimeEdit;
+class LocaleDateTimeEdit;
 class TovikTextField;
 
 // The inline form of the Reminders card for a new reminder: title, notes,
@@ -38,8 +38,8 @@ public:
     TovikTextField *urlField() const { return m_url; }
     QCheckBox *dateSwitch() const { return m_dateSwitch; }
     QCheckBox *timeSwitch() const { return m_timeSwitch; }
-    QDateEdit *datePicker() const { return m_datePicker; }
-    QTimeEdit *timePicker() const { return m_timePicker; }
+    QDateTimeEdit *datePicker() const;
+    QDateTimeEdit *timePicker() const;
     CardButton *flagButton() const { return m_flag; }
     CardButton *priorityButton(int segment) const { return m_priority[size_t(segment)]; }
 
@@ -60,8 +60,8 @@ private:
     TovikTextField *m_notes;
     QCheckBox *m_dateSwitch;
     QCheckBox *m_timeSwitch;
-    QDateEdit *m_datePicker;
-    QTimeEdit *m_timePicker;
+    LocaleDateTimeEdit *m_datePicker;
+    LocaleDateTimeEdit *m_timePicker;
     TovikTextField *m_url;
     CardButton *m_flag;
     std::array<CardButton *, 4> m_priority{};

@@ -17,6 +17,7 @@
 #include "state/AppState.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
+#include "core/LocaleNumbers.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -92,7 +93,7 @@ SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent
 
     QList<SettingsSegmentedControl::Option> limits;
     for (int limit : AppState::clipboardHistoryLimitOptions)
-        limits.append({QString::number(limit), QString::number(limit)});
+        limits.append({QString::number(limit), LocaleNumbers::count(limit)});
     m_limit = new SettingsSegmentedControl(limits);
     m_limit->setObjectName(QStringLiteral("localData.clipboardLimit"));
     m_limit->setAccessibleName(SettingsStyle::literal("Clipboard history"));

@@ -142,6 +142,7 @@ void WallpapersCard::refresh()
     m_title->setVisible(candidate.has_value());
 
     m_status->setText(m_state.wallpaperStatusMessage());
+    m_status->setToolTip(m_state.wallpaperStatusDetail());
     m_status->setColor(TovikAdaptiveColor(TovikStyle::statusTint(m_state.wallpaperStatusTint(), TovikColorScheme::light),
                                           TovikStyle::statusTint(m_state.wallpaperStatusTint(), TovikColorScheme::dark)));
     m_status->setVisible(!m_state.wallpaperStatusMessage().isEmpty());

@@ -1,5 +1,6 @@
 #include "KeepAwakeManager.h"
 
+#include "core/L10n.h"
 #include "platform/Clock.h"
 #include "platform/IdleSleepInhibitor.h"
 #include "platform/PowerSources.h"
@@ -9,6 +10,12 @@
 #include <cmath>
 
 namespace {
+
+QString localized(const char *english)
+{
+    const QString text = QString::fromUtf8(english);
+    return L10n::text(text, text);
+}
 
 constexpr double checkInterval = 30;
 constexpr double shortestCheck = 0.1;
@@ -57,7 +64,7 @@ void KeepAwakeManager::start(double duration)
     const quint32 assertion = m_inhibitor ? m_inhibitor->acquire(assertionName) : 0;
     if (assertion == 0) {
         m_statusIsError = true;
-        m_statusMessage = QStringLiteral("Amvo could not start Keep Awake.");
+        m_statusMessage = localized("Amvo could not start Keep Awake.");
         Q_EMIT changed();
         return;
     }
@@ -68,8 +75,8 @@ void KeepAwakeManager::start(double duration)
 
     const QDateTime now = m_clock.now();
     m_statusIsError = false;
-    m_statusMessage = m_power.isConnectedToPower ? QStringLiteral("Keep Awake is running.")
-                                                 : QStringLiteral("Running on battery. Keep an eye on charge.");
+    m_statusMessage = m_power.isConnectedToPower ? localized("Keep Awake is running.")
+                                                 : localized("Running on battery. Keep an eye on charge.");
     setSession(KeepAwakeSession{now, now.addMSecs(qint64(std::llround(duration * 1000.0)))});
     scheduleTimer();
 }
@@ -82,7 +89,7 @@ void KeepAwakeManager::stop(bool clearMessage)
         m_assertionID = 0;
     }
     m_timer.cancel();
-    m_statusMessage = clearMessage ? QString() : QStringLiteral("Keep Awake stopped.");
+    m_statusMessage = clearMessage ? QString() : localized("Keep Awake stopped.");
     m_statusIsError = false;
     setSession(std::nullopt);
 }

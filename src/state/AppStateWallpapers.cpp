@@ -44,6 +44,7 @@ void AppState::refreshWallpaper(bool force)
             return;
         if (!outcome.ok()) {
             self->setWallpaperStatusMessage(outcome.errorDescription());
+            self->setWallpaperStatusDetail(outcome.errorDetail());
             self->setWallpaperStatusTint(StatusTint::failure);
             self->setIsLoadingWallpaper(false);
             return;
@@ -132,6 +133,7 @@ void AppState::applyCurrentWallpaper()
             return;
         if (!outcome.ok()) {
             self->setWallpaperStatusMessage(outcome.errorDescription());
+            self->setWallpaperStatusDetail(outcome.errorDetail());
             self->setWallpaperStatusTint(StatusTint::failure);
             self->setIsApplyingWallpaper(false);
             return;

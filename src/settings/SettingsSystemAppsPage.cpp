@@ -30,7 +30,8 @@ SettingsSystemAppsPage::SettingsSystemAppsPage(SettingsView &view, QWidget *pare
     header->addWidget(new SettingsLabel(L10n::text(QStringLiteral("System Apps"), QStringLiteral("System Apps")), 15,
                                         QFont::Bold, TovikStyle::PaletteColor::text));
     header->addStretch(1);
-    header->addWidget(new SettingsLabel(QStringLiteral("Calendar, Reminders, Notes"), 12, QFont::Bold,
+    header->addWidget(new SettingsLabel(L10n::text(QStringLiteral("Calendar, Reminders, Notes"),
+                                                   QStringLiteral("Calendar, Reminders, Notes")), 12, QFont::Bold,
                                         TovikStyle::PaletteColor::secondaryText));
     card->addRow(header);
 

@@ -1,6 +1,11 @@
-// Reading a calendars folder for the coming week: 2,000 events in ten
-// calendars, 200 of them repeating, generated into a temporary folder.
-#include "platform/Preferences.h"
+// Reading calendars folders for the coming week, each generated into a
+// temporary folder: 5,000 event files in ten calendars (one in ten
+// repeating), one 20 MB export of 55,000 events, a folder of long COUNT
+// series, and hostile files (100 events repeating every minute; 50 events,
+// and one event of 50 rules, repeating every second since 1970). Besides the time per read,
+// each reports the peak memory of a read above what the process held
+// before it ("peakMiB") and the events found.
+#include "base/Preferences.h"
 #include "platform/linux/VdirEventStore.h"
 #include "services/CalendarService.h"
 
@@ -12,6 +17,9 @@
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,21 +35,58 @@ private:
     QJsonObject m_values;
 };
 
+// The process's resident peak in KiB since it was last reset.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Starts the peak over from what is resident now.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 const char *const berlin = "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\n"
                            "TZOFFSETTO:+0200\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
                            "END:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
                            "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
                            "END:VTIMEZONE\r\n";
 
+const QDateTime now(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
+
 QString stamp(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
 }
 
-void writeEvent(const QString &path, int index, const QDateTime &start, const QString &rule)
+QString calendarStart()
 {
-    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\n") + QString::fromLatin1(berlin)
-        + QStringLiteral("BEGIN:VEVENT\r\nUID:event-%1@bench\r\nDTSTAMP:20260101T000000Z\r\n").arg(index)
+    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\n") + QString::fromLatin1(berlin);
+}
+
+const QString calendarEnd = QStringLiteral("END:VCALENDAR\r\n");
+
+QString event(int index, const QDateTime &start, const QString &rule)
+{
+    QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:event-%1@bench\r\nDTSTAMP:20260101T000000Z\r\n").arg(index)
         + u"DTSTART;TZID=Europe/Berlin:" + stamp(start) + u"\r\n" + u"DTEND;TZID=Europe/Berlin:"
         + stamp(start.addSecs(1800)) + u"\r\n" + QStringLiteral("SUMMARY:Event %1\r\n").arg(index)
         + u"LOCATION:Room " + QString::number(index % 40) + u"\r\n"
@@ -49,54 +94,193 @@ void writeEvent(const QString &path, int index, const QDateTime &start, const QS
         + u"ATTENDEE;CN=Jane Doe:mailto:jane@example.com\r\nATTENDEE;CN=Omar Ali:mailto:omar@example.com\r\n";
     if (!rule.isEmpty())
         text += u"RRULE:" + rule + u"\r\nEXDATE;TZID=Europe/Berlin:" + stamp(start.addDays(14)) + u"\r\n";
-    text += QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+    return text + QStringLiteral("END:VEVENT\r\n");
+}
+
+void write(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
 }
 
-struct Calendars
+// An event of a year around now, or (one in ten) a series started a year ago.
+QString someEvent(int i)
+{
+    static const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
+    static const QStringList rules{QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE"), QStringLiteral("FREQ=DAILY"),
+                                   QStringLiteral("FREQ=WEEKLY;INTERVAL=2;BYDAY=FR"),
+                                   QStringLiteral("FREQ=MONTHLY;BYDAY=1TU")};
+    const bool repeats = i % 10 == 0;
+    const QDateTime start = repeats
+        ? QDateTime(QDate(2025, 3, 3).addDays(i % 7), QTime(8 + i % 9, 0), zone)
+        : QDateTime(QDate(2026, 3, 2).addDays((i * 37) % 365 - 182), QTime(7 + i % 11, (i % 4) * 15), zone);
+    return event(i, start, repeats ? rules[(i / 10) % rules.size()] : QString());
+}
+
+struct Folder
 {
     QTemporaryDir folder;
-    QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
-
-    Calendars()
-    {
-        const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
-        const QStringList rules{QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE"), QStringLiteral("FREQ=DAILY"),
-                                QStringLiteral("FREQ=WEEKLY;INTERVAL=2;BYDAY=FR"),
-                                QStringLiteral("FREQ=MONTHLY;BYDAY=1TU")};
-        for (int i = 0; i < 2000; ++i) {
-            const QString calendar = folder.path() + u"/calendar-" + QString::number(i % 10);
-            QDir().mkpath(calendar);
-            const bool repeats = i % 10 == 0;
-            // Single events spread over a year around now; repeating ones
-            // started a year ago.
-            const QDateTime start = repeats
-                ? QDateTime(QDate(2025, 3, 3).addDays(i % 7), QTime(8 + i % 9, 0), zone)
-                : QDateTime(QDate(2026, 3, 2).addDays((i * 37) % 365 - 182), QTime(7 + i % 11, (i % 4) * 15), zone);
-            writeEvent(calendar + u"/event-" + QString::number(i) + u".ics", i, start,
-                       repeats ? rules[(i / 10) % rules.size()] : QString());
-        }
-    }
+    QString path() const { return folder.path(); }
 };
 
-void upcomingWeek(benchmark::State &state)
+Folder &fiveThousandFiles()
 {
-    static Calendars calendars;
+    static Folder calendars;
+    static const bool made = [] {
+        for (int i = 0; i < 5000; ++i)
+            write(calendars.path() + u"/calendar-" + QString::number(i % 10) + u"/event-" + QString::number(i)
+                      + u".ics",
+                  calendarStart() + someEvent(i) + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+Folder &oneExport()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QString text = calendarStart();
+        for (int i = 0; i < 55000; ++i)
+            text += someEvent(i);
+        write(calendars.path() + u"/export/calendar.ics", text + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+Folder &longSeries()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        static const QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
+        const QStringList rules{QStringLiteral("FREQ=DAILY;COUNT=6000"), QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TH;COUNT=3000"),
+                                QStringLiteral("FREQ=HOURLY;INTERVAL=3;COUNT=50000"),
+                                QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=900")};
+        for (int i = 0; i < 100; ++i)
+            write(calendars.path() + u"/series/series-" + QString::number(i) + u".ics",
+                  calendarStart() + event(i, QDateTime(QDate(2010, 1, 1), QTime(9 + i % 8, 0), zone), rules[i % 4])
+                      + calendarEnd);
+        write(calendars.path() + u"/series/minutely.ics",
+              calendarStart() + event(100, QDateTime(QDate(2026, 3, 1), QTime(0, 0), zone),
+                                      QStringLiteral("FREQ=MINUTELY;COUNT=1000000"))
+                  + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// 100 events, each repeating every minute for ever.
+Folder &everyMinute()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Flood//EN\r\n");
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:flood-%1\r\nDTSTAMP:20260101T000000Z\r\n"
+                                   "DTSTART:20260101T000000Z\r\nDURATION:PT1M\r\nSUMMARY:Flood %1\r\n"
+                                   "RRULE:FREQ=MINUTELY\r\nEND:VEVENT\r\n")
+                        .arg(i);
+        write(calendars.path() + u"/shared/flood.ics", text + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// 50 events repeating every second since 1970.
+Folder &everySecond()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
+        for (int i = 0; i < 50; ++i)
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:s%1\r\nDTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY\r\n"
+                                   "END:VEVENT\r\n")
+                        .arg(i);
+        write(calendars.path() + u"/shared/seconds.ics", text + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// One event of 50 rules repeating every second since 1970: a 1 KB file.
+Folder &fiftyRules()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
+                                      "DTSTART:19700101T000000Z\r\n");
+        for (int i = 0; i < 50; ++i)
+            text += QStringLiteral("RRULE:FREQ=SECONDLY\r\n");
+        write(calendars.path() + u"/shared/rules.ics", text + QStringLiteral("END:VEVENT\r\n") + calendarEnd);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+void readWeek(benchmark::State &state, Folder &calendars)
+{
     FixedPreferences preferences;
-    preferences.setValue(VdirEventStore::rootPreferenceKey, calendars.folder.path());
+    preferences.setValue(VdirEventStore::rootPreferenceKey, calendars.path());
     VdirEventStore store(preferences);
-    const auto [from, to] = CalendarService::window(calendars.now, 7);
+    const auto [from, to] = CalendarService::window(now, 7);
     qsizetype count = 0;
+    long peak = 0;
     for (auto _ : state) {
+        const long before = residentKiB();
+        resetPeak();
         const QList<CalendarEvent> events = CalendarService::upcomingEvents(store.events(from, to));
         count = events.size();
+        peak = std::max(peak, peakKiB() - before);
         benchmark::DoNotOptimize(count);
     }
     state.counters["events"] = double(count);
+    state.counters["peakMiB"] = double(peak) / 1024.0;
 }
-BENCHMARK(upcomingWeek)->Unit(benchmark::kMillisecond);
+
+void fiveThousandEventFiles(benchmark::State &state)
+{
+    readWeek(state, fiveThousandFiles());
+}
+BENCHMARK(fiveThousandEventFiles)->Unit(benchmark::kMillisecond);
+
+void twentyMegabyteExport(benchmark::State &state)
+{
+    readWeek(state, oneExport());
+}
+BENCHMARK(twentyMegabyteExport)->Unit(benchmark::kMillisecond);
+
+void longCountSeries(benchmark::State &state)
+{
+    readWeek(state, longSeries());
+}
+BENCHMARK(longCountSeries)->Unit(benchmark::kMillisecond);
+
+void hundredEventsEveryMinute(benchmark::State &state)
+{
+    readWeek(state, everyMinute());
+}
+BENCHMARK(hundredEventsEveryMinute)->Unit(benchmark::kMillisecond);
+
+void fiftyEventsEverySecondSince1970(benchmark::State &state)
+{
+    readWeek(state, everySecond());
+}
+BENCHMARK(fiftyEventsEverySecondSince1970)->Unit(benchmark::kMillisecond);
+
+void fiftyRulesEverySecondSince1970(benchmark::State &state)
+{
+    readWeek(state, fiftyRules());
+}
+BENCHMARK(fiftyRulesEverySecondSince1970)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # What the collapsed rail costs while nothing happens, beside an empty Qt
-# Widgets tool window as the baseline, both on one private 1920x1080 X
-# server under openbox, each with a temporary HOME:
+# Widgets tool window as the baseline and, where it is installed, the
+# CopyQ clipboard manager, all on one private 1920x1080 X server under
+# openbox, each with a temporary HOME:
 #   - CPU seconds of the whole process over 60 s with the pointer still,
+#     with the children it waited for (the programs it ran) counted in,
 #   - the same with the pointer moving all the time across the far side of
 #     the screen (the rail is at the right edge, the pointer stays left),
-#   - resident memory after start-up.
+#   - memory after start-up: resident (RSS), proportional (PSS, shared
+#     pages split between their users) and unique (USS, the pages no other
+#     process maps).
 # SECONDS_MEASURED overrides the 60 s; AMVO_BINARY the program,
 # BASELINE_BINARY the baseline.
 set -euo pipefail
@@ -32,37 +36,51 @@ start amvo "$amvo"
 start baseline "$baseline"
 amvo_pid=$(cat "$work/amvo.pid")
 baseline_pid=$(cat "$work/baseline.pid")
+names=(amvo "empty tool window")
+watched=("$amvo_pid" "$baseline_pid")
+if command -v copyq >/dev/null 2>&1; then
+  start copyq copyq
+  names+=(copyq)
+  watched+=("$(cat "$work/copyq.pid")")
+fi
 
 # The pointer rests in the middle of the screen's left half.
 python3 "$here/bench/x11bench.py" move-pointer 0.05 480 481
 sleep 5   # past start-up and the first refresh of every module
 
 ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# utime + stime + cutime + cstime
+cpu() { awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"; }
+# memory PID: "rss pss uss" in MiB from the kernel's page accounting.
+memory() {
+  awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 }
+       END { printf "%.1f %.1f %.1f", r / 1024, p / 1024, u / 1024 }' "/proc/$1/smaps_rollup"
+}
 seconds() { awk -v t="$1" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'; }
-percent() { awk -v t="$1" -v hz="$ticks" -v s="$measured" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
-amvo_rss=$(rss "$amvo_pid")
-baseline_rss=$(rss "$baseline_pid")
+declare -a mem
+for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
 
-# measure PHASE [COMMAND...]: CPU of both over the measured time while the
+# measure PHASE [COMMAND...]: CPU of each over the measured time while the
 # command (if any) runs.
 measure() {
-  local phase=$1
+  local phase=$1 line i
   shift
-  local a0 b0 a1 b1
-  a0=$(cpu "$amvo_pid")
-  b0=$(cpu "$baseline_pid")
+  local -a before after
+  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
-  a1=$(cpu "$amvo_pid")
-  b1=$(cpu "$baseline_pid")
-  printf '%-26s amvo %6s s CPU in %s s (%5s %% of one core)   empty tool window %6s s (%5s %%)\n' "$phase:" \
-    "$(seconds $((a1 - a0)))" "$measured" "$(percent $((a1 - a0)))" "$(seconds $((b1 - b0)))" \
-    "$(percent $((b1 - b0)))"
+  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); done
+  line=$(printf '%-25s' "$phase:")
+  for i in "${!watched[@]}"; do
+    line+=$(printf '  %s %s s' "${names[$i]}" "$(seconds $((after[i] - before[i])))")
+  done
+  echo "$line   (CPU with children, in $measured s)"
 }
 echo "collapsed rail of $amvo, openbox on Xvfb 1920x1080"
 measure "pointer still"
 measure "pointer moving far away" python3 "$here/bench/x11bench.py" move-pointer "$measured" 100 900
-ratio=$(awk -v a="$amvo_rss" -v b="$baseline_rss" 'BEGIN { printf "%.2f", a / b }')
-echo "resident after start-up:   amvo ${amvo_rss} MiB   empty tool window ${baseline_rss} MiB   (${ratio} x)"
+echo "memory after start-up (MiB):   RSS    PSS    USS"
+for i in "${!watched[@]}"; do
+  read -r r p u <<<"${mem[$i]}"
+  printf '  %-26s %6s %6s %6s\n' "${names[$i]}" "$r" "$p" "$u"
+done

@@ -1,6 +1,7 @@
 // One file of a calendar folder, as another program may have written it:
 // read for a week of events and for to-dos, and completed, as the store
-// does. Expansion of a rule must stay bounded whatever the rule says.
+// does. A read must stay within its budget whatever the file says: no more
+// occurrences than one read takes, no more work than it allows.
 #include "platform/linux/ICalendar.h"
 
 #include <QDateTime>
@@ -15,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QDateTime from(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
     const QDateTime to = from.addDays(7);
 
-    const QList<EventStoreEvent> events = ICalendar::occurrences(file, QStringLiteral("work/fuzz.ics"), from, to);
-    for (const EventStoreEvent &event : events) {
+    CalendarReadBudget budget;
+    const ICalendar::Occurrences found = ICalendar::occurrences(file, QStringLiteral("work/fuzz.ics"), from, to, budget);
+    if (found.events.size() > CalendarReadBudget::mostOccurrences || budget.occurrences < 0 || budget.reserve < 0
+        || budget.work < 0)
+        __builtin_trap();
+    for (const EventStoreEvent &event : found.events) {
         // Everything handed on lies in the window asked for.
-        if (event.startDate.isValid() && event.startDate > to)
+        if (!event.startDate.isValid() || event.startDate >= to || event.endDate < event.startDate
+            || (event.endDate <= from && event.startDate < from))
             __builtin_trap();
     }
     const QList<EventStoreReminder> reminders = ICalendar::reminders(file, QStringLiteral("tasks/fuzz.ics"));

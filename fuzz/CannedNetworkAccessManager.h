@@ -19,7 +19,13 @@ public:
         bool declareLength = true;
     };
 
-    void setAnswers(QList<Answer> answers) { m_answers = std::move(answers); }
+    // The answers for the requests from now on: the next request gets the
+    // first of them, whatever was asked before.
+    void setAnswers(QList<Answer> answers)
+    {
+        m_answers = std::move(answers);
+        m_requests = 0;
+    }
     int requestCount() const { return m_requests; }
 
 protected:

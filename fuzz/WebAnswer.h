@@ -4,8 +4,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-// Turns fuzz input into one HTTP answer: the status and headers come from
-// its first bytes (mostly a plain 200 JSON answer), the body from the rest.
+// Turns fuzz input into one HTTP answer. FuzzedDataProvider takes numbers
+// from the end of the input and bytes from its front: the shape byte (and
+// a status, when the shape asks for one) is the input's last byte, the
+// content type and the body come from the front. Mostly a plain 200 JSON
+// answer.
 inline CannedNetworkAccessManager::Answer webAnswer(FuzzedDataProvider &input, bool lastAnswer)
 {
     CannedNetworkAccessManager::Answer answer;

@@ -3,10 +3,10 @@
 #include "RailPanelSet.h"
 #include "SingleInstanceLock.h"
 #include "StatusMenuAction.h"
-#include "TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "core/RailEnums.h"
 #include "platform/PlatformPorts.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "KeepAwakeStatusItem.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "services/KeepAwakeManager.h"
 #include "theme/SymbolImage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StatusMenuAction.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 #include "services/KeepAwakeSession.h"
 
 #include <QHash>

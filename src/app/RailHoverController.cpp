@@ -5,7 +5,7 @@
 #include "RailTargetScreens.h"
 #include "RailWindowController.h"
 #include "state/AppState.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/DesktopCoordinates.h"
 #include "platform/Screens.h"
 

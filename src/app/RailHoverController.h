@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RailHoverTracker.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "RailHoverTracker.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/PointerMonitor.h"
 
 #include <QCoreApplication>

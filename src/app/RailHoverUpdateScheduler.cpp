@@ -1,6 +1,6 @@
 #include "RailHoverUpdateScheduler.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 RailHoverUpdateScheduler::RailHoverUpdateScheduler(Clock &clock, std::function<void()> update)
     : m_clock(clock)

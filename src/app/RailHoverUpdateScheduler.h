@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <functional>
 

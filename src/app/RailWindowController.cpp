@@ -5,7 +5,7 @@
 #include "RailTargetScreens.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/Screens.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "RailPanelWindow.h"
 #include "core/RailEnums.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 #include "platform/ScreenInfo.h"
 
 #include <functional>

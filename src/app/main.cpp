@@ -1,11 +1,16 @@
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
 #include "cards/ModuleCards.h"
+#include "kit/KitLook.h"
 #include "state/AppState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
 #include "BuildInfo.h"
+
+#ifdef AMVO_TEST_HOOKS
+#include "testhook/TestControlHook.h"
+#endif
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +42,8 @@ int main(int argc, char *argv[])
     });
 
     LinuxPlatform platform;
+    // The stock controls of every window follow the look from the start.
+    KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });
     AppDelegate delegate(platform.ports());
     delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {
@@ -48,6 +55,10 @@ int main(int argc, char *argv[])
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;
     case AppDelegate::LaunchOutcome::lockFailed: return 1;
     }
+
+#ifdef AMVO_TEST_HOOKS
+    const std::unique_ptr<TestControlHook> testHook = TestControlHook::fromEnvironment(delegate);
+#endif
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Logging out: the session manager asks for data to be saved first and

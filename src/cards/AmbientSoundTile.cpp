@@ -1,7 +1,7 @@
 #include "AmbientSoundTile.h"
 
-#include "CardButton.h"
-#include "CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -33,8 +33,8 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 9, 10, 9);
     column->setSpacing(7);
-    m_toggle = new CardButton(
-        QSize(0, 30), [this](QPainter &painter, const QRectF &bounds, const CardButton &, TovikColorScheme scheme) {
+    m_toggle = new KitButton(
+        QSize(0, 30), [this](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
             const QColor colour = m_active ? tint() : TovikStyle::text().resolved(scheme);
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             const auto place = [&](QRectF rect) {
@@ -46,7 +46,7 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
             const double mark = 14;
             RailPainting::drawSymbol(painter, m_sound.symbol, place(QRectF(0, 0, symbol, bounds.height())), 14, colour);
             const double textWidth = std::max(0.0, bounds.width() - symbol - mark - 16);
-            const QFont font = CardText::fitted(m_sound.title, RailPainting::font(12, QFont::Bold), textWidth, 0.75);
+            const QFont font = KitText::fitted(m_sound.title, RailPainting::font(12, QFont::Bold), textWidth, 0.75);
             RailPainting::drawText(painter, place(QRectF(symbol + 8, 0, textWidth, bounds.height())), m_sound.title, font,
                                    colour, 1, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
             painter.setOpacity(m_active ? 1 : 0.58);

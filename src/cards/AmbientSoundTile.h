@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class CardButton;
+class KitButton;
 class QSlider;
 
 // One ambient loop in the mixer: a button that switches it on or off and,
@@ -24,7 +24,7 @@ public:
     // Shows the state without announcing anything.
     void showState(bool active, double volume);
 
-    CardButton *toggleButton() const { return m_toggle; }
+    KitButton *toggleButton() const { return m_toggle; }
     QSlider *slider() const { return m_slider; }
 
 Q_SIGNALS:
@@ -38,6 +38,6 @@ protected:
 private:
     SoundscapeTrack m_sound;
     bool m_active = false;
-    CardButton *m_toggle;
+    KitButton *m_toggle;
     QSlider *m_slider;
 };

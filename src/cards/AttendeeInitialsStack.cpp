@@ -14,7 +14,6 @@ namespace {
 constexpr int circle = 28;
 constexpr int overlap = 7;
 constexpr int shownLimit = 3;
-constexpr int tightStep = 12;
 
 } // namespace
 
@@ -23,10 +22,9 @@ AttendeeInitialsStack::AttendeeInitialsStack(const QStringList &initials, QWidge
     , m_initials(initials)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    // Short of room, the circles overlap more rather than being cut.
-    setFixedHeight(circle);
-    setMinimumWidth(circleCount() == 0 ? 0 : circle + (circleCount() - 1) * tightStep);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The circles keep their overlap: squeezed tighter, one would cover the
+    // letters of the next and the overflow's plus sign.
+    setFixedSize(sizeHint());
     setAccessibleName(initials.join(u' '));
 }
 
@@ -66,14 +64,20 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int count = circleCount();
-    const double step = count > 1 ? std::min(double(circle - overlap), double(width() - circle) / (count - 1))
-                                  : 0;
+    const double step = circle - overlap;
     auto frame = [&](int position) {
         const double x = position * step;
         return QRectF(rtl ? width() - x - circle : x, 0, circle, circle);
     };
-    const QPen outline(RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.9), 1.5);
+    // The ring that parts each circle from the one it covers: the card's
+    // surface, laid over the ground of the look so it shows as a gap.
+    const QColor ground = scheme == TovikColorScheme::dark ? QColor(0x2a, 0x2b, 0x2f) : QColor(Qt::white);
+    const QColor surface = TovikStyle::surface().resolved(scheme);
+    const double a = surface.alphaF();
+    const QColor ring = QColor::fromRgbF(float(surface.redF() * a + ground.redF() * (1 - a)),
+                                         float(surface.greenF() * a + ground.greenF() * (1 - a)),
+                                         float(surface.blueF() * a + ground.blueF() * (1 - a)), 0.9f);
+    const QPen outline(ring, 1.5);
     // Drawn from the bottom of the stack up: the overflow circle lies
     // beneath the third, the third beneath the second, and so on.
     const int shown = std::min<int>(shownLimit, int(m_initials.size()));

@@ -1,7 +1,7 @@
 #include "CalendarAgendaList.h"
 
 #include "CalendarEmptyAgendaRow.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "rail/RailMotion.h"
@@ -10,6 +10,9 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -21,23 +24,23 @@ constexpr double arrivalRise = 6;
 
 CalendarAgendaList::CalendarAgendaList(LeadMinutesBinding notifyMinutes, Clock &clock, UrlOpener *opener,
                                        QWidget *parent)
-    : CardBox(14, parent)
+    : KitBox(14, parent)
     , m_notifyMinutes(std::move(notifyMinutes))
     , m_clock(clock)
     , m_opener(opener)
 {
-    setFill(CardColors::role(&TovikStyle::surface, 0.36));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.26), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surface, 0.36));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.26), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(9);
     auto *header = new QHBoxLayout;
-    auto *events = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *events = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::text));
     events->setText(L10n::text(QStringLiteral("Events"), QStringLiteral("Events")));
     header->addWidget(events);
     header->addStretch(1);
-    m_date = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_date = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     header->addWidget(m_date);
     column->addLayout(header);
     m_rows = new QWidget(this);
@@ -71,15 +74,57 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
         delete item->widget();
         delete item;
     }
-    if (day.events.isEmpty()) {
+    if (day.events.isEmpty())
         m_rowLayout->addWidget(new CalendarEmptyAgendaRow(isToday, m_rows));
-    } else {
-        for (qsizetype i = 0; i < day.events.size(); ++i)
-            m_rowLayout->addWidget(new CalendarEventAgendaRow(day.events[i], m_notifyMinutes, i == 0,
-                                                              i == day.events.size() - 1, m_clock, m_opener, m_rows));
-    }
+    else
+        makeRows(rowBatch);
     if (newDay)
         arrive(reduceMotion);
+}
+
+void CalendarAgendaList::makeRows(qsizetype count)
+{
+    const qsizetype made = rows().size();
+    const qsizetype upTo = std::min(m_events.size(), made + count);
+    for (qsizetype i = made; i < upTo; ++i) {
+        auto *row = new CalendarEventAgendaRow(m_events[i], m_notifyMinutes, i == 0, i == m_events.size() - 1,
+                                               m_clock, m_opener, m_rows);
+        m_rowLayout->addWidget(row);
+        row->show();
+    }
+    if (upTo < m_events.size())
+        QTimer::singleShot(0, this, &CalendarAgendaList::growIfSeen);
+}
+
+void CalendarAgendaList::showEvent(QShowEvent *event)
+{
+    KitBox::showEvent(event);
+    QTimer::singleShot(0, this, &CalendarAgendaList::growIfSeen);
+}
+
+void CalendarAgendaList::growIfSeen()
+{
+    const QList<CalendarEventAgendaRow *> made = rows();
+    if (made.isEmpty() || made.size() >= m_events.size())
+        return;
+    if (!m_scrollArea) {
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(above)) {
+                m_scrollArea = area;
+                connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CalendarAgendaList::growIfSeen);
+                connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CalendarAgendaList::growIfSeen);
+                break;
+            }
+        }
+    }
+    // Outside a scroll area only the first batch is made.
+    if (!m_scrollArea || !isVisible())
+        return;
+    QWidget *view = m_scrollArea->viewport();
+    const CalendarEventAgendaRow *last = made.last();
+    const int bottom = last->mapTo(view, QPoint(0, last->height())).y();
+    if (bottom <= 2 * view->height())
+        makeRows(rowBatch);
 }
 
 void CalendarAgendaList::arrive(bool reduceMotion)

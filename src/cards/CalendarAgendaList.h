@@ -2,20 +2,23 @@
 
 #include "CalendarDayGroup.h"
 #include "CalendarEventAgendaRow.h"
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
 #include <QPointer>
 
-class CardLabel;
+class KitText;
 class Clock;
+class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 class UrlOpener;
 
 // The chosen day's agenda: a header with the date, then one row per event
 // or a row saying the day is free. A new day's list fades in rising from
-// 6 points below.
-class CalendarAgendaList : public CardBox
+// 6 points below. Rows are made a batch at a time, as the end of the list
+// comes into view in the scroll area around it, so a day of hundreds of
+// events costs only the rows that are seen.
+class CalendarAgendaList : public KitBox
 {
     Q_OBJECT
 public:
@@ -27,14 +30,25 @@ public:
 
     QList<CalendarEventAgendaRow *> rows() const;
     const QString &dayID() const { return m_dayID; }
+    qsizetype eventCount() const { return m_events.size(); }
+
+    // Rows made at once, and each time the end of the list nears the view.
+    static constexpr qsizetype rowBatch = 12;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void arrive(bool reduceMotion);
+    void makeRows(qsizetype count);
+    // Makes more rows while the last one made is within a view's height
+    // of the view's bottom.
+    void growIfSeen();
 
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;
     UrlOpener *m_opener;
-    CardLabel *m_date;
+    KitText *m_date;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QString m_dayID;
@@ -42,4 +56,5 @@ private:
     bool m_hasDay = false;
     QList<CalendarEvent> m_events;
     QPointer<QVariantAnimation> m_arrival;
+    QPointer<QScrollArea> m_scrollArea;
 };

@@ -2,11 +2,11 @@
 
 #include "CalendarAgendaList.h"
 #include "CalendarWeekStrip.h"
-#include "CardBox.h"
-#include "CardLabel.h"
+#include "kit/KitBox.h"
+#include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailMotion.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
@@ -31,21 +31,26 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *week = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *week = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     week->setText(L10n::text(QStringLiteral("This week"), QStringLiteral("This week")));
-    m_headerDate = new CardLabel(RailPainting::font(15, QFont::Bold), CardColors::role(&TovikStyle::text));
+    m_headerDate = new KitText(RailPainting::font(15, QFont::Bold), KitPalette::role(&TovikStyle::text));
     titles->addWidget(week);
     titles->addWidget(m_headerDate);
     header->addLayout(titles, 1);
-    auto *pill = new CardBox(CardBox::capsule);
-    pill->setFill(CardColors::module(RailModule::calendar, 0.12));
-    pill->setStroke(CardColors::module(RailModule::calendar, 0.24), 0.8);
+    auto *pill = new KitBox(KitBox::capsule);
+    pill->setFill(KitPalette::module(RailModule::calendar, 0.12));
+    pill->setStroke(KitPalette::module(RailModule::calendar, 0.24), 0.8);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(9, 5, 9, 5);
-    m_summary = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::module(RailModule::calendar));
+    m_summary = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::module(RailModule::calendar));
     pillRow->addWidget(m_summary);
     header->addWidget(pill, 0, Qt::AlignBottom);
     contentLayout()->addLayout(header);
+
+    m_status = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
+    m_status->setObjectName(QStringLiteral("calendar.status"));
+    m_status->setVisible(false);
+    contentLayout()->addWidget(m_status);
 
     m_strip = new CalendarWeekStrip;
     connect(m_strip, &CalendarWeekStrip::daySelected, this, &CalendarCard::selectDay);
@@ -72,12 +77,22 @@ void CalendarCard::selectDay(const QString &dayID)
 void CalendarCard::refresh()
 {
     const QDateTime now = m_state.ports().clock->now();
-    const QList<CalendarDayGroup> days = upcomingDays(m_state.calendarEvents(), now);
-    const CalendarDayGroup chosen = selectedDay(days, m_selectedDayID, now);
     const QDate today = LocaleDates::localDay(now);
+    const QDateTime todayStart = LocaleDates::startOfDay(today);
+    const QList<CalendarEvent> &events = m_state.calendarEvents();
+    if (events != m_groupedEvents || todayStart != m_groupedToday || m_days.isEmpty()) {
+        m_days = upcomingDays(events, now);
+        m_groupedEvents = events;
+        m_groupedToday = todayStart;
+    }
+    const CalendarDayGroup chosen = selectedDay(m_days, m_selectedDayID, now);
     m_headerDate->setText(LocaleDates::weekdayMonthDay(chosen.day));
     m_summary->setText(summary(chosen));
-    m_strip->setDays(days, m_selectedDayID, today);
+    const QString status = m_state.calendarStatusMessage();
+    if (status != m_status->text())
+        m_status->setText(status);
+    m_status->setVisible(!status.isEmpty());
+    m_strip->setDays(m_days, m_selectedDayID, today);
     m_agenda->setDay(chosen, chosen.day == today, RailMotion::reduceMotion(m_state));
 }
 
@@ -91,20 +106,25 @@ QString CalendarCard::summaryText() const
     return m_summary->text();
 }
 
+QString CalendarCard::statusText() const
+{
+    return m_status->isHidden() ? QString() : m_status->text();
+}
+
 QList<CalendarDayGroup> CalendarCard::upcomingDays(const QList<CalendarEvent> &events, const QDateTime &now)
 {
     const QDate today = LocaleDates::localDay(now);
     QList<CalendarDayGroup> days;
     for (int offset = 0; offset < stripDays; ++offset) {
         const QDate day = today.addDays(offset);
-        if (!day.isValid())
-            continue;
-        CalendarDayGroup group{day, {}};
-        for (const CalendarEvent &event : events) {
-            if (LocaleDates::localDay(event.startDate) == day)
-                group.events.append(event);
-        }
-        days.append(group);
+        if (day.isValid())
+            days.append(CalendarDayGroup{day, {}});
+    }
+    // One pass: each event goes to the day it starts on.
+    for (const CalendarEvent &event : events) {
+        const qint64 offset = today.daysTo(LocaleDates::localDay(event.startDate));
+        if (offset >= 0 && offset < days.size() && days[offset].day == today.addDays(offset))
+            days[offset].events.append(event);
     }
     return days;
 }

@@ -6,7 +6,7 @@
 class AppState;
 class CalendarAgendaList;
 class CalendarWeekStrip;
-class CardLabel;
+class KitText;
 
 // The Calendar module's card: the coming seven days as a strip, today
 // first, and the chosen day's agenda. The only thing it writes is each
@@ -32,14 +32,22 @@ public:
     CalendarAgendaList *agenda() const { return m_agenda; }
     QString headerDate() const;
     QString summaryText() const;
+    // What the last read of the calendars left out; empty when nothing.
+    QString statusText() const;
 
 private:
     void refresh();
 
     AppState &m_state;
     QString m_selectedDayID;
-    CardLabel *m_headerDate;
-    CardLabel *m_summary;
+    KitText *m_headerDate;
+    KitText *m_summary;
+    KitText *m_status;
     CalendarWeekStrip *m_strip;
     CalendarAgendaList *m_agenda;
+    // The days as last grouped, and what they were grouped from: the
+    // state changes far more often than its events or the day do.
+    QList<CalendarDayGroup> m_days;
+    QList<CalendarEvent> m_groupedEvents;
+    QDateTime m_groupedToday;
 };

@@ -1,7 +1,7 @@
 #include "CalendarEmptyAgendaRow.h"
 
 #include "CardSymbol.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -9,15 +9,15 @@
 #include <QHBoxLayout>
 
 CalendarEmptyAgendaRow::CalendarEmptyAgendaRow(bool isToday, QWidget *parent)
-    : CardBox(11, parent)
+    : KitBox(11, parent)
 {
-    setFill(CardColors::role(&TovikStyle::surfaceRaised, 0.42));
+    setFill(KitPalette::role(&TovikStyle::surfaceRaised, 0.42));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(9);
-    row->addWidget(new CardSymbol(QStringLiteral("checkmark.circle"), 15, CardColors::module(RailModule::calendar),
+    row->addWidget(new CardSymbol(QStringLiteral("checkmark.circle"), 15, KitPalette::module(RailModule::calendar),
                                   QSize(18, 18)));
-    m_text = new CardLabel(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_text = new KitText(RailPainting::font(12, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
     const QString english = isToday ? QStringLiteral("No events today.") : QStringLiteral("No events.");
     m_text->setText(L10n::text(english, english));
     row->addWidget(m_text, 1);

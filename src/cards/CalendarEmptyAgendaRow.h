@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
-class CardLabel;
+class KitText;
 
 // The agenda's row for a day without events.
-class CalendarEmptyAgendaRow : public CardBox
+class CalendarEmptyAgendaRow : public KitBox
 {
     Q_OBJECT
 public:
@@ -14,5 +14,5 @@ public:
     QString text() const;
 
 private:
-    CardLabel *m_text;
+    KitText *m_text;
 };

@@ -1,15 +1,15 @@
 #include "CalendarEventAgendaRow.h"
 
 #include "AttendeeInitialsStack.h"
-#include "CardBox.h"
+#include "kit/KitBox.h"
 #include "CardSymbol.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "MeetingLinkButton.h"
-#include "SegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "TimelineMarker.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -41,14 +41,14 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     m_marker = new TimelineMarker(isFirst, isLast);
     row->addWidget(m_marker);
 
-    const CardColor content = whileRunning(CardColors::role(&TovikStyle::text, 0.82),
-                                           CardColors::role(&TovikStyle::secondaryText));
+    const KitColor content = whileRunning(KitPalette::role(&TovikStyle::text, 0.82),
+                                           KitPalette::role(&TovikStyle::secondaryText));
 
-    auto *card = new CardBox(13);
-    card->setFill(whileRunning(CardColors::module(RailModule::calendar, 0.22),
-                               CardColors::role(&TovikStyle::surfaceRaised, 0.42)));
-    card->setStroke(whileRunning(CardColors::module(RailModule::calendar, 0.38),
-                                 CardColors::role(&TovikStyle::hairline, 0.22)),
+    auto *card = new KitBox(13);
+    card->setFill(whileRunning(KitPalette::module(RailModule::calendar, 0.22),
+                               KitPalette::role(&TovikStyle::surfaceRaised, 0.42)));
+    card->setStroke(whileRunning(KitPalette::module(RailModule::calendar, 0.38),
+                                 KitPalette::role(&TovikStyle::hairline, 0.22)),
                     0.8);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
@@ -62,24 +62,24 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     m_attendees->setVisible(!event.attendeeInitials.isEmpty());
     top->addWidget(m_attendees);
     top->addStretch(1);
-    auto *pill = new CardBox(CardBox::capsule);
-    pill->setFill(whileRunning(CardColors::role(&TovikStyle::surfaceRaised, 0.58),
-                               CardColors::role(&TovikStyle::surface, 0.5)));
-    pill->setStroke(whileRunning(CardColors::module(RailModule::calendar, 0.28),
-                                 CardColors::role(&TovikStyle::hairline, 0.22)),
+    auto *pill = new KitBox(KitBox::capsule);
+    pill->setFill(whileRunning(KitPalette::role(&TovikStyle::surfaceRaised, 0.58),
+                               KitPalette::role(&TovikStyle::surface, 0.5)));
+    pill->setStroke(whileRunning(KitPalette::module(RailModule::calendar, 0.28),
+                                 KitPalette::role(&TovikStyle::hairline, 0.22)),
                     0.7);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(9, 6, 9, 6);
     pillRow->setSpacing(5);
     pillRow->addWidget(new CardSymbol(QStringLiteral("clock"), 10, content, QSize(12, 12)));
-    auto *start = new CardLabel(RailPainting::font(11, QFont::Bold), content);
+    auto *start = new KitText(RailPainting::font(11, QFont::Bold), content);
     start->setText(LocaleDates::shortTime(event.startDate));
     start->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pillRow->addWidget(start);
     top->addWidget(pill);
     column->addLayout(top);
 
-    auto *title = new CardLabel(RailPainting::font(18, QFont::Black), CardColors::role(&TovikStyle::text), 3);
+    auto *title = new KitText(RailPainting::font(18, QFont::Black), KitPalette::role(&TovikStyle::text), 3);
     title->setObjectName(QStringLiteral("eventTitle"));
     title->setText(event.title);
     column->addWidget(title);
@@ -89,7 +89,8 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     auto *timeLine = new QHBoxLayout;
     timeLine->setSpacing(7);
     timeLine->addWidget(new CardSymbol(QStringLiteral("clock"), 11, content, QSize(15, 15)));
-    auto *range = new CardLabel(RailPainting::font(12, QFont::Bold), content);
+    auto *range = new KitText(RailPainting::font(12, QFont::Bold), content);
+    range->setObjectName(QStringLiteral("calendar.timeRange"));
     range->setMinimumScale(0.78);
     range->setText(timeRange(event));
     timeLine->addWidget(range, 1);
@@ -100,7 +101,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
         locationLine->setSpacing(7);
         locationLine->addWidget(new CardSymbol(QStringLiteral("mappin.and.ellipse"), 11, content, QSize(15, 15)), 0,
                                 Qt::AlignTop);
-        auto *where = new CardLabel(RailPainting::font(12, QFont::DemiBold), content, 2);
+        auto *where = new KitText(RailPainting::font(12, QFont::DemiBold), content, 2);
         where->setText(*location);
         locationLine->addWidget(where, 1);
         place->addLayout(locationLine);
@@ -109,16 +110,19 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
 
     auto *lead = new QHBoxLayout;
     lead->setSpacing(8);
-    auto *notify = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *notify = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     notify->setText(text(QStringLiteral("Notify")));
     lead->addWidget(notify);
     lead->addStretch(1);
-    m_lead = new SegmentedControl({{text(QStringLiteral("10m")), 10}, {text(QStringLiteral("5m")), 5},
-                                   {text(QStringLiteral("2m")), 2}});
+    m_lead = new KitSegmentedControl({{QStringLiteral("10"), text(QStringLiteral("10m"))},
+                                      {QStringLiteral("5"), text(QStringLiteral("5m"))},
+                                      {QStringLiteral("2"), text(QStringLiteral("2m"))}});
+    m_lead->setSegmentFont(RailPainting::font(11, QFont::DemiBold));
+    m_lead->setFixedWidth(112);
     m_lead->setAccessibleName(text(QStringLiteral("Notify before")));
-    connect(m_lead, &SegmentedControl::valueChosen, this, [this](int minutes) {
+    connect(m_lead, &KitSegmentedControl::activated, this, [this](const QString &minutes) {
         if (m_notifyMinutes.set)
-            m_notifyMinutes.set(minutes, m_event);
+            m_notifyMinutes.set(minutes.toInt(), m_event);
     });
     lead->addWidget(m_lead);
     column->addLayout(lead);
@@ -133,11 +137,11 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
 void CalendarEventAgendaRow::refresh()
 {
     if (m_notifyMinutes.get)
-        m_lead->setValue(m_notifyMinutes.get(m_event));
+        m_lead->setCurrentValue(QString::number(m_notifyMinutes.get(m_event)));
     update();
 }
 
-CardColor CalendarEventAgendaRow::whileRunning(CardColor running, CardColor otherwise) const
+KitColor CalendarEventAgendaRow::whileRunning(KitColor running, KitColor otherwise) const
 {
     return [this, running, otherwise](TovikColorScheme scheme) {
         return isInProgress(m_event, m_clock.now()) ? running(scheme) : otherwise(scheme);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardColor.h"
+#include "kit/KitPalette.h"
 #include "core/CalendarEvent.h"
 
 #include <QWidget>
@@ -11,7 +11,7 @@
 class AttendeeInitialsStack;
 class Clock;
 class MeetingLinkButton;
-class SegmentedControl;
+class KitSegmentedControl;
 class TimelineMarker;
 class UrlOpener;
 
@@ -42,7 +42,7 @@ public:
     // Reads the lead minutes again.
     void refresh();
 
-    SegmentedControl *leadControl() const { return m_lead; }
+    KitSegmentedControl *leadControl() const { return m_lead; }
     MeetingLinkButton *meetingButton() const { return m_meetingButton; }
     AttendeeInitialsStack *attendees() const { return m_attendees; }
     TimelineMarker *marker() const { return m_marker; }
@@ -50,12 +50,12 @@ public:
 
 private:
     // A colour by whether the event runs at paint time.
-    CardColor whileRunning(CardColor running, CardColor otherwise) const;
+    KitColor whileRunning(KitColor running, KitColor otherwise) const;
 
     CalendarEvent m_event;
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;
-    SegmentedControl *m_lead;
+    KitSegmentedControl *m_lead;
     MeetingLinkButton *m_meetingButton = nullptr;
     AttendeeInitialsStack *m_attendees;
     TimelineMarker *m_marker;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CalendarDayGroup.h"
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
 #include <QAbstractButton>
 
@@ -10,7 +10,7 @@ class QHBoxLayout;
 // The Calendar card's strip of days: one cell per day with its weekday,
 // its day number and a dot when it holds events. Clicking a cell chooses
 // its day.
-class CalendarWeekStrip : public CardBox
+class CalendarWeekStrip : public KitBox
 {
     Q_OBJECT
 public:

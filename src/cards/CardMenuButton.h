@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardColor.h"
+#include "kit/KitPalette.h"
 
 #include <QToolButton>
 

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-CardSymbol::CardSymbol(const QString &symbol, double pointSize, CardColor color, QSize frame, QWidget *parent)
+CardSymbol::CardSymbol(const QString &symbol, double pointSize, KitColor color, QSize frame, QWidget *parent)
     : QWidget(parent)
     , m_symbol(symbol)
     , m_pointSize(pointSize)
@@ -23,13 +23,13 @@ void CardSymbol::setSymbol(const QString &symbol)
     update();
 }
 
-void CardSymbol::setColor(CardColor color)
+void CardSymbol::setColor(KitColor color)
 {
     m_color = std::move(color);
     update();
 }
 
-void CardSymbol::setBacking(double cornerRadius, CardColor fill)
+void CardSymbol::setBacking(double cornerRadius, KitColor fill)
 {
     m_backingRadius = cornerRadius;
     m_backing = std::move(fill);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardColor.h"
+#include "kit/KitPalette.h"
 
 #include <QWidget>
 
@@ -12,12 +12,12 @@ class CardSymbol : public QWidget
 {
     Q_OBJECT
 public:
-    CardSymbol(const QString &symbol, double pointSize, CardColor color, QSize frame, QWidget *parent = nullptr);
+    CardSymbol(const QString &symbol, double pointSize, KitColor color, QSize frame, QWidget *parent = nullptr);
 
     const QString &symbol() const { return m_symbol; }
     void setSymbol(const QString &symbol);
-    void setColor(CardColor color);
-    void setBacking(double cornerRadius, CardColor fill);
+    void setColor(KitColor color);
+    void setBacking(double cornerRadius, KitColor fill);
 
     QSize sizeHint() const override { return m_frame; }
 
@@ -27,8 +27,8 @@ protected:
 private:
     QString m_symbol;
     double m_pointSize;
-    CardColor m_color;
+    KitColor m_color;
     QSize m_frame;
     double m_backingRadius = 0;
-    CardColor m_backing;
+    KitColor m_backing;
 };

@@ -1,12 +1,12 @@
 #include "ClipboardItemIcon.h"
 
+#include "FileFactsCache.h"
 #include "ThumbnailCache.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include <cmath>
@@ -20,10 +20,22 @@ ClipboardItemIcon::ClipboardItemIcon(const ClipboardItem &item, quint64 largeIma
     // The widget spans the picture, which overhangs the 34-point slot at
     // its centre; the row places it so.
     setFixedSize(pictureSide, pictureSide);
-    connect(&ThumbnailCache::shared(), &ThumbnailCache::ready, this, [this](const QString &path) {
+    if (m_item.kind != ClipboardItemKind::image)
+        return;
+    const auto repaintFor = [this](const QString &path) {
         if (path == imagePath(m_item))
             update();
-    });
+    };
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::updated, this, repaintFor);
+    connect(&FileFactsCache::shared(), &FileFactsCache::changed, this, repaintFor);
+    FileFactsCache::shared().refresh(imagePath(m_item));
+}
+
+void ClipboardItemIcon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_item.kind == ClipboardItemKind::image)
+        FileFactsCache::shared().refresh(imagePath(m_item));
 }
 
 QString ClipboardItemIcon::symbol(ClipboardItemKind kind)
@@ -53,18 +65,17 @@ QString ClipboardItemIcon::imagePath(const ClipboardItem &item)
     return item.filePath.value_or(item.value);
 }
 
-bool ClipboardItemIcon::isLargeImage(const QString &path, quint64 limit)
-{
-    const QFileInfo info(path);
-    return info.isFile() && quint64(info.size()) > limit;
-}
-
 ClipboardItemIcon::Look ClipboardItemIcon::look() const
 {
     if (m_item.kind != ClipboardItemKind::image)
         return Look::symbol;
     const QString path = imagePath(m_item);
-    if (isLargeImage(path, m_limit))
+    // Larger than the limit by the file's size: never decoded. A file not
+    // looked at yet, or gone, counts as not large.
+    const std::optional<FileFacts> facts = FileFactsCache::shared().request(path);
+    if (!facts)
+        return Look::symbol;
+    if (facts->kind == FileFacts::Kind::regularFile && quint64(facts->size) > m_limit)
         return Look::largeImagePlaceholder;
     const int pixels = int(std::lround(pictureSide * devicePixelRatioF()));
     return ThumbnailCache::shared().request(path, pixels).state == ThumbnailCache::State::ready ? Look::thumbnail

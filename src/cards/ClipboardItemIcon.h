@@ -7,6 +7,8 @@
 
 // The picture of a clipboard entry: a small picture of a copied image
 // (a placeholder for one too large to decode), else its kind's symbol.
+// The file's size and picture come from FileFactsCache and ThumbnailCache:
+// painting never looks at the file.
 class ClipboardItemIcon : public QWidget
 {
     Q_OBJECT
@@ -18,8 +20,6 @@ public:
 
     static QString symbol(ClipboardItemKind kind);
     static TovikAdaptiveColor tint(ClipboardItemKind kind);
-    // Larger than the limit, by the file's size; unreadable counts as not.
-    static bool isLargeImage(const QString &path, quint64 limit);
     static QString imagePath(const ClipboardItem &item);
 
     static constexpr int slot = 34;
@@ -28,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ClipboardItem m_item;

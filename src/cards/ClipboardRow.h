@@ -24,7 +24,7 @@ public:
     RailIconButton *deleteButton() const { return m_delete; }
 
     // Images above this size show a placeholder instead of a picture.
-    static constexpr quint64 largeImagePreviewLimitBytes = 20'971'520;
+    static constexpr quint64 largeImagePreviewLimitBytes = ClipboardItem::largeImageBytes;
 
     QSize sizeHint() const override;
 

@@ -4,19 +4,21 @@
 #include "ClipboardRow.h"
 #include "FileTrayDropZone.h"
 #include "FileTrayRow.h"
-#include "FittedCardText.h"
+#include "kit/KitText.h"
 #include "TraySectionHeader.h"
 #include "core/L10n.h"
 #include "rail/EmptyState.h"
 #include "rail/FileDrag.h"
 #include "rail/ModuleCard.h"
+#include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QShowEvent>
@@ -48,9 +50,9 @@ protected:
     }
 };
 
-TovikStyledButton *smallButton(const QString &text)
+KitButton *smallButton(const QString &text)
 {
-    auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, text);
+    auto *button = new KitButton(KitButton::Kind::secondary, QString(), text);
     QFont font = button->font();
     font.setPixelSize(11);
     button->setFont(font);
@@ -63,7 +65,7 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_dropZone(new FileTrayDropZone)
-    , m_share(new TovikStyledButton(TovikStyledButton::Kind::primary,
+    , m_share(new KitButton(KitButton::Kind::primary, QString(),
                                     englishKeyed(QStringLiteral("Share with KDE Connect"))))
     , m_trayHeader(new TraySectionHeader(QStringLiteral("Held files"), QStringLiteral("tray")))
     , m_clearAll(smallButton(englishKeyed(QStringLiteral("Clear All"))))
@@ -71,7 +73,7 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     , m_trayRowsLayout(new QVBoxLayout(m_trayRows))
     , m_trayEmpty(new EmptyState(QStringLiteral("tray.and.arrow.down"), QStringLiteral("Drop files here"),
                                  QStringLiteral("Hold files temporarily, then drag them back out.")))
-    , m_shareStatus(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_shareStatus(new KitText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
     , m_clipboardHeader(new TraySectionHeader(L10n::text(QStringLiteral("module.clipboard.title"),
                                                          QStringLiteral("Clipboard")),
                                               QStringLiteral("doc.on.clipboard")))
@@ -114,10 +116,39 @@ FileTrayCard::FileTrayCard(AppState &state, QWidget *parent)
     column->addWidget(m_clipboardEmpty);
 
     connect(m_share, &QAbstractButton::clicked, this, [this] { m_state.airDropFileTrayItems(); });
+    connect(&m_state, &AppState::fileTrayNeedsSharingDevice, this, &FileTrayCard::offerSharingDevices);
     connect(m_clearAll, &QAbstractButton::clicked, this, &FileTrayCard::clearAll);
     connect(m_clearClipboard, &QAbstractButton::clicked, this, [this] { m_state.clearClipboardHistory(); });
     connect(&m_state, &AppState::changed, this, &FileTrayCard::refresh);
     refresh();
+}
+
+QMenu *FileTrayCard::sharingDeviceMenu() const
+{
+    return m_sharingDeviceMenu;
+}
+
+void FileTrayCard::offerSharingDevices(const QList<SharingDevice> &devices, const SharingDeviceChoice &choose)
+{
+    // One choice at a time: a newer share replaces the menu of an older one.
+    // A card out of sight offers nothing; the user has moved on.
+    if (!isVisible())
+        return;
+    if (m_sharingDeviceMenu)
+        m_sharingDeviceMenu->deleteLater();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const SharingDevice &device : devices) {
+        QAction *action = menu->addAction(device.name);
+        const QString id = device.id;
+        connect(action, &QAction::triggered, this, [choose, id] { choose(id); });
+    }
+    m_sharingDeviceMenu = menu;
+    // Under the button, from its leading edge.
+    QPoint corner = m_share->mapToGlobal(QPoint(0, m_share->height()));
+    if (isRightToLeft())
+        corner = m_share->mapToGlobal(QPoint(m_share->width(), m_share->height())) - QPoint(menu->sizeHint().width(), 0);
+    menu->popup(corner);
 }
 
 QList<FileTrayRow *> FileTrayCard::trayRows() const
@@ -140,6 +171,7 @@ void FileTrayCard::showEvent(QShowEvent *event)
 void FileTrayCard::appear()
 {
     m_state.captureRecentScreenshotIfNeeded();
+    m_state.dropVanishedFileTrayFiles();
 }
 
 void FileTrayCard::clearAll()
@@ -181,7 +213,7 @@ void FileTrayCard::dragLeaveEvent(QDragLeaveEvent *event)
 void FileTrayCard::dropEvent(QDropEvent *event)
 {
     setDropTarget(false);
-    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -217,9 +249,13 @@ void FileTrayCard::refresh()
     m_trayEmpty->setVisible(empty);
 
     m_shareStatus->setText(m_state.fileTrayAirDropStatusMessage());
-    m_shareStatus->setColor(
-        TovikAdaptiveColor(TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::light),
-                           TovikStyle::statusTint(m_state.fileTrayAirDropStatusTint(), TovikColorScheme::dark)));
+    // Files on their way are told in the File Tray's own colour.
+    const StatusTint shareTint = m_state.fileTrayAirDropStatusTint();
+    const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
+    m_shareStatus->setColor(shareTint == StatusTint::success
+                                ? TovikAdaptiveColor(trayTint, trayTint)
+                                : TovikAdaptiveColor(TovikStyle::statusTint(shareTint, TovikColorScheme::light),
+                                                     TovikStyle::statusTint(shareTint, TovikColorScheme::dark)));
     m_shareStatus->setVisible(!m_state.fileTrayAirDropStatusMessage().isEmpty());
 
     const QList<ClipboardItem> &copies = m_state.clipboardItems();

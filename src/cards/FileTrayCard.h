@@ -1,17 +1,23 @@
 #pragma once
 
+#include "platform/SharingDevice.h"
+
 #include <QList>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
+
 class AppState;
-class FittedCardText;
+class KitText;
 class ClipboardRow;
 class EmptyState;
 class FileTrayDropZone;
 class FileTrayRow;
+class QMenu;
 class QVBoxLayout;
-class TovikStyledButton;
+class KitButton;
 class TraySectionHeader;
 
 // The File Tray module's card: files dropped anywhere on it are held as
@@ -30,16 +36,19 @@ public:
 
     bool isDropTarget() const { return m_isDropTarget; }
     FileTrayDropZone *dropZone() const { return m_dropZone; }
-    TovikStyledButton *shareButton() const { return m_share; }
+    KitButton *shareButton() const { return m_share; }
     TraySectionHeader *trayHeader() const { return m_trayHeader; }
-    TovikStyledButton *clearAllButton() const { return m_clearAll; }
+    KitButton *clearAllButton() const { return m_clearAll; }
     QList<FileTrayRow *> trayRows() const;
     EmptyState *trayEmptyState() const { return m_trayEmpty; }
-    FittedCardText *shareStatus() const { return m_shareStatus; }
+    KitText *shareStatus() const { return m_shareStatus; }
     TraySectionHeader *clipboardHeader() const { return m_clipboardHeader; }
-    TovikStyledButton *clearClipboardButton() const { return m_clearClipboard; }
+    KitButton *clearClipboardButton() const { return m_clearClipboard; }
     QList<ClipboardRow *> clipboardRows() const;
     EmptyState *clipboardEmptyState() const { return m_clipboardEmpty; }
+    // The devices offered when sharing reaches more than one; none when
+    // no choice is open.
+    QMenu *sharingDeviceMenu() const;
 
     static constexpr int clipboardRowLimit = 6;
     static constexpr double emptyShareOpacity = 0.46;
@@ -54,22 +63,25 @@ protected:
 private:
     void refresh();
     void setDropTarget(bool target);
+    void offerSharingDevices(const QList<SharingDevice> &devices,
+                             const std::function<void(const QString &deviceID)> &choose);
 
     AppState &m_state;
     FileTrayDropZone *m_dropZone;
-    TovikStyledButton *m_share;
+    KitButton *m_share;
     TraySectionHeader *m_trayHeader;
-    TovikStyledButton *m_clearAll;
+    KitButton *m_clearAll;
     QWidget *m_trayRows;
     QVBoxLayout *m_trayRowsLayout;
     EmptyState *m_trayEmpty;
-    FittedCardText *m_shareStatus;
+    KitText *m_shareStatus;
     TraySectionHeader *m_clipboardHeader;
-    TovikStyledButton *m_clearClipboard;
+    KitButton *m_clearClipboard;
     QWidget *m_clipboardRows;
     QVBoxLayout *m_clipboardRowsLayout;
     EmptyState *m_clipboardEmpty;
     QList<QUuid> m_shownTray;
     QList<QUuid> m_shownClipboard;
+    QPointer<QMenu> m_sharingDeviceMenu;
     bool m_isDropTarget = false;
 };

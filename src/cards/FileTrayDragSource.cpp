@@ -1,5 +1,6 @@
 #include "FileTrayDragSource.h"
 
+#include "FileFactsCache.h"
 #include "FileTrayIcon.h"
 
 #include <QDrag>
@@ -80,7 +81,10 @@ QPixmap FileTrayDragSource::dragPicture(int count) const
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = count - 1; i >= 0; --i) {
-        const QImage icon = FileTrayIcon::fileIcon(m_urls[i], itemSide, ratio);
+        // The types the tray's tiles already learnt; nothing is looked at
+        // while the drag starts.
+        const std::optional<FileFacts> facts = FileFactsCache::shared().request(m_urls[i].toLocalFile());
+        const QImage icon = FileTrayIcon::typeIcon(facts ? &*facts : nullptr, itemSide, ratio);
         painter.drawImage(QRectF(itemOffset * i, itemOffset * i, itemSide, itemSide), icon);
     }
     return picture;

@@ -1,13 +1,14 @@
 #include "FileTrayIcon.h"
 
+#include "FileFactsCache.h"
 #include "ThumbnailCache.h"
 #include "rail/RailPainting.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
-#include <QMimeDatabase>
 #include <QPainter>
 
 #include <cmath>
@@ -16,16 +17,27 @@ FileTrayIcon::FileTrayIcon(const QUrl &url, QWidget *parent) : QWidget(parent), 
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(side, side);
-    connect(&ThumbnailCache::shared(), &ThumbnailCache::ready, this, [this](const QString &path) {
-        if (path == m_url.toLocalFile())
+    const auto repaintFor = [this](const QString &path) {
+        if (path == this->path())
             update();
-    });
+    };
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::updated, this, repaintFor);
+    connect(&FileFactsCache::shared(), &FileFactsCache::changed, this, repaintFor);
+    FileFactsCache::shared().refresh(path());
 }
 
 void FileTrayIcon::setUrl(const QUrl &url)
 {
     m_url = url;
+    FileFactsCache::shared().refresh(path());
     update();
+}
+
+void FileTrayIcon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The file may have changed while the card was away.
+    FileFactsCache::shared().refresh(path());
 }
 
 bool FileTrayIcon::hasImageExtension(const QUrl &url)
@@ -36,23 +48,32 @@ bool FileTrayIcon::hasImageExtension(const QUrl &url)
     return extensions.contains(QFileInfo(url.path()).suffix().toLower());
 }
 
-QImage FileTrayIcon::fileIcon(const QUrl &url, int side, qreal devicePixelRatio)
+QImage FileTrayIcon::typeIcon(const FileFacts *facts, int side, qreal devicePixelRatio)
 {
-    const QString path = url.toLocalFile();
-    const QMimeType type = QFileInfo::exists(path) ? QMimeDatabase().mimeTypeForFile(path)
-                                                   : QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
-    QIcon icon = QIcon::fromTheme(type.iconName());
+    // The names of application/octet-stream, for a file not yet looked at
+    // or gone.
+    const QString iconName = facts ? facts->iconName : QStringLiteral("application-octet-stream");
+    const QString genericName = facts ? facts->genericIconName : QStringLiteral("application-x-generic");
+    const int pixels = int(std::lround(side * devicePixelRatio));
+    const QString key = iconName + u'|' + genericName + u'|' + QString::number(pixels);
+    // One image per type and size; a theme has a few hundred at most.
+    static QHash<QString, QImage> rendered;
+    if (const auto found = rendered.constFind(key); found != rendered.cend())
+        return *found;
+    QIcon icon = QIcon::fromTheme(iconName);
     if (icon.isNull())
-        icon = QIcon::fromTheme(type.genericIconName());
-    const QSize pixels(int(std::lround(side * devicePixelRatio)), int(std::lround(side * devicePixelRatio)));
+        icon = QIcon::fromTheme(genericName);
     QImage image;
     if (!icon.isNull())
-        image = icon.pixmap(pixels).toImage();
+        image = icon.pixmap(QSize(pixels, pixels)).toImage();
     if (image.isNull()) {
         // No icon theme: the document symbol stands in.
         image = SymbolImage::image(QStringLiteral("doc"), QSizeF(side, side) * 0.7, QColor(120, 126, 136), devicePixelRatio);
     }
     image.setDevicePixelRatio(devicePixelRatio);
+    if (rendered.size() >= 512)
+        rendered.clear();
+    rendered.insert(key, image);
     return image;
 }
 
@@ -61,7 +82,7 @@ bool FileTrayIcon::showsPicture() const
     if (!hasImageExtension(m_url))
         return false;
     const int pixels = int(std::lround(side * devicePixelRatioF()));
-    return ThumbnailCache::shared().request(m_url.toLocalFile(), pixels).state == ThumbnailCache::State::ready;
+    return ThumbnailCache::shared().request(path(), pixels).state == ThumbnailCache::State::ready;
 }
 
 void FileTrayIcon::paintEvent(QPaintEvent *)
@@ -78,13 +99,14 @@ void FileTrayIcon::paintEvent(QPaintEvent *)
     const int pixels = int(std::lround(side * devicePixelRatioF()));
     const bool picture = hasImageExtension(m_url);
     const ThumbnailCache::Entry thumbnail =
-        picture ? ThumbnailCache::shared().request(m_url.toLocalFile(), pixels) : ThumbnailCache::Entry{};
+        picture ? ThumbnailCache::shared().request(path(), pixels) : ThumbnailCache::Entry{};
     if (picture && thumbnail.state == ThumbnailCache::State::ready) {
         painter.drawImage(bounds, thumbnail.image);
     } else {
         // The type icon, fitted; a picture file that cannot be decoded
         // keeps the picture's content mode and fills.
-        const QImage icon = fileIcon(m_url, picture ? side : 34, devicePixelRatioF());
+        const std::optional<FileFacts> facts = FileFactsCache::shared().request(path());
+        const QImage icon = typeIcon(facts ? &*facts : nullptr, picture ? side : 34, devicePixelRatioF());
         QRectF frame(QPointF(), QSizeF(icon.size()) / icon.devicePixelRatio());
         frame.moveCenter(bounds.center());
         painter.drawImage(frame, icon);

@@ -4,8 +4,13 @@
 #include <QUrl>
 #include <QWidget>
 
+struct FileFacts;
+
 // The 46-point picture of a File Tray row: a small picture of an image
-// file, filling the tile, else the file's type icon, fitted.
+// file, filling the tile, else the file's type icon, fitted. What it shows
+// comes from FileFactsCache and ThumbnailCache: painting never looks at the
+// file; the file is looked at again, off the main thread, when the tile is
+// made or shown.
 class FileTrayIcon : public QWidget
 {
     Q_OBJECT
@@ -16,9 +21,10 @@ public:
 
     // The seven picture extensions, compared in lower case.
     static bool hasImageExtension(const QUrl &url);
-    // The desktop's icon for the file's type (the generic one for a file
-    // that is gone), at side points.
-    static QImage fileIcon(const QUrl &url, int side, qreal devicePixelRatio);
+    // The desktop's icon for a file's type at side points: the generic one
+    // while nothing is known of the file or it is gone; the document symbol
+    // without an icon theme. Kept per icon and size.
+    static QImage typeIcon(const FileFacts *facts, int side, qreal devicePixelRatio);
     // Whether the tile shows a decoded picture now (else the type icon).
     bool showsPicture() const;
 
@@ -27,7 +33,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QString path() const { return m_url.toLocalFile(); }
+
     QUrl m_url;
 };

@@ -4,10 +4,10 @@
 #include "FocusDurationText.h"
 #include "FocusTimerRing.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>
@@ -65,9 +65,9 @@ FocusCard::FocusCard(AppState &state, QWidget *parent)
     , m_card(new ModuleCard(QStringLiteral("Focus"), QStringLiteral("timer")))
     , m_ring(new FocusTimerRing)
     , m_control(new FocusDurationControl)
-    , m_primary(new TovikStyledButton(TovikStyledButton::Kind::primary, QString()))
-    , m_reset(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
-    , m_skip(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
+    , m_primary(new KitButton(KitButton::Kind::primary, QString(), QString()))
+    , m_reset(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_skip(new KitButton(KitButton::Kind::secondary, QString(), QString()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);

@@ -6,7 +6,7 @@ class AppState;
 class FocusDurationControl;
 class FocusTimerRing;
 class ModuleCard;
-class TovikStyledButton;
+class KitButton;
 struct PomodoroState;
 
 // The focus module's card: the timer's ring, its length in whole minutes
@@ -40,9 +40,9 @@ public:
 
     FocusTimerRing *ring() const { return m_ring; }
     FocusDurationControl *durationControl() const { return m_control; }
-    TovikStyledButton *primaryButton() const { return m_primary; }
-    TovikStyledButton *resetButton() const { return m_reset; }
-    TovikStyledButton *skipButton() const { return m_skip; }
+    KitButton *primaryButton() const { return m_primary; }
+    KitButton *resetButton() const { return m_reset; }
+    KitButton *skipButton() const { return m_skip; }
 
     // What the card shows of a timer record.
     static bool isPausedSession(const PomodoroState &record);
@@ -61,9 +61,9 @@ private:
     ModuleCard *m_card;
     FocusTimerRing *m_ring;
     FocusDurationControl *m_control;
-    TovikStyledButton *m_primary;
-    TovikStyledButton *m_reset;
-    TovikStyledButton *m_skip;
+    KitButton *m_primary;
+    KitButton *m_reset;
+    KitButton *m_skip;
     int m_focusMinutes = 25;
     QString m_durationText = QStringLiteral("25:00");
     bool m_isEditingDuration = false;

@@ -1,16 +1,16 @@
 #include "KeepAwakeCard.h"
 
-#include "RaisedCardBox.h"
+#include "kit/KitBox.h"
 #include "CardFonts.h"
-#include "FittedCardText.h"
+#include "kit/KitText.h"
 #include "KeepAwakeHero.h"
 #include "KeepAwakePowerRow.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/ModuleCard.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikStyledButton.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitButton.h"
+#include "kit/KitTextField.h"
 #include "services/KeepAwakeDuration.h"
 #include "services/KeepAwakeManager.h"
 #include "state/AppState.h"
@@ -41,19 +41,19 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
     , m_state(state)
     , m_manager(state.keepAwakeManager())
     , m_hero(new KeepAwakeHero)
-    , m_durationBox(new RaisedCardBox)
+    , m_durationBox(KitBox::raised())
     , m_days(nullptr)
     , m_hours(nullptr)
     , m_minutes(nullptr)
-    , m_start(new TovikStyledButton(TovikStyledButton::Kind::primary, englishKeyed(QStringLiteral("Start Awake"))))
-    , m_invalid(new FittedCardText(englishKeyed(invalidDurationText), CardFonts::caption(), NamedColor::red()))
+    , m_start(new KitButton(KitButton::Kind::primary, QString(), englishKeyed(QStringLiteral("Start Awake"))))
+    , m_invalid(new KitText(englishKeyed(invalidDurationText), CardFonts::caption(), NamedColor::red()))
     , m_activeButtons(new QWidget)
-    , m_stop(new TovikStyledButton(TovikStyledButton::Kind::secondary,
+    , m_stop(new KitButton(KitButton::Kind::secondary, QString(),
                                    L10n::text(QStringLiteral("awake.stop"), QStringLiteral("Stop"))))
-    , m_renew(new TovikStyledButton(TovikStyledButton::Kind::secondary,
+    , m_renew(new KitButton(KitButton::Kind::secondary, QString(),
                                     L10n::text(QStringLiteral("Renew"), QStringLiteral("Renew"))))
     , m_powerRow(new KeepAwakePowerRow)
-    , m_footer(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_footer(new KitText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);
@@ -69,11 +69,11 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
 
     // The length, in three columns that share the width.
     auto *box = new QVBoxLayout(m_durationBox);
-    box->setContentsMargins(RaisedCardBox::padding, RaisedCardBox::padding, RaisedCardBox::padding, RaisedCardBox::padding);
+    box->setContentsMargins(KitBox::raisedPadding, KitBox::raisedPadding, KitBox::raisedPadding, KitBox::raisedPadding);
     box->setSpacing(9);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(5);
-    auto *clock = new FittedCardText(QString(), RailPainting::font(12, QFont::Bold), TovikStyle::secondaryText());
+    auto *clock = new KitText(QString(), RailPainting::font(12, QFont::Bold), TovikStyle::secondaryText());
     clock->setText(englishKeyed(QStringLiteral("Duration")));
     clock->setSymbol(QStringLiteral("clock"));
     heading->addWidget(clock, 1);
@@ -109,7 +109,7 @@ KeepAwakeCard::KeepAwakeCard(AppState &state, QWidget *parent)
     activeRow->setSpacing(8);
     m_stop->setSymbol(QStringLiteral("stop.fill"));
     m_renew->setSymbol(QStringLiteral("arrow.clockwise"));
-    for (TovikStyledButton *button : {m_stop, m_renew}) {
+    for (KitButton *button : {m_stop, m_renew}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         activeRow->addWidget(button, 1);
     }
@@ -132,7 +132,7 @@ QLineEdit *KeepAwakeCard::durationField(const QString &title, QWidget *column)
     auto *stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(5);
-    auto *field = new TovikTextField;
+    auto *field = new KitTextField;
     field->setPlaceholderText(englishKeyed(title));
     field->setAccessibleName(englishKeyed(title));
     field->setAlignment(Qt::AlignCenter);
@@ -145,7 +145,7 @@ QLineEdit *KeepAwakeCard::durationField(const QString &title, QWidget *column)
             startTyped();
     });
     stack->addWidget(field);
-    auto *caption = new FittedCardText(englishKeyed(title), RailPainting::font(10, QFont::DemiBold), TovikStyle::secondaryText());
+    auto *caption = new KitText(englishKeyed(title), RailPainting::font(10, QFont::DemiBold), TovikStyle::secondaryText());
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     stack->addWidget(caption);
     return field;
@@ -160,7 +160,7 @@ void KeepAwakeCard::showEvent(QShowEvent *event)
 
 void KeepAwakeCard::appear()
 {
-    m_manager.setPower(m_manager.readPowerSnapshot());
+    m_manager.refreshPower();
     const long long minutes = static_cast<long long>(m_manager.configuredDuration() / 60);
     m_days->setText(LocaleNumbers::count(minutes / 1440));
     m_hours->setText(LocaleNumbers::count(minutes % 1440 / 60));
@@ -183,7 +183,7 @@ QString KeepAwakeCard::footerText() const
 {
     if (!m_manager.statusMessage().isEmpty())
         return m_manager.statusMessage();
-    return m_manager.power().isConnectedToPower
+    return m_manager.isConnectedToPower()
                ? englishKeyed(QStringLiteral("Best for long agent runs. The display can still turn off."))
                : englishKeyed(QStringLiteral("Plug in for long runs. Battery estimates can change with workload."));
 }
@@ -218,11 +218,14 @@ void KeepAwakeCard::refresh()
     m_start->setEnabled(valid);
     m_invalid->setVisible(!active && !valid);
     m_activeButtons->setVisible(active);
-    m_powerRow->setPower(m_manager.power());
+    // Until a reading has arrived there is nothing true to show.
+    if (const std::optional<KeepAwakePowerSnapshot> &power = m_manager.power())
+        m_powerRow->setPower(*power);
+    m_powerRow->setVisible(m_manager.power().has_value());
     m_footer->setText(footerText());
     if (footerIsError())
         m_footer->setColor(NamedColor::red());
-    else if (m_manager.power().isConnectedToPower)
+    else if (m_manager.isConnectedToPower())
         m_footer->setColor(TovikStyle::secondaryText());
     else
         m_footer->setColor(NamedColor::orange());

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QWidget>
 
 #include <optional>
 
 class AppState;
-class FittedCardText;
+class KitText;
 class KeepAwakeHero;
 class KeepAwakeManager;
 class KeepAwakePowerRow;
 class QLineEdit;
-class TovikStyledButton;
+class KitButton;
 
 // The Keep Awake module's card: a length in days, hours and minutes, start,
 // renew and stop, the countdown ring and the power line. The session is the
@@ -36,11 +36,11 @@ public:
     QLineEdit *hoursField() const { return m_hours; }
     QLineEdit *minutesField() const { return m_minutes; }
     QWidget *durationBox() const { return m_durationBox; }
-    TovikStyledButton *startButton() const { return m_start; }
-    TovikStyledButton *stopButton() const { return m_stop; }
-    TovikStyledButton *renewButton() const { return m_renew; }
-    FittedCardText *invalidCaption() const { return m_invalid; }
-    FittedCardText *footer() const { return m_footer; }
+    KitButton *startButton() const { return m_start; }
+    KitButton *stopButton() const { return m_stop; }
+    KitButton *renewButton() const { return m_renew; }
+    KitText *invalidCaption() const { return m_invalid; }
+    KitText *footer() const { return m_footer; }
     KeepAwakeHero *hero() const { return m_hero; }
     KeepAwakePowerRow *powerRow() const { return m_powerRow; }
 
@@ -60,12 +60,12 @@ private:
     QLineEdit *m_days;
     QLineEdit *m_hours;
     QLineEdit *m_minutes;
-    TovikStyledButton *m_start;
-    FittedCardText *m_invalid;
+    KitButton *m_start;
+    KitText *m_invalid;
     QWidget *m_activeButtons;
-    TovikStyledButton *m_stop;
-    TovikStyledButton *m_renew;
+    KitButton *m_stop;
+    KitButton *m_renew;
     KeepAwakePowerRow *m_powerRow;
-    FittedCardText *m_footer;
+    KitText *m_footer;
     ScheduledWork m_heroTimer;
 };

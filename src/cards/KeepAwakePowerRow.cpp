@@ -1,6 +1,6 @@
 #include "KeepAwakePowerRow.h"
 
-#include "RaisedCardBox.h"
+#include "kit/KitBox.h"
 #include "CardFonts.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double padding = RaisedCardBox::padding;
+constexpr double padding = KitBox::raisedPadding;
 constexpr double lineSpacing = 8;
 
 QFont headFont()
@@ -74,7 +74,7 @@ void KeepAwakePowerRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
-    RaisedCardBox::paintBox(painter, QRectF(rect()), scheme);
+    KitBox::paintRaised(painter, QRectF(rect()), scheme);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF inner = QRectF(rect()).adjusted(padding, padding, -padding, -padding);

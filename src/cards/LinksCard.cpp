@@ -3,7 +3,7 @@
 #include "AdaptiveTileGrid.h"
 #include "CardFonts.h"
 #include "FavoriteLinkTile.h"
-#include "FittedCardText.h"
+#include "kit/KitText.h"
 #include "LinkComposerButton.h"
 #include "LinkComposerHeader.h"
 #include "ProviderMenuButton.h"
@@ -13,7 +13,7 @@
 #include "platform/UrlOpener.h"
 #include "rail/EmptyState.h"
 #include "rail/ModuleCard.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "state/AppState.h"
 #include "theme/NamedColor.h"
 
@@ -49,15 +49,15 @@ QList<SavedLink> LinksCard::visibleLinks(const QList<SavedLink> &links)
 LinksCard::LinksCard(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_searchField(new TovikTextField)
+    , m_searchField(new KitTextField)
     , m_providerMenu(new ProviderMenuButton)
     , m_searchButton(new WebSearchButton)
     , m_composerHeader(new LinkComposerHeader)
     , m_composerFields(new QWidget)
-    , m_titleField(new TovikTextField)
-    , m_urlField(new TovikTextField)
+    , m_titleField(new KitTextField)
+    , m_urlField(new KitTextField)
     , m_composerButton(new LinkComposerButton)
-    , m_rejection(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), NamedColor::orange()))
+    , m_rejection(new KitText(QString(), CardFonts::caption(QFont::DemiBold), NamedColor::orange()))
     , m_grid(new AdaptiveTileGrid(78, 10))
     , m_empty(new EmptyState(QStringLiteral("star"), QStringLiteral("No favorite links"),
                              QStringLiteral("Add websites you open often.")))

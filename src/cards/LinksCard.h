@@ -7,7 +7,7 @@
 
 class AdaptiveTileGrid;
 class AppState;
-class FittedCardText;
+class KitText;
 class EmptyState;
 class LinkComposerButton;
 class LinkComposerHeader;
@@ -70,7 +70,7 @@ private:
     QLineEdit *m_titleField;
     QLineEdit *m_urlField;
     LinkComposerButton *m_composerButton;
-    FittedCardText *m_rejection;
+    KitText *m_rejection;
     AdaptiveTileGrid *m_grid;
     EmptyState *m_empty;
     QList<SavedLink> m_shown;

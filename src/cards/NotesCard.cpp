@@ -1,8 +1,8 @@
 #include "NotesCard.h"
 
 #include "AppleNoteCard.h"
-#include "CardActionButton.h"
-#include "CardLabel.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "NotesComposer.h"
 #include "NotesSaveRecovery.h"
 #include "core/L10n.h"
@@ -36,11 +36,11 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     top->setSpacing(10);
     auto *controls = new QHBoxLayout;
     controls->setSpacing(8);
-    m_toggle = new CardActionButton(CardActionButton::Kind::primary, QStringLiteral("plus"), text(QStringLiteral("New note")));
+    m_toggle = new KitButton(KitButton::Kind::primary, QStringLiteral("plus"), text(QStringLiteral("New note")));
     connect(m_toggle, &QAbstractButton::clicked, this, &NotesCard::toggleComposer);
     controls->addWidget(m_toggle);
     m_folderButton =
-        new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));
+        new KitButton(KitButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));
     connect(m_folderButton, &QAbstractButton::clicked, this, [this] {
         if (m_openNotesFolder)
             m_openNotesFolder();
@@ -48,7 +48,7 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     m_folderButton->setShrinkable(true);
     controls->addWidget(m_folderButton);
     controls->addStretch(1);
-    m_refresh = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
+    m_refresh = new KitButton(KitButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     m_refresh->setToolTip(text(QStringLiteral("Refresh notes")));
     connect(m_refresh, &QAbstractButton::clicked, this, &NotesCard::refreshNotes);
     controls->addWidget(m_refresh);
@@ -71,9 +71,9 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     block->setSpacing(12);
     auto *header = new QVBoxLayout;
     header->setSpacing(2);
-    auto *recent = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *recent = new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::text));
     recent->setText(text(QStringLiteral("Recent notes")));
-    m_count = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_count = new KitText(RailPainting::font(10, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
     header->addWidget(recent);
     header->addWidget(m_count);
     block->addLayout(header);

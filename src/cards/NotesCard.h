@@ -7,8 +7,8 @@
 #include <functional>
 
 class AppState;
-class CardActionButton;
-class CardLabel;
+class KitButton;
+class KitText;
 class EmptyState;
 class NotesComposer;
 class QGridLayout;
@@ -32,9 +32,9 @@ public:
     void refreshNotes();
 
     NotesComposer *composer() const { return m_composer; }
-    CardActionButton *composerToggle() const { return m_toggle; }
-    CardActionButton *folderButton() const { return m_folderButton; }
-    CardActionButton *refreshButton() const { return m_refresh; }
+    KitButton *composerToggle() const { return m_toggle; }
+    KitButton *folderButton() const { return m_folderButton; }
+    KitButton *refreshButton() const { return m_refresh; }
     EmptyState *emptyState() const { return m_empty; }
     QString countText() const;
     // The notes shown as tiles, in order.
@@ -51,9 +51,9 @@ private:
 
     AppState &m_state;
     std::function<void()> m_openNotesFolder;
-    CardActionButton *m_toggle;
-    CardActionButton *m_folderButton;
-    CardActionButton *m_refresh;
+    KitButton *m_toggle;
+    KitButton *m_folderButton;
+    KitButton *m_refresh;
     NotesComposer *m_composer;
     bool m_isComposerOpen = false;
     bool m_isSavingNote = false;
@@ -61,7 +61,7 @@ private:
     EmptyState *m_empty = nullptr;
     QString m_emptyTitle;
     QWidget *m_notesBlock;
-    CardLabel *m_count;
+    KitText *m_count;
     QGridLayout *m_grid;
     QList<AppleNoteItem> m_shownNotes;
 };

@@ -1,12 +1,12 @@
 #include "NotesComposer.h"
 
-#include "CardActionButton.h"
+#include "kit/KitButton.h"
 #include "CardMenuButton.h"
 #include "CardSymbol.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
 
@@ -25,17 +25,17 @@ QString text(const QString &english)
 } // namespace
 
 NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
-    : CardBox(13, parent)
+    : KitBox(13, parent)
     , m_callbacks(std::move(callbacks))
 {
-    setFill(CardColors::role(&TovikStyle::surface, 0.38));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.26), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surface, 0.38));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.26), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
 
-    m_title = new TovikTextField(this);
+    m_title = new KitTextField(this);
     m_title->setObjectName(QStringLiteral("noteTitle"));
     m_title->setPlaceholderText(text(QStringLiteral("Note title")));
     // The detail panel's style sheet would otherwise fill the field's base
@@ -46,8 +46,8 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
     auto *category = new QHBoxLayout;
     category->setSpacing(8);
     auto *folderSymbol =
-        new CardSymbol(QStringLiteral("folder"), 11, CardColors::role(&TovikStyle::secondaryText), QSize(14, 14));
-    auto *categoryText = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+        new CardSymbol(QStringLiteral("folder"), 11, KitPalette::role(&TovikStyle::secondaryText), QSize(14, 14));
+    auto *categoryText = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     categoryText->setText(text(QStringLiteral("Category")));
     category->addWidget(folderSymbol);
     category->addWidget(categoryText);
@@ -71,9 +71,9 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
     category->addWidget(m_folderMenu, 1);
     column->addLayout(category);
 
-    auto *bodyBox = new CardBox(10);
-    bodyBox->setFill(CardColors::role(&TovikStyle::innerShade));
-    bodyBox->setStroke(CardColors::role(&TovikStyle::hairline, 0.34), 0.8);
+    auto *bodyBox = new KitBox(10);
+    bodyBox->setFill(KitPalette::role(&TovikStyle::innerShade));
+    bodyBox->setStroke(KitPalette::role(&TovikStyle::hairline, 0.34), 0.8);
     bodyBox->setMinimumHeight(76);
     bodyBox->setMaximumHeight(86);
     auto *bodyLayout = new QVBoxLayout(bodyBox);
@@ -91,14 +91,14 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_save = new CardActionButton(CardActionButton::Kind::primary, QStringLiteral("checkmark"), text(QStringLiteral("Save")));
+    m_save = new KitButton(KitButton::Kind::primary, QStringLiteral("checkmark"), text(QStringLiteral("Save")));
     m_save->setBusyMinimumWidth(54);
     connect(m_save, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.save)
             m_callbacks.save();
     });
     actions->addWidget(m_save);
-    m_status = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::status(StatusTint::secondary));
+    m_status = new KitText(RailPainting::font(10, QFont::DemiBold), KitPalette::status(StatusTint::secondary));
     m_status->hide();
     actions->addWidget(m_status);
     actions->addStretch(1);
@@ -152,7 +152,7 @@ void NotesComposer::setSaving(bool saving)
 void NotesComposer::setStatus(const QString &message, StatusTint tint)
 {
     m_status->setText(message);
-    m_status->setColor(CardColors::status(tint));
+    m_status->setColor(KitPalette::status(tint));
     m_status->setVisible(!message.isEmpty());
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CardBox.h"
+#include "kit/KitBox.h"
 #include "core/AppleNoteFolder.h"
 #include "core/StatusTint.h"
 
 #include <functional>
 
-class CardActionButton;
+class KitButton;
 class CardMenuButton;
-class CardLabel;
+class KitText;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,7 +16,7 @@ class QPlainTextEdit;
 // into, the body, "Save" and the outcome of the last save. It keeps what is
 // typed in its own fields; the folder choice and the saving belong to
 // whoever builds it.
-class NotesComposer : public CardBox
+class NotesComposer : public KitBox
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QPlainTextEdit *bodyEditor() const { return m_body; }
     CardMenuButton *folderMenu() const { return m_folderMenu; }
-    CardActionButton *saveButton() const { return m_save; }
+    KitButton *saveButton() const { return m_save; }
     QString statusText() const;
 
 private:
@@ -61,8 +61,8 @@ private:
     QLineEdit *m_title;
     QPlainTextEdit *m_body;
     CardMenuButton *m_folderMenu;
-    CardActionButton *m_save;
-    CardLabel *m_status;
+    KitButton *m_save;
+    KitText *m_status;
     QList<AppleNoteFolder> m_folders;
     QString m_selectedFolderID;
 };

@@ -2,8 +2,7 @@
 
 #include <QBuffer>
 #include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -20,10 +19,19 @@
 
 namespace {
 
-// Decoded pictures, shared by every hero of the process; main thread only.
-QCache<QString, QImage> &cache()
+// A decoded picture and, for a local file, the version it was read from (a
+// file that is no picture is kept too, as a null image, so it is not read
+// again until it changes).
+struct Picture
 {
-    static QCache<QString, QImage> pictures(24);
+    QImage image;
+    std::optional<NowPlayingArtwork::FileVersion> version;
+};
+
+// Decoded pictures, shared by every hero of the process; main thread only.
+QCache<QString, Picture> &cache()
+{
+    static QCache<QString, Picture> pictures(24);
     return pictures;
 }
 
@@ -42,35 +50,40 @@ void NowPlayingArtwork::clearCache()
     cache().clear();
 }
 
-QString NowPlayingArtwork::cacheKey(const QUrl &url, QSize pixelSize) const
+QString NowPlayingArtwork::cacheKey(const QUrl &url, QSize pixelSize)
 {
-    QString key = QStringLiteral("%1x%2 ").arg(pixelSize.width()).arg(pixelSize.height());
-    if (url.isLocalFile()) {
-        // A file replaced under the same name is a new picture.
-        const QFileInfo info(url.toLocalFile());
-        key += QStringLiteral("%1 %2 ").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
-    }
-    return key + url.toString(QUrl::FullyEncoded);
+    return QStringLiteral("%1x%2 ").arg(pixelSize.width()).arg(pixelSize.height()) + url.toString(QUrl::FullyEncoded);
 }
 
 QImage NowPlayingArtwork::cached(const QUrl &url, QSize pixelSize) const
 {
-    if (const QImage *image = cache().object(cacheKey(url, pixelSize)))
-        return *image;
+    if (const Picture *picture = cache().object(cacheKey(url, pixelSize)))
+        return picture->image;
     return {};
 }
 
-void NowPlayingArtwork::remember(const QString &key, const QImage &image)
+void NowPlayingArtwork::remember(const QString &key, const QImage &image, std::optional<FileVersion> version)
 {
-    if (!image.isNull())
-        cache().insert(key, new QImage(image));
+    if (!image.isNull() || version)
+        cache().insert(key, new Picture{image, version});
 }
+
+struct NowPlayingArtwork::FileRead
+{
+    std::optional<FileVersion> version;
+    QImage image;
+    bool unchanged = false;
+};
 
 void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver, Done done)
 {
     const QString key = cacheKey(url, pixelSize);
-    if (const QImage *image = cache().object(key)) {
-        done(*image);
+    if (url.isLocalFile()) {
+        loadFile(url, pixelSize, key, receiver, std::move(done));
+        return;
+    }
+    if (const Picture *picture = cache().object(key)) {
+        done(picture->image);
         return;
     }
     QPointer<QObject> target(receiver);
@@ -83,14 +96,10 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
     };
 
     const QString scheme = url.scheme();
-    if (url.isLocalFile()) {
-        const QString path = url.toLocalFile();
-        whenDecoded(QtConcurrent::run([path, pixelSize] { return decode(readRegularFile(path), pixelSize); }), deliver);
-        return;
-    }
     if (scheme == u"data") {
-        const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
-        whenDecoded(QtConcurrent::run([text, pixelSize] {
+        // Even the address's text is made on the worker: it may be megabytes.
+        whenDecoded(QtConcurrent::run([url, pixelSize] {
+            const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
             const qsizetype comma = text.indexOf(',');
             if (comma < 0 || text.size() > maximumBytes * 4 / 3 + 1024)
                 return QImage();
@@ -108,6 +117,44 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
     }
     // Plain http and every other kind of address: the placeholder.
     done(QImage());
+}
+
+void NowPlayingArtwork::loadFile(const QUrl &url, QSize pixelSize, const QString &key, QObject *receiver, Done done)
+{
+    // Even whether the file changed is asked on the worker: a file on a
+    // stalled mount must not stall the interface.
+    const Picture *known = cache().object(key);
+    const std::optional<FileVersion> knownVersion = known ? known->version : std::nullopt;
+    const QImage knownImage = known ? known->image : QImage();
+    const QString path = url.toLocalFile();
+    QPointer<QObject> target(receiver);
+    QPointer<NowPlayingArtwork> self(this);
+    auto *watcher = new QFutureWatcher<FileRead>(this);
+    connect(watcher, &QFutureWatcher<FileRead>::finished, this,
+            [watcher, self, target, key, knownImage, done = std::move(done)] {
+                watcher->deleteLater();
+                const FileRead read = watcher->result();
+                if (!self || !target)
+                    return;
+                if (read.unchanged) {
+                    done(knownImage);
+                    return;
+                }
+                self->remember(key, read.image, read.version);
+                done(read.image);
+            });
+    watcher->setFuture(QtConcurrent::run([path, pixelSize, knownVersion] {
+        FileRead read;
+        read.version = regularFileVersion(path);
+        if (!read.version)
+            return read;
+        if (read.version == knownVersion) {
+            read.unchanged = true;
+            return read;
+        }
+        read.image = decode(readRegularFile(path, *read.version), pixelSize);
+        return read;
+    }));
 }
 
 void NowPlayingArtwork::loadRemote(const QUrl &url, QSize pixelSize, const QString &key, QObject *receiver, Done done)
@@ -166,17 +213,29 @@ void NowPlayingArtwork::whenDecoded(QFuture<QImage> decoding, std::function<void
     watcher->setFuture(decoding);
 }
 
-QByteArray NowPlayingArtwork::readRegularFile(const QString &path)
+std::optional<NowPlayingArtwork::FileVersion> NowPlayingArtwork::regularFileVersion(const QString &path)
 {
-    // Opened without waiting: a pipe or a device at the path is refused
-    // rather than read.
+    // Looked at before anything is opened: opening a device can do
+    // something, and a pipe or a huge file is never artwork.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0
+        || status.st_size > maximumBytes)
+        return std::nullopt;
+    return FileVersion{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                       qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+QByteArray NowPlayingArtwork::readRegularFile(const QString &path, const FileVersion &version)
+{
+    // Opened without waiting, and read only when it is still the file that
+    // was looked at (it may have been swapped for a pipe in between).
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return {};
     QByteArray bytes;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        status.st_size <= maximumBytes) {
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && quint64(status.st_dev) == version.device
+        && quint64(status.st_ino) == version.inode && status.st_size > 0 && status.st_size <= maximumBytes) {
         bytes.resize(qsizetype(status.st_size));
         qsizetype done = 0;
         while (done < bytes.size()) {

@@ -1,6 +1,6 @@
 #include "NowPlayingHero.h"
 
-#include "CardButton.h"
+#include "kit/KitButton.h"
 #include "NowPlayingArtwork.h"
 #include "NowPlayingHeroModel.h"
 #include "core/L10n.h"
@@ -8,7 +8,6 @@
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -41,12 +40,12 @@ QFont titleFont() { return RailPainting::font(15, QFont::Bold); }
 QFont subtitleFont() { return RailPainting::font(11, QFont::DemiBold); }
 QFont badgeFont() { return RailPainting::font(10, QFont::Bold); }
 
-CardButton *mediaButton(bool primary, QWidget *parent)
+KitButton *mediaButton(bool primary, QWidget *parent)
 {
     const double circle = primary ? 38 : 32;
-    auto *button = new CardButton(
+    auto *button = new KitButton(
         QSize(int(circle), int(circle)),
-        [primary](QPainter &painter, const QRectF &bounds, const CardButton &self, TovikColorScheme) {
+        [primary](QPainter &painter, const QRectF &bounds, const KitButton &self, TovikColorScheme) {
             const QPainterPath shape = [&] {
                 QPainterPath path;
                 path.addEllipse(bounds.adjusted(1, 1, -1, -1));
@@ -68,9 +67,9 @@ NowPlayingHero::NowPlayingHero(AppState &state, NowPlayingArtwork &artwork, QWid
     : QWidget(parent)
     , m_state(state)
     , m_artwork(artwork)
-    , m_mute(new CardButton(
+    , m_mute(new KitButton(
           QSize(int(muteSide), int(muteSide)),
-          [](QPainter &painter, const QRectF &bounds, const CardButton &self, TovikColorScheme) {
+          [](QPainter &painter, const QRectF &bounds, const KitButton &self, TovikColorScheme) {
               painter.setPen(Qt::NoPen);
               painter.setBrush(black(0.3));
               painter.drawEllipse(bounds);
@@ -136,14 +135,12 @@ void NowPlayingHero::requestArtwork()
         m_requested.clear();
         return;
     }
-    // Asked once per address, size and (for a file) version on disk, so a
-    // picture that cannot be had is not asked for over and over.
-    QString request = m_artworkURL->toString() + QStringLiteral(" %1").arg(m_artworkPixels.width());
-    if (m_artworkURL->isLocalFile()) {
-        const QFileInfo file(m_artworkURL->toLocalFile());
-        request += QStringLiteral(" %1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size());
-    }
-    if (request == m_requested)
+    // Asked once per address and size, so a picture that cannot be had is
+    // not asked for over and over; a local file every time, since it may
+    // have changed on disk (the loader looks on its worker, and reads it
+    // again only then).
+    const QString request = m_artworkURL->toString() + QStringLiteral(" %1").arg(m_artworkPixels.width());
+    if (request == m_requested && !m_artworkURL->isLocalFile())
         return;
     m_requested = request;
     const QUrl url = *m_artworkURL;
@@ -177,7 +174,7 @@ void NowPlayingHero::placeControls()
     const double rowHeight = 38;
     const double rowTop = box.bottom() - inset - infoInset - rowHeight;
     double x = box.left() + inset + infoInset;
-    for (CardButton *button : {m_previous, m_playPause, m_next}) {
+    for (KitButton *button : {m_previous, m_playPause, m_next}) {
         const QSize hint = button->sizeHint();
         const QRectF frame(x, rowTop + (rowHeight - hint.height()) / 2, hint.width(), hint.height());
         button->setGeometry(mirrored(frame).toRect());

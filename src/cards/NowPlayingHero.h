@@ -9,7 +9,7 @@
 #include <optional>
 
 class AppState;
-class CardButton;
+class KitButton;
 class NowPlayingArtwork;
 
 // The large square of the Soundscapes card for what the desktop's own
@@ -32,10 +32,10 @@ public:
     // The artwork shown; null while the placeholder shows.
     const QImage &artworkImage() const { return m_image; }
 
-    CardButton *muteButton() const { return m_mute; }
-    CardButton *previousButton() const { return m_previous; }
-    CardButton *playPauseButton() const { return m_playPause; }
-    CardButton *nextButton() const { return m_next; }
+    KitButton *muteButton() const { return m_mute; }
+    KitButton *previousButton() const { return m_previous; }
+    KitButton *playPauseButton() const { return m_playPause; }
+    KitButton *nextButton() const { return m_next; }
 
     QSize sizeHint() const override { return QSize(heroHeight, heroHeight); }
 
@@ -55,8 +55,8 @@ private:
     QSize m_artworkPixels;
     QString m_requested;
     QImage m_image;
-    CardButton *m_mute;
-    CardButton *m_previous;
-    CardButton *m_playPause;
-    CardButton *m_next;
+    KitButton *m_mute;
+    KitButton *m_previous;
+    KitButton *m_playPause;
+    KitButton *m_next;
 };

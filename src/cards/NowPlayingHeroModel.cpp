@@ -1,5 +1,7 @@
 #include "NowPlayingHeroModel.h"
 
+#include "NowPlayingArtwork.h"
+
 #include "core/L10n.h"
 
 #include <QStringList>
@@ -10,7 +12,9 @@ namespace NowPlayingHeroModel {
 
 std::optional<QUrl> artworkURL(const NowPlayingItem &item)
 {
-    if (!item.artworkLocation)
+    // An address longer than the largest artwork's inline form is never
+    // parsed here (it would be, on the interface thread).
+    if (!item.artworkLocation || item.artworkLocation->size() > NowPlayingArtwork::maximumBytes / 3 * 4 + 1024)
         return std::nullopt;
     const QString text = item.artworkLocation->trimmed();
     if (text.isEmpty())

@@ -10,12 +10,12 @@
 #include <QMenu>
 
 PrayerLocationField::PrayerLocationField(const QString &title, Options options, OnSelect onSelect, QWidget *parent)
-    : CardBox(9, parent)
+    : KitBox(9, parent)
     , m_options(std::move(options))
     , m_onSelect(std::move(onSelect))
 {
-    setFill(CardColors::role(&TovikStyle::innerShade));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.45), 0.8);
+    setFill(KitPalette::role(&TovikStyle::innerShade));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.45), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 5, 8);
@@ -66,7 +66,7 @@ void PrayerLocationField::refresh()
 
 void PrayerLocationField::changeEvent(QEvent *event)
 {
-    CardBox::changeEvent(event);
+    KitBox::changeEvent(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange)
         applyTextColor();
 }

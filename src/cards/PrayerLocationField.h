@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ class QLineEdit;
 // A field of the prayer location: free text with a menu of ready-made
 // entries beside it. Picking an entry puts it in the field first and then
 // tells onSelect, with the field's text as it stood before the pick.
-class PrayerLocationField : public CardBox
+class PrayerLocationField : public KitBox
 {
     Q_OBJECT
 public:

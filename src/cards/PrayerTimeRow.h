@@ -1,18 +1,18 @@
 #pragma once
 
-#include "CardBox.h"
+#include "kit/KitBox.h"
 #include "core/PrayerTime.h"
 
 #include <functional>
 
 class CardSymbol;
-class CardLabel;
-class ToggleSwitch;
+class KitText;
+class KitSwitch;
 
 // One prayer time of the Prayers card with its alert switch; the next
 // prayer's row is tinted. The sunrise switch shows its value but cannot be
 // changed.
-class PrayerTimeRow : public CardBox
+class PrayerTimeRow : public KitBox
 {
     Q_OBJECT
 public:
@@ -26,13 +26,13 @@ public:
     bool isNext() const { return m_isNext; }
     void setNext(bool isNext);
     void setSwitchOn(bool on);
-    ToggleSwitch *alertSwitch() const { return m_switch; }
+    KitSwitch *alertSwitch() const { return m_switch; }
     QString timeText() const;
 
 private:
     PrayerTime m_prayer;
     bool m_isNext = false;
     CardSymbol *m_symbol;
-    CardLabel *m_time;
-    ToggleSwitch *m_switch;
+    KitText *m_time;
+    KitSwitch *m_switch;
 };

@@ -1,15 +1,15 @@
 #include "PrayersCard.h"
 
-#include "CardBox.h"
-#include "CardActionButton.h"
-#include "CardLabel.h"
+#include "kit/KitBox.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "PrayerCountdown.h"
 #include "PrayerLocationField.h"
 #include "PrayerLocationPresets.h"
 #include "PrayerTimeRow.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/EmptyState.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
@@ -38,23 +38,23 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     contentLayout()->setSpacing(10);
 
     // Header: the next prayer and the refresh button.
-    auto *header = new CardBox(18);
-    header->setFill(CardColors::module(RailModule::prayers, 0.12));
-    header->setStroke(CardColors::module(RailModule::prayers, 0.26), 0.8);
+    auto *header = new KitBox(18);
+    header->setFill(KitPalette::module(RailModule::prayers, 0.12));
+    header->setStroke(KitPalette::module(RailModule::prayers, 0.26), 0.8);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(13, 13, 13, 13);
     headerRow->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    auto *caption = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *caption = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     caption->setText(text(QStringLiteral("Next prayer")));
-    m_name = new CardLabel(RailPainting::font(25, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_countdown = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::module(RailModule::prayers));
+    m_name = new KitText(RailPainting::font(25, QFont::Black), KitPalette::role(&TovikStyle::text));
+    m_countdown = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::module(RailModule::prayers));
     titles->addWidget(caption);
     titles->addWidget(m_name);
     titles->addWidget(m_countdown);
     headerRow->addLayout(titles, 1);
-    m_refresh = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
+    m_refresh = new KitButton(KitButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     m_refresh->setToolTip(text(QStringLiteral("Refresh prayer times")));
     // Never disabled: a click during a fetch starts a newer one.
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_state.refreshPrayerTimes(true); });
@@ -80,9 +80,9 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     fields->addWidget(m_country, 1);
     editor->addLayout(fields);
     auto *statusRow = new QHBoxLayout;
-    m_status = new CardLabel(RailPainting::font(11, QFont::DemiBold), CardColors::status(StatusTint::secondary));
+    m_status = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::status(StatusTint::secondary));
     statusRow->addWidget(m_status, 1);
-    m_set = new CardActionButton(CardActionButton::Kind::primary, QString(), text(QStringLiteral("Set")));
+    m_set = new KitButton(KitButton::Kind::primary, QString(), text(QStringLiteral("Set")));
     connect(m_set, &QAbstractButton::clicked, this,
             [this] { m_state.updatePrayerLocation(m_city->text(), m_country->text()); });
     statusRow->addWidget(m_set);
@@ -98,11 +98,11 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     auto *list = new QVBoxLayout;
     list->setSpacing(8);
     auto *heading = new QHBoxLayout;
-    auto *today = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    auto *today = new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::text));
     today->setText(text(QStringLiteral("Today")));
     heading->addWidget(today);
     heading->addStretch(1);
-    m_headingCity = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_headingCity = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     heading->addWidget(m_headingCity);
     list->addLayout(heading);
     m_rows = new QWidget;
@@ -133,7 +133,7 @@ void PrayersCard::refresh()
 
     m_status->setText(locationStatus());
     m_status->setToolTip(m_state.prayerStatusDetail());
-    m_status->setColor(CardColors::status(m_state.prayerStatusTint()));
+    m_status->setColor(KitPalette::status(m_state.prayerStatusTint()));
 
     const std::optional<PrayerDay> &day = m_state.prayerDay();
     m_headingCity->setText(day ? day->city : m_state.prayerSettings().city);

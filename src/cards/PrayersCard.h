@@ -6,8 +6,8 @@
 #include <optional>
 
 class AppState;
-class CardActionButton;
-class CardLabel;
+class KitButton;
+class KitText;
 class EmptyState;
 class PrayerLocationField;
 class PrayerTimeRow;
@@ -31,8 +31,8 @@ public:
 
     PrayerLocationField *cityField() const { return m_city; }
     PrayerLocationField *countryField() const { return m_country; }
-    CardActionButton *setButton() const { return m_set; }
-    CardActionButton *refreshButton() const { return m_refresh; }
+    KitButton *setButton() const { return m_set; }
+    KitButton *refreshButton() const { return m_refresh; }
     QList<PrayerTimeRow *> rows() const;
     EmptyState *emptyState() const { return m_empty; }
     QString headerName() const;
@@ -44,14 +44,14 @@ private:
     void rebuildRows(const QList<PrayerTime> &times);
 
     AppState &m_state;
-    CardLabel *m_name;
-    CardLabel *m_countdown;
-    CardActionButton *m_refresh;
+    KitText *m_name;
+    KitText *m_countdown;
+    KitButton *m_refresh;
     PrayerLocationField *m_city = nullptr;
     PrayerLocationField *m_country = nullptr;
-    CardLabel *m_status;
-    CardActionButton *m_set;
-    CardLabel *m_headingCity;
+    KitText *m_status;
+    KitButton *m_set;
+    KitText *m_headingCity;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QList<PrayerTime> m_shownTimes;

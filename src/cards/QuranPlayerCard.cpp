@@ -1,8 +1,8 @@
 #include "QuranPlayerCard.h"
 
-#include "CardButton.h"
-#include "CardPalette.h"
-#include "CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
 #include "QuranPlayerModel.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
@@ -59,14 +59,14 @@ QuranPlayerCard::QuranPlayerCard(AppState &state, QuranAudioManager &radio, Soun
     , m_state(state)
     , m_radio(radio)
     , m_ambient(ambient)
-    , m_titleArabic(new CardText(RailPainting::font(16, QFont::Black), CardText::role(&TovikStyle::text), 1))
-    , m_titleEnglish(new CardText(RailPainting::font(13, QFont::Bold), CardText::role(&TovikStyle::secondaryText), 1))
+    , m_titleArabic(new KitText(RailPainting::font(16, QFont::Black), KitPalette::role(&TovikStyle::text), 1))
+    , m_titleEnglish(new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText), 1))
     , m_picker(new QVBoxLayout)
-    , m_hint(new CardText(RailPainting::font(11, QFont::DemiBold), CardText::role(&TovikStyle::secondaryText), 0))
+    , m_hint(new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText), 0))
     , m_primary(nullptr)
-    , m_status(new CardText(RailPainting::font(11, QFont::DemiBold), CardText::role(&TovikStyle::secondaryText), 2))
-    , m_attribution(new CardText(RailPainting::font(10, QFont::DemiBold),
-                                 CardText::role(&TovikStyle::secondaryText, 0.82), 0))
+    , m_status(new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText), 2))
+    , m_attribution(new KitText(RailPainting::font(10, QFont::DemiBold),
+                                 KitPalette::role(&TovikStyle::secondaryText, 0.82), 0))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("radio.card"));
@@ -81,7 +81,7 @@ QuranPlayerCard::QuranPlayerCard(AppState &state, QuranAudioManager &radio, Soun
     names->setSpacing(4);
     m_titleArabic->setObjectName(QStringLiteral("radio.titleArabic"));
     m_titleEnglish->setObjectName(QStringLiteral("radio.titleEnglish"));
-    auto *live = new CardText(RailPainting::font(11, QFont::DemiBold), CardText::role(&TovikStyle::secondaryText, 0.9), 1);
+    auto *live = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText, 0.9), 1);
     live->setText(localized(QStringLiteral("Live Qur'an Radio")));
     names->addWidget(m_titleArabic);
     names->addWidget(m_titleEnglish);
@@ -96,8 +96,8 @@ QuranPlayerCard::QuranPlayerCard(AppState &state, QuranAudioManager &radio, Soun
     m_picker->addWidget(m_hint);
     column->addLayout(m_picker);
 
-    m_primary = new CardButton(
-        QSize(0, 32), [](QPainter &painter, const QRectF &bounds, const CardButton &self, TovikColorScheme) {
+    m_primary = new KitButton(
+        QSize(0, 32), [](QPainter &painter, const QRectF &bounds, const KitButton &self, TovikColorScheme) {
             TovikPrimaryButtonStyle::paint(painter, bounds, QString(), self.isDown() ? 1 : 0);
             const QColor label = TovikPrimaryButtonStyle::labelColor(TovikThemes::current(), TovikStyle::heroColorLuminance());
             const QFont font = TovikPrimaryButtonStyle::font();
@@ -141,8 +141,8 @@ void QuranPlayerCard::rebuildChips()
     qDeleteAll(m_chips);
     m_chips.clear();
     for (const QuranRadioStation &station : stations) {
-        auto *chip = new CardButton(
-            QSize(0, 38), [this, station](QPainter &painter, const QRectF &bounds, const CardButton &, TovikColorScheme scheme) {
+        auto *chip = new KitButton(
+            QSize(0, 38), [this, station](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
                 const bool selected = station.id == m_radio.selectedStationID();
                 painter.fillPath(RailPainting::roundedRect(bounds, 12),
                                  selected ? RailPainting::withOpacity(tint(), 0.12)
@@ -185,7 +185,7 @@ void QuranPlayerCard::refresh()
     m_titleEnglish->setText(QuranPlayerModel::titleEnglish(m_radio));
     rebuildChips();
     m_hint->setVisible(m_chips.isEmpty());
-    for (CardButton *chip : std::as_const(m_chips))
+    for (KitButton *chip : std::as_const(m_chips))
         chip->update();
     m_primary->setText(QuranPlayerModel::primaryButtonTitle(m_radio));
     m_primary->setSymbol(QuranPlayerModel::primaryButtonSymbol(m_radio));
@@ -193,12 +193,12 @@ void QuranPlayerCard::refresh()
     m_primary->update();
     m_status->setText(QuranPlayerModel::statusText(m_radio));
     switch (QuranPlayerModel::statusColour(m_radio)) {
-    case QuranPlayerModel::StatusColour::secondary: m_status->setColour(CardText::role(&TovikStyle::secondaryText)); break;
+    case QuranPlayerModel::StatusColour::secondary: m_status->setColor(KitPalette::role(&TovikStyle::secondaryText)); break;
     case QuranPlayerModel::StatusColour::tint:
-        m_status->setColour([](TovikColorScheme) { return tint(); });
+        m_status->setColor([](TovikColorScheme) { return tint(); });
         break;
     case QuranPlayerModel::StatusColour::orange:
-        m_status->setColour([](TovikColorScheme scheme) { return CardPalette::orange(scheme); });
+        m_status->setColor([](TovikColorScheme scheme) { return KitPalette::orange(scheme); });
         break;
     }
     m_attribution->setText(QuranPlayerModel::attribution(m_radio));

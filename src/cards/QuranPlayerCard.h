@@ -4,8 +4,8 @@
 #include <QWidget>
 
 class AppState;
-class CardButton;
-class CardText;
+class KitButton;
+class KitText;
 class QVBoxLayout;
 class QuranAudioManager;
 class SoundscapeAudioManager;
@@ -22,13 +22,13 @@ public:
 
     void pressPrimary();
 
-    CardText *titleArabic() const { return m_titleArabic; }
-    CardText *titleEnglish() const { return m_titleEnglish; }
-    CardText *statusLine() const { return m_status; }
-    CardText *attributionLine() const { return m_attribution; }
-    CardButton *primaryButton() const { return m_primary; }
-    const QList<CardButton *> &stationChips() const { return m_chips; }
-    CardText *emptyHint() const { return m_hint; }
+    KitText *titleArabic() const { return m_titleArabic; }
+    KitText *titleEnglish() const { return m_titleEnglish; }
+    KitText *statusLine() const { return m_status; }
+    KitText *attributionLine() const { return m_attribution; }
+    KitButton *primaryButton() const { return m_primary; }
+    const QList<KitButton *> &stationChips() const { return m_chips; }
+    KitText *emptyHint() const { return m_hint; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,13 +40,13 @@ private:
     AppState &m_state;
     QuranAudioManager &m_radio;
     SoundscapeAudioManager &m_ambient;
-    CardText *m_titleArabic;
-    CardText *m_titleEnglish;
+    KitText *m_titleArabic;
+    KitText *m_titleEnglish;
     QVBoxLayout *m_picker;
-    CardText *m_hint;
-    QList<CardButton *> m_chips;
+    KitText *m_hint;
+    QList<KitButton *> m_chips;
     QStringList m_chipIDs;
-    CardButton *m_primary;
-    CardText *m_status;
-    CardText *m_attribution;
+    KitButton *m_primary;
+    KitText *m_status;
+    KitText *m_attribution;
 };

@@ -1,11 +1,12 @@
 #include "ReminderComposer.h"
 
-#include "CardButton.h"
-#include "LocaleDateTimeEdit.h"
+#include "kit/KitButton.h"
+#include "kit/KitDateField.h"
+#include "kit/KitTimeField.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "theme/TovikStyle.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ QCheckBox *makeSwitch(const QString &text, QWidget *parent)
     return box;
 }
 
-void paintSegment(QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme)
+void paintSegment(QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme)
 {
     const QColor tint = RailModulePresentation::tint(RailModule::reminders);
     const QPainterPath shape = RailPainting::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 7);
@@ -51,13 +52,13 @@ void paintSegment(QPainter &painter, const QRectF &bounds, const CardButton &but
 
 ReminderComposer::ReminderComposer(QWidget *parent)
     : QWidget(parent)
-    , m_title(new TovikTextField(this))
-    , m_notes(new TovikTextField(this))
+    , m_title(new KitTextField(this))
+    , m_notes(new KitTextField(this))
     , m_dateSwitch(makeSwitch(label("Date"), this))
     , m_timeSwitch(makeSwitch(label("Time"), this))
-    , m_datePicker(new LocaleDateTimeEdit(LocaleDateTimeEdit::Kind::date, this))
-    , m_timePicker(new LocaleDateTimeEdit(LocaleDateTimeEdit::Kind::time, this))
-    , m_url(new TovikTextField(this))
+    , m_datePicker(new KitDateField(this))
+    , m_timePicker(new KitTimeField(this))
+    , m_url(new KitTextField(this))
     , m_flag(nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -73,10 +74,6 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     column->addWidget(m_title);
     column->addWidget(m_notes);
 
-    // The pickers read the same way in every language.
-    m_datePicker->setLayoutDirection(Qt::LeftToRight);
-    m_timePicker->setLayoutDirection(Qt::LeftToRight);
-    m_datePicker->setCalendarPopup(true);
     m_datePicker->setFixedWidth(148);
     m_timePicker->setFixedWidth(108);
     m_dateSwitch->setObjectName(QStringLiteral("reminders.date"));
@@ -99,9 +96,9 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     m_url->setObjectName(QStringLiteral("reminders.url"));
     m_url->setPlaceholderText(label("URL"));
     linkRow->addWidget(m_url, 1);
-    m_flag = new CardButton(
+    m_flag = new KitButton(
         QSize(28, 28),
-        [](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+        [](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             const QColor colour = button.isChecked() ? RailModulePresentation::tint(RailModule::reminders)
                                                      : TovikStyle::secondaryText().resolved(scheme);
             RailPainting::drawSymbol(painter, button.symbol(), bounds, 13, colour);
@@ -117,7 +114,7 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     priorityRow->setSpacing(4);
     const char *segments[] = {"None", "Low", "Med", "High"};
     for (size_t index = 0; index < m_priority.size(); ++index) {
-        auto *segment = new CardButton(QSize(0, 24), paintSegment, this);
+        auto *segment = new KitButton(QSize(0, 24), paintSegment, this);
         segment->setText(label(segments[index]));
         segment->setCheckable(true);
         segment->setObjectName(QStringLiteral("reminders.priority.%1").arg(priorities[index]));
@@ -158,16 +155,6 @@ ReminderComposer::ReminderComposer(QWidget *parent)
         edited();
     });
     showDraft();
-}
-
-QDateTimeEdit *ReminderComposer::datePicker() const
-{
-    return m_datePicker;
-}
-
-QDateTimeEdit *ReminderComposer::timePicker() const
-{
-    return m_timePicker;
 }
 
 void ReminderComposer::setDraft(const ReminderDraft &draft)
@@ -224,19 +211,6 @@ void ReminderComposer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
-    // The switches and pickers in the palette's colours of the scheme.
-    QPalette colours = palette();
-    const QColor text = TovikStyle::text().resolved(scheme);
-    colours.setColor(QPalette::WindowText, text);
-    colours.setColor(QPalette::Text, text);
-    colours.setColor(QPalette::ButtonText, text);
-    colours.setColor(QPalette::PlaceholderText, TovikStyle::mutedText().resolved(scheme));
-    colours.setColor(QPalette::Base, TovikStyle::surfaceRaised().resolved(scheme));
-    colours.setColor(QPalette::Button, TovikStyle::surfaceRaised().resolved(scheme));
-    colours.setColor(QPalette::Disabled, QPalette::Text, RailPainting::withOpacity(text, 0.45));
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, RailPainting::withOpacity(text, 0.45));
-    if (colours != palette())
-        setPalette(colours);
     const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 14);
     painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.46));
     painter.setPen(QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.28), 0.8));

@@ -6,11 +6,11 @@
 
 #include <array>
 
-class CardButton;
+class KitButton;
 class QCheckBox;
-class QDateTimeEdit;
-class LocaleDateTimeEdit;
-class TovikTextField;
+class QDateEdit;
+class QTimeEdit;
+class KitTextField;
 
 // The inline form of the Reminders card for a new reminder: title, notes,
 // date and time switches with their pickers, link, flag and priority. It
@@ -33,15 +33,15 @@ public:
     void setHasTime(bool hasTime);
     void setHasDate(bool hasDate);
 
-    TovikTextField *titleField() const { return m_title; }
-    TovikTextField *notesField() const { return m_notes; }
-    TovikTextField *urlField() const { return m_url; }
+    KitTextField *titleField() const { return m_title; }
+    KitTextField *notesField() const { return m_notes; }
+    KitTextField *urlField() const { return m_url; }
     QCheckBox *dateSwitch() const { return m_dateSwitch; }
     QCheckBox *timeSwitch() const { return m_timeSwitch; }
-    QDateTimeEdit *datePicker() const;
-    QDateTimeEdit *timePicker() const;
-    CardButton *flagButton() const { return m_flag; }
-    CardButton *priorityButton(int segment) const { return m_priority[size_t(segment)]; }
+    QDateEdit *datePicker() const { return m_datePicker; }
+    QTimeEdit *timePicker() const { return m_timePicker; }
+    KitButton *flagButton() const { return m_flag; }
+    KitButton *priorityButton(int segment) const { return m_priority[size_t(segment)]; }
 
 Q_SIGNALS:
     void draftChanged();
@@ -56,13 +56,13 @@ private:
     void edited();
 
     ReminderDraft m_draft;
-    TovikTextField *m_title;
-    TovikTextField *m_notes;
+    KitTextField *m_title;
+    KitTextField *m_notes;
     QCheckBox *m_dateSwitch;
     QCheckBox *m_timeSwitch;
-    LocaleDateTimeEdit *m_datePicker;
-    LocaleDateTimeEdit *m_timePicker;
-    TovikTextField *m_url;
-    CardButton *m_flag;
-    std::array<CardButton *, 4> m_priority{};
+    QDateEdit *m_datePicker;
+    QTimeEdit *m_timePicker;
+    KitTextField *m_url;
+    KitButton *m_flag;
+    std::array<KitButton *, 4> m_priority{};
 };

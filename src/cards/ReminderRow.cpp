@@ -1,7 +1,7 @@
 #include "ReminderRow.h"
 
-#include "CardButton.h"
-#include "CardPalette.h"
+#include "kit/KitButton.h"
+#include "kit/KitPalette.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
@@ -61,15 +61,15 @@ ReminderRow::ReminderRow(AppState &state, ReminderItem reminder, QWidget *parent
     setSizePolicy(policy);
     setObjectName(QStringLiteral("reminders.row"));
 
-    m_completion = new CardButton(
+    m_completion = new KitButton(
         QSize(int(buttonSide), int(buttonSide)),
-        [this](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+        [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             painter.setOpacity(1);
             if (isPending()) {
                 drawProgress(painter, bounds, TovikStyle::secondaryText().resolved(scheme));
                 return;
             }
-            const QColor colour = m_reminder.isCompleted ? CardPalette::green(scheme)
+            const QColor colour = m_reminder.isCompleted ? KitPalette::green(scheme)
                                                          : TovikStyle::secondaryText().resolved(scheme);
             RailPainting::drawSymbol(painter, button.symbol(), bounds, 18, colour);
         },
@@ -105,9 +105,9 @@ QColor ReminderRow::iconTint(const ReminderItem &reminder, TovikColorScheme sche
     if (reminder.isFlagged)
         return moduleTint();
     switch (reminder.priority) {
-    case 1: return CardPalette::red(scheme);
-    case 5: return CardPalette::orange(scheme);
-    case 9: return CardPalette::yellow(scheme);
+    case 1: return KitPalette::red(scheme);
+    case 5: return KitPalette::orange(scheme);
+    case 9: return KitPalette::yellow(scheme);
     default: return moduleTint();
     }
 }
@@ -125,9 +125,9 @@ std::optional<QString> ReminderRow::prioritySymbol(int priority)
 QColor ReminderRow::priorityColor(int priority, TovikColorScheme scheme)
 {
     switch (priority) {
-    case 1: return CardPalette::red(scheme);
-    case 5: return CardPalette::orange(scheme);
-    default: return CardPalette::yellow(scheme);
+    case 1: return KitPalette::red(scheme);
+    case 5: return KitPalette::orange(scheme);
+    default: return KitPalette::yellow(scheme);
     }
 }
 

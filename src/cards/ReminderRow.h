@@ -8,7 +8,7 @@
 #include <optional>
 
 class AppState;
-class CardButton;
+class KitButton;
 
 // One open reminder in a section of the Reminders card: a tinted icon, the
 // title with its priority mark, the due line with link and note marks, the
@@ -20,7 +20,7 @@ public:
     ReminderRow(AppState &state, ReminderItem reminder, QWidget *parent = nullptr);
 
     const ReminderItem &reminder() const { return m_reminder; }
-    CardButton *completionButton() const { return m_completion; }
+    KitButton *completionButton() const { return m_completion; }
     bool isPending() const;
     // Follows AppState's pending set.
     void refresh();
@@ -54,5 +54,5 @@ private:
 
     AppState &m_state;
     ReminderItem m_reminder;
-    CardButton *m_completion;
+    KitButton *m_completion;
 };

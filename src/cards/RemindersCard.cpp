@@ -1,18 +1,17 @@
 #include "RemindersCard.h"
 
-#include "CardButton.h"
-#include "CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "ReminderComposer.h"
 #include "ReminderRow.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "rail/EmptyState.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "rail/TovikSecondaryButtonStyle.h"
-#include "rail/TovikStyledButton.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 #include "core/LocaleNumbers.h"
@@ -30,7 +29,7 @@ QColor moduleTint()
 }
 
 // The small secondary-style symbol button.
-void paintSecondarySymbol(QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme)
+void paintSecondarySymbol(QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme)
 {
     TovikSecondaryButtonStyle::paint(painter, bounds, QString(), button.isDown() ? 1 : 0, scheme);
     RailPainting::drawSymbol(painter, button.symbol(), bounds, 12, TovikStyle::text().resolved(scheme));
@@ -64,9 +63,9 @@ EmptyContent emptyContent(RemindersConnectionState::Kind kind)
 RemindersCard::RemindersCard(AppState &state, QWidget *parent)
     : ModuleCard(QStringLiteral("Reminders"), QStringLiteral("checklist"), nullptr, parent)
     , m_state(state)
-    , m_detail(new CardText(RailPainting::font(12, QFont::Bold), CardText::role(&TovikStyle::text), 1))
-    , m_count(new CardText(RailPainting::font(11, QFont::DemiBold), CardText::role(&TovikStyle::secondaryText), 1))
-    , m_refresh(new CardButton(QSize(30, 26), paintSecondarySymbol))
+    , m_detail(new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::text), 1))
+    , m_count(new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText), 1))
+    , m_refresh(new KitButton(QSize(30, 26), paintSecondarySymbol))
     , m_composerButton(nullptr)
     , m_composer(new ReminderComposer)
     , m_list(new QWidget)
@@ -89,8 +88,8 @@ RemindersCard::RemindersCard(AppState &state, QWidget *parent)
     m_refresh->setToolTip(L10n::text(QStringLiteral("Refresh Reminders"), QStringLiteral("Refresh Reminders")));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_state.refreshReminders(); });
     header->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    m_composerButton = new CardButton(
-        QSize(30, 28), [this](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+    m_composerButton = new KitButton(
+        QSize(30, 28), [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             const bool ready = isDraftReady();
             const QPainterPath shape = RailPainting::roundedRect(bounds.adjusted(0.4, 0.4, -0.4, -0.4), 8);
             painter.fillPath(shape, ready ? RailPainting::withOpacity(moduleTint(), 0.95)
@@ -111,8 +110,8 @@ RemindersCard::RemindersCard(AppState &state, QWidget *parent)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
     for (ReminderFilter filter : ReminderFilters::offered()) {
-        auto *chip = new CardButton(
-            QSize(0, 28), [this, filter](QPainter &painter, const QRectF &bounds, const CardButton &button,
+        auto *chip = new KitButton(
+            QSize(0, 28), [this, filter](QPainter &painter, const QRectF &bounds, const KitButton &button,
                                          TovikColorScheme scheme) {
                 const bool selected = filter == selectedFilter();
                 const QPainterPath shape = RailPainting::capsule(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
@@ -178,7 +177,7 @@ QList<ReminderSection> RemindersCard::reminderSections() const
     return ReminderSections::sections(filteredReminders(), m_state.ports().clock->now());
 }
 
-CardButton *RemindersCard::filterChip(ReminderFilter filter) const
+KitButton *RemindersCard::filterChip(ReminderFilter filter) const
 {
     const qsizetype index = ReminderFilters::offered().indexOf(filter);
     return index < 0 ? nullptr : m_chips[index];
@@ -258,7 +257,7 @@ void RemindersCard::refresh()
     const QString help = m_isComposing ? QStringLiteral("Save reminder") : QStringLiteral("Add reminder");
     m_composerButton->setToolTip(L10n::text(help, help));
     m_composerButton->update();
-    for (CardButton *chip : std::as_const(m_chips))
+    for (KitButton *chip : std::as_const(m_chips))
         chip->update();
     refreshList();
 }
@@ -305,7 +304,7 @@ void RemindersCard::refreshList()
         empty->show();
         if (connection.kind == RemindersConnectionState::Kind::denied) {
             const QString open = QStringLiteral("Open Settings");
-            auto *button = new TovikStyledButton(TovikStyledButton::Kind::secondary, L10n::text(open, open));
+            auto *button = new KitButton(KitButton::Kind::secondary, QString(), L10n::text(open, open));
             button->setObjectName(QStringLiteral("reminders.openSettings"));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(button, &QAbstractButton::clicked, this, [this] { m_state.openRemindersAccessSettings(); });
@@ -323,10 +322,10 @@ void RemindersCard::refreshList()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(7);
         auto *heading = new QHBoxLayout;
-        auto *title = new CardText(RailPainting::font(12, QFont::Bold), CardText::role(&TovikStyle::secondaryText), 1);
+        auto *title = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText), 1);
         title->setObjectName(QStringLiteral("reminders.sectionTitle"));
         title->setText(section.title);
-        auto *count = new CardText(RailPainting::font(10, QFont::Bold),
+        auto *count = new KitText(RailPainting::font(10, QFont::Bold),
                                    [](TovikColorScheme) { return moduleTint(); }, 1);
         count->setObjectName(QStringLiteral("reminders.sectionCount"));
         count->setText(LocaleNumbers::count(section.reminders.size()));

@@ -9,8 +9,8 @@
 #include <QSet>
 
 class AppState;
-class CardButton;
-class CardText;
+class KitButton;
+class KitText;
 class ReminderComposer;
 class QVBoxLayout;
 
@@ -40,11 +40,11 @@ public:
     // The draft a closed composer starts from.
     ReminderDraft initialDraft() const;
 
-    CardText *detailText() const { return m_detail; }
-    CardText *countText() const { return m_count; }
-    CardButton *refreshButton() const { return m_refresh; }
-    CardButton *composerButton() const { return m_composerButton; }
-    CardButton *filterChip(ReminderFilter filter) const;
+    KitText *detailText() const { return m_detail; }
+    KitText *countText() const { return m_count; }
+    KitButton *refreshButton() const { return m_refresh; }
+    KitButton *composerButton() const { return m_composerButton; }
+    KitButton *filterChip(ReminderFilter filter) const;
     ReminderComposer *composer() const { return m_composer; }
 
 private:
@@ -53,11 +53,11 @@ private:
 
     AppState &m_state;
     bool m_isComposing = false;
-    CardText *m_detail;
-    CardText *m_count;
-    CardButton *m_refresh;
-    CardButton *m_composerButton;
-    QList<CardButton *> m_chips;
+    KitText *m_detail;
+    KitText *m_count;
+    KitButton *m_refresh;
+    KitButton *m_composerButton;
+    QList<KitButton *> m_chips;
     ReminderComposer *m_composer;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;

@@ -1,9 +1,9 @@
 #include "SoundscapeAmbientSection.h"
 
 #include "AmbientSoundTile.h"
-#include "CardButton.h"
-#include "CardPalette.h"
-#include "CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "rail/TovikSecondaryButtonStyle.h"
@@ -34,8 +34,8 @@ SoundscapeAmbientSection::SoundscapeAmbientSection(AppState &state, QuranAudioMa
     , m_state(state)
     , m_radio(radio)
     , m_ambient(ambient)
-    , m_error(new CardText(RailPainting::font(11, QFont::DemiBold),
-                           [](TovikColorScheme scheme) { return CardPalette::orange(scheme); }, 0))
+    , m_error(new KitText(RailPainting::font(11, QFont::DemiBold),
+                           [](TovikColorScheme scheme) { return KitPalette::orange(scheme); }, 0))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("soundscapes.ambient"));
@@ -46,13 +46,13 @@ SoundscapeAmbientSection::SoundscapeAmbientSection(AppState &state, QuranAudioMa
     auto *mixes = new QHBoxLayout;
     mixes->setSpacing(7);
     for (const SoundscapeMix &mix : m_ambient.mixes()) {
-        auto *button = new CardButton(
-            QSize(0, 26), [this](QPainter &painter, const QRectF &bounds, const CardButton &self, TovikColorScheme scheme) {
+        auto *button = new KitButton(
+            QSize(0, 26), [this](QPainter &painter, const QRectF &bounds, const KitButton &self, TovikColorScheme scheme) {
                 TovikSecondaryButtonStyle::paint(painter, bounds, QString(), self.isDown() ? 1 : 0, scheme);
                 const QColor colour = TovikStyle::text().resolved(scheme);
                 const double symbol = 12;
                 const double room = bounds.width() - 16 - symbol - 4;
-                const QFont font = CardText::fitted(self.text(), RailPainting::font(11, QFont::Bold), room, 0.82);
+                const QFont font = KitText::fitted(self.text(), RailPainting::font(11, QFont::Bold), room, 0.82);
                 const double textWidth = std::min(room, QFontMetricsF(font).horizontalAdvance(self.text()) + 1);
                 const double start = bounds.center().x() - (symbol + 4 + textWidth) / 2;
                 const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -73,7 +73,7 @@ SoundscapeAmbientSection::SoundscapeAmbientSection(AppState &state, QuranAudioMa
         mixes->addWidget(button, 1);
         m_mixButtons.append(button);
     }
-    m_clear = new CardButton(QSize(30, 26), [](QPainter &painter, const QRectF &bounds, const CardButton &self,
+    m_clear = new KitButton(QSize(30, 26), [](QPainter &painter, const QRectF &bounds, const KitButton &self,
                                                TovikColorScheme scheme) {
         TovikSecondaryButtonStyle::paint(painter, bounds, QString(), self.isDown() ? 1 : 0, scheme);
         RailPainting::drawSymbol(painter, self.symbol(), bounds, 11, TovikStyle::text().resolved(scheme));

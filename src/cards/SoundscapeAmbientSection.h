@@ -5,8 +5,8 @@
 
 class AmbientSoundTile;
 class AppState;
-class CardButton;
-class CardText;
+class KitButton;
+class KitText;
 class QuranAudioManager;
 class SoundscapeAudioManager;
 struct SoundscapeMix;
@@ -26,10 +26,10 @@ public:
     void clear();
     void toggle(const SoundscapeTrack &track);
 
-    const QList<CardButton *> &mixButtons() const { return m_mixButtons; }
-    CardButton *clearButton() const { return m_clear; }
+    const QList<KitButton *> &mixButtons() const { return m_mixButtons; }
+    KitButton *clearButton() const { return m_clear; }
     const QList<AmbientSoundTile *> &tiles() const { return m_tiles; }
-    CardText *errorText() const { return m_error; }
+    KitText *errorText() const { return m_error; }
 
 private:
     void refresh();
@@ -37,8 +37,8 @@ private:
     AppState &m_state;
     QuranAudioManager &m_radio;
     SoundscapeAudioManager &m_ambient;
-    QList<CardButton *> m_mixButtons;
-    CardButton *m_clear;
+    QList<KitButton *> m_mixButtons;
+    KitButton *m_clear;
     QList<AmbientSoundTile *> m_tiles;
-    CardText *m_error;
+    KitText *m_error;
 };

@@ -1,6 +1,6 @@
 #include "SoundscapeDisclosure.h"
 
-#include "CardButton.h"
+#include "kit/KitButton.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -19,9 +19,9 @@ SoundscapeDisclosure::SoundscapeDisclosure(const QString &title, const QString &
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_header = new CardButton(
+    m_header = new KitButton(
         QSize(0, 38),
-        [this](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+        [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             const QPainterPath shape = RailPainting::roundedRect(bounds.adjusted(0.4, 0.4, -0.4, -0.4), 14);
             painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.5));
             painter.setPen(QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.32), 0.8));

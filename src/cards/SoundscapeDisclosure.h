@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class CardButton;
+class KitButton;
 
 // A collapsible section of the Soundscapes card: a header row with the
 // section's symbol, title and a chevron, and the content below it while
@@ -16,12 +16,12 @@ public:
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    CardButton *header() const { return m_header; }
+    KitButton *header() const { return m_header; }
     QWidget *content() const { return m_content; }
 
 private:
     QString m_title;
     bool m_expanded = false;
-    CardButton *m_header;
+    KitButton *m_header;
     QWidget *m_content;
 };

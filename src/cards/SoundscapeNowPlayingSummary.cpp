@@ -1,7 +1,7 @@
 #include "SoundscapeNowPlayingSummary.h"
 
-#include "CardButton.h"
-#include "CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "SoundscapeSummaryModel.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -21,8 +21,8 @@ SoundscapeNowPlayingSummary::SoundscapeNowPlayingSummary(AppState &state, QuranA
     , m_state(state)
     , m_radio(radio)
     , m_ambient(ambient)
-    , m_title(new CardText(RailPainting::font(13, QFont::Bold), CardText::role(&TovikStyle::text), 1))
-    , m_subtitle(new CardText(RailPainting::font(11, QFont::DemiBold), CardText::role(&TovikStyle::secondaryText), 1))
+    , m_title(new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::text), 1))
+    , m_subtitle(new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText), 1))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("soundscapes.summary"));
@@ -30,9 +30,9 @@ SoundscapeNowPlayingSummary::SoundscapeNowPlayingSummary(AppState &state, QuranA
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    m_button = new CardButton(
+    m_button = new KitButton(
         QSize(30, 30),
-        [this](QPainter &painter, const QRectF &bounds, const CardButton &button, TovikColorScheme scheme) {
+        [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
             const QColor colour = SoundscapeSummaryModel::buttonIsTinted(m_radio, m_ambient)
                                       ? RailModulePresentation::tint(RailModule::nowPlaying)
                                       : TovikStyle::secondaryText().resolved(scheme);

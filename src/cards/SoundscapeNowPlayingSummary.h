@@ -3,8 +3,8 @@
 #include <QWidget>
 
 class AppState;
-class CardButton;
-class CardText;
+class KitButton;
+class KitText;
 class QuranAudioManager;
 class SoundscapeAudioManager;
 
@@ -18,9 +18,9 @@ public:
     SoundscapeNowPlayingSummary(AppState &state, QuranAudioManager &radio, SoundscapeAudioManager &ambient,
                                 QWidget *parent = nullptr);
 
-    CardButton *button() const { return m_button; }
-    CardText *titleText() const { return m_title; }
-    CardText *subtitleText() const { return m_subtitle; }
+    KitButton *button() const { return m_button; }
+    KitText *titleText() const { return m_title; }
+    KitText *subtitleText() const { return m_subtitle; }
 
     void press();
 
@@ -33,7 +33,7 @@ private:
     AppState &m_state;
     QuranAudioManager &m_radio;
     SoundscapeAudioManager &m_ambient;
-    CardButton *m_button;
-    CardText *m_title;
-    CardText *m_subtitle;
+    KitButton *m_button;
+    KitText *m_title;
+    KitText *m_subtitle;
 };

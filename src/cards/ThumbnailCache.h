@@ -3,17 +3,25 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QSet>
-#include <QSize>
 
-// Small pictures of image files for the cards' rows: decoded off the main
-// thread, scaled down while decoding to the size shown, and kept by file,
-// modification time and size, so building a row again decodes nothing.
+#include <functional>
+
+// Small pictures of image files for the cards' rows: decoded on Amvo's
+// workers, scaled down while decoding to the size shown, and kept per file
+// version (path, size, modification time, as FileFactsCache last saw
+// them) and size shown, so building a row again decodes nothing. Bounded
+// in entries and in bytes; the longest unused go first. Asking never
+// touches the file system. Main thread.
 class ThumbnailCache : public QObject
 {
     Q_OBJECT
 public:
     static ThumbnailCache &shared();
+
+    static constexpr qsizetype maximumEntries = 96;
+    static constexpr qsizetype maximumBytes = 24 * 1024 * 1024;
+    // A file larger than this gets no picture (its type icon instead).
+    static constexpr qint64 maximumFileBytes = 64 * 1024 * 1024;
 
     enum class State { pending, ready, failed };
     struct Entry
@@ -22,20 +30,45 @@ public:
         QImage image;
     };
 
-    // The picture of the file filling a square of pixels; pending while it
-    // is decoded (ready() follows), failed for a file that is gone or no
-    // image.
+    // The picture of the file filling a square of pixels: pending while
+    // the file is looked at and decoded (updated() follows), failed for a
+    // file that is gone, no picture or too large.
     Entry request(const QString &path, int pixels);
+
+    qsizetype entryCount() const { return m_entries.size(); }
+    qsizetype byteCount() const { return m_bytes; }
 
     // Decodes the file scaled to cover a square of pixels, cropped to it;
     // a null image when it cannot be read. Safe on any thread.
     static QImage decodeSquare(const QString &path, int pixels);
 
+    // Tests put a decoder of their own in, to decide when decodes end.
+    using Decoder = std::function<QImage(const QString &path, int pixels)>;
+    void setDecoder(Decoder decoder) { m_decoder = decoder ? std::move(decoder) : Decoder(&decodeSquare); }
+    // Forgets every picture (decodes under way deliver nothing).
+    void clear();
+
 Q_SIGNALS:
-    void ready(const QString &path);
+    void updated(const QString &path);
 
 private:
-    QString key(const QString &path, int pixels) const;
+    struct Slot
+    {
+        QString path;
+        State state = State::pending;
+        QImage image;
+        qint64 size = 0;
+        qint64 modifiedMSecs = 0;
+        quint64 generation = 0;
+        quint64 lastUse = 0;
+    };
+    static qsizetype bytesOf(const Slot &slot) { return slot.image.sizeInBytes(); }
+    void evictIfNeeded();
+    void forgetOtherVersions(const QString &path);
 
-    QHash<QString, Entry> m_entries;
+    QHash<QString, Slot> m_entries;
+    qsizetype m_bytes = 0;
+    quint64 m_generation = 0;
+    quint64 m_uses = 0;
+    Decoder m_decoder = &decodeSquare;
 };

@@ -1,18 +1,18 @@
 #include "TodayCard.h"
 
-#include "CardBox.h"
-#include "CardActionButton.h"
+#include "kit/KitBox.h"
+#include "kit/KitButton.h"
 #include "CardSymbol.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "GlassTilePanel.h"
 #include "core/LocaleDates.h"
 #include "PrayerCountdown.h"
 #include "TodaySummaryTile.h"
 #include "TodayVisuals.h"
-#include "app/TovikFontLoader.h"
+#include "theme/TovikFontLoader.h"
 #include "core/L10n.h"
 #include "core/LocaleNumbers.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/UrlOpener.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
@@ -68,20 +68,21 @@ TodayCard::TodayCard(AppState &state, QWidget *parent)
     // The hero: greeting, date and weather.
     auto *heading = new QVBoxLayout;
     heading->setSpacing(4);
-    m_greeting = new CardLabel(greetingFont(), CardColors::role(&TovikStyle::text));
+    m_greeting = new KitText(greetingFont(), KitPalette::role(&TovikStyle::text));
+    m_greeting->setObjectName(QStringLiteral("today.greeting"));
     m_greeting->setMinimumScale(0.74);
-    m_date = new CardLabel(RailPainting::font(14, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_date = new KitText(RailPainting::font(14, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     heading->addWidget(m_greeting);
     heading->addWidget(m_date);
     card->addLayout(heading);
 
     auto *weather = new QHBoxLayout;
     weather->setSpacing(10);
-    m_weatherSymbol = new CardSymbol(QStringLiteral("cloud.sun"), 18, CardColors::module(RailModule::today), QSize(34, 34));
+    m_weatherSymbol = new CardSymbol(QStringLiteral("cloud.sun"), 18, KitPalette::module(RailModule::today), QSize(34, 34));
     auto *weatherTexts = new QVBoxLayout;
     weatherTexts->setSpacing(2);
-    m_temperature = new CardLabel(RailPainting::font(22, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_weatherLine = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_temperature = new KitText(RailPainting::font(22, QFont::Black), KitPalette::role(&TovikStyle::text));
+    m_weatherLine = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     weatherTexts->addWidget(m_temperature);
     weatherTexts->addWidget(m_weatherLine);
     weather->addWidget(m_weatherSymbol, 0, Qt::AlignVCenter);
@@ -93,9 +94,9 @@ TodayCard::TodayCard(AppState &state, QWidget *parent)
     auto *tiles = new QVBoxLayout(panel);
     tiles->setContentsMargins(14, 14, 14, 14);
     tiles->setSpacing(12);
-    m_nextUp = new TodaySummaryTile(QStringLiteral("calendar"), CardColors::module(RailModule::calendar),
+    m_nextUp = new TodaySummaryTile(QStringLiteral("calendar"), KitPalette::module(RailModule::calendar),
                                     QStringLiteral("Next up"));
-    m_nextPrayer = new TodaySummaryTile(QStringLiteral("seal"), CardColors::module(RailModule::prayers),
+    m_nextPrayer = new TodaySummaryTile(QStringLiteral("seal"), KitPalette::module(RailModule::prayers),
                                         QStringLiteral("Next prayer"));
     tiles->addWidget(m_nextUp);
     tiles->addWidget(m_nextPrayer);
@@ -109,20 +110,20 @@ TodayCard::TodayCard(AppState &state, QWidget *parent)
 
 QWidget *TodayCard::buildRemindersTile()
 {
-    auto *tile = new CardBox(14);
-    tile->setFill(CardColors::role(&TovikStyle::surfaceRaised, 0.45));
-    tile->setStroke(CardColors::role(&TovikStyle::hairline, 0.24), 0.8);
+    auto *tile = new KitBox(14);
+    tile->setFill(KitPalette::role(&TovikStyle::surfaceRaised, 0.45));
+    tile->setStroke(KitPalette::role(&TovikStyle::hairline, 0.24), 0.8);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new CardSymbol(QStringLiteral("checklist"), 13, CardColors::role(&TovikStyle::text), QSize(16, 16)));
-    auto *title = new CardLabel(RailPainting::font(13, QFont::Bold), CardColors::role(&TovikStyle::text));
+    header->addWidget(new CardSymbol(QStringLiteral("checklist"), 13, KitPalette::role(&TovikStyle::text), QSize(16, 16)));
+    auto *title = new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::text));
     title->setText(text(QStringLiteral("Today reminders")));
     header->addWidget(title, 1);
-    m_reminderCount = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    m_reminderCount = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     header->addWidget(m_reminderCount);
     column->addLayout(header);
 
@@ -133,8 +134,8 @@ QWidget *TodayCard::buildRemindersTile()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        auto *symbol = new CardSymbol(QStringLiteral("circle"), 10, CardColors::role(&TovikStyle::iconSecondary), QSize(16, 16));
-        auto *name = new CardLabel(RailPainting::font(12, QFont::Bold), CardColors::role(&TovikStyle::text));
+        auto *symbol = new CardSymbol(QStringLiteral("circle"), 10, KitPalette::role(&TovikStyle::iconSecondary), QSize(16, 16));
+        auto *name = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::role(&TovikStyle::text));
         line->addWidget(symbol);
         line->addWidget(name, 1);
         rows->addWidget(row);
@@ -143,7 +144,7 @@ QWidget *TodayCard::buildRemindersTile()
         m_reminderTitles.append(name);
     }
     column->addLayout(rows);
-    m_noReminders = new CardLabel(RailPainting::font(12, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_noReminders = new KitText(RailPainting::font(12, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
     m_noReminders->setText(text(QStringLiteral("No reminders due today.")));
     column->addWidget(m_noReminders);
     return tile;
@@ -159,14 +160,14 @@ void TodayCard::refresh()
     const std::optional<TodayWeather> &weather = m_state.todayWeather();
     m_weatherSymbol->setSymbol(weatherSymbol(weather));
     if (const std::optional<QColor> tint = weatherTint(weather))
-        m_weatherSymbol->setColor(CardColors::fixed(*tint));
+        m_weatherSymbol->setColor(KitPalette::fixed(*tint));
     else
-        m_weatherSymbol->setColor(CardColors::module(RailModule::today));
+        m_weatherSymbol->setColor(KitPalette::module(RailModule::today));
     m_temperature->setText(temperatureText(weather));
     m_weatherLine->setText(weatherDetail(weather, m_state.isLoadingTodayWeather(), m_state.todayWeatherStatusMessage()));
     m_weatherLine->setToolTip(weather ? QString() : m_state.todayWeatherStatusDetail());
-    m_weatherLine->setColor(weather ? CardColors::role(&TovikStyle::secondaryText)
-                                    : CardColors::status(m_state.todayWeatherStatusTint()));
+    m_weatherLine->setColor(weather ? KitPalette::role(&TovikStyle::secondaryText)
+                                    : KitPalette::status(m_state.todayWeatherStatusTint()));
 
     const std::optional<CalendarEvent> event = upcomingEvent(m_state.calendarEvents(), now);
     m_nextUp->setTexts(event ? event->title : text(QStringLiteral("No upcoming events")), nextEventDetail(event, now));
@@ -174,7 +175,7 @@ void TodayCard::refresh()
     if (link != m_meetingURL || bool(link) != bool(m_nextUp->accessory())) {
         m_meetingURL = link;
         if (link) {
-            auto *button = new CardActionButton(CardActionButton::Kind::secondary, QStringLiteral("arrow.up.right"), QString());
+            auto *button = new KitButton(KitButton::Kind::secondary, QStringLiteral("arrow.up.right"), QString());
             button->setObjectName(QStringLiteral("openEventLink"));
             button->setSymbolSize(14);
             button->setFixedSize(32, 32);
@@ -202,8 +203,8 @@ void TodayCard::refresh()
             continue;
         const ReminderItem &reminder = reminders[i];
         m_reminderSymbols[i]->setSymbol(reminder.isFlagged ? QStringLiteral("flag.fill") : QStringLiteral("circle"));
-        m_reminderSymbols[i]->setColor(reminder.isFlagged ? CardColors::module(RailModule::reminders)
-                                                          : CardColors::role(&TovikStyle::iconSecondary));
+        m_reminderSymbols[i]->setColor(reminder.isFlagged ? KitPalette::module(RailModule::reminders)
+                                                          : KitPalette::role(&TovikStyle::iconSecondary));
         m_reminderTitles[i]->setText(reminder.title);
     }
     m_noReminders->setVisible(reminders.isEmpty());

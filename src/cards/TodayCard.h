@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardColor.h"
+#include "kit/KitPalette.h"
 #include "core/CalendarEvent.h"
 #include "core/PrayerTime.h"
 #include "core/ReminderItem.h"
@@ -13,9 +13,9 @@
 #include <optional>
 
 class AppState;
-class CardActionButton;
+class KitButton;
 class CardSymbol;
-class CardLabel;
+class KitText;
 class TodaySummaryTile;
 
 // The Today module's card: a greeting for the hour, the date, the weather
@@ -52,17 +52,17 @@ private:
     QWidget *buildRemindersTile();
 
     AppState &m_state;
-    CardLabel *m_greeting;
-    CardLabel *m_date;
+    KitText *m_greeting;
+    KitText *m_date;
     CardSymbol *m_weatherSymbol;
-    CardLabel *m_temperature;
-    CardLabel *m_weatherLine;
+    KitText *m_temperature;
+    KitText *m_weatherLine;
     TodaySummaryTile *m_nextUp;
     TodaySummaryTile *m_nextPrayer;
-    CardLabel *m_reminderCount;
+    KitText *m_reminderCount;
     QList<QWidget *> m_reminderRows;
     QList<CardSymbol *> m_reminderSymbols;
-    QList<CardLabel *> m_reminderTitles;
-    CardLabel *m_noReminders;
+    QList<KitText *> m_reminderTitles;
+    KitText *m_noReminders;
     std::optional<QUrl> m_meetingURL;
 };

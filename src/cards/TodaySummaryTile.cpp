@@ -1,7 +1,7 @@
 #include "TodaySummaryTile.h"
 
 #include "CardSymbol.h"
-#include "CardLabel.h"
+#include "kit/KitText.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -9,11 +9,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TodaySummaryTile::TodaySummaryTile(const QString &symbol, CardColor tint, const QString &title, QWidget *parent)
-    : CardBox(14, parent)
+TodaySummaryTile::TodaySummaryTile(const QString &symbol, KitColor tint, const QString &title, QWidget *parent)
+    : KitBox(14, parent)
 {
-    setFill(CardColors::role(&TovikStyle::surfaceRaised, 0.45));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.24), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surfaceRaised, 0.45));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.24), 0.8);
     setMinimumHeight(62);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -27,10 +27,10 @@ TodaySummaryTile::TodaySummaryTile(const QString &symbol, CardColor tint, const 
 
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    auto *caption = new CardLabel(RailPainting::font(11, QFont::Bold), CardColors::role(&TovikStyle::secondaryText));
+    auto *caption = new KitText(RailPainting::font(11, QFont::Bold), KitPalette::role(&TovikStyle::secondaryText));
     caption->setText(L10n::text(title, title));
-    m_value = new CardLabel(RailPainting::font(13, QFont::Black), CardColors::role(&TovikStyle::text));
-    m_detail = new CardLabel(RailPainting::font(10, QFont::DemiBold), CardColors::role(&TovikStyle::secondaryText));
+    m_value = new KitText(RailPainting::font(13, QFont::Black), KitPalette::role(&TovikStyle::text));
+    m_detail = new KitText(RailPainting::font(10, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
     column->addWidget(caption);
     column->addWidget(m_value);
     column->addWidget(m_detail);

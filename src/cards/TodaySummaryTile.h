@@ -1,19 +1,19 @@
 #pragma once
 
-#include "CardBox.h"
+#include "kit/KitBox.h"
 
 class CardSymbol;
-class CardLabel;
+class KitText;
 class QHBoxLayout;
 
 // One tile of the Today card: a tinted symbol, a small caption, a value and
 // a detail line, and an optional accessory at the trailing end.
-class TodaySummaryTile : public CardBox
+class TodaySummaryTile : public KitBox
 {
     Q_OBJECT
 public:
     // title is a localisation key and English text.
-    TodaySummaryTile(const QString &symbol, CardColor tint, const QString &title, QWidget *parent = nullptr);
+    TodaySummaryTile(const QString &symbol, KitColor tint, const QString &title, QWidget *parent = nullptr);
 
     void setTexts(const QString &value, const QString &detail);
     QString value() const;
@@ -23,8 +23,8 @@ public:
     QWidget *accessory() const { return m_accessory; }
 
 private:
-    CardLabel *m_value;
-    CardLabel *m_detail;
+    KitText *m_value;
+    KitText *m_detail;
     QHBoxLayout *m_row;
     QWidget *m_accessory = nullptr;
 };

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 class AppState;
-class FittedCardText;
+class KitText;
 class StatusPill;
-class TovikStyledButton;
+class KitButton;
 class WallpaperPreview;
 
 // The wallpapers module's card: the current candidate's picture, stepping
@@ -26,14 +26,14 @@ public:
     bool showsLocalFolder() const;
 
     WallpaperPreview *preview() const { return m_preview; }
-    TovikStyledButton *previousButton() const { return m_previous; }
-    TovikStyledButton *refreshButton() const { return m_refresh; }
-    TovikStyledButton *nextButton() const { return m_next; }
-    TovikStyledButton *folderButton() const { return m_folder; }
-    TovikStyledButton *setButton() const { return m_set; }
+    KitButton *previousButton() const { return m_previous; }
+    KitButton *refreshButton() const { return m_refresh; }
+    KitButton *nextButton() const { return m_next; }
+    KitButton *folderButton() const { return m_folder; }
+    KitButton *setButton() const { return m_set; }
     StatusPill *sourcePill() const { return m_pill; }
-    FittedCardText *candidateTitle() const { return m_title; }
-    FittedCardText *statusLine() const { return m_status; }
+    KitText *candidateTitle() const { return m_title; }
+    KitText *statusLine() const { return m_status; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,12 +43,12 @@ private:
 
     AppState &m_state;
     WallpaperPreview *m_preview;
-    TovikStyledButton *m_previous;
-    TovikStyledButton *m_refresh;
-    TovikStyledButton *m_next;
-    TovikStyledButton *m_folder;
-    TovikStyledButton *m_set;
+    KitButton *m_previous;
+    KitButton *m_refresh;
+    KitButton *m_next;
+    KitButton *m_folder;
+    KitButton *m_set;
     StatusPill *m_pill;
-    FittedCardText *m_title;
-    FittedCardText *m_status;
+    KitText *m_title;
+    KitText *m_status;
 };

@@ -1,6 +1,6 @@
 #include "AlertCategory.h"
 
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 namespace AlertCategories {
 

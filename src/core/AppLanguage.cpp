@@ -1,6 +1,6 @@
 #include "AppLanguage.h"
 
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QJsonArray>
 

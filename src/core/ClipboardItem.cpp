@@ -2,6 +2,7 @@
 
 #include "JsonCoding.h"
 #include "L10n.h"
+#include "TextIntake.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -13,7 +14,7 @@ QString ClipboardItem::displayDetail() const
         const QUrl url(value, QUrl::StrictMode);
         return url.isValid() && !url.host().isEmpty() ? url.host() : value;
     }
-    case ClipboardItemKind::text: return value;
+    case ClipboardItemKind::text: return TextIntake::forDisplay(value);
     case ClipboardItemKind::image:
         if (filePath)
             return QFileInfo(*filePath).fileName();

@@ -19,6 +19,10 @@ struct RawNames<ClipboardItemKind>
 // One entry of the clipboard history.
 struct ClipboardItem
 {
+    // A picture file larger than this is never decoded: its row shows a
+    // placeholder, and copying it back is refused.
+    static constexpr quint64 largeImageBytes = 20'971'520;
+
     QUuid id;
     ClipboardItemKind kind = ClipboardItemKind::text;
     QString title;
@@ -29,6 +33,8 @@ struct ClipboardItem
 
     friend bool operator==(const ClipboardItem &, const ClipboardItem &) = default;
 
+    // The second line of the entry's row; a text's start only
+    // (TextIntake).
     QString displayDetail() const;
 
     QJsonValue toJson() const;

@@ -1,6 +1,6 @@
 #include "EdgeAlertLifetime.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 EdgeAlertLifetime::EdgeAlertLifetime(Clock &clock, std::function<void()> dismiss)
     : m_clock(clock), m_dismiss(std::move(dismiss))

@@ -3,7 +3,7 @@
 #include "AppLanguage.h"
 #include "LocaleNumbers.h"
 #include "StringsTable.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QDir>
 #include <QHash>

@@ -138,7 +138,10 @@ LocalStore::ReadResult LocalStore::readFile(Key key)
         return {true, std::nullopt};
     if (!read.ok())
         return {};
-    m_knownBytes.insert(key, read.bytes);
+    {
+        const QMutexLocker locker(&m_knownBytesLock);
+        m_knownBytes.insert(key, read.bytes);
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -160,16 +163,48 @@ bool LocalStore::save(Key key, const QJsonValue &json)
 {
     if (!m_writableKeys.contains(key) || m_directory.isEmpty())
         return false;
+    waitForBackgroundSaves();
+    return write(key, json);
+}
+
+void LocalStore::saveInBackground(Key key, const QJsonValue &json)
+{
+    if (!m_writableKeys.contains(key) || m_directory.isEmpty())
+        return;
+    runAfterSaves([this, key, json] { write(key, json); });
+}
+
+void LocalStore::runAfterSaves(std::function<void()> work)
+{
+    if (!m_writer)
+        m_writer = std::make_unique<SerialQueue>(QStringLiteral("amvo-records"));
+    m_writer->post(std::move(work));
+}
+
+void LocalStore::waitForBackgroundSaves()
+{
+    if (m_writer)
+        m_writer->waitForIdle();
+}
+
+bool LocalStore::write(Key key, const QJsonValue &json)
+{
     if (!json.isArray() && !json.isObject())
         return false;
     // Saving is frequent (every clipboard capture saves every record) and
     // each write waits for the disk: a record whose bytes did not change
     // since they were read or written is left as it is.
     const QByteArray bytes = encode(json);
-    const auto known = m_knownBytes.constFind(key);
-    if (known != m_knownBytes.cend() && *known == bytes && QFileInfo::exists(fileOf(key)))
-        return true;
-    if (!AtomicFile::writeKeepingLink(fileOf(key), bytes, 0600)) {
+    const QString file = fileOf(key);
+    {
+        const QMutexLocker locker(&m_knownBytesLock);
+        const auto known = m_knownBytes.constFind(key);
+        if (known != m_knownBytes.cend() && *known == bytes && QFileInfo::exists(file))
+            return true;
+    }
+    const bool written = AtomicFile::writeKeepingLink(file, bytes, 0600);
+    const QMutexLocker locker(&m_knownBytesLock);
+    if (!written) {
         m_knownBytes.remove(key);
         return false;
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "JsonCoding.h"
+#include "SerialQueue.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The application's records: one JSON file per kind in a private folder.
@@ -61,7 +65,8 @@ public:
         return load(key, [](const QJsonValue &json) { return JsonCoding::decodeList<T>(json); });
     }
 
-    // True only when every step succeeded.
+    // True only when every step succeeded. Waits for the saves begun in
+    // the background first, so a record never goes back to older content.
     bool save(Key key, const QJsonValue &json);
 
     template <typename T>
@@ -69,6 +74,24 @@ public:
     {
         return save(key, JsonCoding::encodeList(values));
     }
+
+    // The same save on the store's own writer thread: the caller never
+    // waits on the disk, the file is replaced as atomically, and saves
+    // land in the order they were asked for.
+    void saveInBackground(Key key, const QJsonValue &json);
+
+    template <typename T>
+    void saveListInBackground(Key key, const QList<T> &values)
+    {
+        saveInBackground(key, JsonCoding::encodeList(values));
+    }
+
+    // Other work on the store's files (removing what a saved record no
+    // longer names), after every save asked for before it.
+    void runAfterSaves(std::function<void()> work);
+
+    // Until every background save and work item has run (quitting, tests).
+    void waitForBackgroundSaves();
 
     bool isWritable(Key key) const { return m_writableKeys.contains(key); }
 
@@ -85,6 +108,7 @@ private:
         std::optional<QJsonValue> json;
     };
     ReadResult readFile(Key key);
+    bool write(Key key, const QJsonValue &json);
     void prepareDefaultDirectory();
     void removeStaleTemporaries() const;
 
@@ -92,8 +116,13 @@ private:
     QSet<Key> m_writableKeys;
     // Records an older folder holds that could not be copied this time.
     QSet<Key> m_legacyKeysMissing;
-    // The bytes each record's file holds, as far as this store knows.
+    // The bytes each record's file holds, as far as this store knows;
+    // shared with the writer thread.
     QHash<Key, QByteArray> m_knownBytes;
+    QMutex m_knownBytesLock;
+    // Created with the first background save; waited for when the store
+    // goes, so nothing asked for is lost at quit.
+    std::unique_ptr<SerialQueue> m_writer;
 };
 
 inline size_t qHash(LocalStore::Key key, size_t seed = 0) noexcept

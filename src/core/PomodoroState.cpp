@@ -2,7 +2,7 @@
 
 #include "JsonCoding.h"
 #include "LocaleNumbers.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 #include <cmath>

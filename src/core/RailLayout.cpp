@@ -1,7 +1,7 @@
 #include "RailLayout.h"
 
 #include "RailEnums.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <algorithm>
 #include <optional>

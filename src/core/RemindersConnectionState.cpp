@@ -2,6 +2,12 @@
 
 #include "L10n.h"
 
+RemindersConnectionState RemindersConnectionState::readyWithoutList()
+{
+    return {Kind::ready, L10n::text(QStringLiteral("No reminders list yet; the first reminder you add makes one."),
+                                    QStringLiteral("No reminders list yet; the first reminder you add makes one."))};
+}
+
 QString RemindersConnectionState::detail() const
 {
     switch (kind) {
@@ -15,6 +21,8 @@ QString RemindersConnectionState::detail() const
                           QStringLiteral("Make the calendars folder readable to show your reminders."));
     }
     case Kind::ready: {
+        if (!message.isEmpty())
+            return message;
         return L10n::text(QStringLiteral("Apple Reminders is ready."), QStringLiteral("Reminders is ready."));
     }
     case Kind::failed: break;

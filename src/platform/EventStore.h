@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventStoreEvent.h"
+#include "EventStoreEvents.h"
 #include "EventStoreReminder.h"
 #include "NewReminder.h"
 
@@ -24,8 +25,17 @@ class EventStore : public QObject
 public:
     using QObject::QObject;
 
-    // Whether the application may read and write the store.
+    // Whether the application may read and write the store. Stores on
+    // disk look at the disk to answer: the main thread asks checkAccess().
     virtual bool hasAccess() const { return false; }
+    // The same answer without blocking the caller: done runs later on the
+    // main thread, unless context is gone by then.
+    virtual void checkAccess(QObject *context, std::function<void(bool)> done)
+    {
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), granted = hasAccess()]() mutable { done(granted); },
+            Qt::QueuedConnection);
+    }
     // The folder that grants that access, where the store is one; the user
     // opens it to put calendars there or to fix its permissions.
     virtual std::optional<QString> accessFolder() const { return std::nullopt; }
@@ -39,22 +49,32 @@ public:
         return {};
     }
 
-    // The same occurrences without blocking the caller: done runs later on
-    // the main thread, unless context is gone by then. Stores that read
-    // files do the work on a thread of their own.
+    // The same occurrences without blocking the caller, with what the read
+    // left out; nothing without access. done runs later on the main
+    // thread, unless context is gone by then. Stores that read files do
+    // the work (the access check included) on a thread of their own.
     virtual void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
-                            std::function<void(QList<EventStoreEvent>)> done)
+                            std::function<void(EventStoreEvents)> done)
     {
+        EventStoreEvents found;
+        if (hasAccess())
+            found.events = events(from, to);
         QMetaObject::invokeMethod(
-            context, [done = std::move(done), found = events(from, to)]() mutable { done(std::move(found)); },
+            context, [done = std::move(done), found = std::move(found)]() mutable { done(std::move(found)); },
             Qt::QueuedConnection);
     }
 
     // Every reminder that is not completed.
     virtual QList<EventStoreReminder> incompleteReminders() const { return {}; }
 
-    // The list that receives new reminders, if there is one.
+    // The list that receives new reminders, if there is one or the store
+    // can make one.
     virtual std::optional<QString> defaultReminderList() const { return std::nullopt; }
+    // Whether some list holds to-dos.
+    virtual bool hasReminderList() const { return false; }
+    // Whether a reminder can be added although the store cannot be read
+    // yet: the first one makes its folder and its list.
+    virtual bool canStartReminders() const { return false; }
 
     virtual std::optional<EventStoreReminder> reminder(const QString &identifier) const
     {

@@ -20,6 +20,7 @@ struct EventStoreReminder
     // 0 none, 1 highest to 9 lowest.
     int priority = 0;
     std::optional<QUrl> url;
+    bool isFlagged = false;
     bool isCompleted = false;
 
     friend bool operator==(const EventStoreReminder &, const EventStoreReminder &) = default;

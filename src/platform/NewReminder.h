@@ -12,6 +12,7 @@ struct NewReminder
     std::optional<QString> notes;
     int priority = 0;
     std::optional<QUrl> url;
+    bool isFlagged = false;
     // The due day and, when given, its local hour and minute.
     std::optional<QDate> dueDay;
     std::optional<QTime> dueTime;

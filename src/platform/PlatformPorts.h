@@ -21,6 +21,7 @@ class QNetworkAccessManager;
 class Screens;
 class StreamPlayerFactory;
 class ScriptRunner;
+class SoundServerEvents;
 class SystemAppearance;
 class SystemWakeMonitor;
 class UrlOpener;
@@ -38,6 +39,8 @@ struct PlatformPorts
     PowerSources *powerSources = nullptr;
     MediaPlayers *mediaPlayers = nullptr;
     ProcessRunner *processRunner = nullptr;
+    // None: the mute is read whenever it is wanted again.
+    SoundServerEvents *soundServerEvents = nullptr;
     LoopPlayerFactory *loopPlayers = nullptr;
     SystemAppearance *appearance = nullptr;
     NotificationCenter *notificationCenter = nullptr;

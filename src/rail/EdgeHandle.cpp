@@ -111,7 +111,7 @@ void EdgeHandle::dropEvent(QDropEvent *event)
 {
     setFileDropTarget(false);
     m_state.openModule(RailModule::fileTray);
-    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

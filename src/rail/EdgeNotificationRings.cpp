@@ -1,7 +1,7 @@
 #include "EdgeNotificationRings.h"
 
 #include "RailPainting.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QPainter>
 #include <QTimeZone>

@@ -16,8 +16,11 @@ ModuleCard::ModuleCard(const QString &title, const QString &symbol, QWidget *con
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->setContentsMargins(inset, inset, inset, inset);
     m_layout->setSpacing(spacing);
-    // Narrow content keeps to the leading edge of the full-width card.
-    m_layout->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    // Narrow content keeps to the leading edge of the full-width card. No
+    // vertical alignment: a layout aligned so keeps to the height its size
+    // hint asks for, short of what wrapped texts need at the card's width,
+    // and squeezes its rows into one another.
+    m_layout->setAlignment(Qt::AlignLeading);
     if (content)
         m_layout->addWidget(content, 0, Qt::AlignLeading);
 }

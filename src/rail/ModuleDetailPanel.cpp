@@ -91,7 +91,6 @@ QWidget *ModuleDetailPanel::buildContent(RailModule module)
     scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 
     auto *cards = new QWidget;
     cards->setAttribute(Qt::WA_TranslucentBackground);
@@ -104,6 +103,11 @@ QWidget *ModuleDetailPanel::buildContent(RailModule module)
     }
     cardLayout->addStretch(1);
     scroll->setWidget(cards);
+    // The scroll area fills what it is given with the window colour; the
+    // glass shows through instead. Unset after setWidget, which sets it. A
+    // style sheet would do the same at the price of every widget of the card
+    // being polished through it at each switch.
+    cards->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     column->setGeometry(contentRect());

@@ -8,7 +8,7 @@
 #include "TopDockRail.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "theme/TovikStyle.h"
 
@@ -202,7 +202,7 @@ void RailView::dragLeaveEvent(QDragLeaveEvent *event)
 void RailView::dropEvent(QDropEvent *event)
 {
     setFinderFileTarget(false);
-    if (m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -8,7 +8,7 @@
 #include "RailPainting.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "theme/TovikStyle.h"
 #include "core/LocaleNumbers.h"
 
@@ -397,7 +397,7 @@ void ToolStripButton::dragLeaveEvent(QDragLeaveEvent *event)
 void ToolStripButton::dropEvent(QDropEvent *event)
 {
     setFileDropTarget(false);
-    if (m_module == RailModule::fileTray && m_state.receiveFileTrayDrop(event->mimeData()->urls()))
+    if (m_module == RailModule::fileTray && m_state.receiveFileTrayDrop(FileDrag::fileUrls(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -3,7 +3,7 @@
 #include "core/ActiveReminderAlert.h"
 #include "core/CalendarEvent.h"
 #include "core/RailEnums.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QEasingCurve>
 #include <QPointer>

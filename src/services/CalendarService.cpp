@@ -1,9 +1,11 @@
 #include "CalendarService.h"
 
 #include "core/GraphemeText.h"
-#include "platform/Clock.h"
+#include "core/L10n.h"
+#include "base/Clock.h"
 #include "platform/EventStore.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -15,27 +17,22 @@ CalendarService::CalendarService(EventStore &store, Clock &clock, QObject *paren
 {
 }
 
-bool CalendarService::requestAccess() const
+void CalendarService::requestAccess(std::function<void(bool)> completion)
 {
-    return m_store.hasAccess();
+    m_store.checkAccess(this, [completion = std::move(completion)](bool granted) {
+        if (completion)
+            completion(granted);
+    });
 }
 
-void CalendarService::eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion)
+void CalendarService::eventsForUpcomingDays(int days,
+                                            std::function<void(QList<CalendarEvent>, QString)> completion)
 {
-    if (!m_store.hasAccess()) {
-        QMetaObject::invokeMethod(
-            this,
-            [completion = std::move(completion)] {
-                if (completion)
-                    completion({});
-            },
-            Qt::QueuedConnection);
-        return;
-    }
+    // The store checks its access where it reads, away from the main thread.
     const auto [from, to] = window(m_clock.now(), days);
-    m_store.readEvents(from, to, this, [completion = std::move(completion)](QList<EventStoreEvent> stored) {
+    m_store.readEvents(from, to, this, [completion = std::move(completion)](EventStoreEvents read) {
         if (completion)
-            completion(upcomingEvents(stored));
+            completion(upcomingEvents(read.events), status(read));
     });
 }
 
@@ -64,11 +61,49 @@ QList<CalendarEvent> CalendarService::upcomingEvents(const QList<EventStoreEvent
     std::stable_sort(timed.begin(), timed.end(), [](const EventStoreEvent &a, const EventStoreEvent &b) {
         return a.startDate < b.startDate;
     });
+    // The occurrences of one event share its details: its link and its
+    // initials are worked out once, not once per occurrence (a long notes
+    // text is searched for a link). Shared text is the same text.
+    struct Worked
+    {
+        const QChar *location = nullptr;
+        const QChar *notes = nullptr;
+        const EventStoreAttendee *attendees = nullptr;
+        std::optional<QUrl> url;
+        CalendarEvent event;
+    };
+    auto data = [](const std::optional<QString> &text) { return text ? text->constData() : nullptr; };
+    QHash<QString, Worked> worked;
     QList<CalendarEvent> result;
     result.reserve(timed.size());
-    for (const EventStoreEvent &event : timed)
-        result.append(CalendarService::event(event));
+    for (const EventStoreEvent &event : timed) {
+        auto found = worked.find(event.identifier);
+        if (found == worked.end() || found->location != data(event.location) || found->notes != data(event.notes)
+            || found->attendees != event.attendees.constData() || found->url != event.url)
+            found = worked.insert(event.identifier, Worked{data(event.location), data(event.notes),
+                                                           event.attendees.constData(), event.url,
+                                                           CalendarService::event(event)});
+        CalendarEvent converted = found->event;
+        converted.title = event.title.value_or(QStringLiteral("Untitled"));
+        converted.startDate = event.startDate;
+        converted.endDate = event.endDate;
+        result.append(std::move(converted));
+    }
     return result;
+}
+
+QString CalendarService::status(const EventStoreEvents &read)
+{
+    QStringList parts;
+    if (!read.tooLargeFiles.isEmpty())
+        parts.append(L10n::format(QStringLiteral("calendar.filesTooLarge"),
+                                  QStringLiteral("Not read, larger than %d MB: %@."),
+                                  {static_cast<long long>(read.maximumFileSize / (1024 * 1024)),
+                                   read.tooLargeFiles.join(QStringLiteral(", "))}));
+    if (read.incomplete)
+        parts.append(L10n::text(QStringLiteral("Some repeating events were not shown."),
+                                QStringLiteral("Some repeating events were not shown.")));
+    return parts.join(u' ');
 }
 
 CalendarEvent CalendarService::event(const EventStoreEvent &stored)

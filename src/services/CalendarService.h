@@ -2,6 +2,7 @@
 
 #include "core/CalendarEvent.h"
 #include "platform/EventStoreEvent.h"
+#include "platform/EventStoreEvents.h"
 
 #include <QList>
 #include <QObject>
@@ -23,12 +24,14 @@ public:
     CalendarService(EventStore &store, Clock &clock, QObject *parent = nullptr);
 
     // Whether the application may read the calendars. There is nobody to
-    // ask on this platform: the answer is whether the store can be read.
-    bool requestAccess() const;
+    // ask on this platform: the answer is whether the store can be read,
+    // which the store finds out away from the main thread.
+    void requestAccess(std::function<void(bool)> completion);
 
     // The timed events from now to the start of today plus max(days, 1)
-    // days, by start; an empty list without access.
-    void eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>)> completion);
+    // days, by start (an empty list without access), and what the read had
+    // to leave out, as a status for the user (empty when nothing was).
+    void eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>, QString)> completion);
 
     // Makes the next read see the store afresh (after a system wake).
     void resetStore();
@@ -37,6 +40,8 @@ public:
     static std::pair<QDateTime, QDateTime> window(const QDateTime &now, int days);
     // All-day events dropped, sorted by start (stable), each converted.
     static QList<CalendarEvent> upcomingEvents(const QList<EventStoreEvent> &stored);
+    // What a read left out, in words; empty when it left out nothing.
+    static QString status(const EventStoreEvents &read);
     static CalendarEvent event(const EventStoreEvent &stored);
     // The event's own link, else the first link in its location and notes;
     // only web links count, so a click never starts another handler.

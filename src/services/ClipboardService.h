@@ -2,6 +2,7 @@
 
 #include "ClipboardCaptureResult.h"
 #include "ScreenshotCaptureService.h"
+#include "core/SerialQueue.h"
 
 #include <QObject>
 #include <QSet>
@@ -11,36 +12,44 @@
 
 class Clipboard;
 class Clock;
+struct ClipboardContent;
 
 // Turns new clipboard content into history entries: skips what password
 // managers and other applications mark as concealed, transient or
 // generated, classifies the rest as image, file, link or text, keeps copied
 // images as PNG files in the clipboard image folder, and suppresses repeats
-// by a content fingerprint. Polled once a second; main thread.
+// by a content fingerprint. Polled once a second; main thread. Reading the
+// clipboard, and decoding, hashing and writing a copied image, happen off
+// the main thread: the poll returns at once.
 class ClipboardService : public QObject
 {
     Q_OBJECT
 public:
+    using Completion = std::function<void(std::optional<ClipboardCaptureResult>)>;
+
     // Content present when the service is created is never captured.
     ClipboardService(Clipboard &clipboard, QString imageFolder, Clock &clock,
                      ScreenshotCaptureService::DirectoryProvider screenshotFolders = {}, QObject *parent = nullptr);
 
-    // New content since the last call, if any; returns at once when the
-    // clipboard did not change.
-    std::optional<ClipboardCaptureResult> captureLatestIfNeeded();
+    // When the clipboard changed since the last call, starts reading it and
+    // returns; the completion runs later on the main thread with the new
+    // entry, if any. One read at a time: a change made meanwhile is read by
+    // the first call after the read ends. Returns at once, without the
+    // completion, when nothing changed or a read is under way.
+    void captureLatestIfNeeded(Completion completion);
+    bool isReading() const { return m_isReading; }
 
     // A screenshot saved a moment ago, as an image entry.
     void captureRecentScreenshotIfNeeded(std::function<void(std::optional<ClipboardCaptureResult>)> completion);
 
     QString imageFolder() const { return m_imageFolder; }
-    // The owner moves the baseline after copying an entry back.
+    // The owner moves the baseline after copying an entry back; a read
+    // begun before then could meet that copy and is dropped.
     int lastChangeCount() const { return m_lastChangeCount; }
-    void setLastChangeCount(int count) { m_lastChangeCount = count; }
+    void setLastChangeCount(int count);
 
-    // Types that mark content other applications do not want kept.
-    static const QStringList &excludedTypes();
-    // The hint password managers on this desktop put beside a secret.
-    static inline const QString passwordManagerHintType = QStringLiteral("x-kde-passwordManagerHint");
+    // For tests: until the image work begun so far has finished.
+    void waitForImageWork() { m_imageQueue.waitForIdle(); }
 
     // An http or https address as the user wrote it, "https://" put in
     // front when it has no scheme; nothing for any other scheme.
@@ -50,9 +59,14 @@ public:
 
     ScreenshotCaptureService &screenshotService() { return m_screenshotService; }
 
+Q_SIGNALS:
+    // A copied text longer than the history keeps whole
+    // (ClipboardContent::textByteLimit); nothing of it was kept.
+    void textTooLongToKeep();
+
 private:
-    bool isConcealed() const;
-    std::optional<ClipboardCaptureResult> captureImage();
+    void capture(const ClipboardContent &content, const Completion &completion);
+    void captureImage(const QByteArray &encoded, const Completion &completion);
     std::optional<ClipboardCaptureResult> captureFile(const QString &path);
     std::optional<ClipboardCaptureResult> captureLink(const QString &link);
     std::optional<ClipboardCaptureResult> captureText(const QString &text);
@@ -64,6 +78,14 @@ private:
     QString m_imageFolder;
     Clock &m_clock;
     int m_lastChangeCount;
+    bool m_isReading = false;
+    // Reads are numbered; those begun before the latest copy back may
+    // have met that copy and are dropped.
+    quint64 m_readGeneration = 0;
+    quint64 m_droppedReadsThrough = 0;
     QSet<QString> m_recentFingerprints;
     ScreenshotCaptureService m_screenshotService;
+    // Copied images are decoded, encoded, compared and written here, one
+    // at a time and in order.
+    SerialQueue m_imageQueue{QStringLiteral("amvo-clipboard-images")};
 };

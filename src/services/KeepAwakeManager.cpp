@@ -1,10 +1,12 @@
 #include "KeepAwakeManager.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/IdleSleepInhibitor.h"
 #include "platform/PowerSources.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +41,13 @@ KeepAwakeManager::KeepAwakeManager(Preferences &preferences, Clock &clock, IdleS
     , m_powerSources(powerSources)
     , m_configuredDuration(storedDuration(preferences))
 {
-    m_power = readPowerSnapshot();
+    refreshPower();
 }
 
 KeepAwakeManager::~KeepAwakeManager()
 {
-    // The assertion never outlives its owner.
+    // The assertion never outlives its owner; one still on its way is given
+    // back when it arrives (see start).
     if (m_assertionID != 0 && m_inhibitor)
         m_inhibitor->release(m_assertionID);
 }
@@ -53,15 +56,38 @@ void KeepAwakeManager::start(double duration)
 {
     if (!std::isfinite(duration) || duration < minimumDuration || duration > maximumDuration) {
         m_statusIsError = true;
-        m_statusMessage = QStringLiteral("Enter a duration between 1 minute and 7 days.");
+        m_statusMessage = localized("Enter a duration between 1 minute and 7 days.");
         Q_EMIT changed();
         return;
     }
 
     stop(true);
-    m_power = readPowerSnapshot();
+    refreshPower();
+    m_startPowerRequest = m_powerRequest;
 
-    const quint32 assertion = m_inhibitor ? m_inhibitor->acquire(assertionName) : 0;
+    if (!m_inhibitor) {
+        finishStart(0, duration);
+        return;
+    }
+    const quint64 request = ++m_startRequest;
+    QPointer<KeepAwakeManager> self(this);
+    IdleSleepInhibitor *inhibitor = m_inhibitor;
+    inhibitor->acquire(assertionName, [self, inhibitor, request, duration](quint32 assertion) {
+        // Granted to a start that was stopped, renewed or whose manager is
+        // gone: nobody holds it, so it goes straight back.
+        if (!self || request != self->m_startRequest) {
+            if (assertion != 0)
+                inhibitor->release(assertion);
+            return;
+        }
+        self->finishStart(assertion, duration);
+    });
+}
+
+void KeepAwakeManager::finishStart(quint32 assertion, double duration)
+{
+    // Answered: a second answer to the same request is not this start's.
+    ++m_startRequest;
     if (assertion == 0) {
         m_statusIsError = true;
         m_statusMessage = localized("Amvo could not start Keep Awake.");
@@ -75,14 +101,20 @@ void KeepAwakeManager::start(double duration)
 
     const QDateTime now = m_clock.now();
     m_statusIsError = false;
-    m_statusMessage = m_power.isConnectedToPower ? localized("Keep Awake is running.")
-                                                 : localized("Running on battery. Keep an eye on charge.");
+    m_statusMessage = runningMessage();
     setSession(KeepAwakeSession{now, now.addMSecs(qint64(std::llround(duration * 1000.0)))});
     scheduleTimer();
 }
 
+QString KeepAwakeManager::runningMessage() const
+{
+    return isConnectedToPower() ? localized("Keep Awake is running.")
+                                : localized("Running on battery. Keep an eye on charge.");
+}
+
 void KeepAwakeManager::stop(bool clearMessage)
 {
+    ++m_startRequest;
     if (m_assertionID != 0) {
         if (m_inhibitor)
             m_inhibitor->release(m_assertionID);
@@ -94,14 +126,34 @@ void KeepAwakeManager::stop(bool clearMessage)
     setSession(std::nullopt);
 }
 
-KeepAwakePowerSnapshot KeepAwakeManager::readPowerSnapshot() const
+void KeepAwakeManager::refreshPower()
 {
-    return KeepAwakePowerSnapshot::fromReading(m_powerSources ? m_powerSources->read() : PowerSourcesReading{});
+    const quint64 request = ++m_powerRequest;
+    if (!m_powerSources) {
+        applyPower(request, PowerSourcesReading());
+        return;
+    }
+    QPointer<KeepAwakeManager> self(this);
+    m_powerSources->read([self, request](std::optional<PowerSourcesReading> reading) {
+        if (self)
+            self->applyPower(request, reading);
+    });
 }
 
-void KeepAwakeManager::setPower(const KeepAwakePowerSnapshot &power)
+void KeepAwakeManager::applyPower(quint64 request, const std::optional<PowerSourcesReading> &reading)
 {
-    m_power = power;
+    // No answer leaves the last known reading; an answer older than the
+    // one shown is stale.
+    if (!reading || request <= m_powerShown)
+        return;
+    m_powerShown = request;
+    m_power = KeepAwakePowerSnapshot::fromReading(*reading);
+    // The reading a start asked for decides the running message, also when
+    // it arrives after the assertion.
+    // (While that session runs without an error, its message is the
+    // running one: only stop and a refused duration change it.)
+    if (request == m_startPowerRequest && isActive() && !m_statusIsError)
+        m_statusMessage = runningMessage();
     Q_EMIT changed();
 }
 
@@ -125,7 +177,7 @@ void KeepAwakeManager::scheduleTimer()
 
 void KeepAwakeManager::tick()
 {
-    setPower(readPowerSnapshot());
+    refreshPower();
     if (!m_session)
         return;
     // Wall time decides, so a session whose end passed during sleep ends

@@ -2,7 +2,8 @@
 
 #include "KeepAwakePowerSnapshot.h"
 #include "KeepAwakeSession.h"
-#include "platform/ScheduledWork.h"
+#include "platform/PowerSourcesReading.h"
+#include "base/ScheduledWork.h"
 
 #include <QObject>
 
@@ -14,7 +15,9 @@ class PowerSources;
 class Preferences;
 
 // Holds off idle system sleep for a time the user chooses, and keeps an eye
-// on the battery meanwhile. Main thread only.
+// on the battery meanwhile. Main thread only; it never waits on the system:
+// the assertion and the power readings are asked for and arrive later, and
+// an answer to a request that a later one has replaced is dropped.
 class KeepAwakeManager : public QObject
 {
     Q_OBJECT
@@ -35,19 +38,26 @@ public:
     // A session runs and its assertion is held.
     bool isActive() const { return m_session.has_value() && m_assertionID != 0; }
     double configuredDuration() const { return m_configuredDuration; }
-    const KeepAwakePowerSnapshot &power() const { return m_power; }
+    // The last power reading that arrived; none before the first one (or
+    // while the power service has never answered).
+    const std::optional<KeepAwakePowerSnapshot> &power() const { return m_power; }
+    // On mains unless the last reading says otherwise.
+    bool isConnectedToPower() const { return !m_power || m_power->isConnectedToPower; }
     QString statusMessage() const { return m_statusMessage; }
     bool statusIsError() const { return m_statusIsError; }
 
     // Refuses durations outside one minute to seven days (a running session
-    // keeps running); otherwise ends any running session and starts anew.
+    // keeps running); otherwise ends any running session and asks for a new
+    // assertion; the session starts when it is granted.
     void start(double duration);
-    // Harmless when nothing runs.
+    // Harmless when nothing runs; a start still waiting for its assertion
+    // is abandoned.
     void stop(bool clearMessage);
 
-    // The card refreshes the power line each time it is shown.
-    KeepAwakePowerSnapshot readPowerSnapshot() const;
-    void setPower(const KeepAwakePowerSnapshot &power);
+    // Asks for a fresh power reading; the card does so each time it is
+    // shown. The last known reading stands until it arrives, and when none
+    // comes.
+    void refreshPower();
 
 Q_SIGNALS:
     // The session began, ended or was renewed.
@@ -59,6 +69,9 @@ private:
     void scheduleTimer();
     void tick();
     void setSession(std::optional<KeepAwakeSession> session);
+    void finishStart(quint32 assertion, double duration);
+    void applyPower(quint64 request, const std::optional<PowerSourcesReading> &reading);
+    QString runningMessage() const;
 
     Preferences &m_preferences;
     Clock &m_clock;
@@ -66,10 +79,17 @@ private:
     PowerSources *m_powerSources;
 
     std::optional<KeepAwakeSession> m_session;
-    KeepAwakePowerSnapshot m_power;
+    std::optional<KeepAwakePowerSnapshot> m_power;
     QString m_statusMessage;
     bool m_statusIsError = false;
     double m_configuredDuration = defaultDuration;
     quint32 m_assertionID = 0;
     ScheduledWork m_timer;
+    // Numbers of the latest requests: an answer carries the number it was
+    // asked with and counts only while that number is still current (for
+    // readings: newer than the one shown).
+    quint64 m_startRequest = 0;
+    quint64 m_powerRequest = 0;
+    quint64 m_powerShown = 0;
+    quint64 m_startPowerRequest = 0;
 };

@@ -5,9 +5,9 @@
 #include "core/L10n.h"
 #include "core/PrayerName.h"
 #include "core/RuntimeFolder.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QFileInfo>
 #include <QPointer>

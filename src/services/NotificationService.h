@@ -6,7 +6,7 @@
 #include "core/ReminderItem.h"
 #include "platform/AlertSoundPlayer.h"
 #include "platform/NotificationRequest.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QHash>
 #include <QMap>

@@ -361,9 +361,15 @@ std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUr
     if (comma < 0)
         return std::nullopt;
     const QString header = artUrl.mid(5, comma - 5);
+    const bool base64 = header.endsWith(u";base64", Qt::CaseInsensitive);
+    // Base64 gives three bytes for every four characters; percent-encoding
+    // never more bytes than characters.
+    const qint64 encoded = artUrl.size() - comma - 1;
+    if ((base64 ? encoded / 4 * 3 : encoded) > maximumArtworkBytes)
+        return std::nullopt;
     const QByteArray payload = artUrl.mid(comma + 1).toLatin1();
     QByteArray bytes;
-    if (header.endsWith(u";base64", Qt::CaseInsensitive)) {
+    if (base64) {
         const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;

@@ -15,6 +15,10 @@
 // music application; browser media sessions stand for browser tabs.
 namespace NowPlayingDiscovery {
 
+// The most artwork bytes ever read, from a file, the web or an inline
+// address; an inline address that would decode to more is not decoded.
+inline constexpr qint64 maximumArtworkBytes = 16 * 1024 * 1024;
+
 enum class PlayerKind { spotify, desktop, browser, ignored };
 
 PlayerKind kind(const MediaPlayerState &player);
@@ -23,7 +27,9 @@ PlayerKind kind(const MediaPlayerState &player);
 // system's now playing (any playing player), a video-site or music-site
 // browser session, a paused Spotify track, a paused desktop player, or
 // else the idle item. Items other than the idle one carry the mute state.
-// Artwork bytes handed over inline are written into artworkDirectory.
+// Artwork bytes handed over inline are decoded and written into
+// artworkDirectory: this reads and writes files, so it runs off the main
+// thread.
 NowPlayingItem choose(const QList<MediaPlayerState> &players, bool isMuted,
                       const std::optional<QString> &artworkDirectory);
 
@@ -58,7 +64,9 @@ QString artistText(const QVariant &artists);
 std::optional<QString> artworkLocation(const QString &artUrl, const std::optional<QString> &artworkDirectory,
                                        const QString &fileName);
 
-// Inline artwork ("data:image/png;base64,..."): the bytes and the type.
+// Inline artwork ("data:image/png;base64,..."): the bytes and the type;
+// none for an address whose bytes would pass maximumArtworkBytes, which is
+// known before anything is decoded.
 std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUrl);
 
 } // namespace NowPlayingDiscovery

@@ -2,9 +2,10 @@
 
 #include "NowPlayingDiscovery.h"
 #include "core/RuntimeFolder.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/MediaPlayers.h"
 #include "platform/ProcessRunner.h"
+#include "platform/SoundServerEvents.h"
 
 #include <QPointer>
 
@@ -36,9 +37,33 @@ bool isMutedAnswer(const QByteArray &output)
 
 } // namespace
 
-NowPlayingService::NowPlayingService(MediaPlayers *players, ProcessRunner *processes, Clock &clock, QObject *parent)
-    : QObject(parent), m_players(players), m_processes(processes), m_clock(clock), m_lastRefresh(Clock::distantPast())
+NowPlayingService::NowPlayingService(MediaPlayers *players, ProcessRunner *processes, Clock &clock, QObject *parent,
+                                     SoundServerEvents *soundEvents)
+    : QObject(parent)
+    , m_players(players)
+    , m_processes(processes)
+    , m_soundEvents(soundEvents)
+    , m_clock(clock)
+    , m_lastRefresh(Clock::distantPast())
 {
+}
+
+void NowPlayingService::followMute()
+{
+    m_isMuteWanted = true;
+    if (m_soundEvents && m_soundEvents->isListening())
+        return;
+    // Nothing said when it changed: read it again.
+    m_knownMute.reset();
+    if (!m_soundEvents)
+        return;
+    QPointer<NowPlayingService> self(this);
+    m_soundEvents->listen([self] {
+        if (!self)
+            return;
+        self->m_knownMute.reset();
+        Q_EMIT self->muteMayHaveChanged();
+    });
 }
 
 NowPlayingService::~NowPlayingService() = default;
@@ -78,6 +103,12 @@ bool NowPlayingService::isRefreshDue(double minimumInterval) const
     return minimumInterval < secondsBetween(m_lastRefresh, m_clock.now());
 }
 
+QDateTime NowPlayingService::nextRefreshDue(double minimumInterval) const
+{
+    // isRefreshDue asks for strictly more than the interval.
+    return m_lastRefresh.addMSecs(qint64(minimumInterval * 1000) + 1);
+}
+
 void NowPlayingService::perform(MediaAction action, std::function<void()> done)
 {
     enqueue([this, action, done = std::move(done)](std::function<void()> finished) {
@@ -92,12 +123,15 @@ void NowPlayingService::perform(MediaAction action, std::function<void()> done)
                 return;
             }
             // Whatever the outcome, nothing else is tried for mute.
+            followMute();
             QPointer<NowPlayingService> self(this);
             m_processes->run(pactl({QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"),
                                     QStringLiteral("toggle")}),
                              [self, complete](const ProcessResult &) {
-                                 if (self)
-                                     complete();
+                                 if (!self)
+                                     return;
+                                 self->m_knownMute.reset();
+                                 complete();
                              });
             return;
         }
@@ -143,7 +177,12 @@ void NowPlayingService::discover(std::function<void(NowPlayingItem)> done)
     const auto finishWhenBothArrived = [this, pending, done] {
         if (!pending->isMuted || !pending->players)
             return;
-        done(NowPlayingDiscovery::choose(*pending->players, *pending->isMuted, artworkDirectory()));
+        m_choosing.run(
+            this,
+            [players = *pending->players, isMuted = *pending->isMuted] {
+                return NowPlayingDiscovery::choose(players, isMuted, artworkDirectory());
+            },
+            [done](NowPlayingItem item) { done(std::move(item)); });
     };
     readMuteState([pending, finishWhenBothArrived](bool isMuted) {
         pending->isMuted = isMuted;
@@ -161,11 +200,23 @@ void NowPlayingService::readMuteState(std::function<void(bool)> done)
         done(false);
         return;
     }
+    if (m_knownMute) {
+        done(*m_knownMute);
+        return;
+    }
+    if (!m_isMuteWanted) {
+        done(false);
+        return;
+    }
     QPointer<NowPlayingService> self(this);
     m_processes->run(pactl({QStringLiteral("get-sink-mute"), QStringLiteral("@DEFAULT_SINK@")}),
                      [self, done](const ProcessResult &result) {
-                         if (self)
-                             done(result.succeeded() && isMutedAnswer(result.standardOutput));
+                         if (!self)
+                             return;
+                         // Kept until the sound server's events say it changed,
+                         // or, with none to follow, until it is wanted again.
+                         self->m_knownMute = result.succeeded() && isMutedAnswer(result.standardOutput);
+                         done(*self->m_knownMute);
                      });
 }
 
@@ -200,7 +251,7 @@ void NowPlayingService::offerCommand(QStringList targets, MediaAction action, st
     });
 }
 
-std::optional<QString> NowPlayingService::artworkDirectory() const
+std::optional<QString> NowPlayingService::artworkDirectory()
 {
     return RuntimeFolder::subfolder(QStringLiteral("Amvo"));
 }

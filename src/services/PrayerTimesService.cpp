@@ -4,7 +4,7 @@
 #include "HttpFetch.h"
 #include "InternetDateTime.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,8 +2,8 @@
 
 #include "BuildInfo.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "platform/StreamPlayer.h"
 #include "platform/StreamPlayerFactory.h"
 
@@ -170,11 +170,15 @@ QList<QuranRadioStation> QuranAudioManager::loadCustomStations(const Preferences
         if (complete) {
             QList<QuranRadioStation> kept;
             QSet<QString> ids;
-            for (const QuranRadioStation &station : std::as_const(decoded)) {
+            for (QuranRadioStation station : std::as_const(decoded)) {
                 const bool customID = station.id == u"custom" || station.id.startsWith(u"custom-");
                 if (station.nameEnglish.trimmed().isEmpty() || !isWebStreamURL(station.streamURL) || !customID
                     || ids.contains(station.id))
                     continue;
+                // The player falls back to these by itself: they pass the
+                // same check as the main address, and one that does not is
+                // left out.
+                station.fallbackStreamURLs.removeIf([](const QUrl &url) { return !isWebStreamURL(url); });
                 ids.insert(station.id);
                 kept.append(station);
             }

@@ -3,7 +3,7 @@
 #include "QuranCustomStationError.h"
 #include "QuranPlayerStatus.h"
 #include "QuranRadioStation.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
 
 #include <QObject>
 

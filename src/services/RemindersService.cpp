@@ -1,7 +1,7 @@
 #include "RemindersService.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/EventStore.h"
 
 #include <QCollator>
@@ -59,7 +59,9 @@ void RemindersService::deliver(std::function<void(Result)> completion, Result re
 void RemindersService::requestPermission(std::function<void(bool)> completion)
 {
     EventStore *store = &m_store;
-    m_queue.run(this, [store] { return store->hasAccess(); },
+    // A fresh account has no calendars folder yet; the first reminder makes
+    // it, so that is no refusal.
+    m_queue.run(this, [store] { return store->hasAccess() || store->canStartReminders(); },
                 [completion = std::move(completion)](bool granted) {
                     if (completion)
                         completion(granted);
@@ -76,13 +78,20 @@ void RemindersService::fetchOpenReminders(int limit,
     m_queue.run(
         this,
         [store, limit] {
-            if (!store->hasAccess())
+            if (!store->hasAccess()) {
+                if (store->canStartReminders())
+                    return Answer{RemindersConnectionState::readyWithoutList(), {}, 0};
                 return Answer{RemindersConnectionState::denied(), {}, 0};
+            }
             const QList<EventStoreReminder> ordered = sorted(store->incompleteReminders());
             QList<ReminderItem> items;
             for (const EventStoreReminder &reminder : ordered.first(std::min<qsizetype>(std::max(limit, 0), ordered.size())))
                 items.append(item(reminder));
-            return Answer{RemindersConnectionState::ready(), items, ordered.size()};
+            // Without open reminders, say whether a list exists at all.
+            const RemindersConnectionState state = ordered.isEmpty() && !store->hasReminderList()
+                ? RemindersConnectionState::readyWithoutList()
+                : RemindersConnectionState::ready();
+            return Answer{state, items, ordered.size()};
         },
         [completion = std::move(completion)](Answer answer) {
             if (completion)
@@ -101,7 +110,7 @@ void RemindersService::addReminder(const ReminderDraft &draft, std::function<voi
     m_queue.run(
         this,
         [store, reminder] {
-            if (!store->hasAccess())
+            if (!store->hasAccess() && !store->canStartReminders())
                 return RemindersConnectionState::denied();
             const std::optional<QString> list = store->defaultReminderList();
             if (!list)
@@ -169,8 +178,7 @@ ReminderItem RemindersService::item(const EventStoreReminder &stored)
     item.dueDate = stored.dueDate;
     item.includesTime = stored.dueDate && stored.dueHasTime;
     item.priority = stored.priority;
-    // The store has no flags; a flag read from it is always off.
-    item.isFlagged = false;
+    item.isFlagged = stored.isFlagged;
     item.url = stored.url;
     item.isCompleted = stored.isCompleted;
     return item;
@@ -199,6 +207,7 @@ NewReminder RemindersService::newReminder(const ReminderDraft &draft)
     reminder.notes = nonEmpty(draft.notes);
     reminder.priority = draft.priority;
     reminder.url = normalizedURL(draft.url);
+    reminder.isFlagged = draft.isFlagged;
     if (draft.hasDate) {
         const QDateTime local = draft.dueDate.toLocalTime();
         reminder.dueDay = local.date();

@@ -1,10 +1,11 @@
 #include "ScreenshotCaptureService.h"
 
 #include "ImageCopies.h"
-#include "platform/Clock.h"
+#include "core/FileSystem.h"
+#include "platform/ClipboardContent.h"
+#include "base/Clock.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
@@ -111,8 +112,9 @@ ScreenshotCaptureService::scan(const QDateTime &from, const QDateTime &through, 
             if (!isScreenshotName(QFileInfo(path).fileName()))
                 continue;
             const QFileInfo info(path);
-            // Regular files only: not folders, not links.
-            if (!info.exists() || info.isSymLink() || !info.isFile())
+            // Regular files only: not folders, not links; and no larger
+            // than a copied image may be, checked before anything is read.
+            if (!info.exists() || info.isSymLink() || !info.isFile() || info.size() > ClipboardContent::imageByteLimit)
                 continue;
             QDateTime date = info.lastModified();
             if (!date.isValid())
@@ -128,12 +130,12 @@ ScreenshotCaptureService::scan(const QDateTime &from, const QDateTime &through, 
     if (candidates.isEmpty())
         return std::nullopt;
     const QFileInfo newest = candidates.first().first;
-    QFile file(newest.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // The file may have grown since it was looked at: the read stops at the
+    // same cap.
+    const FileSystem::ReadResult read = FileSystem::readRegularFile(newest.filePath(), ClipboardContent::imageByteLimit);
+    if (!read.ok())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray &bytes = read.bytes;
     const QString fingerprint = ImageCopies::sha256Hex(bytes);
     if (knownFingerprints.contains(fingerprint))
         return std::nullopt;

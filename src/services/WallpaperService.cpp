@@ -6,7 +6,7 @@
 #include "core/L10n.h"
 #include "platform/DesktopPictureSetter.h"
 #include "platform/FolderChooser.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QCollator>
 #include <QDir>
@@ -183,23 +183,30 @@ WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences,
     , m_archiveUrl(std::move(archiveUrl))
     , m_limits(limits)
 {
-    QDir().mkpath(m_downloadDirectory);
-    removeLeftovers();
+    // The sweep reads and removes what may be a whole library's worth of
+    // files: never on the main thread.
+    m_sweep = QtConcurrent::run(&m_workers, [directory = m_downloadDirectory, stopping = m_stopping] {
+        QDir().mkpath(directory);
+        removeLeftovers(directory, *stopping);
+    });
 }
 
-void WallpaperService::removeLeftovers() const
+void WallpaperService::removeLeftovers(const QString &downloadDirectory, const std::atomic_bool &stopping)
 {
     // An unpacking or a download cut short by a kill or a logout leaves its
     // hidden working items behind (up to a whole library's worth). A swap
     // cut between its two renames leaves the last good library only under
     // its "previous" name: it is put back first.
-    const QDir folder(m_downloadDirectory);
+    const QDir folder(downloadDirectory);
+    const QString library = downloadDirectory + u'/' + libraryFolderName;
     const QString staging = u'.' + libraryFolderName + u"-staging-";
     const QString previous = u'.' + libraryFolderName + u"-previous-";
     const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
+        if (stopping.load())
+            return;
         if (entry.fileName().startsWith(previous) && entry.isDir() && !entry.isSymLink()
-            && !QFileInfo(libraryPath()).exists() && QDir(m_downloadDirectory).rename(entry.fileName(), libraryFolderName))
+            && !QFileInfo(library).exists() && QDir(downloadDirectory).rename(entry.fileName(), libraryFolderName))
             continue;
         const bool leftover = entry.fileName().startsWith(staging) || entry.fileName().startsWith(previous)
             || (entry.fileName().startsWith(u".download-") && entry.fileName().endsWith(u".zip"));
@@ -210,6 +217,20 @@ void WallpaperService::removeLeftovers() const
         else
             QFile::remove(entry.filePath());
     }
+}
+
+void WallpaperService::afterSweep(std::function<void()> next)
+{
+    if (m_sweep.isFinished()) {
+        next();
+        return;
+    }
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [watcher, next = std::move(next)] {
+        watcher->deleteLater();
+        next();
+    });
+    watcher->setFuture(m_sweep);
 }
 
 WallpaperService::~WallpaperService()
@@ -237,42 +258,51 @@ void WallpaperService::inBackground(std::function<Result()> work, std::function<
 
 // MARK: Listing
 
-std::optional<QString> WallpaperService::localFolderPath() const
-{
-    const QString path = m_preferences.string(localFolderPathKey).value_or(QString());
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return std::nullopt;
-    return path;
-}
-
 QString WallpaperService::libraryPath() const
 {
     return m_downloadDirectory + u'/' + libraryFolderName;
 }
 
-void WallpaperService::wallpapers(WallpaperLibrary, bool refreshRemote, std::function<void(ListOutcome)> completion)
+void WallpaperService::wallpapers(WallpaperLibrary library, bool refreshRemote,
+                                  std::function<void(ListOutcome)> completion)
 {
-    if (const std::optional<QString> folder = localFolderPath()) {
-        const QString path = *folder;
-        inBackground<ListOutcome>([path] { return candidates(path, WallpaperSource::localFolder); },
-                                  std::move(completion));
+    // A download started during the sweep would lose its file to it.
+    if (!m_sweep.isFinished()) {
+        afterSweep([this, library, refreshRemote, completion] { wallpapers(library, refreshRemote, completion); });
         return;
     }
-    refreshLibrary(refreshRemote, std::move(completion));
+    // The chosen folder wins for as long as it exists. Whether it does is
+    // asked on a worker, like everything on disk: it may sit on a mount
+    // that does not answer.
+    struct Found
+    {
+        std::optional<ListOutcome> local;
+        bool downloadFolderReady = false;
+    };
+    const QString chosen = m_preferences.string(localFolderPathKey).value_or(QString());
+    const QString downloads = m_downloadDirectory;
+    inBackground<Found>(
+        [chosen, downloads] {
+            if (!chosen.isEmpty() && QFileInfo::exists(chosen))
+                return Found{candidates(chosen, WallpaperSource::localFolder), true};
+            return Found{std::nullopt, QDir().mkpath(downloads)};
+        },
+        [this, refreshRemote, completion](Found found) {
+            if (found.local) {
+                completion(std::move(*found.local));
+                return;
+            }
+            if (!found.downloadFolderReady) {
+                completion(fileError(L10n::text(QStringLiteral("The wallpaper folder could not be created."),
+                                                QStringLiteral("The wallpaper folder could not be created."))));
+                return;
+            }
+            refreshLibrary(refreshRemote, completion);
+        });
 }
 
 void WallpaperService::refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion)
 {
-    if (!QDir().mkpath(m_downloadDirectory)) {
-        QMetaObject::invokeMethod(
-            this,
-            [completion] {
-                completion(fileError(L10n::text(QStringLiteral("The wallpaper folder could not be created."),
-                                                QStringLiteral("The wallpaper folder could not be created."))));
-            },
-            Qt::QueuedConnection);
-        return;
-    }
     if (forceDownload) {
         download(std::move(completion));
         return;

@@ -5,6 +5,7 @@
 #include "WallpaperServiceError.h"
 #include "core/WallpaperCandidate.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QThreadPool>
 #include <QUrl>
@@ -26,8 +27,9 @@ class QTemporaryFile;
 // checked, unpacked into the download folder and reused until a refresh is
 // forced. Also makes a picture the desktop picture.
 //
-// Long work (listing folders, unpacking) runs on worker threads; every
-// completion runs on the main thread, never when the service is gone.
+// Long work (listing folders, unpacking, sweeping what an interrupted run
+// left behind) runs on worker threads; every completion runs on the main
+// thread, never when the service is gone.
 class WallpaperService : public QObject
 {
     Q_OBJECT
@@ -88,11 +90,13 @@ public:
 private:
     struct Download;
 
-    std::optional<QString> localFolderPath() const;
     QString libraryPath() const;
     void refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion);
     void download(std::function<void(ListOutcome)> completion);
-    void removeLeftovers() const;
+    // Runs on a worker, started when the service is made; everything else
+    // that touches the download folder waits for it.
+    static void removeLeftovers(const QString &downloadDirectory, const std::atomic_bool &stopping);
+    void afterSweep(std::function<void()> next);
     void finishDownload(const std::shared_ptr<Download> &download, std::function<void(ListOutcome)> completion);
     void fallBackToLibrary(std::function<void(ListOutcome)> completion);
     void applyToDisplays(QString path, QUrl fileUrl, QStringList displays, std::function<void(ApplyOutcome)> completion);
@@ -111,4 +115,5 @@ private:
     // for when the service goes, so none of them outlives the objects it
     // uses (the preferences its texts read among them).
     QThreadPool m_workers;
+    QFuture<void> m_sweep;
 };

@@ -3,7 +3,7 @@
 #include "BuildInfo.h"
 #include "HttpFetch.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,14 @@
 #include "OnboardingView.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
 #include "core/TovikVersion.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
@@ -38,7 +39,7 @@ protected:
         QPainter painter(this);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 22, 22);
-        LiquidGlassSurface(shape, TovikGlassProfile::card(), SettingsStyle::scheme(this), layoutDirection())
+        LiquidGlassSurface(shape, TovikGlassProfile::card(), KitPalette::scheme(this), layoutDirection())
             .paint(painter);
     }
 };
@@ -65,7 +66,7 @@ protected:
             const double dotWidth = shown ? 22 : 7;
             QPainterPath capsule;
             capsule.addRoundedRect(QRectF(x, 0, dotWidth, 7), 3.5, 3.5);
-            painter.fillPath(capsule, shown ? TovikThemes::accent() : SettingsStyle::resolved(TovikStyle::line(), this));
+            painter.fillPath(capsule, shown ? TovikThemes::accent() : KitPalette::resolved(TovikStyle::line(), this));
             x += dotWidth + spacing;
         }
     }
@@ -140,23 +141,23 @@ QWidget *OnboardingView::buildHeader()
     logoFrame->addStretch(1);
     layout->addLayout(logoFrame);
 
-    const auto centred = [](SettingsLabel *label) {
+    const auto centred = [](KitText *label) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         return label;
     };
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(centred(new SettingsLabel(SettingsStyle::literal("Amvo"), 18, QFont::Bold,
+    names->addWidget(centred(new KitText(SettingsStyle::literal("Amvo"), 18, QFont::Bold,
                                                TovikStyle::PaletteColor::text)));
     names->addWidget(centred(
-        new SettingsLabel(TovikVersion::betaLabel(), 9, QFont::DemiBold, TovikStyle::PaletteColor::mutedText)));
+        new KitText(TovikVersion::betaLabel(), 9, QFont::DemiBold, TovikStyle::PaletteColor::mutedText)));
     layout->addLayout(names);
-    auto *welcome = centred(new SettingsLabel(SettingsStyle::literal("Welcome to Amvo"), 30, QFont::Bold,
+    auto *welcome = centred(new KitText(SettingsStyle::literal("Welcome to Amvo"), 30, QFont::Bold,
                                               TovikStyle::PaletteColor::text));
     welcome->setObjectName(QStringLiteral("onboarding.welcome"));
     welcome->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(welcome);
-    layout->addWidget(centred(new SettingsLabel(SettingsStyle::literal("Small tools, always beside your screen."), 14,
+    layout->addWidget(centred(new KitText(SettingsStyle::literal("Small tools, always beside your screen."), 14,
                                                 QFont::DemiBold, TovikStyle::PaletteColor::secondaryText)));
     return header;
 }
@@ -178,11 +179,11 @@ QWidget *OnboardingView::buildFeatureCard()
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);
-    m_title = new SettingsLabel(QString(), 21, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_title = new KitText(QString(), 21, QFont::Bold, TovikStyle::PaletteColor::text);
     m_title->setObjectName(QStringLiteral("onboarding.title"));
     texts->addWidget(m_title);
     // Never cut: the card grows with the text.
-    m_subtitle = new SettingsLabel(QString(), 14, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
+    m_subtitle = new KitText(QString(), 14, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
     m_subtitle->setObjectName(QStringLiteral("onboarding.subtitle"));
     texts->addWidget(m_subtitle);
     texts->addStretch(1);
@@ -220,17 +221,17 @@ QWidget *OnboardingView::buildFooter()
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    m_skip = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Skip"));
+    m_skip = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Skip"));
     m_skip->setObjectName(QStringLiteral("onboarding.skip"));
     connect(m_skip, &QAbstractButton::clicked, this, &OnboardingView::finish);
     row->addWidget(m_skip);
     row->addStretch(1);
-    m_back = new TovikStyledButton(TovikStyledButton::Kind::secondary, QString());
+    m_back = new KitButton(KitButton::Kind::secondary, QString(), QString());
     m_back->setObjectName(QStringLiteral("onboarding.back"));
     m_back->setAccessibleName(SettingsStyle::literal("Back"));
     connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
     row->addWidget(m_back);
-    m_next = new TovikStyledButton(TovikStyledButton::Kind::primary, QString());
+    m_next = new KitButton(KitButton::Kind::primary, QString(), QString());
     m_next->setObjectName(QStringLiteral("onboarding.next"));
     connect(m_next, &QAbstractButton::clicked, this, &OnboardingView::goForward);
     row->addWidget(m_next);
@@ -295,5 +296,5 @@ void OnboardingView::showPage(bool animated)
 void OnboardingView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    SettingsStyle::paintWindowBackground(painter, rect(), SettingsStyle::scheme(this));
+    SettingsStyle::paintWindowBackground(painter, rect(), KitPalette::scheme(this));
 }

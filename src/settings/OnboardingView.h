@@ -9,9 +9,9 @@
 
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
-class TovikStyledButton;
+class KitButton;
 
 // The first-run tour: a welcome header, one feature card per page, page
 // dots and Skip, back and next. finish() runs when the user skips it or
@@ -37,9 +37,9 @@ public:
     // Next page, or on the last page the finish.
     void goForward();
 
-    TovikStyledButton *skipButton() const { return m_skip; }
-    TovikStyledButton *backButton() const { return m_back; }
-    TovikStyledButton *nextButton() const { return m_next; }
+    KitButton *skipButton() const { return m_skip; }
+    KitButton *backButton() const { return m_back; }
+    KitButton *nextButton() const { return m_next; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,12 +58,12 @@ private:
     QWidget *m_card = nullptr;
     QWidget *m_cardContent = nullptr;
     SettingsSymbol *m_icon = nullptr;
-    SettingsLabel *m_title = nullptr;
-    SettingsLabel *m_subtitle = nullptr;
+    KitText *m_title = nullptr;
+    KitText *m_subtitle = nullptr;
     QWidget *m_dots = nullptr;
-    TovikStyledButton *m_skip = nullptr;
-    TovikStyledButton *m_back = nullptr;
-    TovikStyledButton *m_next = nullptr;
+    KitButton *m_skip = nullptr;
+    KitButton *m_back = nullptr;
+    KitButton *m_next = nullptr;
     QVariantAnimation *m_swap = nullptr;
     QGraphicsOpacityEffect *m_fade = nullptr;
 };

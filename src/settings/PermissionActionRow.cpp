@@ -1,10 +1,11 @@
 #include "PermissionActionRow.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "core/L10n.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,11 +17,11 @@ PermissionActionRow::PermissionActionRow(const QString &title, const QString &de
                                          QWidget *parent)
     : QWidget(parent)
     , m_icon(new SettingsSymbol(symbol, 13, QSize(28, 28)))
-    , m_title(new SettingsLabel(L10n::text(title, title), 12, QFont::Bold, TovikStyle::PaletteColor::text, 0))
-    , m_detail(new SettingsLabel(L10n::text(detail, detail), 11, QFont::DemiBold,
+    , m_title(new KitText(L10n::text(title, title), 12, QFont::Bold, TovikStyle::PaletteColor::text, 0))
+    , m_detail(new KitText(L10n::text(detail, detail), 11, QFont::DemiBold,
                                  TovikStyle::PaletteColor::secondaryText, 2))
-    , m_request(new TovikStyledButton(TovikStyledButton::Kind::secondary, L10n::text(requestTitle, requestTitle)))
-    , m_settings(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
+    , m_request(new KitButton(KitButton::Kind::secondary, QString(), L10n::text(requestTitle, requestTitle)))
+    , m_settings(new KitButton(KitButton::Kind::secondary, QString(), QString()))
 {
     m_icon->setTint(tint);
     m_icon->setTile(0.12, 8);
@@ -58,6 +59,6 @@ void PermissionActionRow::setDetail(const QString &detail)
 void PermissionActionRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    SettingsStyle::paintRoundedShape(painter, rect(), 12, SettingsStyle::resolved(TovikStyle::surface(), this, 0.34),
-                                     SettingsStyle::resolved(TovikStyle::hairline(), this, 0.2));
+    SettingsStyle::paintRoundedShape(painter, rect(), 12, KitPalette::resolved(TovikStyle::surface(), this, 0.34),
+                                     KitPalette::resolved(TovikStyle::hairline(), this, 0.2));
 }

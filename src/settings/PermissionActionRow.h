@@ -5,9 +5,9 @@
 
 #include <functional>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
-class TovikStyledButton;
+class KitButton;
 
 // A boxed row that asks for an access: a tinted symbol tile, a title and a
 // detail, a request button and a settings button that opens where the
@@ -21,18 +21,18 @@ public:
                         std::function<void()> settingsAction, QWidget *parent = nullptr);
 
     void setDetail(const QString &detail);
-    SettingsLabel *titleLabel() const { return m_title; }
-    SettingsLabel *detailLabel() const { return m_detail; }
-    TovikStyledButton *requestButton() const { return m_request; }
-    TovikStyledButton *settingsButton() const { return m_settings; }
+    KitText *titleLabel() const { return m_title; }
+    KitText *detailLabel() const { return m_detail; }
+    KitButton *requestButton() const { return m_request; }
+    KitButton *settingsButton() const { return m_settings; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     SettingsSymbol *m_icon;
-    SettingsLabel *m_title;
-    SettingsLabel *m_detail;
-    TovikStyledButton *m_request;
-    TovikStyledButton *m_settings;
+    KitText *m_title;
+    KitText *m_detail;
+    KitButton *m_request;
+    KitButton *m_settings;
 };

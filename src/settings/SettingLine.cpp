@@ -1,6 +1,6 @@
 #include "SettingLine.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsSymbol.h"
 #include "core/L10n.h"
 
@@ -11,8 +11,8 @@ SettingLine::SettingLine(const QString &title, const QString &detail, const QStr
                          QWidget *parent)
     : QWidget(parent)
     , m_icon(new SettingsSymbol(symbol, 15, QSize(28, 28)))
-    , m_title(new SettingsLabel(L10n::text(title, title), 13, QFont::Bold, TovikStyle::PaletteColor::text, 0))
-    , m_detail(new SettingsLabel(L10n::text(detail, detail), 12, QFont::DemiBold,
+    , m_title(new KitText(L10n::text(title, title), 13, QFont::Bold, TovikStyle::PaletteColor::text, 0))
+    , m_detail(new KitText(L10n::text(detail, detail), 12, QFont::DemiBold,
                                  TovikStyle::PaletteColor::secondaryText, 2))
 {
     m_icon->setTint(tint);

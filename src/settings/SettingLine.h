@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
 
 // An information row: a tinted symbol tile, a title and a detail of at
@@ -17,12 +17,12 @@ public:
 
     void setDetail(const QString &detail);
     void setTint(const QColor &tint);
-    SettingsLabel *titleLabel() const { return m_title; }
-    SettingsLabel *detailLabel() const { return m_detail; }
+    KitText *titleLabel() const { return m_title; }
+    KitText *detailLabel() const { return m_detail; }
     SettingsSymbol *icon() const { return m_icon; }
 
 private:
     SettingsSymbol *m_icon;
-    SettingsLabel *m_title;
-    SettingsLabel *m_detail;
+    KitText *m_title;
+    KitText *m_detail;
 };

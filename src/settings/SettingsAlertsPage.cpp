@@ -1,15 +1,16 @@
 #include "SettingsAlertsPage.h"
+#include "kit/KitPalette.h"
 
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "SettingsToggleRow.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "services/NotificationService.h"
 #include "state/AppState.h"
 #include "theme/SymbolImage.h"
@@ -65,7 +66,7 @@ QWidget *SettingsAlertsPage::categoryGroup(AlertCategory category)
     labelLayout->setContentsMargins(0, 0, 0, 0);
     labelLayout->setSpacing(6);
     labelLayout->addWidget(new SettingsSymbol(symbol(category), 13, QSize(18, 18)));
-    labelLayout->addWidget(new SettingsLabel(L10n::text(title(category), title(category)), 13, QFont::Bold,
+    labelLayout->addWidget(new KitText(L10n::text(title(category), title(category)), 13, QFont::Bold,
                                              TovikStyle::PaletteColor::text),
                            1);
     auto *toggle = new SettingsToggleRow(label);
@@ -80,7 +81,7 @@ QWidget *SettingsAlertsPage::categoryGroup(AlertCategory category)
     auto *sound = new QHBoxLayout(soundRow);
     sound->setContentsMargins(0, 10, 0, 10);
     sound->setSpacing(10);
-    sound->addWidget(new SettingsLabel(SettingsStyle::literal("Alert Sound"), 12, QFont::DemiBold,
+    sound->addWidget(new KitText(SettingsStyle::literal("Alert Sound"), 12, QFont::DemiBold,
                                        TovikStyle::PaletteColor::secondaryText));
     sound->addStretch(1);
     auto *menu = new QComboBox;
@@ -183,6 +184,6 @@ void SettingsAlertsPage::refresh()
         QToolButton *preview = m_previewButtons.value(category);
         preview->setEnabled(enabled && audible);
         preview->setIcon(SymbolImage::icon(QStringLiteral("speaker.wave.2.fill"),
-                                           SettingsStyle::resolved(TovikStyle::iconSecondary(), this)));
+                                           KitPalette::resolved(TovikStyle::iconSecondary(), this)));
     }
 }

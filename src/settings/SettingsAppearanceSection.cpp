@@ -1,8 +1,9 @@
 #include "SettingsAppearanceSection.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "SettingsDivider.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "SettingsThemeCard.h"
@@ -36,8 +37,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        SettingsStyle::paintRoundedShape(painter, rect(), 6, SettingsStyle::resolved(TovikStyle::surfaceRaised(), this),
-                                         SettingsStyle::resolved(TovikStyle::hairline(), this, 0.5));
+        SettingsStyle::paintRoundedShape(painter, rect(), 6, KitPalette::resolved(TovikStyle::surfaceRaised(), this),
+                                         KitPalette::resolved(TovikStyle::hairline(), this, 0.5));
         SettingsStyle::paintRoundedShape(painter, QRectF(rect()).adjusted(4, 4, -4, -4), 4, m_color());
     }
 
@@ -54,7 +55,7 @@ protected:
         QPainter painter(this);
         QColor outline = TovikThemes::accent();
         outline.setAlphaF(float(outline.alphaF() * 0.24));
-        SettingsStyle::paintRoundedShape(painter, rect(), 12, SettingsStyle::resolved(TovikStyle::surface(), this, 0.42),
+        SettingsStyle::paintRoundedShape(painter, rect(), 12, KitPalette::resolved(TovikStyle::surface(), this, 0.42),
                                          outline);
     }
 };
@@ -69,12 +70,12 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     rows->setSpacing(12);
 
     rows->addWidget(header(QStringLiteral("circle.lefthalf.filled"), SettingsStyle::literal("Appearance"), m_modeTitle));
-    QList<SettingsSegmentedControl::Option> modes;
+    QList<KitSegmentedControl::Option> modes;
     for (TovikAppearanceMode mode : allCases<TovikAppearanceMode>())
         modes.append({rawValue(mode), TovikAppearanceModes::title(mode)});
-    m_mode = new SettingsSegmentedControl(modes);
+    m_mode = new KitSegmentedControl(modes);
     m_mode->setObjectName(QStringLiteral("appearance.mode"));
-    connect(m_mode, &SettingsSegmentedControl::activated, this, [this](const QString &raw) { m_view.setAppearanceModeRaw(raw); });
+    connect(m_mode, &KitSegmentedControl::activated, this, [this](const QString &raw) { m_view.setAppearanceModeRaw(raw); });
     rows->addWidget(m_mode);
     rows->addWidget(new SettingsDivider);
 
@@ -85,7 +86,7 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     handleTitleLayout->setSpacing(6);
     handleTitleLayout->addWidget(new SettingsSymbol(QStringLiteral("rectangle.portrait.and.arrow.right"), 15, QSize(20, 20)));
     handleTitleLayout->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Edge Handle"), 15, QFont::Bold, TovikStyle::PaletteColor::text), 1);
+        new KitText(SettingsStyle::literal("Edge Handle"), 15, QFont::Bold, TovikStyle::PaletteColor::text), 1);
     handleRow->addWidget(handleTitle, 1);
     m_edgeHandle = new QCheckBox;
     m_edgeHandle->setObjectName(QStringLiteral("appearance.edgeHandle"));
@@ -93,7 +94,7 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     connect(m_edgeHandle, &QAbstractButton::clicked, this, [this](bool on) { m_view.state().setShowEdgeHandle(on); });
     handleRow->addWidget(m_edgeHandle);
     rows->addLayout(handleRow);
-    rows->addWidget(new SettingsLabel(
+    rows->addWidget(new KitText(
         SettingsStyle::literal(
             "Show or hide the handle at the screen edge. The edge remains active when the handle is hidden."),
         11, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0));
@@ -120,9 +121,9 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     auto *heroTexts = new QVBoxLayout;
     heroTexts->setSpacing(2);
     heroTexts->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Hero Color"), 12, QFont::Bold, TovikStyle::PaletteColor::text));
+        new KitText(SettingsStyle::literal("Hero Color"), 12, QFont::Bold, TovikStyle::PaletteColor::text));
     heroTexts->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Active controls, selected tabs, and icons follow this color."), 11,
+        new KitText(SettingsStyle::literal("Active controls, selected tabs, and icons follow this color."), 11,
                           QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 2));
     hero->addLayout(heroTexts, 1);
     m_heroWell = new ColorWell([this] { return heroColor(); });
@@ -145,15 +146,15 @@ SettingsAppearanceSection::~SettingsAppearanceSection()
     delete m_colorDialog.data();
 }
 
-QWidget *SettingsAppearanceSection::header(const QString &symbol, const QString &title, SettingsLabel *&value)
+QWidget *SettingsAppearanceSection::header(const QString &symbol, const QString &title, KitText *&value)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(new SettingsSymbol(symbol, 15, QSize(20, 20)));
-    layout->addWidget(new SettingsLabel(title, 15, QFont::Bold, TovikStyle::PaletteColor::text), 1);
-    value = new SettingsLabel(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+    layout->addWidget(new KitText(title, 15, QFont::Bold, TovikStyle::PaletteColor::text), 1);
+    value = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
     value->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(value);
     return row;

@@ -10,8 +10,8 @@
 class QCheckBox;
 class QColorDialog;
 class QPushButton;
-class SettingsSegmentedControl;
-class SettingsLabel;
+class KitSegmentedControl;
+class KitText;
 class SettingsThemeCard;
 class SettingsView;
 
@@ -35,14 +35,14 @@ public:
     QColorDialog *colorDialog();
 
 private:
-    QWidget *header(const QString &symbol, const QString &title, SettingsLabel *&value);
+    QWidget *header(const QString &symbol, const QString &title, KitText *&value);
     void refresh();
 
     SettingsView &m_view;
-    SettingsLabel *m_modeTitle = nullptr;
-    SettingsSegmentedControl *m_mode = nullptr;
+    KitText *m_modeTitle = nullptr;
+    KitSegmentedControl *m_mode = nullptr;
     QCheckBox *m_edgeHandle = nullptr;
-    SettingsLabel *m_themeTitle = nullptr;
+    KitText *m_themeTitle = nullptr;
     QList<SettingsThemeCard *> m_themeCards;
     QWidget *m_heroRow = nullptr;
     QPushButton *m_heroWell = nullptr;

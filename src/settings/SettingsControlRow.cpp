@@ -1,6 +1,6 @@
 #include "SettingsControlRow.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsSymbol.h"
 
 #include <QHBoxLayout>
@@ -11,8 +11,8 @@ SettingsControlRow::SettingsControlRow(const QString &symbol, const QString &tit
                                        QWidget *control, int controlWidth, QWidget *parent)
     : QWidget(parent)
     , m_symbol(new SettingsSymbol(symbol, 13, QSize(18, 18)))
-    , m_title(new SettingsLabel(title, 13, QFont::Bold, TovikStyle::PaletteColor::text))
-    , m_detail(new SettingsLabel(detail, 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0))
+    , m_title(new KitText(title, 13, QFont::Bold, TovikStyle::PaletteColor::text))
+    , m_detail(new KitText(detail, 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0))
     , m_control(control)
     , m_texts(new QVBoxLayout)
     , m_row(new QHBoxLayout(this))

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
 
 // A row with a control: on the leading side a symbol and a title over an
@@ -19,14 +19,14 @@ public:
     void setDetail(const QString &detail);
     void setTextSpacing(int spacing);
     void setMinimumGap(int gap);
-    SettingsLabel *titleLabel() const { return m_title; }
-    SettingsLabel *detailLabel() const { return m_detail; }
+    KitText *titleLabel() const { return m_title; }
+    KitText *detailLabel() const { return m_detail; }
     QWidget *control() const { return m_control; }
 
 private:
     SettingsSymbol *m_symbol;
-    SettingsLabel *m_title;
-    SettingsLabel *m_detail;
+    KitText *m_title;
+    KitText *m_detail;
     QWidget *m_control;
     class QVBoxLayout *m_texts;
     class QHBoxLayout *m_row;

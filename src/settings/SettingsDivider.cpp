@@ -1,4 +1,5 @@
 #include "SettingsDivider.h"
+#include "kit/KitPalette.h"
 
 #include "SettingsStyle.h"
 #include "theme/TovikStyle.h"
@@ -19,5 +20,5 @@ void SettingsDivider::paintEvent(QPaintEvent *)
         line.setRight(line.right() - leadingInset);
     else
         line.setLeft(line.left() + leadingInset);
-    painter.fillRect(line, SettingsStyle::resolved(TovikStyle::line(), this, 0.72));
+    painter.fillRect(line, KitPalette::resolved(TovikStyle::line(), this, 0.72));
 }

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
-class SettingsLabel;
-class SettingsSwitch;
+class KitText;
+class KitSwitch;
 class SettingsView;
 
 // Which modules the rail shows: a count, a line on reordering, and two
@@ -23,14 +23,14 @@ public:
     static QList<RailModule> leftColumn();
     static QList<RailModule> rightColumn();
 
-    SettingsSwitch *moduleSwitch(RailModule module) const { return m_switches.value(module); }
+    KitSwitch *moduleSwitch(RailModule module) const { return m_switches.value(module); }
 
 private:
     QWidget *featureToggleRow(RailModule module);
     void refresh();
 
     SettingsView &m_view;
-    SettingsLabel *m_count = nullptr;
-    QHash<RailModule, SettingsSwitch *> m_switches;
+    KitText *m_count = nullptr;
+    QHash<RailModule, KitSwitch *> m_switches;
     QWidget *m_todayIcon = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "SettingsGeneralPage.h"
 
-#include "SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "SettingLine.h"
 #include "SettingsControlRow.h"
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "SettingsToggleRow.h"
@@ -15,7 +15,7 @@
 #include "core/L10n.h"
 #include "core/LocaleNumbers.h"
 #include "core/TovikVersion.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
@@ -62,9 +62,9 @@ QString sizeWord(RailSize size)
 }
 
 template <typename E>
-QList<SettingsSegmentedControl::Option> options(QString (*word)(E))
+QList<KitSegmentedControl::Option> options(QString (*word)(E))
 {
-    QList<SettingsSegmentedControl::Option> result;
+    QList<KitSegmentedControl::Option> result;
     for (E value : allCases<E>())
         result.append({rawValue(value), word(value)});
     return result;
@@ -116,11 +116,11 @@ QWidget *SettingsGeneralPage::languageGroup()
     auto *symbol = new SettingsSymbol(QStringLiteral("arrow.clockwise"), 13, QSize(16, 16));
     symbol->setTint(TovikThemes::accent());
     hint->addWidget(symbol);
-    hint->addWidget(new SettingsLabel(localised("Quit and reopen Amvo to apply the language everywhere."), 12,
+    hint->addWidget(new KitText(localised("Quit and reopen Amvo to apply the language everywhere."), 12,
                                       QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0),
                     1);
     hint->addSpacing(8);
-    auto *quit = new TovikStyledButton(TovikStyledButton::Kind::secondary, localised("Quit Amvo"));
+    auto *quit = new KitButton(KitButton::Kind::secondary, QString(), localised("Quit Amvo"));
     quit->setObjectName(QStringLiteral("general.quit"));
     // The regular quit: the shell saves the records on its way out.
     connect(quit, &QAbstractButton::clicked, this, [] { QCoreApplication::quit(); });
@@ -155,9 +155,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
     card->addRow(m_displayRow);
     card->addRow(new SettingsDivider);
 
-    m_edge = new SettingsSegmentedControl(options<RailEdge>(edgeWord));
+    m_edge = new KitSegmentedControl(options<RailEdge>(edgeWord));
     m_edge->setObjectName(QStringLiteral("general.edge"));
-    connect(m_edge, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_edge, &KitSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto edge = fromRawValue<RailEdge>(value))
             m_view.state().setRailEdge(*edge);
     });
@@ -166,9 +166,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
 
     m_positionDivider = new SettingsDivider;
     card->addRow(m_positionDivider);
-    m_position = new SettingsSegmentedControl(options<RailVerticalPosition>(positionWord));
+    m_position = new KitSegmentedControl(options<RailVerticalPosition>(positionWord));
     m_position->setObjectName(QStringLiteral("general.position"));
-    connect(m_position, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_position, &KitSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto position = fromRawValue<RailVerticalPosition>(value))
             m_view.state().setRailVerticalPosition(*position);
     });
@@ -178,9 +178,9 @@ QWidget *SettingsGeneralPage::applicationGroup()
     card->addRow(m_positionRow);
     card->addRow(new SettingsDivider);
 
-    m_size = new SettingsSegmentedControl(options<RailSize>(sizeWord));
+    m_size = new KitSegmentedControl(options<RailSize>(sizeWord));
     m_size->setObjectName(QStringLiteral("general.size"));
-    connect(m_size, &SettingsSegmentedControl::activated, this, [this](const QString &value) {
+    connect(m_size, &KitSegmentedControl::activated, this, [this](const QString &value) {
         if (const auto size = fromRawValue<RailSize>(value))
             m_view.state().setRailSize(*size);
     });
@@ -205,7 +205,7 @@ QWidget *SettingsGeneralPage::applicationGroup()
     m_hold->setPalette(sliderPalette);
     connect(m_hold, &QSlider::valueChanged, this,
             [this](int seconds) { m_view.state().setStatusMenuOpenHoldDuration(seconds); });
-    m_holdText = new SettingsLabel(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_holdText = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);
     m_holdText->setObjectName(QStringLiteral("general.holdText"));
     QFont monospaced = m_holdText->font();
     monospaced.setFamily(QStringLiteral("monospace"));
@@ -221,7 +221,7 @@ QWidget *SettingsGeneralPage::applicationGroup()
                                         holdControl, 216));
     card->addRow(new SettingsDivider);
 
-    auto *animationLabel = new SettingsLabel(SettingsStyle::literal("Clipboard Animation"), 13, QFont::Normal,
+    auto *animationLabel = new KitText(SettingsStyle::literal("Clipboard Animation"), 13, QFont::Normal,
                                              TovikStyle::PaletteColor::text);
     m_clipboardAnimation = new SettingsToggleRow(animationLabel);
     m_clipboardAnimation->setObjectName(QStringLiteral("general.clipboardAnimation"));
@@ -234,10 +234,10 @@ QWidget *SettingsGeneralPage::applicationGroup()
     auto *minimizeTexts = new QVBoxLayout(minimizeLabel);
     minimizeTexts->setContentsMargins(0, 0, 0, 0);
     minimizeTexts->setSpacing(2);
-    minimizeTexts->addWidget(new SettingsLabel(SettingsStyle::literal("Minimize All Apps Button"), 13, QFont::Bold,
+    minimizeTexts->addWidget(new KitText(SettingsStyle::literal("Minimize All Apps Button"), 13, QFont::Bold,
                                                TovikStyle::PaletteColor::text));
     minimizeTexts->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Show the minimize shortcut in the rail above Refresh and Settings."),
+        new KitText(SettingsStyle::literal("Show the minimize shortcut in the rail above Refresh and Settings."),
                           12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0));
     m_minimizeButton = new SettingsToggleRow(minimizeLabel);
     m_minimizeButton->setObjectName(QStringLiteral("general.minimizeButton"));
@@ -252,17 +252,17 @@ QWidget *SettingsGeneralPage::quickActionsGroup()
     auto *card = new SettingsInfoCard;
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *refresh = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Refresh Amvo"));
+    auto *refresh = new KitButton(KitButton::Kind::primary, QString(), SettingsStyle::literal("Refresh Amvo"));
     refresh->setObjectName(QStringLiteral("general.refresh"));
     refresh->setSymbol(QStringLiteral("arrow.clockwise"));
     connect(refresh, &QAbstractButton::clicked, this, [this] { m_view.refreshAllModuleData(); });
-    auto *manageTabs = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Manage Tabs"));
+    auto *manageTabs = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Manage Tabs"));
     manageTabs->setObjectName(QStringLiteral("general.manageTabs"));
     manageTabs->setSymbol(QStringLiteral("square.grid.2x2"));
     connect(manageTabs, &QAbstractButton::clicked, this,
             [this] { m_view.setSelectedPage(TovikSettingsPage::tabs, false); });
     auto *highlights =
-        new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Show Highlights"));
+        new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Show Highlights"));
     highlights->setObjectName(QStringLiteral("general.highlights"));
     highlights->setSymbol(QStringLiteral("sparkles"));
     connect(highlights, &QAbstractButton::clicked, this, &SettingsGeneralPage::showHighlights);

@@ -6,14 +6,14 @@
 
 class QComboBox;
 class QSlider;
-class SettingsSegmentedControl;
+class KitSegmentedControl;
 class SettingLine;
 class SettingsControlRow;
 class SettingsDivider;
-class SettingsLabel;
+class KitText;
 class SettingsToggleRow;
 class SettingsView;
-class TovikStyledButton;
+class KitButton;
 
 // The page the window opens on: the interface language, the application
 // line and a summary of the rail, where and how the rail is shown, and the
@@ -47,13 +47,13 @@ private:
     SettingLine *m_summary = nullptr;
     SettingsControlRow *m_displayRow = nullptr;
     QComboBox *m_display = nullptr;
-    SettingsSegmentedControl *m_edge = nullptr;
+    KitSegmentedControl *m_edge = nullptr;
     SettingsDivider *m_positionDivider = nullptr;
     SettingsControlRow *m_positionRow = nullptr;
-    SettingsSegmentedControl *m_position = nullptr;
-    SettingsSegmentedControl *m_size = nullptr;
+    KitSegmentedControl *m_position = nullptr;
+    KitSegmentedControl *m_size = nullptr;
     QSlider *m_hold = nullptr;
-    SettingsLabel *m_holdText = nullptr;
+    KitText *m_holdText = nullptr;
     SettingsToggleRow *m_clipboardAnimation = nullptr;
     SettingsToggleRow *m_minimizeButton = nullptr;
 };

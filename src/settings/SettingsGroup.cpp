@@ -1,13 +1,13 @@
 #include "SettingsGroup.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "core/L10n.h"
 
 #include <QVBoxLayout>
 
 SettingsGroup::SettingsGroup(const QString &title, QWidget *content, QWidget *parent)
     : QWidget(parent)
-    , m_title(new SettingsLabel(L10n::text(title, title), 15, QFont::Bold, TovikStyle::PaletteColor::text))
+    , m_title(new KitText(L10n::text(title, title), 15, QFont::Bold, TovikStyle::PaletteColor::text))
     , m_content(content)
 {
     auto *layout = new QVBoxLayout(this);

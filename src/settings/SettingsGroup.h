@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
-class SettingsLabel;
+class KitText;
 
 // A titled group of a settings page: the title above its content.
 class SettingsGroup : public QWidget
@@ -14,9 +14,9 @@ public:
     SettingsGroup(const QString &title, QWidget *content, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
-    SettingsLabel *titleLabel() const { return m_title; }
+    KitText *titleLabel() const { return m_title; }
 
 private:
-    SettingsLabel *m_title;
+    KitText *m_title;
     QWidget *m_content;
 };

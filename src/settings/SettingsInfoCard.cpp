@@ -1,4 +1,5 @@
 #include "SettingsInfoCard.h"
+#include "kit/KitPalette.h"
 
 #include "SettingsStyle.h"
 #include "theme/TovikStyle.h"
@@ -25,6 +26,6 @@ void SettingsInfoCard::addRow(QLayout *row)
 void SettingsInfoCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    SettingsStyle::paintRoundedShape(painter, rect(), 16, SettingsStyle::resolved(TovikStyle::surfaceRaised(), this, 0.54),
-                                     SettingsStyle::resolved(TovikStyle::hairline(), this, 0.34));
+    SettingsStyle::paintRoundedShape(painter, rect(), 16, KitPalette::resolved(TovikStyle::surfaceRaised(), this, 0.54),
+                                     KitPalette::resolved(TovikStyle::hairline(), this, 0.34));
 }

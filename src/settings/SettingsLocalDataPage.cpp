@@ -1,10 +1,11 @@
 #include "SettingsLocalDataPage.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "SettingsControlRow.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStatusRow.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
@@ -12,8 +13,8 @@
 #include "core/L10n.h"
 #include "core/WebSearchProvider.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitButton.h"
+#include "kit/KitTextField.h"
 #include "state/AppState.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
@@ -34,8 +35,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        SettingsStyle::paintRoundedShape(painter, rect(), 12, SettingsStyle::resolved(TovikStyle::surface(), this, 0.34),
-                                         SettingsStyle::resolved(TovikStyle::hairline(), this, 0.24));
+        SettingsStyle::paintRoundedShape(painter, rect(), 12, KitPalette::resolved(TovikStyle::surface(), this, 0.34),
+                                         KitPalette::resolved(TovikStyle::hairline(), this, 0.24));
     }
 };
 
@@ -63,10 +64,10 @@ QHBoxLayout *headerRow(const QString &symbol, const QString &title, int size, co
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(new SettingsSymbol(symbol, size, QSize(size + 4, size + 4)));
-    row->addWidget(new SettingsLabel(title, size, QFont::Bold, TovikStyle::PaletteColor::text));
+    row->addWidget(new KitText(title, size, QFont::Bold, TovikStyle::PaletteColor::text));
     row->addStretch(1);
     if (!trailing.isNull())
-        row->addWidget(new SettingsLabel(trailing, 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText));
+        row->addWidget(new KitText(trailing, 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText));
     return row;
 }
 
@@ -91,13 +92,13 @@ SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent
     counts->addWidget(m_trayCount);
     card->addRow(counts);
 
-    QList<SettingsSegmentedControl::Option> limits;
+    QList<KitSegmentedControl::Option> limits;
     for (int limit : AppState::clipboardHistoryLimitOptions)
         limits.append({QString::number(limit), LocaleNumbers::count(limit)});
-    m_limit = new SettingsSegmentedControl(limits);
+    m_limit = new KitSegmentedControl(limits);
     m_limit->setObjectName(QStringLiteral("localData.clipboardLimit"));
     m_limit->setAccessibleName(SettingsStyle::literal("Clipboard history"));
-    connect(m_limit, &SettingsSegmentedControl::activated, this,
+    connect(m_limit, &KitSegmentedControl::activated, this,
             [this](const QString &value) { m_view.state().setClipboardHistoryLimit(value.toInt()); });
     auto *limitRow = new SettingsControlRow(QStringLiteral("doc.on.clipboard"), SettingsStyle::literal("Clipboard history"),
                                             SettingsStyle::literal("Choose how many recent copied items Amvo keeps."),
@@ -110,15 +111,15 @@ SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto *openLinks = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Open Copy & Links"));
+    auto *openLinks = new KitButton(KitButton::Kind::primary, QString(), SettingsStyle::literal("Open Copy & Links"));
     openLinks->setObjectName(QStringLiteral("localData.openLinks"));
     openLinks->setSymbol(QStringLiteral("doc.on.doc"));
     connect(openLinks, &QAbstractButton::clicked, this, [this] { m_view.state().openModule(RailModule::links); });
-    auto *openTray = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Open File Tray"));
+    auto *openTray = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Open File Tray"));
     openTray->setObjectName(QStringLiteral("localData.openFileTray"));
     openTray->setSymbol(QStringLiteral("tray.and.arrow.down"));
     connect(openTray, &QAbstractButton::clicked, this, [this] { m_view.state().openModule(RailModule::fileTray); });
-    m_clearTray = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Clear Tray"));
+    m_clearTray = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Clear Tray"));
     m_clearTray->setObjectName(QStringLiteral("localData.clearTray"));
     m_clearTray->setSymbol(QStringLiteral("trash"));
     connect(m_clearTray, &QAbstractButton::clicked, this, &SettingsLocalDataPage::clearTray);
@@ -147,9 +148,9 @@ QWidget *SettingsLocalDataPage::buildWebSearch()
     header->setSpacing(6);
     header->addWidget(new SettingsSymbol(QStringLiteral("magnifyingglass"), 12, QSize(16, 16)));
     header->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Web Search"), 12, QFont::Bold, TovikStyle::PaletteColor::text));
+        new KitText(SettingsStyle::literal("Web Search"), 12, QFont::Bold, TovikStyle::PaletteColor::text));
     header->addStretch(1);
-    m_selectedProvider = new SettingsLabel(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+    m_selectedProvider = new KitText(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
     m_selectedProvider->setObjectName(QStringLiteral("localData.selectedProvider"));
     header->addWidget(m_selectedProvider);
     column->addLayout(header);
@@ -160,11 +161,11 @@ QWidget *SettingsLocalDataPage::buildWebSearch()
 
     auto *form = new QHBoxLayout;
     form->setSpacing(8);
-    m_providerTitle = new TovikTextField;
+    m_providerTitle = new KitTextField;
     m_providerTitle->setObjectName(QStringLiteral("localData.providerTitle"));
     m_providerTitle->setPlaceholderText(SettingsStyle::literal("Site name"));
     m_providerTitle->setText(m_view.newSearchProviderTitle);
-    m_providerTemplate = new TovikTextField;
+    m_providerTemplate = new KitTextField;
     m_providerTemplate->setObjectName(QStringLiteral("localData.providerTemplate"));
     m_providerTemplate->setPlaceholderText(SettingsStyle::literal("Search URL with {query}"));
     m_providerTemplate->setText(m_view.newSearchProviderTemplate);
@@ -178,7 +179,7 @@ QWidget *SettingsLocalDataPage::buildWebSearch()
         m_view.newSearchProviderTemplate = text;
         updateAddButton();
     });
-    m_addProvider = new TovikStyledButton(TovikStyledButton::Kind::secondary, QString());
+    m_addProvider = new KitButton(KitButton::Kind::secondary, QString(), QString());
     m_addProvider->setObjectName(QStringLiteral("localData.addProvider"));
     m_addProvider->setSymbol(QStringLiteral("plus"));
     m_addProvider->setToolTip(SettingsStyle::literal("Add search site"));
@@ -190,7 +191,7 @@ QWidget *SettingsLocalDataPage::buildWebSearch()
     form->addWidget(m_addProvider);
     column->addLayout(form);
 
-    m_formMessage = new SettingsLabel(QString(), 11, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 2);
+    m_formMessage = new KitText(QString(), 11, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 2);
     m_formMessage->setObjectName(QStringLiteral("localData.formMessage"));
     m_formMessage->setColor(TovikStyle::statusTint(StatusTint::failure, TovikColorScheme::light));
     m_formMessage->hide();
@@ -212,9 +213,9 @@ QWidget *SettingsLocalDataPage::providerRow(const WebSearchProvider &provider, b
                                     QSize(16, 16));
     mark->setObjectName(QStringLiteral("mark"));
     mark->setTint(selected ? RailModulePresentation::tint(RailModule::links)
-                           : SettingsStyle::resolved(TovikStyle::secondaryText(), this));
+                           : KitPalette::resolved(TovikStyle::secondaryText(), this));
     layout->addWidget(mark);
-    layout->addWidget(new SettingsLabel(provider.title, 12, QFont::DemiBold, TovikStyle::PaletteColor::text));
+    layout->addWidget(new KitText(provider.title, 12, QFont::DemiBold, TovikStyle::PaletteColor::text));
     layout->addStretch(1);
     if (!provider.isBuiltIn) {
         auto *remove = new QToolButton;
@@ -223,7 +224,7 @@ QWidget *SettingsLocalDataPage::providerRow(const WebSearchProvider &provider, b
         remove->setFixedSize(26, 26);
         remove->setIconSize(QSize(14, 14));
         remove->setIcon(SymbolImage::icon(QStringLiteral("trash"),
-                                             SettingsStyle::resolved(TovikStyle::secondaryText(), this)));
+                                             KitPalette::resolved(TovikStyle::secondaryText(), this)));
         remove->setToolTip(SettingsStyle::literal("Remove search site"));
         remove->setAccessibleName(SettingsStyle::literal("Remove search site"));
         connect(remove, &QToolButton::clicked, this, [this, id] { m_view.state().deleteWebSearchProvider(id); });

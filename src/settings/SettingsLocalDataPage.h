@@ -4,10 +4,10 @@
 
 class QLineEdit;
 class QVBoxLayout;
-class SettingsSegmentedControl;
-class SettingsLabel;
+class KitSegmentedControl;
+class KitText;
 class SettingsStatusRow;
-class TovikStyledButton;
+class KitButton;
 
 // What the application holds on this computer: counts of links, copies and
 // held files, the clipboard history limit, the web search providers with a
@@ -40,13 +40,13 @@ private:
     SettingsView &m_view;
     SettingsStatusRow *m_linksCount = nullptr;
     SettingsStatusRow *m_trayCount = nullptr;
-    SettingsSegmentedControl *m_limit = nullptr;
-    SettingsLabel *m_selectedProvider = nullptr;
+    KitSegmentedControl *m_limit = nullptr;
+    KitText *m_selectedProvider = nullptr;
     QVBoxLayout *m_providerRows = nullptr;
     QLineEdit *m_providerTitle = nullptr;
     QLineEdit *m_providerTemplate = nullptr;
-    TovikStyledButton *m_addProvider = nullptr;
-    SettingsLabel *m_formMessage = nullptr;
-    TovikStyledButton *m_clearTray = nullptr;
+    KitButton *m_addProvider = nullptr;
+    KitText *m_formMessage = nullptr;
+    KitButton *m_clearTray = nullptr;
     QString m_shownProviders; // what the provider rows were last built from
 };

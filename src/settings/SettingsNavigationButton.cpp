@@ -1,6 +1,7 @@
 #include "SettingsNavigationButton.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "theme/TovikStyle.h"
@@ -12,7 +13,7 @@ SettingsNavigationButton::SettingsNavigationButton(TovikSettingsPage page, QWidg
     : QAbstractButton(parent)
     , m_page(page)
     , m_symbol(new SettingsSymbol(TovikSettingsPages::symbol(page), 14, QSize(20, 20)))
-    , m_title(new SettingsLabel(TovikSettingsPages::title(page), 14, QFont::DemiBold,
+    , m_title(new KitText(TovikSettingsPages::title(page), 14, QFont::DemiBold,
                                 TovikStyle::PaletteColor::secondaryText, 1))
 {
     setObjectName(QStringLiteral("nav.") + rawValue(page));
@@ -49,11 +50,11 @@ void SettingsNavigationButton::paintEvent(QPaintEvent *)
 {
     // The symbol's colour follows the selection and the scheme at paint time.
     const TovikAdaptiveColor symbolColor = m_selected ? TovikStyle::text() : TovikStyle::iconSecondary();
-    const QColor tint = SettingsStyle::resolved(symbolColor, this);
+    const QColor tint = KitPalette::resolved(symbolColor, this);
     if (m_symbol->tint() != tint)
         m_symbol->setTint(tint);
     if (!m_selected)
         return;
     QPainter painter(this);
-    SettingsStyle::paintRoundedShape(painter, rect(), 10, SettingsStyle::resolved(TovikStyle::surfaceRaised(), this, 0.72));
+    SettingsStyle::paintRoundedShape(painter, rect(), 10, KitPalette::resolved(TovikStyle::surfaceRaised(), this, 0.72));
 }

@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
 
 // One page of the navigation column: its symbol and title, on a raised
@@ -30,5 +30,5 @@ private:
     TovikSettingsPage m_page;
     bool m_selected = false;
     SettingsSymbol *m_symbol;
-    SettingsLabel *m_title;
+    KitText *m_title;
 };

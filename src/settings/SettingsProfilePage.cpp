@@ -2,7 +2,7 @@
 
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "TovikSettingsLogo.h"
 #include "core/TovikVersion.h"
@@ -25,7 +25,7 @@ SettingsProfilePage::SettingsProfilePage(QWidget *parent) : QWidget(parent)
     headerRow->setContentsMargins(-std::min(overhang.left(), 14), -std::min(overhang.top(), 10),
                                   0, -std::min(overhang.bottom(), 10));
     headerRow->addWidget(logo);
-    auto *name = new SettingsLabel(TovikVersion::appDisplayName(), 18, QFont::Bold, TovikStyle::PaletteColor::text);
+    auto *name = new KitText(TovikVersion::appDisplayName(), 18, QFont::Bold, TovikStyle::PaletteColor::text);
     name->setObjectName(QStringLiteral("profile.name"));
     headerRow->addWidget(name, 1);
     header->addRow(headerRow);
@@ -36,16 +36,16 @@ SettingsProfilePage::SettingsProfilePage(QWidget *parent) : QWidget(parent)
     auto *texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 8, 0, 8);
     texts->setSpacing(14);
-    texts->addWidget(new SettingsLabel(SettingsStyle::literal("A little space. A better workflow."), 15, QFont::Bold,
+    texts->addWidget(new KitText(SettingsStyle::literal("A little space. A better workflow."), 15, QFont::Bold,
                                        TovikStyle::PaletteColor::text, 0));
-    auto *description = new SettingsLabel(
+    auto *description = new KitText(
         SettingsStyle::literal("Amvo is a lightweight Linux desktop companion designed to keep your essentials just a "
                                "gesture away. From daily tasks and reminders to music, notes, and productivity tools — "
                                "everything stays within reach, without getting in your way."),
         13, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
     description->setObjectName(QStringLiteral("profile.description"));
     texts->addWidget(description);
-    texts->addWidget(new SettingsLabel(SettingsStyle::literal("Thoughtfully designed to keep things simple."), 14,
+    texts->addWidget(new KitText(SettingsStyle::literal("Thoughtfully designed to keep things simple."), 14,
                                        QFont::Bold, TovikStyle::PaletteColor::text, 0));
     about->addRow(column);
     layout->addWidget(new SettingsGroup(QStringLiteral("About"), about));

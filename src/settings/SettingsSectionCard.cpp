@@ -1,4 +1,5 @@
 #include "SettingsSectionCard.h"
+#include "kit/KitPalette.h"
 
 #include "SettingsStyle.h"
 #include "theme/LiquidGlassSurface.h"
@@ -25,5 +26,5 @@ void SettingsSectionCard::paintEvent(QPaintEvent *)
     // The card profile casts no shadow, so the shape fills the widget.
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius(), cornerRadius());
-    LiquidGlassSurface(shape, TovikGlassProfile::card(), SettingsStyle::scheme(this), layoutDirection()).paint(painter);
+    LiquidGlassSurface(shape, TovikGlassProfile::card(), KitPalette::scheme(this), layoutDirection()).paint(painter);
 }

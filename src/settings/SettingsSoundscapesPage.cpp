@@ -1,9 +1,10 @@
 #include "SettingsSoundscapesPage.h"
+#include "kit/KitPalette.h"
 
 #include "CustomRadioStationEditor.h"
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsSectionCard.h"
 #include "SettingsStatusRow.h"
 #include "SettingsStyle.h"
@@ -12,8 +13,8 @@
 #include "SettingsView.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitButton.h"
+#include "kit/KitTextField.h"
 #include "services/QuranAudioManager.h"
 #include "services/SoundscapeAudioManager.h"
 #include "state/AppState.h"
@@ -43,29 +44,29 @@ QToolButton *plainSymbolButton(const QString &symbol, const QString &help, const
     button->setAutoRaise(true);
     button->setFixedSize(28, 28);
     button->setIconSize(QSize(15, 15));
-    button->setIcon(SymbolImage::icon(symbol, SettingsStyle::resolved(TovikStyle::text(), palette)));
+    button->setIcon(SymbolImage::icon(symbol, KitPalette::resolved(TovikStyle::text(), palette)));
     button->setToolTip(help);
     button->setAccessibleName(help);
     return button;
 }
 
 // A stream address on one line, shortened in its middle when too long.
-class AddressLabel final : public SettingsLabel
+class AddressLabel final : public KitText
 {
 public:
     explicit AddressLabel(const QString &address)
-        : SettingsLabel(address, 10, QFont::Normal, TovikStyle::PaletteColor::secondaryText), m_address(address)
+        : KitText(address, 10, QFont::Normal, TovikStyle::PaletteColor::secondaryText), m_address(address)
     {
         setLayoutDirection(Qt::LeftToRight);
         setMinimumWidth(40);
         setToolTip(address);
     }
-    QSize minimumSizeHint() const override { return QSize(40, SettingsLabel::minimumSizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(40, KitText::minimumSizeHint().height()); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        SettingsLabel::resizeEvent(event);
+        KitText::resizeEvent(event);
         setText(fontMetrics().elidedText(m_address, Qt::ElideMiddle, width()));
     }
 
@@ -84,9 +85,9 @@ SettingsSoundscapesPage::SettingsSoundscapesPage(SettingsView &view, QWidget *pa
     header->setSpacing(6);
     header->addWidget(new SettingsSymbol(QStringLiteral("speaker.wave.2"), 15, QSize(20, 20)));
     header->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Soundscapes"), 15, QFont::Bold, TovikStyle::PaletteColor::text));
+        new KitText(SettingsStyle::literal("Soundscapes"), 15, QFont::Bold, TovikStyle::PaletteColor::text));
     header->addStretch(1);
-    m_badge = new SettingsLabel(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+    m_badge = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
     m_badge->setObjectName(QStringLiteral("soundscapes.badge"));
     header->addWidget(m_badge);
     rows->addLayout(header);
@@ -94,7 +95,7 @@ SettingsSoundscapesPage::SettingsSoundscapesPage(SettingsView &view, QWidget *pa
     rows->addWidget(new SettingsStatusRow(QStringLiteral("Now Playing"),
                                           QStringLiteral("Controls radio and ambient sounds inside Soundscapes."),
                                           QStringLiteral("music.note"), soundscapesTint()));
-    auto *open = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Open Soundscapes"));
+    auto *open = new KitButton(KitButton::Kind::primary, QString(), SettingsStyle::literal("Open Soundscapes"));
     open->setObjectName(QStringLiteral("soundscapes.open"));
     open->setSymbol(QStringLiteral("sidebar.right"));
     connect(open, &QAbstractButton::clicked, this, [this] { m_view.state().openModule(RailModule::nowPlaying); });
@@ -135,11 +136,11 @@ QWidget *SettingsSoundscapesPage::buildEditor()
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(new SettingsSymbol(QStringLiteral("dot.radiowaves.left.and.right"), 13, QSize(18, 18)));
-    title->addWidget(new SettingsLabel(localised("Custom Radio Stations"), 13, QFont::Bold,
+    title->addWidget(new KitText(localised("Custom Radio Stations"), 13, QFont::Bold,
                                        TovikStyle::PaletteColor::text));
     header->addLayout(title);
     header->addStretch(1);
-    m_count = new SettingsLabel(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+    m_count = new KitText(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
     m_count->setObjectName(QStringLiteral("soundscapes.count"));
     header->addWidget(m_count);
     m_add = plainSymbolButton(QStringLiteral("plus"), SettingsStyle::literal("Add Station"), this);
@@ -160,14 +161,14 @@ QWidget *SettingsSoundscapesPage::buildEditor()
     auto *form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(10);
-    m_name = new TovikTextField;
+    m_name = new KitTextField;
     m_name->setObjectName(QStringLiteral("soundscapes.name"));
     m_name->setPlaceholderText(SettingsStyle::literal("Station name"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_view.customRadioName = text;
         refresh();
     });
-    m_address = new TovikTextField;
+    m_address = new KitTextField;
     m_address->setObjectName(QStringLiteral("soundscapes.address"));
     m_address->setPlaceholderText(SettingsStyle::literal("https://stream.example.com/live.mp3"));
     m_address->setLayoutDirection(Qt::LeftToRight);
@@ -181,10 +182,10 @@ QWidget *SettingsSoundscapesPage::buildEditor()
     form->addWidget(m_address);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_save = new TovikStyledButton(TovikStyledButton::Kind::secondary, QString());
+    m_save = new KitButton(KitButton::Kind::secondary, QString(), QString());
     m_save->setObjectName(QStringLiteral("soundscapes.save"));
     connect(m_save, &QAbstractButton::clicked, this, &SettingsSoundscapesPage::save);
-    m_cancel = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Cancel"));
+    m_cancel = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Cancel"));
     m_cancel->setObjectName(QStringLiteral("soundscapes.cancel"));
     m_cancel->setSymbol(QStringLiteral("xmark"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
@@ -197,7 +198,7 @@ QWidget *SettingsSoundscapesPage::buildEditor()
     form->addLayout(buttons);
     column->addWidget(m_form);
 
-    m_message = new SettingsLabel(QString(), 12, QFont::DemiBold, TovikStyle::PaletteColor::text, 0);
+    m_message = new KitText(QString(), 12, QFont::DemiBold, TovikStyle::PaletteColor::text, 0);
     m_message->setObjectName(QStringLiteral("soundscapes.message"));
     column->addWidget(m_message);
     return editor;
@@ -212,7 +213,7 @@ QWidget *SettingsSoundscapesPage::stationRow(const QuranRadioStation &station)
     layout->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(new SettingsLabel(station.nameEnglish, 12, QFont::DemiBold, TovikStyle::PaletteColor::text));
+    texts->addWidget(new KitText(station.nameEnglish, 12, QFont::DemiBold, TovikStyle::PaletteColor::text));
     texts->addWidget(new AddressLabel(station.streamURL.toString(QUrl::FullyEncoded)));
     layout->addLayout(texts, 1);
     auto *edit = plainSymbolButton(QStringLiteral("pencil"), SettingsStyle::literal("Edit"), this);
@@ -253,7 +254,7 @@ void SettingsSoundscapesPage::refresh()
     const bool playing = badgeText() == localised("Playing");
     m_badge->setText(badgeText());
     if (playing)
-        m_badge->setColor(TovikStyle::statusTint(StatusTint::success, SettingsStyle::scheme(this)));
+        m_badge->setColor(TovikStyle::statusTint(StatusTint::success, KitPalette::scheme(this)));
     else
         m_badge->setRole(TovikStyle::PaletteColor::secondaryText);
     m_bahrain->setChecked(radio.isBahrainStationEnabled());
@@ -293,5 +294,5 @@ void SettingsSoundscapesPage::refresh()
     m_message->setText(m_view.customRadioMessage);
     m_message->setVisible(!m_view.customRadioMessage.isEmpty());
     m_message->setColor(TovikStyle::statusTint(m_view.customRadioMessageIsError ? StatusTint::failure : StatusTint::success,
-                                               SettingsStyle::scheme(this)));
+                                               KitPalette::scheme(this)));
 }

@@ -5,10 +5,10 @@
 class QLineEdit;
 class QVBoxLayout;
 class QToolButton;
-class SettingsLabel;
+class KitText;
 class SettingsToggleRow;
 class SettingsView;
-class TovikStyledButton;
+class KitButton;
 
 // The application's own audio: whether it sounds, a shortcut to the
 // Soundscapes card, the switch of the built-in radio station and the
@@ -30,16 +30,16 @@ private:
     void refresh();
 
     SettingsView &m_view;
-    SettingsLabel *m_badge = nullptr;
+    KitText *m_badge = nullptr;
     SettingsToggleRow *m_bahrain = nullptr;
-    SettingsLabel *m_count = nullptr;
+    KitText *m_count = nullptr;
     QToolButton *m_add = nullptr;
     QVBoxLayout *m_stationRows = nullptr;
     QWidget *m_form = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_address = nullptr;
-    TovikStyledButton *m_save = nullptr;
-    TovikStyledButton *m_cancel = nullptr;
-    SettingsLabel *m_message = nullptr;
+    KitButton *m_save = nullptr;
+    KitButton *m_cancel = nullptr;
+    KitText *m_message = nullptr;
     QString m_shownStations;
 };

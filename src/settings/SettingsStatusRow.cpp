@@ -1,6 +1,7 @@
 #include "SettingsStatusRow.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "core/L10n.h"
@@ -13,8 +14,8 @@ SettingsStatusRow::SettingsStatusRow(const QString &title, const QString &detail
                                      const QColor &tint, QWidget *parent)
     : QWidget(parent)
     , m_icon(new SettingsSymbol(symbol, 14, QSize(26, 26)))
-    , m_title(new SettingsLabel(L10n::text(title, title), 12, QFont::Bold, TovikStyle::PaletteColor::text, 1))
-    , m_detail(new SettingsLabel(L10n::text(detail, detail), 11, QFont::DemiBold,
+    , m_title(new KitText(L10n::text(title, title), 12, QFont::Bold, TovikStyle::PaletteColor::text, 1))
+    , m_detail(new KitText(L10n::text(detail, detail), 11, QFont::DemiBold,
                                  TovikStyle::PaletteColor::secondaryText, 2))
 {
     m_icon->setTint(tint);
@@ -49,6 +50,6 @@ void SettingsStatusRow::setSymbol(const QString &symbol, const QColor &tint)
 void SettingsStatusRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    SettingsStyle::paintRoundedShape(painter, rect(), 12, SettingsStyle::resolved(TovikStyle::surfaceRaised(), this, 0.5),
-                                     SettingsStyle::resolved(TovikStyle::hairline(), this, 0.32));
+    SettingsStyle::paintRoundedShape(painter, rect(), 12, KitPalette::resolved(TovikStyle::surfaceRaised(), this, 0.5),
+                                     KitPalette::resolved(TovikStyle::hairline(), this, 0.32));
 }

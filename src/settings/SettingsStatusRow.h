@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
 
 // A boxed status row: a tinted symbol tile, a one-line title and a detail
@@ -18,8 +18,8 @@ public:
     void setTitle(const QString &title);
     void setDetail(const QString &detail);
     void setSymbol(const QString &symbol, const QColor &tint);
-    SettingsLabel *titleLabel() const { return m_title; }
-    SettingsLabel *detailLabel() const { return m_detail; }
+    KitText *titleLabel() const { return m_title; }
+    KitText *detailLabel() const { return m_detail; }
     SettingsSymbol *icon() const { return m_icon; }
 
 protected:
@@ -27,6 +27,6 @@ protected:
 
 private:
     SettingsSymbol *m_icon;
-    SettingsLabel *m_title;
-    SettingsLabel *m_detail;
+    KitText *m_title;
+    KitText *m_detail;
 };

@@ -1,7 +1,6 @@
 #include "SettingsStyle.h"
 
 #include "core/L10n.h"
-#include "rail/RailView.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
@@ -9,26 +8,6 @@
 #include <QPainterPath>
 
 namespace SettingsStyle {
-
-TovikColorScheme scheme(const QWidget *widget)
-{
-    return RailView::colorSchemeFor(widget);
-}
-
-QColor resolved(const TovikAdaptiveColor &color, const QWidget *widget, double opacity)
-{
-    QColor result = color.resolved(scheme(widget));
-    result.setAlphaF(float(result.alphaF() * opacity));
-    return result;
-}
-
-QFont font(int pixelSize, QFont::Weight weight)
-{
-    QFont result;
-    result.setPixelSize(pixelSize);
-    result.setWeight(weight);
-    return result;
-}
 
 void paintRoundedShape(QPainter &painter, const QRectF &bounds, double radius, const QColor &fill,
                        const QColor &stroke, double strokeWidth)

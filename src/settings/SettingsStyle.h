@@ -11,14 +11,10 @@
 class QPainter;
 class QWidget;
 
-// What every settings block paints with: the scheme of the window a
-// widget lies in, the system font at a pixel size and weight, and the
-// rounded, outlined shapes of rows and cards.
+// The shapes every settings block paints (their colours come from the
+// kit's palette): the rounded, outlined shapes of rows and cards, and the
+// window's backdrop.
 namespace SettingsStyle {
-
-TovikColorScheme scheme(const QWidget *widget);
-QColor resolved(const TovikAdaptiveColor &color, const QWidget *widget, double opacity = 1.0);
-QFont font(int pixelSize, QFont::Weight weight);
 
 // A rounded rectangle filled and then stroked inside its bounds; an
 // invalid stroke colour draws no outline.

@@ -1,4 +1,5 @@
 #include "SettingsSymbol.h"
+#include "kit/KitPalette.h"
 
 #include "SettingsStyle.h"
 #include "theme/SymbolImage.h"
@@ -37,7 +38,7 @@ void SettingsSymbol::setTile(double opacity, double cornerRadius)
 void SettingsSymbol::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor tint = m_tint.isValid() ? m_tint : SettingsStyle::resolved(TovikStyle::text(), this);
+    const QColor tint = m_tint.isValid() ? m_tint : KitPalette::resolved(TovikStyle::text(), this);
     if (m_tileOpacity > 0) {
         QColor fill = tint;
         fill.setAlphaF(float(fill.alphaF() * m_tileOpacity));

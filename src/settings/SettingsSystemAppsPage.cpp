@@ -1,16 +1,17 @@
 #include "SettingsSystemAppsPage.h"
+#include "kit/KitPalette.h"
 
 #include "PermissionActionRow.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStatusRow.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
@@ -27,11 +28,11 @@ SettingsSystemAppsPage::SettingsSystemAppsPage(SettingsView &view, QWidget *pare
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(new SettingsSymbol(QStringLiteral("macwindow"), 15, QSize(20, 20)));
-    header->addWidget(new SettingsLabel(L10n::text(QStringLiteral("System Apps"), QStringLiteral("System Apps")), 15,
+    header->addWidget(new KitText(L10n::text(QStringLiteral("System Apps"), QStringLiteral("System Apps")), 15,
                                         QFont::Bold, TovikStyle::PaletteColor::text));
     header->addStretch(1);
-    header->addWidget(new SettingsLabel(L10n::text(QStringLiteral("Calendar, Reminders, Notes"),
-                                                   QStringLiteral("Calendar, Reminders, Notes")), 12, QFont::Bold,
+    header->addWidget(new KitText(L10n::text(QStringLiteral("Calendar, Reminders, Notes"),
+                                             QStringLiteral("Calendar, Reminders, Notes")), 12, QFont::Bold,
                                         TovikStyle::PaletteColor::secondaryText));
     card->addRow(header);
 
@@ -97,22 +98,22 @@ SettingsSystemAppsPage::SettingsSystemAppsPage(SettingsView &view, QWidget *pare
     status->setSpacing(6);
     m_statusSymbol = new SettingsSymbol(QStringLiteral("info.circle"), 11, QSize(14, 14));
     status->addWidget(m_statusSymbol, 0, Qt::AlignTop);
-    m_statusText = new SettingsLabel(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText, 2);
+    m_statusText = new KitText(QString(), 11, QFont::Bold, TovikStyle::PaletteColor::secondaryText, 2);
     status->addWidget(m_statusText, 1);
     card->addRow(m_status);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto *refreshAll = new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Refresh"));
+    auto *refreshAll = new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Refresh"));
     refreshAll->setObjectName(QStringLiteral("systemApps.refresh"));
     refreshAll->setSymbol(QStringLiteral("arrow.clockwise"));
     connect(refreshAll, &QAbstractButton::clicked, this, [this] { m_view.refreshAllModuleData(); });
-    auto *openCalendar = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Open Calendar"));
+    auto *openCalendar = new KitButton(KitButton::Kind::primary, QString(), SettingsStyle::literal("Open Calendar"));
     openCalendar->setObjectName(QStringLiteral("systemApps.openCalendar"));
     openCalendar->setSymbol(QStringLiteral("calendar"));
     connect(openCalendar, &QAbstractButton::clicked, this, [&state] { state.openModule(RailModule::calendar); });
     auto *openReminders =
-        new TovikStyledButton(TovikStyledButton::Kind::secondary, SettingsStyle::literal("Open Reminders"));
+        new KitButton(KitButton::Kind::secondary, QString(), SettingsStyle::literal("Open Reminders"));
     openReminders->setObjectName(QStringLiteral("systemApps.openReminders"));
     openReminders->setSymbol(QStringLiteral("checklist"));
     connect(openReminders, &QAbstractButton::clicked, this, [&state] { state.openModule(RailModule::reminders); });
@@ -141,7 +142,7 @@ void SettingsSystemAppsPage::refresh()
     const QString message = state.systemAccessStatusMessage();
     m_status->setVisible(!message.isEmpty());
     m_statusText->setText(message);
-    const QColor tint = TovikStyle::statusTint(state.systemAccessStatusTint(), SettingsStyle::scheme(this));
+    const QColor tint = TovikStyle::statusTint(state.systemAccessStatusTint(), KitPalette::scheme(this));
     m_statusText->setColor(tint);
     m_statusSymbol->setTint(tint);
 }

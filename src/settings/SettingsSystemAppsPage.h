@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class SettingsLabel;
+class KitText;
 class SettingsStatusRow;
 class SettingsView;
 
@@ -24,6 +24,6 @@ private:
     SettingsStatusRow *m_remindersState = nullptr;
     SettingsStatusRow *m_notesCount = nullptr;
     QWidget *m_status = nullptr;
-    SettingsLabel *m_statusText = nullptr;
+    KitText *m_statusText = nullptr;
     class SettingsSymbol *m_statusSymbol = nullptr;
 };

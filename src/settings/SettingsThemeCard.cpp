@@ -1,6 +1,7 @@
 #include "SettingsThemeCard.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "theme/TovikStyle.h"
@@ -18,8 +19,8 @@ constexpr int swatchFrameWidth = 48;
 SettingsThemeCard::SettingsThemeCard(TovikTheme theme, QWidget *parent)
     : QAbstractButton(parent)
     , m_theme(theme)
-    , m_title(new SettingsLabel(TovikThemes::title(theme), 13, QFont::Bold, TovikStyle::PaletteColor::text))
-    , m_detail(new SettingsLabel(TovikThemes::detail(theme), 11, QFont::DemiBold,
+    , m_title(new KitText(TovikThemes::title(theme), 13, QFont::Bold, TovikStyle::PaletteColor::text))
+    , m_detail(new KitText(TovikThemes::detail(theme), 11, QFont::DemiBold,
                                  TovikStyle::PaletteColor::secondaryText))
     , m_mark(new SettingsSymbol(QStringLiteral("circle"), 17, QSize(22, 22)))
 {
@@ -28,8 +29,10 @@ SettingsThemeCard::SettingsThemeCard(TovikTheme theme, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
-    // Room for the swatches, which paintEvent draws.
-    row->addSpacing(swatchFrameWidth);
+    // Room for the swatches, which paintEvent draws, and the gap after
+    // them: a layout puts no spacing beside a spacer, and the four-colour
+    // strips run past their frame into that gap.
+    row->addSpacing(swatchFrameWidth + row->spacing());
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);
@@ -68,7 +71,7 @@ void SettingsThemeCard::setSelected(bool selected)
 {
     m_selected = selected;
     m_mark->setSymbol(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
-    m_mark->setTint(selected ? TovikThemes::accent() : SettingsStyle::resolved(TovikStyle::iconSecondary(), this));
+    m_mark->setTint(selected ? TovikThemes::accent() : KitPalette::resolved(TovikStyle::iconSecondary(), this));
     update();
 }
 
@@ -80,18 +83,18 @@ QSize SettingsThemeCard::sizeHint() const
 void SettingsThemeCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor fill = m_selected ? SettingsStyle::resolved(TovikStyle::surfaceRaised(), this, 0.74)
-                                   : SettingsStyle::resolved(TovikStyle::surface(), this, 0.42);
-    QColor outline = m_selected ? TovikThemes::accent() : SettingsStyle::resolved(TovikStyle::hairline(), this);
+    const QColor fill = m_selected ? KitPalette::resolved(TovikStyle::surfaceRaised(), this, 0.74)
+                                   : KitPalette::resolved(TovikStyle::surface(), this, 0.42);
+    QColor outline = m_selected ? TovikThemes::accent() : KitPalette::resolved(TovikStyle::hairline(), this);
     outline.setAlphaF(float(outline.alphaF() * (m_selected ? 0.34 : 0.2)));
     SettingsStyle::paintRoundedShape(painter, rect(), 12, fill, outline);
     if (!m_selected)
-        m_mark->setTint(SettingsStyle::resolved(TovikStyle::iconSecondary(), this));
+        m_mark->setTint(KitPalette::resolved(TovikStyle::iconSecondary(), this));
 
     // The strip: each circle overlaps the one before it; four circles run
     // past the frame on the trailing side.
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor ring = SettingsStyle::resolved(TovikStyle::hairline(), this);
+    QColor ring = KitPalette::resolved(TovikStyle::hairline(), this);
     ring.setAlphaF(float(ring.alphaF() * 0.45));
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const double top = (height() - swatchSide) / 2;

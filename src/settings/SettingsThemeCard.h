@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QList>
 
-class SettingsLabel;
+class KitText;
 class SettingsSymbol;
 
 // One theme to choose: its swatches, name and description, and a mark
@@ -35,7 +35,7 @@ protected:
 private:
     TovikTheme m_theme;
     bool m_selected = false;
-    SettingsLabel *m_title;
-    SettingsLabel *m_detail;
+    KitText *m_title;
+    KitText *m_detail;
     SettingsSymbol *m_mark;
 };

@@ -1,12 +1,12 @@
 #include "SettingsToggleRow.h"
 
-#include "SettingsSwitch.h"
+#include "kit/KitSwitch.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
 SettingsToggleRow::SettingsToggleRow(QWidget *label, QWidget *parent)
-    : QWidget(parent), m_label(label), m_switch(new SettingsSwitch)
+    : QWidget(parent), m_label(label), m_switch(new KitSwitch)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 10, 0, 10);

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-class SettingsSwitch;
+class KitSwitch;
 
 // A label on the leading side and a switch on the trailing side. Only a
 // click on the switch changes it (toggled by the user: clicked(bool)).
@@ -13,7 +13,7 @@ class SettingsToggleRow : public QWidget
 public:
     explicit SettingsToggleRow(QWidget *label, QWidget *parent = nullptr);
 
-    SettingsSwitch *switchButton() const { return m_switch; }
+    KitSwitch *switchButton() const { return m_switch; }
     QWidget *label() const { return m_label; }
     // Sets the switch from the model without announcing a click.
     void setChecked(bool on);
@@ -24,5 +24,5 @@ Q_SIGNALS:
 
 private:
     QWidget *m_label;
-    SettingsSwitch *m_switch;
+    KitSwitch *m_switch;
 };

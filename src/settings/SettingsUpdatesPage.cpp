@@ -4,16 +4,16 @@
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
 #include "SettingsToggleRow.h"
 #include "SettingsView.h"
-#include "app/TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "core/L10n.h"
 #include "core/LocaleDates.h"
 #include "core/TovikVersion.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>
@@ -33,8 +33,8 @@ QWidget *switchLabel(const char *title, const char *detail)
     auto *column = new QVBoxLayout(label);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(new SettingsLabel(SettingsStyle::literal(title), 13, QFont::Bold, TovikStyle::PaletteColor::text));
-    column->addWidget(new SettingsLabel(SettingsStyle::literal(detail), 12, QFont::DemiBold,
+    column->addWidget(new KitText(SettingsStyle::literal(title), 13, QFont::Bold, TovikStyle::PaletteColor::text));
+    column->addWidget(new KitText(SettingsStyle::literal(detail), 12, QFont::DemiBold,
                                         TovikStyle::PaletteColor::secondaryText, 0));
     return label;
 }
@@ -57,14 +57,14 @@ SettingsUpdatesPage::SettingsUpdatesPage(SettingsView &view, QWidget *parent)
     status->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    m_statusTitle = new SettingsLabel(QString(), 13, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_statusTitle = new KitText(QString(), 13, QFont::Bold, TovikStyle::PaletteColor::text);
     m_statusTitle->setObjectName(QStringLiteral("updates.status"));
-    m_statusDetail = new SettingsLabel(QString(), 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
+    m_statusDetail = new KitText(QString(), 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
     m_statusDetail->setObjectName(QStringLiteral("updates.detail"));
     texts->addWidget(m_statusTitle);
     texts->addWidget(m_statusDetail);
     status->addLayout(texts, 1);
-    m_checkNow = new TovikStyledButton(TovikStyledButton::Kind::primary, SettingsStyle::literal("Check Now"));
+    m_checkNow = new KitButton(KitButton::Kind::primary, QString(), SettingsStyle::literal("Check Now"));
     m_checkNow->setObjectName(QStringLiteral("updates.checkNow"));
     m_checkNow->setSymbol(QStringLiteral("arrow.clockwise"));
     connect(m_checkNow, &QAbstractButton::clicked, this, &SettingsUpdatesPage::checkNow);
@@ -113,9 +113,9 @@ QWidget *SettingsUpdatesPage::releaseNotesCard(const QString &version, const QSt
 {
     auto *card = new SettingsInfoCard;
     auto *header = new QHBoxLayout;
-    header->addWidget(new SettingsLabel(version, 15, QFont::Bold, TovikStyle::PaletteColor::text), 0, Qt::AlignBaseline);
+    header->addWidget(new KitText(version, 15, QFont::Bold, TovikStyle::PaletteColor::text), 0, Qt::AlignBaseline);
     header->addStretch(1);
-    auto *tag = new SettingsLabel(label, 10, QFont::Bold, TovikStyle::PaletteColor::text);
+    auto *tag = new KitText(label, 10, QFont::Bold, TovikStyle::PaletteColor::text);
     tag->setColor(TovikThemes::accent());
     header->addWidget(tag, 0, Qt::AlignBaseline);
     card->addRow(header);
@@ -129,7 +129,7 @@ QWidget *SettingsUpdatesPage::releaseNotesCard(const QString &version, const QSt
         auto *mark = new SettingsSymbol(QStringLiteral("checkmark.circle.fill"), 11, QSize(14, 16));
         mark->setTint(TovikThemes::accent());
         row->addWidget(mark, 0, Qt::AlignTop);
-        row->addWidget(new SettingsLabel(note, 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0), 1);
+        row->addWidget(new KitText(note, 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0), 1);
         list->addLayout(row);
     }
     card->addRow(list);

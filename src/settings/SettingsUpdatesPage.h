@@ -5,10 +5,10 @@
 #include <optional>
 
 class QDateTime;
-class SettingsLabel;
+class KitText;
 class SettingsToggleRow;
 class SettingsView;
-class TovikStyledButton;
+class KitButton;
 class TovikUpdateController;
 
 // The application's version, the state of software updates with a check
@@ -37,9 +37,9 @@ private:
 
     SettingsView &m_view;
     TovikUpdateController &m_updates;
-    SettingsLabel *m_statusTitle = nullptr;
-    SettingsLabel *m_statusDetail = nullptr;
-    TovikStyledButton *m_checkNow = nullptr;
+    KitText *m_statusTitle = nullptr;
+    KitText *m_statusDetail = nullptr;
+    KitButton *m_checkNow = nullptr;
     SettingsToggleRow *m_automaticChecks = nullptr;
     SettingsToggleRow *m_automaticDownloads = nullptr;
 };

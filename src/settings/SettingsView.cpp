@@ -1,11 +1,13 @@
 #include "SettingsView.h"
 
+#include "kit/KitPalette.h"
+
 #include "SettingsAlertsPage.h"
 #include "SettingsAppearanceSection.h"
 #include "SettingsFeaturesSection.h"
 #include "SettingsGeneralPage.h"
 #include "SettingsGroup.h"
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsLocalDataPage.h"
 #include "SettingsNavigationButton.h"
 #include "SettingsProfilePage.h"
@@ -19,7 +21,7 @@
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
 #include "core/TovikVersion.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "rail/RailView.h"
 #include "state/AppState.h"
@@ -46,8 +48,16 @@ QScrollArea *transparentScrollArea()
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     return area;
+}
+
+// The area's content over the window's own backdrop: a scroll area fills
+// what it is given with the palette's window colour, which is not the
+// backdrop the window paints in either look.
+void setTransparentContent(QScrollArea *area, QWidget *content)
+{
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 // The one-point line between the two columns.
@@ -60,7 +70,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), SettingsStyle::resolved(TovikStyle::line(), this, 0.72));
+        painter.fillRect(rect(), KitPalette::resolved(TovikStyle::line(), this, 0.72));
     }
 };
 
@@ -74,7 +84,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), SettingsStyle::resolved(TovikStyle::surface(), this, 0.28));
+        painter.fillRect(rect(), KitPalette::resolved(TovikStyle::surface(), this, 0.28));
     }
 };
 
@@ -131,13 +141,13 @@ QWidget *SettingsView::buildNavigation()
     header->addLayout(logoRow);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    m_productName = new SettingsLabel(SettingsStyle::literal("Amvo"), 16, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_productName = new KitText(SettingsStyle::literal("Amvo"), 16, QFont::Bold, TovikStyle::PaletteColor::text);
     names->addWidget(m_productName);
     names->addWidget(
-        new SettingsLabel(TovikVersion::betaLabel(), 9, QFont::DemiBold, TovikStyle::PaletteColor::mutedText));
+        new KitText(TovikVersion::betaLabel(), 9, QFont::DemiBold, TovikStyle::PaletteColor::mutedText));
     header->addLayout(names);
     m_settingsTitle =
-        new SettingsLabel(SettingsStyle::literal("Settings"), 22, QFont::Bold, TovikStyle::PaletteColor::text);
+        new KitText(SettingsStyle::literal("Settings"), 22, QFont::Bold, TovikStyle::PaletteColor::text);
     m_settingsTitle->setContentsMargins(0, 8, 0, 0);
     header->addWidget(m_settingsTitle);
     layout->addLayout(header);
@@ -150,7 +160,7 @@ QWidget *SettingsView::buildNavigation()
     for (const TovikSettingsPages::NavigationGroup &group : TovikSettingsPages::navigationGroups()) {
         auto *groupColumn = new QVBoxLayout;
         groupColumn->setSpacing(6);
-        auto *title = new SettingsLabel(L10n::text(group.title, group.title), 12, QFont::Bold,
+        auto *title = new KitText(L10n::text(group.title, group.title), 12, QFont::Bold,
                                         TovikStyle::PaletteColor::mutedText);
         title->setContentsMargins(10, 0, 10, 0);
         m_navigationGroupTitles.append({title, group.title});
@@ -166,7 +176,7 @@ QWidget *SettingsView::buildNavigation()
     groupsLayout->addStretch(1);
     QScrollArea *scroll = transparentScrollArea();
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(groups);
+    setTransparentContent(scroll, groups);
     groups->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
     return column;
@@ -177,7 +187,6 @@ QWidget *SettingsView::buildContent()
     m_contentScroll = transparentScrollArea();
     m_contentScroll->setObjectName(QStringLiteral("settings.content"));
     auto *holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(44, 0, 44, 46);
     holderLayout->setSpacing(0);
@@ -188,7 +197,7 @@ QWidget *SettingsView::buildContent()
     m_contentLayout = new QVBoxLayout(m_contentColumn);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(26);
-    m_pageTitle = new SettingsLabel(QString(), 30, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_pageTitle = new KitText(QString(), 30, QFont::Bold, TovikStyle::PaletteColor::text);
     m_pageTitle->setObjectName(QStringLiteral("settings.pageTitle"));
     m_pageTitle->setContentsMargins(0, 42, 0, 0);
     m_contentLayout->addWidget(m_pageTitle);
@@ -202,7 +211,7 @@ QWidget *SettingsView::buildContent()
     // Sized by hand: the page is as tall as its rows need at the column's
     // width, and scrolls when that is taller than the window.
     m_contentScroll->setWidgetResizable(false);
-    m_contentScroll->setWidget(holder);
+    setTransparentContent(m_contentScroll, holder);
     m_contentScroll->viewport()->installEventFilter(this);
     holder->installEventFilter(this);
     return m_contentScroll;
@@ -350,23 +359,8 @@ void SettingsView::applyColorScheme()
     const TovikColorScheme scheme = colorScheme();
     setProperty(RailView::colorSchemeProperty, int(scheme));
     // The desktop's own controls (menus, sliders, check boxes) in the
-    // window's scheme, whatever the desktop's palette is.
-    QPalette palette = QApplication::palette();
-    const QColor text = TovikStyle::text().resolved(scheme);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    if (scheme == TovikColorScheme::dark) {
-        palette.setColor(QPalette::Window, QColor(0x2a, 0x2b, 0x2f));
-        palette.setColor(QPalette::Base, QColor(0x23, 0x24, 0x28));
-        palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2d, 0x31));
-        palette.setColor(QPalette::Button, QColor(0x3a, 0x3b, 0x40));
-        palette.setColor(QPalette::Light, QColor(0x4a, 0x4b, 0x50));
-        palette.setColor(QPalette::Midlight, QColor(0x40, 0x41, 0x46));
-        palette.setColor(QPalette::Mid, QColor(0x30, 0x31, 0x35));
-        palette.setColor(QPalette::Dark, QColor(0x18, 0x19, 0x1c));
-    }
-    setPalette(palette);
+    // window's look, whatever the desktop's palette is.
+    setPalette(KitPalette::controls(scheme));
     // Labels and blocks resolve their colours when they paint.
     update();
     for (QWidget *child : findChildren<QWidget *>())

@@ -13,10 +13,9 @@
 
 class AppState;
 class Preferences;
-class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class SettingsLabel;
+class KitText;
 class SettingsNavigationButton;
 class TovikUpdateController;
 
@@ -116,12 +115,12 @@ private:
     TovikSettingsPage m_selectedPage = TovikSettingsPage::general;
     bool m_languageRestartRequired = false;
     QHash<TovikSettingsPage, SettingsNavigationButton *> m_navigationButtons;
-    QList<QPair<SettingsLabel *, QString>> m_navigationGroupTitles;
-    SettingsLabel *m_productName = nullptr;
-    SettingsLabel *m_settingsTitle = nullptr;
+    QList<QPair<KitText *, QString>> m_navigationGroupTitles;
+    KitText *m_productName = nullptr;
+    KitText *m_settingsTitle = nullptr;
     QScrollArea *m_contentScroll = nullptr;
     QWidget *m_contentColumn = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
-    SettingsLabel *m_pageTitle = nullptr;
+    KitText *m_pageTitle = nullptr;
     QPointer<QWidget> m_pageContent;
 };

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-class SettingsLabel;
+class KitText;
 class SettingsToggleRow;
 class SettingsView;
-class TovikStyledButton;
+class KitButton;
 
 // Where the Wallpapers module takes its pictures from, the web library or
 // a local folder, whether a picture goes to every display, and shortcuts
@@ -20,9 +20,9 @@ private:
     void refresh();
 
     SettingsView &m_view;
-    SettingsLabel *m_badge = nullptr;
+    KitText *m_badge = nullptr;
     SettingsToggleRow *m_allDisplays = nullptr;
-    TovikStyledButton *m_refresh = nullptr;
-    TovikStyledButton *m_useWeb = nullptr;
-    SettingsLabel *m_status = nullptr;
+    KitButton *m_refresh = nullptr;
+    KitButton *m_useWeb = nullptr;
+    KitText *m_status = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "TovikSettingsLogo.h"
+#include "kit/KitPalette.h"
+#include "rail/RailPainting.h"
 
 #include "SettingsStyle.h"
 #include "theme/LiquidGlassSurface.h"
@@ -100,12 +102,12 @@ void TovikSettingsLogo::paintEvent(QPaintEvent *)
     const QRectF tile(room.left(), room.top(), side, side);
     QPainterPath shape;
     shape.addRoundedRect(tile, cornerRadius, cornerRadius);
-    LiquidGlassSurface(shape, glassProfile(m_tint), SettingsStyle::scheme(this), layoutDirection()).paint(painter);
+    LiquidGlassSurface(shape, glassProfile(m_tint), KitPalette::scheme(this), layoutDirection()).paint(painter);
     if (m_icon) {
         const QRectF iconRect(tile.center() - QPointF(29, 29), QSizeF(58, 58));
         painter.drawImage(iconRect, *m_icon);
     } else {
-        QFont font = SettingsStyle::font(28, QFont::Black);
+        QFont font = RailPainting::font(28, QFont::Black);
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(tile, Qt::AlignCenter, monogram());

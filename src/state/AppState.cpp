@@ -3,8 +3,9 @@
 #include "core/AlertCategory.h"
 #include "core/RailLayout.h"
 #include "core/TovikVersion.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "platform/Clipboard.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/CalendarService.h"
 #include "services/ClipboardService.h"
 #include "services/KeepAwakeManager.h"
@@ -121,7 +122,8 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_notificationService(std::make_unique<NotificationService>(*ports.preferences, *ports.clock,
                                                                   *ports.notificationCenter, *ports.alertSoundPlayer))
     , m_remoteMessageService(std::make_unique<RemoteAppMessageService>(ports.network))
-    , m_nowPlayingService(std::make_unique<NowPlayingService>(ports.mediaPlayers, ports.processRunner, *ports.clock))
+    , m_nowPlayingService(std::make_unique<NowPlayingService>(ports.mediaPlayers, ports.processRunner, *ports.clock,
+                                                              nullptr, ports.soundServerEvents))
     , m_quranAudioManager(
           std::make_unique<QuranAudioManager>(*ports.preferences, *ports.streamPlayers, *ports.clock))
     , m_soundscapeAudioManager(std::make_unique<SoundscapeAudioManager>(ports.loopPlayers))
@@ -139,9 +141,15 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_buildNumberText(TovikVersion::build())
 {
     RailLayout::setScaleFactor(m_railSize == RailSize::large ? 1.25 : 1.0);
+    connect(m_nowPlayingService.get(), &NowPlayingService::muteMayHaveChanged, this, &AppState::refreshNowPlaying);
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    // The clipboard outlives the state.
+    if (m_hasStarted && m_ports.clipboard)
+        m_ports.clipboard->setChangeObserver({});
+}
 
 // MARK: Stored settings
 
@@ -209,6 +217,7 @@ void AppState::notifyChromeNeedsLayout()
     void AppState::setter(Type value) { assign(m_##name, std::move(value)); }
 
 AMVO_PLAIN_SETTER(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
+AMVO_PLAIN_SETTER(QString, calendarStatusMessage, setCalendarStatusMessage)
 AMVO_PLAIN_SETTER(std::optional<TodayWeather>, todayWeather, setTodayWeather)
 AMVO_PLAIN_SETTER(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
 AMVO_PLAIN_SETTER(QString, todayWeatherStatusDetail, setTodayWeatherStatusDetail)
@@ -386,9 +395,12 @@ EdgeAlertLifetime &AppState::prayerAlertLifetime()
 
 ClipboardService &AppState::clipboardService()
 {
-    if (!m_clipboardService)
+    if (!m_clipboardService) {
         m_clipboardService = std::make_unique<ClipboardService>(
             *m_ports.clipboard, m_store.subdirectory(QStringLiteral("Clipboard")), m_clock);
+        connect(m_clipboardService.get(), &ClipboardService::textTooLongToKeep, this,
+                &AppState::showClipboardTextTooLong);
+    }
     return *m_clipboardService;
 }
 

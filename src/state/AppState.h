@@ -27,7 +27,8 @@
 #include "core/WallpaperCandidate.h"
 #include "core/WebSearchProvider.h"
 #include "platform/PlatformPorts.h"
-#include "platform/ScheduledWork.h"
+#include "base/ScheduledWork.h"
+#include "platform/SharingDevice.h"
 #include "services/NotesResult.h"
 
 #include <QHash>
@@ -43,6 +44,9 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+// Takes the identifier of the device the user picked to share with.
+using SharingDeviceChoice = std::function<void(const QString &deviceID)>;
 
 class CalendarService;
 class ClipboardService;
@@ -89,6 +93,7 @@ class AppState : public QObject
     AMVO_PUBLISHED(bool, isExpanded, setIsExpanded)
     AMVO_PUBLISHED(bool, isDockRevealed, setIsDockRevealed)
     AMVO_PUBLISHED(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
+    AMVO_PUBLISHED(QString, calendarStatusMessage, setCalendarStatusMessage)
     AMVO_PUBLISHED(std::optional<TodayWeather>, todayWeather, setTodayWeather)
     AMVO_PUBLISHED(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
     AMVO_PUBLISHED(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)
@@ -301,18 +306,25 @@ public:
     void deleteClipboardItem(const ClipboardItem &item);
     void clearClipboardHistory();
 
-    // File Tray. Adding puts existing local files first, newest first, one
-    // entry per path, at most 24.
+    // File Tray. Adding puts existing local files and folders first, newest
+    // first, one entry per path, at most 24; it looks at the file system
+    // on the calling thread.
     void addFileTrayURLs(const QList<QUrl> &urls);
-    // Adds the local files among the dropped addresses to the File Tray and
-    // opens it; false (and nothing changed) when none is a local file.
+    // Opens the File Tray and adds the local files among the dropped
+    // addresses, as addFileTrayURLs() does, once they have been looked at
+    // off the main thread (the last 256 addresses at most); false (and
+    // nothing changed) when none is a local file.
     bool receiveFileTrayDrop(const QList<QUrl> &urls);
+    // Takes out, once looked at off the main thread, the entries whose file
+    // is gone or is no longer a file or a folder.
+    void dropVanishedFileTrayFiles();
     void removeFileTrayItem(const FileTrayItem &item);
     void toggleFileTraySelection(const FileTrayItem &item);
     // The files a drag of this entry carries: every selected entry in tray
     // order when it is selected, else itself alone.
     QList<QUrl> fileTrayDragURLs(const FileTrayItem &item) const;
-    // Shares the selected (else all) existing files with a nearby device.
+    // Shares the selected (else all) existing files with a nearby device;
+    // with several within reach the user picks one (fileTrayNeedsSharingDevice).
     void airDropFileTrayItems();
 
     // Services the shell and the cards use directly.
@@ -331,6 +343,10 @@ public:
 Q_SIGNALS:
     // Every assignment to a published property.
     void changed();
+    // Sharing found several devices within reach: the view offers them and
+    // calls choose with the identifier of the one the user picks (a choice
+    // made after a newer share began counts for nothing).
+    void fileTrayNeedsSharingDevice(const QList<SharingDevice> &devices, const SharingDeviceChoice &choose);
 
 private:
     // Construction helpers (static readers of the stored settings).
@@ -351,6 +367,12 @@ private:
     void scheduleEventKitRefresh();
     void runFirstRefresh();
     void loadPersistedRecords();
+    // The tick sleeps until the next moment at which something it looks at
+    // can change, always on the whole seconds counted from the start.
+    void scheduleNextTick();
+    void runScheduledTick();
+    QDateTime nextTickDue() const;
+    std::optional<QDateTime> nextAlertCheckDue() const;
 
     // Alerts.
     void triggerCalendarAlertsIfNeeded();
@@ -378,6 +400,15 @@ private:
     void deleteLocalClipboardImageFile(const ClipboardItem &item);
     void copyImage(const QString &path);
     void copyFile(const QString &path);
+    void showClipboardTextTooLong();
+    void showClipboardFailure(const QString &message);
+    // The latest image copy back; a decode that finishes after a later
+    // copy is dropped.
+    quint64 m_copyImageGeneration = 0;
+    void persistRecords(bool inBackground);
+
+    // File Tray: already checked and standardised files, in one change.
+    void insertFileTrayURLs(const QList<QUrl> &present);
 
     // Wallpapers: a uniformly random index below the bound.
     quint32 randomWallpaperIndex(quint32 bound);
@@ -420,6 +451,10 @@ private:
     std::unique_ptr<WallpaperService> m_wallpaperService;
     QList<QMetaObject::Connection> m_subscriptions;
     ScheduledWork m_refreshTimer;
+    QDateTime m_tickOrigin;
+    QDateTime m_nextTickAt;
+    QDateTime m_nextDayChange;
+    bool m_isTicking = false;
     ScheduledWork m_eventKitRefreshTask;
     ScheduledWork m_firstRefreshTask;
     ScheduledWork m_notesLoadTask;
@@ -434,6 +469,10 @@ private:
     QSet<QString> m_firedPrayerAlertKeys;
     // The latest prayer-times fetch; an answer to an older one is dropped.
     quint64 m_prayerFetchGeneration = 0;
+    // The latest File Tray share and now-playing request, likewise.
+    quint64 m_fileShareGeneration = 0;
+    quint64 m_nowPlayingGeneration = 0;
+    void shareFileTrayFiles(quint64 generation, const SharingDevice &device, const QList<QUrl> &files);
     QSet<QString> m_firedReminderAlertKeys;
     QHash<PrayerName, QDateTime> m_snoozedPrayerDates;
     QHash<QString, QDateTime> m_snoozedReminderDates;

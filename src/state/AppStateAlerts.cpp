@@ -4,8 +4,8 @@
 
 #include "core/L10n.h"
 #include "core/PrayerName.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/NotificationService.h"
 
 #include <QJsonObject>
@@ -52,6 +52,46 @@ bool isDue(double secondsToGo)
     return secondsToGo > -60.0 && secondsToGo <= 1.0;
 }
 
+// isDue's window as instants: from one second before the date to a
+// minute after it.
+QDateTime dueWindowOpens(const QDateTime &date)
+{
+    return date.addSecs(-1);
+}
+
+QDateTime dueWindowCloses(const QDateTime &date)
+{
+    return date.addSecs(60);
+}
+
+// The earliest of the moments offered; an occurrence whose window is open
+// and whose key has not fired counts as now.
+class EarliestMoment
+{
+public:
+    explicit EarliestMoment(const QDateTime &now) : m_now(now) {}
+
+    void offerWindow(const QDateTime &opens, const QDateTime &closes, const std::function<bool()> &hasFired)
+    {
+        if (closes <= m_now)
+            return;
+        if (opens > m_now)
+            offer(opens);
+        else if (!hasFired())
+            offer(m_now);
+    }
+    void offer(const QDateTime &moment)
+    {
+        if (!m_earliest || moment < *m_earliest)
+            m_earliest = moment;
+    }
+    const std::optional<QDateTime> &earliest() const { return m_earliest; }
+
+private:
+    QDateTime m_now;
+    std::optional<QDateTime> m_earliest;
+};
+
 } // namespace
 
 // MARK: Checks
@@ -68,6 +108,59 @@ void AppState::triggerTimeBasedAlertsIfNeeded()
         triggerPrayerAlertsIfNeeded();
     if (!isHidden(RailModule::reminders))
         triggerReminderAlertsIfNeeded();
+}
+
+std::optional<QDateTime> AppState::nextAlertCheckDue() const
+{
+    const QDateTime now = m_clock.now();
+    EarliestMoment next(now);
+    if (!isHidden(RailModule::calendar) && m_calendarAlertsEnabled && !m_activeCalendarAlert) {
+        for (const CalendarEvent &event : m_calendarEvents) {
+            if (!event.startDate.isValid() || !(event.startDate > now))
+                continue;
+            const int lead = calendarAlertLeadMinutes(event);
+            next.offerWindow(event.startDate.addSecs(-60 * qint64(lead)), event.startDate, [&] {
+                return m_firedCalendarAlertKeys.contains(event.id + u'-' + QString::number(lead) + u'-'
+                                                         + seconds(event.startDate));
+            });
+        }
+    }
+    if (!isHidden(RailModule::prayers) && m_prayerAlertsEnabled && !m_activePrayerAlert && m_prayerDay) {
+        for (const PrayerTime &time : m_prayerDay->times) {
+            if (!prayerNotificationEnabled(time))
+                continue;
+            if (const auto snooze = m_snoozedPrayerDates.constFind(time.name); snooze != m_snoozedPrayerDates.cend()) {
+                const QDateTime date = snooze.value();
+                next.offerWindow(dueWindowOpens(date), dueWindowCloses(date), [&] {
+                    return m_firedPrayerAlertKeys.contains(rawValue(time.name) + QStringLiteral("-snooze-") + seconds(date));
+                });
+            }
+            if (!time.date.isValid())
+                continue;
+            next.offerWindow(dueWindowOpens(time.date), dueWindowCloses(time.date), [&] {
+                return m_firedPrayerAlertKeys.contains(rawValue(time.name) + u'-' + seconds(time.date));
+            });
+        }
+    }
+    if (!isHidden(RailModule::reminders) && m_reminderAlertsEnabled && !m_activeReminderAlert) {
+        for (const ReminderItem &item : m_reminders) {
+            if (item.isCompleted || !item.includesTime)
+                continue;
+            std::optional<QDateTime> alertDate = item.dueDate;
+            if (const auto snooze = m_snoozedReminderDates.constFind(item.id); snooze != m_snoozedReminderDates.cend())
+                alertDate = snooze.value();
+            if (!alertDate || !alertDate->isValid())
+                continue;
+            const QDateTime date = *alertDate;
+            next.offerWindow(dueWindowOpens(date), dueWindowCloses(date), [&] {
+                return m_firedReminderAlertKeys.contains(item.id + u'-' + seconds(date));
+            });
+        }
+    }
+    if (!next.earliest())
+        return std::nullopt;
+    // The check runs no more often than its gate lets it.
+    return std::max(*next.earliest(), m_lastAlertCheck.addMSecs(qint64(alertCheckInterval * 1000) + 1));
 }
 
 void AppState::playAlertSound(AlertCategory category)

@@ -1,14 +1,20 @@
 // Clipboard history and screenshots.
 #include "state/AppState.h"
 
+#include "core/FileSystem.h"
+#include "core/L10n.h"
+#include "core/WorkerPool.h"
 #include "platform/Clipboard.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/UrlOpener.h"
 #include "services/ClipboardService.h"
+#include "services/ImageDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -68,7 +74,9 @@ void AppState::addClipboardCaptureResult(const ClipboardCaptureResult &result)
     if (result.item.kind == ClipboardItemKind::image)
         cleanupOlderClipboardImages();
     showClipboardPulse();
-    persist();
+    // A capture comes with every copy: its records are written by the
+    // store's writer, in order, while the rail goes on.
+    persistRecords(true);
 }
 
 void AppState::trimClipboardHistoryToLimit()
@@ -78,9 +86,9 @@ void AppState::trimClipboardHistoryToLimit()
         return;
     const QList<ClipboardItem> dropped = m_clipboardItems.sliced(limit);
     setClipboardItems(m_clipboardItems.first(limit));
+    m_store.saveListInBackground(LocalStore::Key::clipboardItems, m_clipboardItems);
     for (const ClipboardItem &item : dropped)
         deleteLocalClipboardImageFile(item);
-    m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
 }
 
 void AppState::cleanupOlderClipboardImages()
@@ -102,16 +110,17 @@ void AppState::cleanupOlderClipboardImages()
     if (removed.isEmpty())
         return;
     setClipboardItems(kept);
+    m_store.saveListInBackground(LocalStore::Key::clipboardItems, m_clipboardItems);
     for (const ClipboardItem &item : removed)
         deleteLocalClipboardImageFile(item);
-    m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
 }
 
 // Only a file inside the clipboard image folder is ever removed. Records
 // can name any path (copied in from older versions, or edited), so the
 // folder part is resolved as the kernel would resolve it ("..", links to
 // other folders) before it is compared; a link inside the folder is removed
-// itself, never its target.
+// itself, never its target. The removal runs on the store's writer, after
+// the record that no longer names the file.
 void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
 {
     if (item.kind != ClipboardItemKind::image)
@@ -123,14 +132,18 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
     const QString name = path.mid(slash + 1);
     if (name.isEmpty() || name == u"." || name == u"..")
         return;
-    const QString parent = QFileInfo(slash == 0 ? QStringLiteral("/") : path.left(slash)).canonicalFilePath();
-    const QString folder = QFileInfo(m_store.subdirectory(QStringLiteral("Clipboard"))).canonicalFilePath();
-    if (parent.isEmpty() || folder.isEmpty() || (parent != folder && !parent.startsWith(folder + u'/')))
-        return;
-    const QString target = parent + u'/' + name;
-    const QFileInfo file(target);
-    if (file.isSymLink() || file.isFile())
-        QFile::remove(target);
+    const QString parentPath = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString folderPath = m_store.directory() + u"/Clipboard";
+    m_store.runAfterSaves([parentPath, folderPath, name] {
+        const QString parent = QFileInfo(parentPath).canonicalFilePath();
+        const QString folder = QFileInfo(folderPath).canonicalFilePath();
+        if (parent.isEmpty() || folder.isEmpty() || (parent != folder && !parent.startsWith(folder + u'/')))
+            return;
+        const QString target = parent + u'/' + name;
+        const QFileInfo file(target);
+        if (file.isSymLink() || file.isFile())
+            QFile::remove(target);
+    });
 }
 
 void AppState::showClipboardPulse()
@@ -153,6 +166,8 @@ void AppState::copyClipboardItem(const ClipboardItem &item)
 {
     Clipboard &clipboard = *m_ports.clipboard;
     const int before = clipboard.changeCount();
+    // Any copy back replaces an image copy still being decoded.
+    ++m_copyImageGeneration;
     switch (item.kind) {
     case ClipboardItemKind::link:
     case ClipboardItemKind::text:
@@ -170,13 +185,58 @@ void AppState::copyClipboardItem(const ClipboardItem &item)
         clipboardService().setLastChangeCount(clipboard.changeCount());
 }
 
+// The file is read and decoded on Amvo's workers, no larger than the
+// clipboard rows show a picture of and within the decoding cap; the
+// picture lands on the clipboard only while nothing newer was copied.
 void AppState::copyImage(const QString &path)
 {
-    QFile file(path);
+    struct Decoded
+    {
+        QImage image;
+        QByteArray pngBytes;
+    };
+    const quint64 generation = m_copyImageGeneration;
+    const int changeCount = m_ports.clipboard->changeCount();
     const bool isPNG = QFileInfo(path).suffix().toLower() == u"png";
-    if (file.open(QIODevice::ReadOnly) && m_ports.clipboard->setImage(file.readAll(), isPNG))
-        return;
-    m_ports.clipboard->setText(path);
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, changeCount] {
+        watcher->deleteLater();
+        Clipboard &clipboard = *m_ports.clipboard;
+        if (generation != m_copyImageGeneration || clipboard.changeCount() != changeCount)
+            return;
+        const Decoded decoded = watcher->result();
+        if (decoded.image.isNull()) {
+            showClipboardFailure(
+                L10n::text(QStringLiteral("This image could not be copied."), QStringLiteral("This image could not be copied.")));
+            return;
+        }
+        clipboard.setImage(decoded.image, decoded.pngBytes);
+        clipboardService().setLastChangeCount(clipboard.changeCount());
+    });
+    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), [path, isPNG] {
+        const FileSystem::ReadResult read = FileSystem::readRegularFile(path, qint64(ClipboardItem::largeImageBytes));
+        if (!read.ok())
+            return Decoded{};
+        QImage image = ImageDecoding::decode(read.bytes);
+        if (image.isNull())
+            return Decoded{};
+        return Decoded{std::move(image), isPNG ? read.bytes : QByteArray()};
+    }));
+}
+
+void AppState::showClipboardFailure(const QString &message)
+{
+    // The File Tray card's one status line, under the tray and above the
+    // clipboard rows, tells what the last action on the card came to.
+    setFileTrayAirDropStatusMessage(message);
+    setFileTrayAirDropStatusTint(StatusTint::failure);
+}
+
+void AppState::showClipboardTextTooLong()
+{
+    showClipboardFailure(L10n::format(QStringLiteral("clipboard.textTooLong"),
+                                      QStringLiteral("Copied text over %d KB is not kept."),
+                                      {(long long)(ClipboardContent::textByteLimit / 1024)}));
 }
 
 void AppState::copyFile(const QString &path)

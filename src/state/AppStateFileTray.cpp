@@ -2,16 +2,25 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "core/WorkerPool.h"
+#include "base/Clock.h"
 #include "platform/FileSharing.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
 constexpr qsizetype maximumFileTrayItems = 24;
+// A drop of more addresses is looked at from its end, where the files that
+// would be kept are, and no further: dropping a whole folder's contents
+// costs no more than this many checks.
+constexpr qsizetype maximumDropAddressesChecked = 256;
 
 QString standardizedPath(const QUrl &url)
 {
@@ -23,18 +32,41 @@ bool exists(const QUrl &url)
     return QFileInfo::exists(url.toLocalFile());
 }
 
+// What the tray holds: files and folders that exist (a link is taken for
+// what it leads to). Never a pipe, a device or a socket: another
+// application opening one from a drag could wait for ever or read without
+// end.
+bool isHoldable(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (info.isFile() || info.isDir());
+}
+
+// The local files among the addresses, standardised, that may be held;
+// from the end of the list, at most the tray's size of them. Reads the file
+// system.
+QList<QUrl> holdableFiles(QList<QUrl> urls)
+{
+    QList<QUrl> held;
+    for (qsizetype n = urls.size() - 1; n >= 0 && held.size() < maximumFileTrayItems; --n) {
+        if (!urls[n].isLocalFile())
+            continue;
+        const QString path = standardizedPath(urls[n]);
+        if (isHoldable(path))
+            held.prepend(QUrl::fromLocalFile(path));
+    }
+    return held;
+}
+
 } // namespace
 
 void AppState::addFileTrayURLs(const QList<QUrl> &urls)
 {
-    QList<QUrl> present;
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QUrl standardized = QUrl::fromLocalFile(standardizedPath(url));
-        if (exists(standardized))
-            present.append(standardized);
-    }
+    insertFileTrayURLs(holdableFiles(urls));
+}
+
+void AppState::insertFileTrayURLs(const QList<QUrl> &present)
+{
     if (present.isEmpty())
         return;
     QList<FileTrayItem> items = m_fileTrayItems;
@@ -64,10 +96,46 @@ bool AppState::receiveFileTrayDrop(const QList<QUrl> &urls)
     if (files.isEmpty())
         return false;
     openModule(RailModule::fileTray);
-    // One at a time, as the files of a drop arrive.
-    for (const QUrl &file : std::as_const(files))
-        addFileTrayURLs({file});
+    if (files.size() > maximumDropAddressesChecked)
+        files = files.last(maximumDropAddressesChecked);
+    // The files are looked at on Amvo's workers and arrive together: the
+    // tray's rows are built once per drop.
+    auto *watcher = new QFutureWatcher<QList<QUrl>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        insertFileTrayURLs(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), &holdableFiles, files));
     return true;
+}
+
+void AppState::dropVanishedFileTrayFiles()
+{
+    QList<std::pair<QUuid, QString>> held;
+    for (const FileTrayItem &item : std::as_const(m_fileTrayItems))
+        held.append({item.id, item.url.toLocalFile()});
+    if (held.isEmpty())
+        return;
+    auto *watcher = new QFutureWatcher<QSet<QUuid>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QSet<QUuid> gone = watcher->result();
+        if (gone.isEmpty())
+            return;
+        QList<FileTrayItem> items = m_fileTrayItems;
+        if (items.removeIf([&](const FileTrayItem &item) { return gone.contains(item.id); }) == 0)
+            return;
+        setFileTrayItems(items);
+        setSelectedFileTrayIDs(m_selectedFileTrayIDs - gone);
+    });
+    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), [held] {
+        QSet<QUuid> gone;
+        for (const auto &[id, path] : held) {
+            if (!isHoldable(path))
+                gone.insert(id);
+        }
+        return gone;
+    }));
 }
 
 void AppState::removeFileTrayItem(const FileTrayItem &item)
@@ -104,6 +172,8 @@ QList<QUrl> AppState::fileTrayDragURLs(const FileTrayItem &item) const
 
 void AppState::airDropFileTrayItems()
 {
+    // Whatever an earlier press still waits for no longer counts.
+    const quint64 generation = ++m_fileShareGeneration;
     QList<QUrl> urls;
     for (const FileTrayItem &item : std::as_const(m_fileTrayItems)) {
         if (m_selectedFileTrayIDs.contains(item.id))
@@ -129,17 +199,48 @@ void AppState::airDropFileTrayItems()
         return;
     }
     QPointer<AppState> self(this);
-    m_ports.fileSharing->shareFiles(urls, [self, unavailable](std::optional<QString> device) {
-        if (!self)
+    m_ports.fileSharing->devices([self, generation, urls, unavailable](QList<SharingDevice> devices) {
+        // A newer share, or the state gone: this answer is nobody's.
+        if (!self || generation != self->m_fileShareGeneration)
             return;
-        if (!device) {
+        if (devices.isEmpty()) {
             unavailable();
             return;
         }
-        // KDE Connect sends to a paired device at once; there is no picker
-        // to point the user to, so the line names where the files go.
+        if (devices.size() == 1) {
+            self->shareFileTrayFiles(generation, devices.first(), urls);
+            return;
+        }
+        Q_EMIT self->fileTrayNeedsSharingDevice(devices, [self, generation, urls, devices](const QString &deviceID) {
+            if (!self || generation != self->m_fileShareGeneration)
+                return;
+            for (const SharingDevice &device : devices) {
+                if (device.id == deviceID) {
+                    self->shareFileTrayFiles(generation, device, urls);
+                    return;
+                }
+            }
+        });
+    });
+}
+
+void AppState::shareFileTrayFiles(quint64 generation, const SharingDevice &device, const QList<QUrl> &files)
+{
+    QPointer<AppState> self(this);
+    m_ports.fileSharing->shareFiles(device.id, files, [self, generation, device](bool taken) {
+        if (!self || generation != self->m_fileShareGeneration)
+            return;
+        if (!taken) {
+            self->setFileTrayAirDropStatusMessage(
+                L10n::format(QStringLiteral("fileTray.sharingFailed"),
+                             QStringLiteral("KDE Connect could not send the files to %@."), {device.name}));
+            self->setFileTrayAirDropStatusTint(StatusTint::failure);
+            return;
+        }
+        // The service took the files and sends them on its own; the line
+        // names where they go.
         self->setFileTrayAirDropStatusMessage(L10n::format(
-            QStringLiteral("fileTray.sharingTo"), QStringLiteral("Sending to %@ with KDE Connect"), {*device}));
+            QStringLiteral("fileTray.sharingTo"), QStringLiteral("Sending to %@ with KDE Connect"), {device.name}));
         self->setFileTrayAirDropStatusTint(StatusTint::success);
     });
 }

@@ -3,18 +3,30 @@
 
 #include "core/AlertCategory.h"
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "platform/Clipboard.h"
+#include "base/Clock.h"
 #include "platform/EventStore.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/SystemWakeMonitor.h"
 #include "services/CalendarService.h"
 #include "services/ClipboardService.h"
 #include "services/NotificationService.h"
+#include "services/NowPlayingService.h"
 #include "services/RemindersService.h"
 
 #include <QJsonObject>
+#include <QTimeZone>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+QDateTime nextLocalMidnight(const QDateTime &now)
+{
+    return QDateTime(now.toLocalTime().date().addDays(1), QTime(0, 0)).toUTC();
+}
+
+} // namespace
 
 void AppState::start()
 {
@@ -54,7 +66,21 @@ void AppState::start()
     m_lastSlowRefresh = m_clock.now();
     checkRemoteMessageIfNeeded(true);
 
-    m_refreshTimer = m_clock.every(1s, [this] { tick(); });
+    m_tickOrigin = m_clock.now();
+    m_nextDayChange = nextLocalMidnight(m_tickOrigin);
+    // Whatever changes what the tick looks at is announced; a clipboard
+    // copy is not, so the clipboard says so itself.
+    connect(this, &AppState::changed, this, &AppState::scheduleNextTick);
+    if (m_ports.clipboard) {
+        // Copies from now on are read; one made before the first wake
+        // would otherwise count as seen.
+        clipboardService();
+        m_ports.clipboard->setChangeObserver([this] {
+            m_refreshTimer.cancel();
+            scheduleNextTick();
+        });
+    }
+    scheduleNextTick();
     m_firstRefreshTask = m_clock.after(1600ms, [this] { runFirstRefresh(); });
 }
 
@@ -92,6 +118,69 @@ void AppState::runFirstRefresh()
     refreshTodayWeather(false);
 }
 
+QDateTime AppState::nextTickDue() const
+{
+    const QDateTime now = m_clock.now();
+    QDateTime due = m_lastSlowRefresh.addMSecs(qint64(slowRefreshInterval * 1000) + 1);
+    const auto offer = [&due](const QDateTime &moment) {
+        if (moment.isValid() && moment < due)
+            due = moment;
+    };
+    offer(m_lastRemoteMessageCheck.addMSecs(qint64(remoteMessageCheckInterval * 1000) + 1));
+    // A running period is shown counting down, and its end is noticed
+    // within the second.
+    if (m_pomodoro.isRunning || m_pomodoro.finishedPendingNotification)
+        offer(now);
+    if (m_calendarAlertLifetime && m_calendarAlertLifetime->deadline())
+        offer(*m_calendarAlertLifetime->deadline());
+    if (m_prayerAlertLifetime && m_prayerAlertLifetime->deadline())
+        offer(*m_prayerAlertLifetime->deadline());
+    // A copy the clipboard announced and the tick has not read yet.
+    if (!isHidden(RailModule::links) && m_clipboardService && m_ports.clipboard
+        && m_ports.clipboard->changeCount() != m_clipboardService->lastChangeCount())
+        offer(now);
+    if (!isHidden(RailModule::nowPlaying))
+        offer(m_nowPlayingService->nextRefreshDue(nowPlayingRefreshInterval()));
+    if (const std::optional<QDateTime> alert = nextAlertCheckDue())
+        offer(*alert);
+    // The day on screen turns.
+    offer(m_nextDayChange);
+    return due;
+}
+
+void AppState::scheduleNextTick()
+{
+    if (!m_hasStarted || m_isTicking)
+        return;
+    const QDateTime now = m_clock.now();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    // The tick keeps the beat it had when it ran every second: it runs on a
+    // whole second after the start, the first one at or after the moment
+    // due (and always after now).
+    qint64 originMs = m_tickOrigin.toMSecsSinceEpoch();
+    if (originMs > nowMs) {
+        // The wall clock was set back.
+        m_tickOrigin = now;
+        originMs = nowMs;
+    }
+    const qint64 dueMs = std::max(nextTickDue().toMSecsSinceEpoch(), nowMs + 1);
+    const qint64 atMs = originMs + (dueMs - originMs + 999) / 1000 * 1000;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(atMs, QTimeZone::utc());
+    // An earlier wake already armed looks again when it runs.
+    if (m_refreshTimer.isPending() && m_nextTickAt > now && m_nextTickAt <= at)
+        return;
+    m_nextTickAt = at;
+    m_refreshTimer = m_clock.after(std::chrono::milliseconds(atMs - nowMs), [this] { runScheduledTick(); });
+}
+
+void AppState::runScheduledTick()
+{
+    m_isTicking = true;
+    tick();
+    m_isTicking = false;
+    scheduleNextTick();
+}
+
 void AppState::tick()
 {
     calendarAlertLifetime().expireIfNeeded();
@@ -105,10 +194,14 @@ void AppState::tick()
     if (pomodoro != m_pomodoro)
         setPomodoro(pomodoro);
 
-    // Clipboard capture follows the Links module, not the File Tray.
+    // Clipboard capture follows the Links module, not the File Tray. The
+    // read runs elsewhere; a new entry arrives later.
+    // The service belongs to this state and takes its reads with it.
     if (!isHidden(RailModule::links)) {
-        if (const std::optional<ClipboardCaptureResult> result = clipboardService().captureLatestIfNeeded())
-            addClipboardCaptureResult(*result);
+        clipboardService().captureLatestIfNeeded([this](std::optional<ClipboardCaptureResult> result) {
+            if (result)
+                addClipboardCaptureResult(*result);
+        });
     }
 
     triggerTimeBasedAlertsIfNeeded();
@@ -143,18 +236,36 @@ void AppState::tick()
         m_lastPomodoroPersist = now;
         m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
     }
+
+    // Dates on screen are read again when the day turns (or the clock was
+    // set back across midnight).
+    if (now >= m_nextDayChange || now.secsTo(m_nextDayChange) > 25 * 3600) {
+        m_nextDayChange = nextLocalMidnight(now);
+        announce();
+    }
 }
 
 void AppState::persist()
 {
+    persistRecords(false);
+}
+
+void AppState::persistRecords(bool inBackground)
+{
     if (!m_hasLoadedPersistedState)
         return;
-    m_store.saveList(LocalStore::Key::links, m_links);
-    m_store.saveList(LocalStore::Key::clipboardItems, m_clipboardItems);
-    m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
-    m_store.save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
+    const auto save = [&](LocalStore::Key key, const QJsonValue &json) {
+        if (inBackground)
+            m_store.saveInBackground(key, json);
+        else
+            m_store.save(key, json);
+    };
+    save(LocalStore::Key::links, JsonCoding::encodeList(m_links));
+    save(LocalStore::Key::clipboardItems, JsonCoding::encodeList(m_clipboardItems));
+    save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
+    save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
     if (m_prayerDay)
-        m_store.save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
+        save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
 }
 
 void AppState::observeAppleDataInvalidation()
@@ -169,6 +280,9 @@ void AppState::observeAppleDataInvalidation()
 
 void AppState::refreshAfterSystemWake()
 {
+    // Timers count no time asleep: the wake planned before is late.
+    m_refreshTimer.cancel();
+    scheduleNextTick();
     calendarAlertLifetime().expireIfNeeded();
     prayerAlertLifetime().expireIfNeeded();
     const QDateTime now = m_clock.now();

@@ -2,8 +2,8 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "platform/UrlOpener.h"
 
 #include <QUrl>

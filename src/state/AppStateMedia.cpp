@@ -2,7 +2,7 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "services/NowPlayingService.h"
 #include "services/WeatherService.h"
 
@@ -58,11 +58,12 @@ void AppState::refreshNowPlaying()
         return;
     m_nowPlayingRefreshGate.isRefreshing = true;
     QPointer<AppState> self(this);
-    m_nowPlayingService->currentItem([self](NowPlayingItem item) {
-        if (!self)
+    const quint64 generation = m_nowPlayingGeneration;
+    m_nowPlayingService->currentItem([self, generation](NowPlayingItem item) {
+        // Hidden (and perhaps shown again) since: the answer is nobody's.
+        if (!self || generation != self->m_nowPlayingGeneration)
             return;
-        if (!self->isHidden(RailModule::nowPlaying))
-            self->setNowPlaying(std::move(item));
+        self->setNowPlaying(std::move(item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
     });
 }
@@ -76,10 +77,11 @@ void AppState::refreshNowPlayingIfNeeded()
         return;
     m_nowPlayingRefreshGate.isRefreshing = true;
     QPointer<AppState> self(this);
-    m_nowPlayingService->refreshIfNeeded(interval, [self](std::optional<NowPlayingItem> item) {
-        if (!self)
+    const quint64 generation = m_nowPlayingGeneration;
+    m_nowPlayingService->refreshIfNeeded(interval, [self, generation](std::optional<NowPlayingItem> item) {
+        if (!self || generation != self->m_nowPlayingGeneration)
             return;
-        if (item && !self->isHidden(RailModule::nowPlaying))
+        if (item)
             self->setNowPlaying(std::move(*item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
     });
@@ -96,11 +98,12 @@ void AppState::mediaAction(MediaAction action)
     if (isHidden(RailModule::nowPlaying))
         return;
     QPointer<AppState> self(this);
-    m_nowPlayingService->perform(action, [self] {
-        if (!self || self->isHidden(RailModule::nowPlaying))
+    const quint64 generation = m_nowPlayingGeneration;
+    m_nowPlayingService->perform(action, [self, generation] {
+        if (!self || generation != self->m_nowPlayingGeneration)
             return;
-        self->m_nowPlayingService->currentItem([self](NowPlayingItem item) {
-            if (self)
+        self->m_nowPlayingService->currentItem([self, generation](NowPlayingItem item) {
+            if (self && generation == self->m_nowPlayingGeneration)
                 self->setNowPlaying(std::move(item));
         });
     });

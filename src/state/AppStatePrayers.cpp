@@ -2,7 +2,7 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "services/NotificationService.h"
 #include "services/PrayerTimesService.h"
 

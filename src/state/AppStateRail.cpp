@@ -2,10 +2,11 @@
 #include "AppState.h"
 
 #include "core/RailLayout.h"
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/KeepAwakeManager.h"
 #include "services/NotificationService.h"
+#include "services/NowPlayingService.h"
 
 #include <QJsonArray>
 
@@ -231,7 +232,10 @@ void AppState::loadModuleDataIfNeeded(RailModule module)
             refreshWallpaper(false);
         break;
     case RailModule::reminders: refreshReminders(); break;
-    case RailModule::nowPlaying: refreshNowPlaying(); break;
+    case RailModule::nowPlaying:
+        m_nowPlayingService->followMute();
+        refreshNowPlaying();
+        break;
     }
 }
 
@@ -245,6 +249,7 @@ void AppState::deactivateModule(RailModule module)
         break;
     case RailModule::calendar:
         setCalendarEvents({});
+        setCalendarStatusMessage(QString());
         setActiveCalendarAlert(std::nullopt);
         m_firedCalendarAlertKeys.clear();
         m_notificationService->cancelPendingNotifications({QStringLiteral("meeting-")});
@@ -288,6 +293,8 @@ void AppState::deactivateModule(RailModule module)
         m_notificationService->cancelPendingNotifications({QStringLiteral("reminder-")});
         break;
     case RailModule::nowPlaying:
+        // Answers still on their way belong to the module as it was.
+        ++m_nowPlayingGeneration;
         setNowPlaying(NowPlayingItem::idle());
         m_nowPlayingRefreshGate = {};
         break;

@@ -1,8 +1,8 @@
 // Remote messages: a look at the feed now and then, each message shown once.
 #include "state/AppState.h"
 
-#include "platform/Clock.h"
-#include "platform/Preferences.h"
+#include "base/Clock.h"
+#include "base/Preferences.h"
 #include "services/NotificationService.h"
 #include "services/RemoteAppMessage.h"
 #include "services/RemoteAppMessageService.h"

@@ -32,13 +32,20 @@ void AppState::requestCalendarPermission()
 {
     setSystemAccessStatusMessage(text("Requesting Calendar access..."));
     setSystemAccessStatusTint(StatusTint::secondary);
-    const bool granted = m_calendarService->requestAccess();
-    setSystemAccessStatusMessage(granted ? text("Calendar access is ready.")
-                                         : L10n::text(QStringLiteral("Calendar access needs System Settings."),
-                                                      QStringLiteral("Calendar access needs a readable calendars folder.")));
-    setSystemAccessStatusTint(granted ? StatusTint::success : StatusTint::failure);
-    if (granted)
-        refreshCalendarEvents();
+    // The check looks at the calendars folder, which may lie on a mount
+    // that stalls: it answers later, and the request shows meanwhile.
+    QPointer<AppState> self(this);
+    m_calendarService->requestAccess([self](bool granted) {
+        if (!self)
+            return;
+        self->setSystemAccessStatusMessage(
+            granted ? text("Calendar access is ready.")
+                    : L10n::text(QStringLiteral("Calendar access needs System Settings."),
+                                 QStringLiteral("Calendar access needs a readable calendars folder.")));
+        self->setSystemAccessStatusTint(granted ? StatusTint::success : StatusTint::failure);
+        if (granted)
+            self->refreshCalendarEvents();
+    });
 }
 
 void AppState::requestRemindersPermission()

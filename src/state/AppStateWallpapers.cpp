@@ -2,7 +2,7 @@
 #include "state/AppState.h"
 
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "services/WallpaperService.h"
 
 #include <QFileInfo>

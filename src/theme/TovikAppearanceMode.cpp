@@ -1,7 +1,7 @@
 #include "TovikAppearanceMode.h"
 
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 namespace TovikAppearanceModes {
 

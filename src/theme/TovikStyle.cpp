@@ -1,6 +1,6 @@
 #include "TovikStyle.h"
 
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <algorithm>
 #include <array>

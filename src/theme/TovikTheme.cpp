@@ -2,7 +2,7 @@
 
 #include "TovikStyle.h"
 #include "core/L10n.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 namespace TovikThemes {
 

@@ -21,7 +21,7 @@
 #include "rail/ReminderEdgeNotification.h"
 #include "rail/ExpandedRail.h"
 #include "services/KeepAwakeManager.h"
-#include "app/TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"

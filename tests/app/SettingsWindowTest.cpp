@@ -2,9 +2,9 @@
 // over the real settings file.
 #include "app/AppDelegate.h"
 #include "platform/linux/JsonFilePreferences.h"
-#include "settings/SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "settings/SettingsFeaturesSection.h"
-#include "settings/SettingsSwitch.h"
+#include "kit/KitSwitch.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
 
@@ -56,8 +56,8 @@ TEST(SettingsWindowTest, PageControlsChangeTheStoredSettingsThatTheNextStartRead
         EXPECT_EQ(view->selectedPage(), TovikSettingsPage::general);
 
         // General: the rail goes to the top edge at the larger size.
-        window->findChild<SettingsSegmentedControl *>("general.edge")->segment("top")->click();
-        window->findChild<SettingsSegmentedControl *>("general.size")->segment("large")->click();
+        window->findChild<KitSegmentedControl *>("general.edge")->segment("top")->click();
+        window->findChild<KitSegmentedControl *>("general.size")->segment("large")->click();
         // Tabs: Notes and Wallpapers leave the rail.
         window->findChild<QAbstractButton *>("nav.tabs")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

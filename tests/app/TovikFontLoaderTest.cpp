@@ -1,4 +1,4 @@
-#include "app/TovikFontLoader.h"
+#include "theme/TovikFontLoader.h"
 
 #include <QFile>
 #include <QFontDatabase>

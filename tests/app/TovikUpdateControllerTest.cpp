@@ -1,4 +1,4 @@
-#include "app/TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,21 @@
 #include "DayCardFixture.h"
 
 #include "cards/AttendeeInitialsStack.h"
+#include "kit/KitText.h"
 #include "cards/CalendarAgendaList.h"
 #include "cards/CalendarCard.h"
 #include "cards/CalendarEmptyAgendaRow.h"
 #include "cards/CalendarEventAgendaRow.h"
 #include "cards/CalendarWeekStrip.h"
 #include "cards/MeetingLinkButton.h"
-#include "cards/SegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
+
+#include <QAbstractButton>
 #include "cards/TimelineMarker.h"
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -121,14 +127,14 @@ TEST_F(CalendarCardTest, LeadSegmentsWriteThroughTheStateAndANewCardReadsThemBac
         CalendarCard card(*state);
         CalendarEventAgendaRow *row = card.agenda()->rows().value(0);
         ASSERT_NE(row, nullptr);
-        SegmentedControl *lead = row->leadControl();
+        KitSegmentedControl *lead = row->leadControl();
         EXPECT_EQ(lead->chosenIndex(), 0); // 10 by default
-        QTest::mouseClick(lead, Qt::LeftButton, {}, lead->segmentRect(2).center());
+        lead->segmentAt(2)->click();
         EXPECT_EQ(state->calendarAlertLeadMinutesByEventID().value(QStringLiteral("a")), 2);
         EXPECT_EQ(platform.preferences.value(QStringLiteral("calendarAlertLeadMinutesByEventID")).toObject().value("a").toInt(), 2);
     }
     CalendarCard again(*state);
-    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->value(), 2);
+    EXPECT_EQ(again.agenda()->rows().value(0)->leadControl()->currentValue(), QStringLiteral("2"));
 
     // A stored lead that no segment stands for chooses none.
     state->setCalendarAlertLeadMinutesByEventID({{QStringLiteral("a"), 15}});
@@ -191,3 +197,54 @@ TEST_F(CalendarCardTest, RowsStayWhileTheirDayIsUnchanged)
     EXPECT_FALSE(row.isNull());
 }
 
+
+TEST_F(CalendarCardTest, TheStatusSaysOnceWhatTheReadLeftOut)
+{
+    setNow(local(2026, 3, 14, 9, 0));
+    CalendarCard card(*state);
+    EXPECT_EQ(card.statusText(), QString());
+    const QString leftOut = QStringLiteral("Some repeating events were not shown.");
+    state->setCalendarStatusMessage(leftOut);
+    EXPECT_EQ(card.statusText(), leftOut);
+    int saying = 0;
+    for (const KitText *label : card.findChildren<KitText *>())
+        saying += label->text().contains(leftOut) ? 1 : 0;
+    EXPECT_EQ(saying, 1);
+    state->setCalendarStatusMessage(QString());
+    EXPECT_EQ(card.statusText(), QString());
+}
+
+TEST_F(CalendarCardTest, ADayOfManyEventsMakesRowsOnlyAsTheyComeIntoView)
+{
+    setNow(local(2026, 3, 14, 0, 0));
+    QList<CalendarEvent> events;
+    for (int i = 0; i < 400; ++i)
+        events.append(event(QString::number(i), local(2026, 3, 14, 0, 0).addSecs(i * 120), 1));
+    state->setCalendarEvents(events);
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(380, 600);
+    auto *card = new CalendarCard(*state);
+    area.setWidget(card);
+    area.show();
+    QTest::qWait(50);
+    const qsizetype first = card->agenda()->rows().size();
+    EXPECT_EQ(card->agenda()->eventCount(), 400);
+    EXPECT_GE(first, CalendarAgendaList::rowBatch);
+    EXPECT_LE(first, 4 * CalendarAgendaList::rowBatch);
+
+    // Scrolling to the end brings more, never all at once.
+    QScrollBar *bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::qWait(50);
+    const qsizetype scrolled = card->agenda()->rows().size();
+    EXPECT_GT(scrolled, first);
+    EXPECT_LE(scrolled, first + 4 * CalendarAgendaList::rowBatch);
+    EXPECT_EQ(card->agenda()->rows().value(1)->event().id, u"1"_qs);
+
+    // A change elsewhere in the state keeps the rows made.
+    QPointer<CalendarEventAgendaRow> row = card->agenda()->rows().value(0);
+    state->setReminders({});
+    EXPECT_FALSE(row.isNull());
+    EXPECT_EQ(card->agenda()->rows().size(), scrolled);
+}

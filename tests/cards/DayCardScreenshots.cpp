@@ -4,7 +4,7 @@
 // scripts/card-screenshots.
 #include "DayCardSamples.h"
 
-#include "app/TovikFontLoader.h"
+#include "theme/TovikFontLoader.h"
 #include "cards/ModuleCards.h"
 #include "cards/NotesCard.h"
 #include "core/RailLayout.h"

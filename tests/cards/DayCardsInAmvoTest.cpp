@@ -6,10 +6,10 @@
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
 #include "cards/CalendarCard.h"
-#include "cards/CardLabel.h"
+#include "kit/KitText.h"
 #include "cards/ModuleCards.h"
 #include "cards/NotesCard.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "rail/ToolStripButton.h"
 #include "state/AppState.h"
@@ -111,7 +111,7 @@ bool cardShows(const QString &text)
     for (Card *card : everywhere<Card>()) {
         if (!card->isVisible())
             continue;
-        for (CardLabel *shown : card->template findChildren<CardLabel *>()) {
+        for (KitText *shown : card->template findChildren<KitText *>()) {
             if (shown->text() == text && shown->isVisibleTo(card))
                 return true;
         }

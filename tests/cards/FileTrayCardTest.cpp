@@ -1,24 +1,34 @@
 #include "CardStateFixture.h"
+#include "WaitFor.h"
 
 #include "cards/ClipboardEntryText.h"
 #include "cards/ClipboardItemIcon.h"
 #include "cards/ClipboardRow.h"
+#include "cards/FileFactsCache.h"
 #include "cards/FileTrayCard.h"
 #include "cards/FileTrayDragSource.h"
 #include "cards/FileTrayDropZone.h"
 #include "cards/FileTrayIcon.h"
 #include "cards/FileTrayRow.h"
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
+#include "cards/ThumbnailCache.h"
 #include "cards/TraySectionHeader.h"
+#include "core/WorkerPool.h"
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
+#include "rail/RailModulePresentation.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
+
+#include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,13 +135,16 @@ protected:
         }
         return path;
     }
-    void drop(const QList<QUrl> &urls, const QString &text = {})
+    void drop(const QList<QUrl> &urls, const QString &text = {}, const QString &dataType = {},
+              const QByteArray &dataBytes = {})
     {
         QMimeData data;
         if (!urls.isEmpty())
             data.setUrls(urls);
         if (!text.isEmpty())
             data.setText(text);
+        if (!dataType.isEmpty())
+            data.setData(dataType, dataBytes);
         const QPoint at(100, 800);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(card.get(), &enter);
@@ -140,11 +153,21 @@ protected:
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(card.get(), &dropped);
         lastDropAccepted = dropped.isAccepted();
+        settle(); // the dropped files are looked at off the main thread
     }
     void settle()
     {
         for (int i = 0; i < 10; ++i) {
-            QThreadPool::globalInstance()->waitForDone(100);
+            WorkerPool::shared().waitForDone(100);
+            QApplication::processEvents();
+        }
+    }
+    // Until every piece of work handed to the workers has ended (none may
+    // be held back) and its answer has arrived.
+    void settleAll()
+    {
+        for (int i = 0; i < 3; ++i) {
+            WorkerPool::shared().waitForDone();
             QApplication::processEvents();
         }
     }
@@ -186,6 +209,39 @@ TEST_F(FileTrayCardTest, FilesDroppedAnywhereAreHeldTextIsRefused)
     EXPECT_FALSE(lastEnterAccepted);
     EXPECT_FALSE(lastDropAccepted);
     EXPECT_EQ(card->trayRows().size(), 2);
+}
+
+// Applications that drag files as text, or as data items of their own,
+// name them by file:// address, one a line; those are held. A path without
+// the scheme is not an address.
+TEST_F(FileTrayCardTest, TextAndDataItemsHoldingFileAddressesAreFiles)
+{
+    const QString one = writeFile(QStringLiteral("one.txt"));
+    const QString two = writeFile(QStringLiteral("two.txt"));
+    const QString three = writeFile(QStringLiteral("three.txt"));
+    const QString address = QUrl::fromLocalFile(one).toString();
+    const QString mozilla = QUrl::fromLocalFile(three).toString() + QStringLiteral("\nthree");
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString dataType;
+        QByteArray data;
+        qsizetype held;
+    } cases[] = {
+        {"a path is no address", one, {}, {}, 0},
+        {"plain text", address, {}, {}, 1},
+        {"two lines of text", address + u'\n' + QUrl::fromLocalFile(two).toString(), {}, {}, 2},
+        {"a Mozilla address item", {}, QStringLiteral("text/x-moz-url"),
+         QByteArray(reinterpret_cast<const char *>(mozilla.utf16()), mozilla.size() * 2), 1},
+    };
+    for (const auto &c : cases) {
+        state->setFileTrayItems({});
+        drop({}, c.text, c.dataType, c.data);
+        EXPECT_EQ(lastDropAccepted, c.held > 0) << c.name;
+        EXPECT_EQ(state->fileTrayItems().size(), c.held) << c.name;
+    }
+    EXPECT_EQ(state->fileTrayItems().first().url, QUrl::fromLocalFile(three));
 }
 
 TEST_F(FileTrayCardTest, RowsToggleSelectionAndDragTheSelection)
@@ -233,13 +289,114 @@ TEST_F(FileTrayCardTest, PicturesByExtensionDecodedOffTheMainThread)
     FileTrayIcon picture(QUrl::fromLocalFile(writePNG(QStringLiteral("shot.PNG"))));
     FileTrayIcon broken(QUrl::fromLocalFile(writeFile(QStringLiteral("broken.png"), "no picture")));
     FileTrayIcon gone(QUrl::fromLocalFile(files.path() + QStringLiteral("/gone.png")));
-    picture.showsPicture();
-    broken.showsPicture();
-    settle();
-    EXPECT_TRUE(picture.showsPicture());
+    // Looked at, then decoded, each off the main thread.
+    EXPECT_FALSE(picture.showsPicture());
+    EXPECT_TRUE(waitFor([&] {
+        settle();
+        return picture.showsPicture();
+    }));
     EXPECT_FALSE(broken.showsPicture());
     EXPECT_FALSE(gone.showsPicture());
-    EXPECT_FALSE(FileTrayIcon::fileIcon(QUrl::fromLocalFile(files.path() + QStringLiteral("/gone.png")), 36, 1).isNull());
+    EXPECT_FALSE(FileTrayIcon::typeIcon(nullptr, 36, 1).isNull());
+}
+
+// Painting a tile reads memory only: neither a pipe nor an extensionless
+// gigabyte is ever opened on the main thread, and each file is looked at
+// (its type sniffed) once per version, on Amvo's workers.
+TEST_F(FileTrayCardTest, TilesNeverLookAtTheirFilesWhilePainting)
+{
+    const QString fifo = files.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = files.path() + QStringLiteral("/sparse");
+    QFile(sparse).open(QIODevice::WriteOnly);
+    QFile::resize(sparse, qint64(1) << 30);
+    QList<QUrl> held{QUrl::fromLocalFile(fifo), QUrl::fromLocalFile(sparse)};
+    for (int n = 0; n < 20; ++n)
+        held.append(QUrl::fromLocalFile(writeFile(QStringLiteral("held-%1").arg(n))));
+    state->setFileTrayItems({});
+    for (const QUrl &url : held)
+        state->setFileTrayItems(state->fileTrayItems() + QList<FileTrayItem>{{QUuid::createUuid(), url, platform.clock.now()}});
+    settle();
+    ASSERT_EQ(card->trayRows().size(), 22);
+    const std::optional<FileFacts> pipeFacts = FileFactsCache::shared().request(fifo);
+    ASSERT_TRUE(pipeFacts);
+    EXPECT_EQ(pipeFacts->kind, FileFacts::Kind::other);
+    const std::optional<FileFacts> sparseFacts = FileFactsCache::shared().request(sparse);
+    ASSERT_TRUE(sparseFacts);
+    EXPECT_EQ(sparseFacts->size, qint64(1) << 30);
+    EXPECT_FALSE(sparseFacts->mimeName.isEmpty());
+    const int looks = FileFactsCache::shared().looksStarted();
+    for (int paint = 0; paint < 3; ++paint)
+        card->grab();
+    settle();
+    EXPECT_EQ(FileFactsCache::shared().looksStarted(), looks);
+}
+
+TEST_F(FileTrayCardTest, ThePictureCacheStaysWithinItsBounds)
+{
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    cache.clear();
+    const QString picture = writePNG(QStringLiteral("one.png"));
+    QList<QString> paths;
+    for (int n = 0; n < ThumbnailCache::maximumEntries + 20; ++n) {
+        paths.append(files.path() + QStringLiteral("/copy-%1.png").arg(n));
+        QFile::copy(picture, paths.last());
+    }
+    // Many small pictures: bound by the count.
+    for (const QString &path : std::as_const(paths))
+        FileFactsCache::shared().refresh(path);
+    settleAll();
+    for (const QString &path : std::as_const(paths))
+        cache.request(path, 8);
+    settleAll();
+    EXPECT_LE(cache.entryCount(), ThumbnailCache::maximumEntries);
+    EXPECT_GT(cache.entryCount(), ThumbnailCache::maximumEntries / 2);
+    // Few large ones: bound by the bytes.
+    for (int n = 0; n < 40; ++n)
+        cache.request(paths[n], 512);
+    settleAll();
+    EXPECT_LE(cache.byteCount(), ThumbnailCache::maximumBytes);
+    EXPECT_GT(cache.byteCount(), ThumbnailCache::maximumBytes / 2);
+    cache.clear();
+}
+
+// A decode that ends after its card is gone and its file has changed
+// delivers nothing: the old picture never stands for the new file.
+TEST_F(FileTrayCardTest, ASlowDecodeThatEndsTooLateDeliversNothing)
+{
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    cache.clear();
+    QSemaphore go;
+    std::atomic<int> decodes = 0;
+    cache.setDecoder([&](const QString &path, int pixels) {
+        ++decodes;
+        go.acquire();
+        return ThumbnailCache::decodeSquare(path, pixels);
+    });
+    const QString path = writePNG(QStringLiteral("slow.png"));
+    state->addFileTrayURLs({QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(waitFor([&] {
+        card->grab();
+        return decodes == 1;
+    }));
+    card.reset();
+
+    QImage blue(30, 30, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    FileFactsCache::shared().refresh(path);
+    ASSERT_TRUE(waitFor([&] { return FileFactsCache::shared().request(path)->size == QFileInfo(path).size(); }));
+    QSignalSpy updated(&cache, &ThumbnailCache::updated);
+    go.release();
+    settle();
+    EXPECT_EQ(updated.count(), 0);
+    EXPECT_EQ(cache.request(path, 20).state, ThumbnailCache::State::pending); // decoded anew
+    go.release();
+    ASSERT_TRUE(waitFor([&] { return cache.request(path, 20).state == ThumbnailCache::State::ready; }));
+    EXPECT_EQ(cache.request(path, 20).image.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(decodes, 2);
+    cache.setDecoder({});
+    cache.clear();
 }
 
 TEST_F(FileTrayCardTest, ClipboardShowsSixRowsAndTheirActions)
@@ -292,8 +449,37 @@ TEST_F(FileTrayCardTest, ClipboardIconsByKindAndSize)
     ClipboardItemIcon large(image, ClipboardRow::largeImagePreviewLimitBytes);
     image.filePath = files.path() + QStringLiteral("/deleted.png");
     ClipboardItemIcon missing(image, ClipboardRow::largeImagePreviewLimitBytes);
-    settle();
-    EXPECT_EQ(small.look(), ClipboardItemIcon::Look::thumbnail);
+    EXPECT_TRUE(waitFor([&] {
+        settle();
+        return small.look() == ClipboardItemIcon::Look::thumbnail;
+    }));
     EXPECT_EQ(large.look(), ClipboardItemIcon::Look::largeImagePlaceholder);
     EXPECT_EQ(missing.look(), ClipboardItemIcon::Look::symbol);
+}
+
+TEST_F(FileTrayCardTest, SeveralDevicesAreOfferedAsAMenuAndTheTakenShareIsInTheTraysColour)
+{
+    state->addFileTrayURLs({QUrl::fromLocalFile(writeFile(QStringLiteral("notes.txt")))});
+    platform.fileSharing.reachable = {{QStringLiteral("a_1"), QStringLiteral("Pixel")},
+                                      {QStringLiteral("b_2"), QStringLiteral("Tablet")}};
+    card->shareButton()->click();
+    QMenu *menu = card->sharingDeviceMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Pixel"));
+    EXPECT_TRUE(platform.fileSharing.sent.isEmpty());
+
+    menu->actions()[1]->trigger();
+    ASSERT_EQ(platform.fileSharing.sent.size(), 1);
+    EXPECT_EQ(platform.fileSharing.sent[0].first, QStringLiteral("b_2"));
+    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("Sending to Tablet with KDE Connect"));
+    const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
+    EXPECT_EQ(card->shareStatus()->color().light, trayTint);
+
+    // A refusal reads as one, in the failure colour.
+    platform.fileSharing.reach(QStringLiteral("Pixel"));
+    platform.fileSharing.refuses = true;
+    card->shareButton()->click();
+    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("KDE Connect could not send the files to Pixel."));
+    EXPECT_NE(card->shareStatus()->color().light, trayTint);
 }

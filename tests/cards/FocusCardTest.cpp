@@ -10,7 +10,7 @@
 #include "cards/FocusTimerRing.h"
 #include "rail/ModuleCardFactory.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "CardStateFixture.h"
 
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
 #include "cards/KeepAwakeCard.h"
 #include "cards/KeepAwakeHero.h"
 #include "cards/KeepAwakePowerRow.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "services/KeepAwakeManager.h"
 #include "theme/NamedColor.h"
 
@@ -145,7 +145,7 @@ TEST_F(KeepAwakeCardTest, PowerRowAndFooterFollowThePowerSource)
     EXPECT_EQ(card->powerRow()->levelText(), QStringLiteral("57%"));
     EXPECT_EQ(card->powerRow()->sourceText(), QStringLiteral("On battery"));
     EXPECT_EQ(card->footerText(), QStringLiteral("Plug in for long runs. Battery estimates can change with workload."));
-    EXPECT_EQ(card->footer()->color().light, NamedColor::orange().light);
+    EXPECT_EQ(card->footer()->color(TovikColorScheme::light), NamedColor::orange().light);
     EXPECT_EQ(card->powerRow()->lineCount(), 2);
 
     platform.powerSources.reading = {};
@@ -157,6 +157,38 @@ TEST_F(KeepAwakeCardTest, PowerRowAndFooterFollowThePowerSource)
     platform.idleSleepInhibitor.refuse = true;
     card->startButton()->click();
     EXPECT_TRUE(card->footerIsError());
-    EXPECT_EQ(card->footer()->color().light, NamedColor::red().light);
+    EXPECT_EQ(card->footer()->color(TovikColorScheme::light), NamedColor::red().light);
     EXPECT_TRUE(card->startButton()->isVisibleTo(card.get()));
+}
+
+TEST_F(KeepAwakeCardTest, SilentPowerAndLogindServicesLeaveTheCardUsable)
+{
+    platform.powerSources.setBattery(true, 57);
+    card->appear();
+    ASSERT_TRUE(card->powerRow()->isVisibleTo(card.get()));
+
+    // Shown again while the power service does not answer: the last known
+    // reading stays, also once the call has run out of time.
+    platform.powerSources.holding = true;
+    card->appear();
+    platform.powerSources.answer(0, std::nullopt);
+    EXPECT_EQ(card->powerRow()->levelText(), QStringLiteral("57%"));
+    EXPECT_TRUE(card->powerRow()->isVisibleTo(card.get()));
+
+    // Start while logind does not answer: nothing hangs, Start can be
+    // pressed again, and only the last press counts.
+    platform.idleSleepInhibitor.holding = true;
+    fields(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"));
+    QTest::mouseClick(card->startButton(), Qt::LeftButton);
+    EXPECT_FALSE(manager().isActive());
+    ASSERT_TRUE(card->startButton()->isEnabled());
+    fields(QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0"));
+    QTest::mouseClick(card->startButton(), Qt::LeftButton);
+    platform.idleSleepInhibitor.answer(0);
+    EXPECT_FALSE(manager().isActive());
+    platform.idleSleepInhibitor.answer(0);
+    ASSERT_TRUE(manager().isActive());
+    EXPECT_EQ(manager().configuredDuration(), 3 * 3600);
+    EXPECT_EQ(platform.idleSleepInhibitor.held.size(), 1);
+    EXPECT_TRUE(card->stopButton()->isVisibleTo(card.get()));
 }

@@ -1,7 +1,7 @@
 #include "DayCardFixture.h"
 
 #include "cards/AppleNoteCard.h"
-#include "cards/CardActionButton.h"
+#include "kit/KitButton.h"
 #include "cards/CardMenuButton.h"
 #include "cards/NotesCard.h"
 #include "cards/NotesComposer.h"

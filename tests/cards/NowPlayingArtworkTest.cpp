@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +67,9 @@ TEST_F(NowPlayingArtworkTest, LocalPicturesAreDecodedAtTheSizeShownAndKept)
     EXPECT_EQ(image.size(), QSize(133, 100));
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
 
-    // Kept: the next ask answers at once.
-    bool immediate = false;
-    artwork.load(QUrl::fromLocalFile(path), QSize(100, 100), &receiver, [&](const QImage &) { immediate = true; });
-    EXPECT_TRUE(immediate);
+    // Kept: the next ask finds the file unchanged and answers with the
+    // picture already decoded (the very same pixels).
+    EXPECT_EQ(load(QUrl::fromLocalFile(path)).cacheKey(), image.cacheKey());
 
     // The same name with a new picture is a new picture.
     QFile::remove(path);
@@ -106,6 +107,54 @@ TEST_F(NowPlayingArtworkTest, WhatCannotBeShownGivesThePlaceholder)
         EXPECT_TRUE(load(c.url, &answered).isNull()) << c.name;
         EXPECT_TRUE(answered) << c.name;
     }
+}
+
+TEST_F(NowPlayingArtworkTest, AFileIsLookedAtBeforeItIsOpenedAndNeverOnTheCallersThread)
+{
+    // A pipe, a device and a file over the cap are refused without being
+    // opened: the kernel reports every open of a watched file.
+    const QString pipe = folder.path() + QStringLiteral("/cover.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile huge(folder.path() + QStringLiteral("/huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(NowPlayingArtwork::maximumBytes + 1));
+    huge.close();
+    const QString picture = write(QStringLiteral("art.png"), png(Qt::red));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const QString &path : {pipe, huge.fileName(), picture})
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN), 0);
+    const auto opens = [watch] {
+        QList<int> watched;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(watch, buffer, sizeof buffer);
+            if (got <= 0)
+                return watched;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                watched.append(event->wd);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    };
+
+    // Never answered before load returns: even the look happens on a worker.
+    bool answered = false;
+    artwork.load(QUrl::fromLocalFile(pipe), QSize(100, 100), &receiver, [&](const QImage &) { answered = true; });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_TRUE(load(QUrl::fromLocalFile(huge.fileName())).isNull());
+    EXPECT_TRUE(load(QUrl::fromLocalFile(QStringLiteral("/dev/zero"))).isNull());
+    EXPECT_TRUE(opens().isEmpty());
+
+    // A picture is opened once; asked again unchanged, not at all.
+    ASSERT_FALSE(load(QUrl::fromLocalFile(picture)).isNull());
+    EXPECT_EQ(opens().size(), 1);
+    ASSERT_FALSE(load(QUrl::fromLocalFile(picture)).isNull());
+    EXPECT_TRUE(opens().isEmpty());
+    ::close(watch);
 }
 
 TEST_F(NowPlayingArtworkTest, DataAddressesAreDecoded)

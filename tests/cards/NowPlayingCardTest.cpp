@@ -3,8 +3,8 @@
 // and button, the mixer keeping the radio and the loops apart, the radio
 // card's texts, and the hero's parts.
 #include "cards/AmbientSoundTile.h"
-#include "cards/CardButton.h"
-#include "cards/CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "cards/NowPlayingCard.h"
 #include "cards/NowPlayingHero.h"
 #include "cards/NowPlayingHeroModel.h"

@@ -2,7 +2,7 @@
 // player on a private session bus, found by the real adapter. The card
 // shows its title, artist and artwork, and the hero's play/pause reaches it.
 #include "../platform/linux/BusServiceThread.h"
-#include "cards/CardButton.h"
+#include "kit/KitButton.h"
 #include "cards/NowPlayingCard.h"
 #include "cards/NowPlayingHero.h"
 #include "platform/linux/MprisMediaPlayers.h"

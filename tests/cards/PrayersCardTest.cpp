@@ -1,12 +1,12 @@
 #include "DayCardFixture.h"
 
-#include "cards/CardActionButton.h"
+#include "kit/KitButton.h"
 #include "cards/CardMenuButton.h"
 #include "cards/PrayerLocationField.h"
 #include "cards/PrayerLocationPresets.h"
 #include "cards/PrayerTimeRow.h"
 #include "cards/PrayersCard.h"
-#include "cards/ToggleSwitch.h"
+#include "kit/KitSwitch.h"
 #include "rail/EmptyState.h"
 
 #include "WaitFor.h"

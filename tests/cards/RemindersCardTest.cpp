@@ -1,8 +1,8 @@
 // The Reminders card on the real state: the composer hands reminders to a
 // real vdir folder, the header, chips and empty states follow AppState, and
 // each row shows its reminder's marks.
-#include "cards/CardButton.h"
-#include "cards/CardText.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "cards/ReminderComposer.h"
 #include "cards/ReminderRow.h"
 #include "cards/RemindersCard.h"
@@ -11,7 +11,7 @@
 #include "platform/linux/VdirEventStore.h"
 #include "rail/EmptyState.h"
 #include "rail/RailModulePresentation.h"
-#include "rail/TovikTextField.h"
+#include "kit/KitTextField.h"
 #include "state/AppState.h"
 
 #include "FakePlatform.h"
@@ -215,7 +215,7 @@ TEST_F(RemindersCardTest, CountCoversEveryOpenReminderAndChipsChooseTheSections)
 
     const auto sectionTitles = [&] {
         QStringList titles;
-        for (CardText *title : card->findChildren<CardText *>(QStringLiteral("reminders.sectionTitle")))
+        for (KitText *title : card->findChildren<KitText *>(QStringLiteral("reminders.sectionTitle")))
             titles << title->text();
         return titles;
     };

@@ -1,6 +1,12 @@
 #include "DayCardFixture.h"
 
-#include "cards/CardActionButton.h"
+#include "kit/KitText.h"
+#include "theme/TovikFontLoader.h"
+
+#include <QFile>
+#include <QFontInfo>
+
+#include "kit/KitButton.h"
 #include "cards/TodayCard.h"
 #include "cards/TodaySummaryTile.h"
 #include "cards/TodayVisuals.h"
@@ -155,7 +161,7 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     CalendarEvent meeting = plain;
     meeting.meetingURL = QUrl(QStringLiteral("https://meet.example.com/x"));
     state->setCalendarEvents({meeting});
-    auto *button = qobject_cast<CardActionButton *>(tiles[0]->accessory());
+    auto *button = qobject_cast<KitButton *>(tiles[0]->accessory());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "Open event link");
     QTest::mouseClick(button, Qt::LeftButton);
@@ -167,5 +173,28 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     state->setPrayerDay(day);
     EXPECT_EQ(tiles[1]->value(), "Dhuhr");
     EXPECT_EQ(tiles[1]->detail(), "in 1h 5m • 11:05 AM");
+}
+
+// The greeting is drawn in the bundled faces: the family the text is
+// painted in, as the font system resolves it, not only the one asked for.
+TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)
+{
+    if (!QFile::exists(QStringLiteral(":/Fonts/EduNSWACTCursive")))
+        GTEST_SKIP() << "this build carries no resource fonts";
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    setNow(local(2026, 3, 14, 9, 0));
+    const struct
+    {
+        const char *language;
+        const char *family;
+    } cases[] = {{"english", "Edu NSW ACT Cursive"}, {"arabic", "Playpen Sans Arabic"}};
+    for (const auto &each : cases) {
+        platform.preferences.setValue(QStringLiteral("appLanguage"), QString::fromLatin1(each.language));
+        TodayCard card(*state);
+        const auto *greeting = card.findChild<KitText *>(QStringLiteral("today.greeting"));
+        ASSERT_NE(greeting, nullptr);
+        EXPECT_EQ(QFontInfo(greeting->textFont()).family(), QString::fromLatin1(each.family)) << each.language;
+    }
 }
 

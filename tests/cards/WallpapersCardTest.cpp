@@ -1,10 +1,10 @@
 #include "CardStateFixture.h"
 
-#include "cards/FittedCardText.h"
+#include "kit/KitText.h"
 #include "cards/WallpaperPreview.h"
 #include "cards/WallpapersCard.h"
 #include "rail/StatusPill.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 
 #include <QApplication>
 #include <QImage>

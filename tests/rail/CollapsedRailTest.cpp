@@ -1,4 +1,5 @@
 #include "RailStateFixture.h"
+#include "WaitFor.h"
 
 #include "rail/DockRail.h"
 #include "rail/EdgeHandle.h"
@@ -167,7 +168,8 @@ TEST_F(CollapsedRailTest, HiddenHandleDrawsNothingButTakesFileDrags)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&handle, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(state->fileTrayItems().size(), 1);
+    // The dropped files are looked at off the main thread.
+    EXPECT_TRUE(waitFor([&] { return state->fileTrayItems().size() == 1; }));
 }
 
 TEST_F(CollapsedRailTest, VisibleHandlePaintsItsCapsule)

@@ -1,4 +1,5 @@
 #include "RailStateFixture.h"
+#include "WaitFor.h"
 
 #include "rail/ExpandedRail.h"
 #include "rail/ModuleCardFactory.h"
@@ -106,7 +107,8 @@ TEST_F(RailViewTest, FileDragsOpenTheTrayAndDropsReachIt)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(state->fileTrayItems().size(), 1);
+    // The dropped files are looked at off the main thread.
+    EXPECT_TRUE(waitFor([&] { return state->fileTrayItems().size() == 1; }));
     EXPECT_FALSE(view.isFinderFileTarget());
 
     // Visible: entering opens the tray under the pointer.

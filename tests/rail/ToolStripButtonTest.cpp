@@ -10,6 +10,7 @@
 #include "core/RailLayout.h"
 
 #include "RailTestSupport.h"
+#include "WaitFor.h"
 
 #include <QMimeData>
 #include <QTemporaryFile>
@@ -271,7 +272,8 @@ TEST_F(ToolStripButtonTest, FilesOpenTheFileTrayOnlyOverItsButton)
     QApplication::sendEvent(tray, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(tray->isFileDropTarget());
-    EXPECT_EQ(state().fileTrayItems().size(), 1);
+    // The dropped files are looked at off the main thread.
+    EXPECT_TRUE(waitFor([&] { return state().fileTrayItems().size() == 1; }));
 }
 
 TEST_F(ToolStripButtonTest, BadgeShowsOnTheFileTrayAlone)

@@ -27,12 +27,25 @@ EventStoreEvent stored(const QString &id, const QDateTime &start, bool allDay = 
     return event;
 }
 
-QList<CalendarEvent> fetch(CalendarService &service, int days)
+QList<CalendarEvent> fetch(CalendarService &service, int days, QString *status = nullptr)
 {
     std::optional<QList<CalendarEvent>> result;
-    service.eventsForUpcomingDays(days, [&](QList<CalendarEvent> events) { result = std::move(events); });
+    service.eventsForUpcomingDays(days, [&](QList<CalendarEvent> events, QString said) {
+        result = std::move(events);
+        if (status)
+            *status = said;
+    });
     waitFor([&] { return result.has_value(); });
     return result.value_or(QList<CalendarEvent>());
+}
+
+std::optional<bool> access(CalendarService &service)
+{
+    std::optional<bool> granted;
+    service.requestAccess([&](bool answer) { granted = answer; });
+    EXPECT_FALSE(granted) << "the answer never comes during the call";
+    waitFor([&] { return granted.has_value(); });
+    return granted;
 }
 
 TEST(CalendarServiceTest, TheWindowStartsNowAndEndsAtTheStartOfALaterDay)
@@ -158,7 +171,7 @@ TEST(CalendarServiceTest, ReadsTheCalendarsFolderForTheComingDays)
     EXPECT_EQ(events[0].location, u"Main St 5"_qs);
 
     preferences.setValue(VdirEventStore::rootPreferenceKey, QStringLiteral("/nonexistent/calendars"));
-    EXPECT_FALSE(service.requestAccess());
+    EXPECT_EQ(access(service), false);
     EXPECT_TRUE(fetch(service, 7).isEmpty());
 }
 

@@ -1,9 +1,16 @@
 #include "FakeClipboard.h"
 #include "FakeClock.h"
+#include "WaitFor.h"
+#include "core/TextIntake.h"
+#include "platform/ClipboardContent.h"
 #include "services/ClipboardService.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -18,6 +25,24 @@ int modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
+QByteArray encoded(const QColor &color, const char *format = "PNG", QSize size = QSize(6, 4))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// What one completion brought, kept alive for a completion that comes late.
+struct Answer
+{
+    bool answered = false;
+    std::optional<ClipboardItem> item;
+};
+
 class ClipboardServiceTest : public testing::Test
 {
 protected:
@@ -29,12 +54,33 @@ protected:
         return *m_service;
     }
     QString imageFolder() const { return folder.path() + u"/Clipboard"; }
+    // Starts a capture; the answer fills in once the events are run.
+    std::shared_ptr<Answer> startCapture()
+    {
+        auto answer = std::make_shared<Answer>();
+        service().captureLatestIfNeeded([answer](std::optional<ClipboardCaptureResult> result) {
+            answer->answered = true;
+            if (result)
+                answer->item = result->item;
+        });
+        return answer;
+    }
+    // A poll and whatever it brought once its work ended; nothing when it
+    // started no read.
+    std::optional<ClipboardItem> capture()
+    {
+        const std::shared_ptr<Answer> answer = startCapture();
+        waitFor([&] {
+            service().waitForImageWork();
+            return answer->answered || !service().isReading();
+        });
+        return answer->item;
+    }
     std::optional<ClipboardItem> copyText(const QString &text, const QStringList &types = {})
     {
         service();
         clipboard.setText(text, types);
-        const auto result = service().captureLatestIfNeeded();
-        return result ? std::optional(result->item) : std::nullopt;
+        return capture();
     }
 
     FakeClipboard clipboard;
@@ -46,9 +92,10 @@ protected:
 TEST_F(ClipboardServiceTest, ContentFromBeforeTheServiceIsNotCaptured)
 {
     clipboard.setText(u"already there"_qs);
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value());
+    EXPECT_FALSE(capture().has_value());
     EXPECT_TRUE(copyText(u"new copy"_qs).has_value());
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value()) << "no change, nothing new";
+    EXPECT_FALSE(capture().has_value()) << "no change, nothing new";
+    EXPECT_EQ(clipboard.reads, 1);
 }
 
 TEST_F(ClipboardServiceTest, ClassifiesCopiedText)
@@ -90,7 +137,7 @@ TEST_F(ClipboardServiceTest, ASingleCharacterEndsThePollWithoutTryingTheAddress)
     service();
     clipboard.setText(u"%"_qs);
     clipboard.urlList = {QUrl(u"https://example.com"_qs)};
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value());
+    EXPECT_FALSE(capture().has_value());
 }
 
 TEST_F(ClipboardServiceTest, RepeatsAreSuppressedByFingerprint)
@@ -120,8 +167,8 @@ TEST_F(ClipboardServiceTest, ConcealedContentIsNeverKeptNorLookedAtAgain)
     for (const Case &c : cases) {
         clipboard.setText(u"hunter2-"_qs + QString::number(++n), {c.type});
         clipboard.dataByType.insert(c.type, c.data);
-        EXPECT_EQ(!service().captureLatestIfNeeded().has_value(), c.skipped) << c.name;
-        EXPECT_FALSE(service().captureLatestIfNeeded().has_value()) << c.name;
+        EXPECT_EQ(!capture().has_value(), c.skipped) << c.name;
+        EXPECT_FALSE(capture().has_value()) << c.name;
     }
 }
 
@@ -129,40 +176,41 @@ TEST_F(ClipboardServiceTest, FilesAndAddresses)
 {
     service();
     clipboard.setUrls({QUrl(u"https://example.com/a"_qs), QUrl::fromLocalFile(u"/home/u/report.pdf"_qs)});
-    auto result = service().captureLatestIfNeeded();
+    auto result = capture();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->item.kind, ClipboardItemKind::file);
-    EXPECT_EQ(result->item.title, u"report.pdf"_qs);
-    EXPECT_EQ(result->item.filePath, u"/home/u/report.pdf"_qs);
+    EXPECT_EQ(result->kind, ClipboardItemKind::file);
+    EXPECT_EQ(result->title, u"report.pdf"_qs);
+    EXPECT_EQ(result->filePath, u"/home/u/report.pdf"_qs);
 
     clipboard.setUrls({QUrl(u"https://example.com/a"_qs)});
-    result = service().captureLatestIfNeeded();
+    result = capture();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->item.kind, ClipboardItemKind::link);
-    EXPECT_EQ(result->item.value, u"https://example.com/a"_qs);
+    EXPECT_EQ(result->kind, ClipboardItemKind::link);
+    EXPECT_EQ(result->value, u"https://example.com/a"_qs);
 
     clipboard.setUrls({QUrl(u"ftp://example.com/a"_qs)});
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value());
+    EXPECT_FALSE(capture().has_value());
 }
 
 TEST_F(ClipboardServiceTest, ImagesArePrivateFilesKeptOnceAlsoAcrossRestarts)
 {
     service();
-    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x');
+    const QByteArray png = encoded(Qt::darkCyan);
     clipboard.setImage(png);
-    const auto first = service().captureLatestIfNeeded();
+    const auto first = capture();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->item.kind, ClipboardItemKind::image);
-    EXPECT_EQ(first->item.title, u"Clipboard image"_qs);
+    EXPECT_EQ(first->kind, ClipboardItemKind::image);
+    EXPECT_EQ(first->title, u"Clipboard image"_qs);
     const QString expectedName = u"clipboard-"_qs
         + clock.now().toLocalTime().toString(u"yyyyMMdd-HHmmss-zzz"_qs) + u".png"_qs;
-    EXPECT_EQ(first->item.value, imageFolder() + u'/' + expectedName);
-    EXPECT_EQ(first->item.filePath, first->item.value);
-    EXPECT_EQ(modeOf(first->item.value), 0600);
+    EXPECT_EQ(first->value, imageFolder() + u'/' + expectedName);
+    EXPECT_EQ(first->filePath, first->value);
+    EXPECT_EQ(modeOf(first->value), 0600);
     EXPECT_EQ(modeOf(imageFolder()), 0700);
+    EXPECT_EQ(QImage(first->value).size(), QSize(6, 4));
 
     clipboard.setImage(png);
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value());
+    EXPECT_FALSE(capture().has_value());
     EXPECT_EQ(QDir(imageFolder()).entryList(QDir::Files).size(), 1);
 
     // After a restart the same picture points at the file it already has,
@@ -171,14 +219,87 @@ TEST_F(ClipboardServiceTest, ImagesArePrivateFilesKeptOnceAlsoAcrossRestarts)
     clock.advanceSeconds(5);
     service();
     clipboard.setImage(png);
-    const auto again = service().captureLatestIfNeeded();
+    const auto again = capture();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->item.value, first->item.value);
+    EXPECT_EQ(again->value, first->value);
     EXPECT_EQ(QDir(imageFolder()).entryList(QDir::Files).size(), 1);
 
-    // An image that cannot be encoded yields nothing.
-    clipboard.setImage(QByteArray());
-    EXPECT_FALSE(service().captureLatestIfNeeded().has_value());
+    // Whatever format the holder sends, the file is a PNG picture; bytes
+    // that are no picture yield nothing.
+    clock.advanceSeconds(1);
+    clipboard.setImage(encoded(Qt::yellow, "JPG"));
+    const auto jpeg = capture();
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(QImageReader(jpeg->value).format(), QByteArray("png"));
+    clipboard.setImage(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
+    EXPECT_FALSE(capture().has_value());
+    EXPECT_EQ(QDir(imageFolder()).entryList(QDir::Files).size(), 2);
+}
+
+// A large picture is decoded and encoded again on the service's own
+// thread; the poll that found it returned long before.
+TEST_F(ClipboardServiceTest, ALargePictureIsDecodedAwayFromThePoll)
+{
+    service();
+    clipboard.setImage(encoded(Qt::magenta, "PNG", QSize(5792, 5792)));
+    const std::shared_ptr<Answer> answer = startCapture();
+    EXPECT_FALSE(answer->answered);
+    ASSERT_TRUE(waitFor([&] { return answer->answered; }, 120000));
+    ASSERT_TRUE(answer->item);
+    EXPECT_EQ(QImageReader(answer->item->value).size(), QSize(5792, 5792));
+}
+
+TEST_F(ClipboardServiceTest, TextBeyondTheCapIsRefusedOnceNeverKept)
+{
+    service();
+    QSignalSpy refused(&service(), &ClipboardService::textTooLongToKeep);
+    // Exactly at the cap: kept whole, for copying back.
+    QString atCap(ClipboardContent::textByteLimit, u'a');
+    atCap[10] = u' ';
+    const auto kept = copyText(atCap);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value, atCap);
+    EXPECT_EQ(refused.count(), 0);
+    // 8 MB: the read stops at the cap and nothing is kept.
+    EXPECT_FALSE(copyText(QString(8 * 1024 * 1024, u'b')).has_value());
+    EXPECT_EQ(refused.count(), 1);
+    // The display of an entry is a start of its text, the value stays whole.
+    EXPECT_EQ(kept->displayDetail().size(), TextIntake::displayCharacters);
+}
+
+// The clipboard's holder answers when it does: the poll never waits for it,
+// a second poll meanwhile asks nothing more, and a read begun before our
+// own copy back could meet that copy and is dropped.
+TEST_F(ClipboardServiceTest, PollsNeverWaitForTheHolder)
+{
+    service();
+    clipboard.holdReads = true;
+    clipboard.setText(u"first copy"_qs);
+    const std::shared_ptr<Answer> first = startCapture();
+    EXPECT_TRUE(service().isReading());
+    clipboard.setText(u"second copy"_qs);
+    const std::shared_ptr<Answer> second = startCapture();
+    EXPECT_EQ(clipboard.reads, 1);
+
+    // The holder never answered in time: nothing, and the next poll reads.
+    clipboard.answerHeldRead(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return first->answered; }));
+    EXPECT_FALSE(first->item);
+    EXPECT_FALSE(second->answered);
+    const std::shared_ptr<Answer> third = startCapture();
+    EXPECT_EQ(clipboard.reads, 2);
+    clipboard.answerHeldRead(clipboard.content());
+    ASSERT_TRUE(waitFor([&] { return third->answered; }));
+    ASSERT_TRUE(third->item);
+    EXPECT_EQ(third->item->value, u"second copy"_qs);
+
+    clipboard.setText(u"elsewhere"_qs);
+    const std::shared_ptr<Answer> raced = startCapture();
+    clipboard.setText(u"our own copy back"_qs);
+    service().setLastChangeCount(clipboard.count);
+    clipboard.answerHeldRead(clipboard.content());
+    ASSERT_TRUE(waitFor([&] { return raced->answered; }));
+    EXPECT_FALSE(raced->item);
 }
 
 } // namespace

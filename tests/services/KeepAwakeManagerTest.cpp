@@ -156,6 +156,94 @@ TEST_F(KeepAwakeManagerTest, StopReleasesTheAssertionAndSetsOrClearsTheMessage)
     EXPECT_TRUE(inhibitor.held.isEmpty());
 }
 
+TEST_F(KeepAwakeManagerTest, AStartWaitsForItsAssertionAndAnAbandonedOneGoesBackWhenItArrives)
+{
+    auto manager = makeManager();
+    inhibitor.holding = true;
+
+    // Nothing is decided while logind has not answered; the controls stay
+    // usable, and a second start replaces the first.
+    manager->start(600);
+    EXPECT_FALSE(manager->isActive());
+    EXPECT_TRUE(manager->statusMessage().isEmpty());
+    manager->start(900);
+    ASSERT_EQ(inhibitor.waiting.size(), 2);
+
+    inhibitor.answer(0); // the first start's: nobody wants it any more
+    EXPECT_FALSE(manager->isActive());
+    EXPECT_EQ(inhibitor.released, QList<quint32>{1});
+    inhibitor.answer(0);
+    ASSERT_TRUE(manager->isActive());
+    EXPECT_EQ(manager->configuredDuration(), 900);
+    EXPECT_EQ(inhibitor.held, QSet<quint32>{2});
+
+    // Stopped while the renewal waits: its assertion is given back too.
+    manager->start(1200);
+    manager->stop(false);
+    inhibitor.answer(0);
+    EXPECT_FALSE(manager->isActive());
+    EXPECT_EQ(manager->statusMessage(), u"Keep Awake stopped.");
+    EXPECT_TRUE(inhibitor.held.isEmpty());
+
+    // And when the manager itself is gone.
+    manager->start(600);
+    manager.reset();
+    inhibitor.answer(0);
+    EXPECT_TRUE(inhibitor.held.isEmpty());
+}
+
+TEST_F(KeepAwakeManagerTest, ALogindThatNeverGrantsEndsAsTheRefusal)
+{
+    auto manager = makeManager();
+    inhibitor.holding = true;
+    inhibitor.refuse = true; // what the adapter answers when the call runs out of time
+    manager->start(600);
+    inhibitor.answer(0);
+    EXPECT_FALSE(manager->isActive());
+    EXPECT_EQ(manager->statusMessage(), u"Amvo could not start Keep Awake.");
+    EXPECT_TRUE(manager->statusIsError());
+}
+
+TEST_F(KeepAwakeManagerTest, PowerShowsTheLastReadingThatArrivedAndNothingBeforeTheFirst)
+{
+    power.holding = true;
+    auto manager = makeManager();
+    EXPECT_FALSE(manager->power());
+    EXPECT_TRUE(manager->isConnectedToPower());
+
+    manager->refreshPower();
+    power.answer(1, FakePowerSources::battery(true, 40)); // the newer request answers first
+    EXPECT_EQ(manager->power()->batteryPercent, 40);
+    power.answer(0, FakePowerSources::battery(false, 90)); // older than what is shown: stale
+    EXPECT_EQ(manager->power()->batteryPercent, 40);
+
+    // A power service that never answers keeps the last known reading.
+    manager->refreshPower();
+    power.answer(0, std::nullopt);
+    EXPECT_EQ(manager->power(), (KeepAwakePowerSnapshot{false, 40, std::nullopt, false}));
+
+    // Nothing is delivered to a manager that is gone.
+    manager->refreshPower();
+    manager.reset();
+    power.answer(0, FakePowerSources::battery(false, 90));
+}
+
+TEST_F(KeepAwakeManagerTest, TheStartsOwnReadingDecidesTheRunningMessageWhenItComesLate)
+{
+    power.setBattery(false, 80);
+    auto manager = makeManager();
+    power.holding = true;
+    manager->start(600);
+    EXPECT_EQ(manager->statusMessage(), u"Keep Awake is running."); // the last known reading
+    power.answer(0, FakePowerSources::battery(true, 80));
+    EXPECT_EQ(manager->statusMessage(), u"Running on battery. Keep an eye on charge.");
+
+    // Later readings of the same session leave the message alone.
+    manager->refreshPower();
+    power.answer(0, FakePowerSources::battery(false, 80));
+    EXPECT_EQ(manager->statusMessage(), u"Running on battery. Keep an eye on charge.");
+}
+
 TEST(KeepAwakeCountdown, RoundsUpAndPutsDaysInFront)
 {
     const QDateTime start(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());

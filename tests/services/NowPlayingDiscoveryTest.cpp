@@ -1,10 +1,14 @@
+#include "AllocationCount.h"
 #include "FakeClock.h"
 #include "FakeMediaPlayers.h"
 #include "FakeProcessRunner.h"
+#include "FakeSoundServerEvents.h"
+#include "WaitFor.h"
 #include "services/NowPlayingDiscovery.h"
 #include "services/NowPlayingService.h"
 #include "services/SystemNowPlayingProvider.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -183,6 +187,34 @@ TEST(NowPlayingChoice, ArtworkAddressesBecomePathsOrStayWebAddresses)
               folder.path() + u"/now-playing-artwork");
 }
 
+TEST(NowPlayingChoice, InlineArtworkOverTheCapIsRefusedBeforeItIsDecoded)
+{
+    const qsizetype cap = NowPlayingDiscovery::maximumArtworkBytes;
+    // 40 MB of base64 text, 30 MB of bytes once decoded.
+    const QString huge = u"data:image/png;base64,"_qs + QString(40 * 1024 * 1024, u'A');
+    {
+        AllocationCount allocations;
+        EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(huge), std::nullopt);
+        // Nothing the size of the payload was copied or decoded.
+        if (AllocationCount::available()) {
+            EXPECT_LE(allocations.count(), 4);
+        }
+    }
+    // Up to the cap it is decoded; a group of bytes more is not.
+    const QString atCap = u"data:image/png;base64,"_qs + QString(cap / 3 * 4, u'A');
+    const auto decoded = NowPlayingDiscovery::inlineArtwork(atCap);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->first.size(), cap / 3 * 3);
+    EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(atCap + u"AAAA"_qs), std::nullopt);
+    EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(u"data:image/png,"_qs + QString(cap + 1, u'x')), std::nullopt);
+
+    QTemporaryDir folder;
+    const NowPlayingItem item = NowPlayingDiscovery::choose(
+        {player(u"rhythmbox"_qs, u"Playing"_qs, u"t"_qs, {}, {{u"mpris:artUrl"_qs, huge}})}, false, folder.path());
+    EXPECT_EQ(item.artworkLocation, std::nullopt);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
 TEST(NowPlayingCommands, ThePlayingPlayerGetsTheCommandBeforeAnyOther)
 {
     const MediaPlayerState spotifyPlaying = player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs);
@@ -207,11 +239,14 @@ struct NowPlayingServiceTest : testing::Test
 {
     NowPlayingService service{&players, &processes, clock};
 
+    // The choice runs on the service's own worker: never answered before
+    // the call returns.
     NowPlayingItem current()
     {
         std::optional<NowPlayingItem> result;
         service.currentItem([&result](NowPlayingItem item) { result = std::move(item); });
-        EXPECT_TRUE(result);
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(waitFor([&result] { return result.has_value(); }));
         return result.value_or(NowPlayingItem{});
     }
 
@@ -225,26 +260,121 @@ struct NowPlayingServiceTest : testing::Test
 TEST_F(NowPlayingServiceTest, TheMuteStateComesFromTheSoundServerAndMarksItemsButNotTheIdleItem)
 {
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    // Nothing runs for the mute until something wants it.
+    players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
+    EXPECT_FALSE(current().isMuted);
+    EXPECT_TRUE(processes.requests.isEmpty());
+
+    players.running = {};
+    service.followMute();
     EXPECT_EQ(current(), NowPlayingItem::idle(false));
     ASSERT_EQ(processes.requests.size(), 1);
     EXPECT_EQ(processes.requests[0].program, u"pactl");
     EXPECT_EQ(processes.requests[0].arguments, (QStringList{u"get-sink-mute"_qs, u"@DEFAULT_SINK@"_qs}));
     EXPECT_TRUE(processes.requests[0].environment.contains(u"LC_ALL=C"_qs));
 
+    // Without the server's events, read once each time it is wanted.
     players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
     EXPECT_TRUE(current().isMuted);
+    EXPECT_EQ(processes.requests.size(), 1);
 
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: no\n"));
+    service.followMute();
     EXPECT_FALSE(current().isMuted);
     processes.results.clear(); // pactl missing
+    service.followMute();
     EXPECT_FALSE(current().isMuted);
+    EXPECT_EQ(processes.requests.size(), 3);
+}
+
+TEST(NowPlayingServiceWithSoundServerEvents, TheMuteIsReadAgainOnlyWhenTheServerSaysItChanged)
+{
+    FakeMediaPlayers players;
+    players.running = {player(u"spotify"_qs, u"Playing"_qs, u"Sp"_qs)};
+    FakeProcessRunner processes;
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    FakeClock clock;
+    FakeSoundServerEvents events;
+    NowPlayingService service(&players, &processes, clock, nullptr, &events);
+    int changes = 0;
+    QObject::connect(&service, &NowPlayingService::muteMayHaveChanged, [&changes] { ++changes; });
+    const auto muted = [&service] {
+        std::optional<bool> result;
+        service.currentItem([&result](NowPlayingItem item) { result = item.isMuted; });
+        EXPECT_TRUE(waitFor([&result] { return result.has_value(); }));
+        return result.value_or(false);
+    };
+    const auto reads = [&processes] {
+        return std::count_if(processes.requests.begin(), processes.requests.end(),
+                             [](const ProcessRequest &request) { return request.arguments.value(0) == u"get-sink-mute"; });
+    };
+
+    // Idle: no listener, no read.
+    EXPECT_FALSE(muted());
+    EXPECT_EQ(events.listens, 0);
+    EXPECT_EQ(reads(), 0);
+
+    service.followMute();
+    service.followMute();
+    EXPECT_EQ(events.listens, 1);
+    EXPECT_TRUE(muted());
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 1);
+
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: no\n"));
+    events.fire();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(muted());
+    EXPECT_FALSE(muted());
+    EXPECT_EQ(reads(), 2);
+
+    // A toggle is read back; a listener that ended is started again when
+    // the mute is next wanted.
+    service.perform(MediaAction::toggleMute);
+    processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 3);
+    events.end();
+    EXPECT_EQ(changes, 2);
+    service.followMute();
+    EXPECT_EQ(events.listens, 2);
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(reads(), 4);
+}
+
+TEST_F(NowPlayingServiceTest, InlineArtworkIsDecodedAndWrittenAwayFromTheCaller)
+{
+    const QByteArray bytes("picture bytes");
+    const QString artUrl = u"data:image/png;base64,"_qs + QString::fromLatin1(bytes.toBase64());
+    players.running = {player(u"rhythmbox"_qs, u"Playing"_qs, u"Song"_qs, {}, {{u"mpris:artUrl"_qs, QVariant(artUrl)}})};
+    const NowPlayingItem item = current();
+    ASSERT_TRUE(item.artworkLocation);
+    QFile written(*item.artworkLocation);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+}
+
+TEST(NowPlayingServiceLifetime, AChoiceStillRunningWhenTheServiceGoesAnswersNothing)
+{
+    FakeMediaPlayers players;
+    players.running = {player(u"rhythmbox"_qs, u"Playing"_qs, u"Song"_qs)};
+    FakeClock clock;
+    int answers = 0;
+    {
+        NowPlayingService service(&players, nullptr, clock);
+        service.currentItem([&answers](NowPlayingItem) { ++answers; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 0);
 }
 
 TEST_F(NowPlayingServiceTest, PeriodicRefreshRunsOnlyAfterTheIntervalHasPassed)
 {
     std::vector<bool> answered;
     const auto refresh = [&] {
+        const size_t before = answered.size();
         service.refreshIfNeeded(10, [&answered](std::optional<NowPlayingItem> item) { answered.push_back(bool(item)); });
+        EXPECT_TRUE(waitFor([&] { return answered.size() > before; }));
     };
     refresh(); // the first one always runs
     clock.advance(9s);
@@ -285,6 +415,7 @@ TEST(NowPlayingServiceWithoutPorts, AnswersIdleAndIgnoresCommands)
     NowPlayingService service(nullptr, nullptr, clock);
     std::optional<NowPlayingItem> item;
     service.currentItem([&item](NowPlayingItem answer) { item = answer; });
+    ASSERT_TRUE(waitFor([&item] { return item.has_value(); }));
     EXPECT_EQ(item, NowPlayingItem::idle());
     bool done = false;
     service.perform(MediaAction::playPause, [&done] { done = true; });

@@ -187,6 +187,20 @@ TEST_F(QuranAudioManagerTest, StoredStationsAreCheckedWhenLoaded)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].nameEnglish, QStringLiteral("Good"));
 
+    // Fallback addresses pass the main address's check; those that do not
+    // are left out, the station kept.
+    QJsonObject withFallbacks =
+        storedStation(QStringLiteral("custom"), QStringLiteral("Fallbacks"), QStringLiteral("https://1.example"));
+    withFallbacks.insert(QStringLiteral("fallbackStreamURLs"),
+                         QJsonArray{QStringLiteral("file:///etc/passwd"), QStringLiteral("http://2.example/live"),
+                                    QStringLiteral("rtsp://3.example/live"), QStringLiteral("https:///no-host"),
+                                    QStringLiteral("data:audio/mpeg,abc"), QStringLiteral("HTTPS://4.example/x")});
+    const QList<QuranRadioStation> checked =
+        manager({{"quranCustomRadioStationsV1", QJsonArray{withFallbacks}}}).customStations();
+    ASSERT_EQ(checked.size(), 1);
+    EXPECT_EQ(checked[0].fallbackStreamURLs,
+              (QList<QUrl>{QUrl(QStringLiteral("http://2.example/live")), QUrl(QStringLiteral("HTTPS://4.example/x"))}));
+
     // One record that does not decode drops the whole list for the earlier keys.
     QJsonObject noCountry = storedStation(QStringLiteral("custom"), QStringLiteral("One"), QStringLiteral("https://1.example"));
     noCountry.remove(QStringLiteral("country"));

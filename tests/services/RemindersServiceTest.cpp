@@ -5,6 +5,7 @@
 #include "platform/linux/VdirEventStore.h"
 #include "services/RemindersService.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -145,7 +146,12 @@ TEST_F(RemindersServiceTest, FetchesOpenRemindersInOrderUpToTheLimit)
 
 TEST_F(RemindersServiceTest, WithoutAReadableFolderAccessIsDenied)
 {
-    preferences.setValue(VdirEventStore::rootPreferenceKey, QString(folder.path() + u"/missing"));
+    // Something that is no folder stands where the calendars should be.
+    const QString notAFolder = folder.path() + u"/not-a-folder";
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    preferences.setValue(VdirEventStore::rootPreferenceKey, notAFolder);
     const auto [state, items] = fetch();
     EXPECT_EQ(state, RemindersConnectionState::denied());
     EXPECT_TRUE(items.isEmpty());
@@ -201,16 +207,35 @@ TEST_F(RemindersServiceTest, AddingFollowsTheDraftsDateAndTime)
     EXPECT_TRUE(items[3].includesTime);
 }
 
-TEST_F(RemindersServiceTest, WithoutAnyListNothingCanBeAdded)
+// A fresh account (no calendars folder, or one without any list) can add
+// reminders: the access line says a list is still to come, not that access
+// is blocked, and the first reminder makes the list. Its flag is kept.
+TEST_F(RemindersServiceTest, AFreshAccountAddsItsFirstReminder)
 {
-    const QString empty = folder.path() + u"/empty";
-    QDir().mkpath(empty);
-    preferences.setValue(VdirEventStore::rootPreferenceKey, empty);
-    ReminderDraft draft;
-    draft.title = QStringLiteral("Orphan");
-    const RemindersConnectionState state = add(draft);
-    EXPECT_EQ(state.kind, RemindersConnectionState::Kind::failed);
-    EXPECT_FALSE(state.message.isEmpty());
+    for (const QString &fresh : {QString(folder.path() + u"/missing/calendars"), QString(folder.path() + u"/empty")}) {
+        if (fresh.endsWith(u"/empty"))
+            QDir().mkpath(fresh);
+        preferences.setValue(VdirEventStore::rootPreferenceKey, fresh);
+        const auto [before, none] = fetch();
+        EXPECT_EQ(before, RemindersConnectionState::readyWithoutList()) << fresh.toStdString();
+        EXPECT_EQ(before.detail(), u"No reminders list yet; the first reminder you add makes one."_qs);
+        EXPECT_TRUE(none.isEmpty());
+        std::optional<bool> granted;
+        service.requestPermission([&](bool answer) { granted = answer; });
+        ASSERT_TRUE(waitFor([&] { return granted.has_value(); }));
+        EXPECT_TRUE(*granted);
+
+        ReminderDraft draft;
+        draft.title = QStringLiteral("First one");
+        draft.isFlagged = true;
+        EXPECT_EQ(add(draft), RemindersConnectionState::ready()) << fresh.toStdString();
+        const auto [after, items] = fetch();
+        EXPECT_EQ(after, RemindersConnectionState::ready());
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].title, u"First one"_qs);
+        EXPECT_TRUE(items[0].isFlagged);
+        EXPECT_TRUE(items[0].id.startsWith(u"Reminders/")) << items[0].id.toStdString();
+    }
 }
 
 TEST_F(RemindersServiceTest, CompletesByIdentifierOrByTheSynchronisedIdentifier)

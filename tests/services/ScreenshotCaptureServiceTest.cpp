@@ -148,4 +148,26 @@ TEST_F(ScreenshotCaptureServiceTest, ACopyFromAnEarlierRunIsUsedAgain)
     EXPECT_EQ(QDir(images()).entryList(QDir::Files).size(), 1);
 }
 
+// A 3 GB (sparse) file named like a screenshot is passed over by its size,
+// before a byte of it is read; the newest one within the cap is taken.
+TEST_F(ScreenshotCaptureServiceTest, AFileLargerThanACopiedImageIsNeverRead)
+{
+    place(u"Screenshot smaller.png"_qs, 20);
+    const QString huge = desktop() + u"/Screenshot huge.png"_qs;
+    place(u"Screenshot huge.png"_qs, 10);
+    ASSERT_TRUE(QFile::resize(huge, qint64(3) << 30));
+    {
+        QFile file(huge);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(now.addSecs(-10), QFileDevice::FileModificationTime);
+    }
+    auto service = make();
+    const std::optional<QString> copy = capture(*service, now);
+    ASSERT_TRUE(copy);
+    QFile copied(*copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("Screenshot smaller.png"));
+    EXPECT_EQ(QDir(images()).entryList(QDir::Files).size(), 1);
+}
+
 } // namespace

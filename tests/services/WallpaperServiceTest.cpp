@@ -1,6 +1,7 @@
 #include "services/WallpaperService.h"
 
 #include "AsyncResult.h"
+#include "WaitFor.h"
 #include "FakeDesktopPictureSetter.h"
 #include "FakeFolderChooser.h"
 #include "LoopbackHttpServer.h"
@@ -379,17 +380,24 @@ TEST_F(WallpaperServiceTest, LeftoversOfAnInterruptedRefreshAreSweptAtStart)
     writeFile(downloads + u"/.DropboxLibrary-previous-2/old.png", png);
     writeFile(downloads + u"/.download-AbC123.zip", "partial");
     writeFile(downloads + u"/.unrelated", "keep");
+    // The sweep runs on a worker; a listing asked for at once waits for it.
     service = makeService(QUrl());
+    const WallpaperService::ListOutcome listed = list(false);
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".unrelated")});
     // The previous library was the only one: it is the library again.
-    const WallpaperService::ListOutcome listed = list(false);
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(titles(listed.value()), QStringList{QStringLiteral("old.png")});
 
     service.reset();
     writeFile(downloads + u"/.DropboxLibrary-previous-3/older.png", png);
     service = makeService(QUrl());
-    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".unrelated")});
+    EXPECT_TRUE(waitFor([this] { return leftovers() == QStringList{QStringLiteral(".unrelated")}; }));
+    EXPECT_TRUE(QFileInfo::exists(library + u"/old.png"));
+
+    // A service gone while it sweeps leaves nothing running behind it.
+    writeFile(downloads + u"/.DropboxLibrary-staging-4/half.png", png);
+    service = makeService(QUrl());
+    service.reset();
     EXPECT_TRUE(QFileInfo::exists(library + u"/old.png"));
 }
 

@@ -1,8 +1,8 @@
 // The first-run tour's page flow and its finish.
 #include "settings/OnboardingView.h"
 
-#include "rail/TovikStyledButton.h"
-#include "settings/SettingsLabel.h"
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "settings/SettingsSymbol.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QString title() const { return tour->findChild<SettingsLabel *>(QStringLiteral("onboarding.title"))->text(); }
+    QString title() const { return tour->findChild<KitText *>(QStringLiteral("onboarding.title"))->text(); }
     QString symbol() const { return tour->findChild<SettingsSymbol *>(QStringLiteral("onboarding.icon"))->symbol(); }
 
     int finishes = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakePlatform.h"
-#include "app/TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "core/RailLayout.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"

@@ -3,17 +3,17 @@
 #include "SettingsFixture.h"
 
 #include "platform/Updater.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "services/QuranAudioManager.h"
 #include "settings/CustomRadioStationEditor.h"
 #include "settings/PermissionActionRow.h"
-#include "settings/SettingsLabel.h"
+#include "kit/KitText.h"
 #include "settings/SettingsLocalDataPage.h"
 #include "settings/SettingsStatusRow.h"
-#include "settings/SettingsSwitch.h"
+#include "kit/KitSwitch.h"
 #include "settings/SettingsToggleRow.h"
 #include "settings/SettingsUpdatesPage.h"
-#include "settings/SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -28,7 +28,7 @@ using Page = TovikSettingsPage;
 class SettingsIntegrationPagesTest : public SettingsFixture
 {
 protected:
-    QString text(const QString &labelName) { return find<SettingsLabel>(labelName)->text(); }
+    QString text(const QString &labelName) { return find<KitText>(labelName)->text(); }
     void type(const QString &fieldName, const QString &typed)
     {
         QLineEdit *field = find<QLineEdit>(fieldName);
@@ -66,7 +66,7 @@ TEST(SettingsLocalDataRules, AProviderMayBeAddedWithANameAndTheExactPlaceholder)
 TEST_F(SettingsIntegrationPagesTest, AnAcceptedProviderIsListedLastAndSelectedARefusedOneKeepsTheForm)
 {
     open().setSelectedPage(Page::localData);
-    auto *add = find<TovikStyledButton>(QStringLiteral("localData.addProvider"));
+    auto *add = find<KitButton>(QStringLiteral("localData.addProvider"));
     EXPECT_FALSE(add->isEnabled());
 
     // Refused: not a web address. What was typed stays, with the reason.
@@ -116,7 +116,7 @@ TEST_F(SettingsIntegrationPagesTest, TheClipboardLimitAndClearTrayActOnTheState)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     open().setSelectedPage(Page::localData);
-    auto *clear = find<TovikStyledButton>(QStringLiteral("localData.clearTray"));
+    auto *clear = find<KitButton>(QStringLiteral("localData.clearTray"));
     EXPECT_FALSE(clear->isEnabled());
     state->addFileTrayURLs({QUrl::fromLocalFile(held)});
     ASSERT_EQ(state->fileTrayItems().size(), 1);
@@ -128,7 +128,7 @@ TEST_F(SettingsIntegrationPagesTest, TheClipboardLimitAndClearTrayActOnTheState)
     EXPECT_TRUE(QFile::exists(held));
     EXPECT_FALSE(clear->isEnabled());
 
-    find<SettingsSegmentedControl>(QStringLiteral("localData.clipboardLimit"))->segment(QStringLiteral("20"))->click();
+    find<KitSegmentedControl>(QStringLiteral("localData.clipboardLimit"))->segment(QStringLiteral("20"))->click();
     EXPECT_EQ(state->clipboardHistoryLimit(), 20);
     EXPECT_EQ(platform.preferences.number(QStringLiteral("clipboardHistoryLimit")), 20.0);
 }
@@ -231,7 +231,7 @@ TEST_F(SettingsIntegrationPagesTest, TheSoundscapesPageSavesOnReturnAndHidesTheF
     open().setSelectedPage(Page::soundscapes);
     EXPECT_EQ(text(QStringLiteral("soundscapes.badge")), u"Ready");
     EXPECT_EQ(text(QStringLiteral("soundscapes.count")), u"0 of 3");
-    auto *save = find<TovikStyledButton>(QStringLiteral("soundscapes.save"));
+    auto *save = find<KitButton>(QStringLiteral("soundscapes.save"));
     EXPECT_FALSE(save->isEnabled());
 
     // Return with an incomplete form still asks the service.

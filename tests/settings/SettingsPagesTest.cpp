@@ -3,14 +3,14 @@
 #include "core/AppRequests.h"
 #include "core/TodayVisuals.h"
 #include "settings/SettingsNavigationButton.h"
-#include "settings/SettingsSegmentedControl.h"
+#include "kit/KitSegmentedControl.h"
 #include "settings/SettingLine.h"
 #include "settings/SettingsAlertsPage.h"
 #include "settings/SettingsAppearanceSection.h"
 #include "settings/SettingsFeaturesSection.h"
 #include "settings/SettingsGeneralPage.h"
-#include "settings/SettingsLabel.h"
-#include "settings/SettingsSwitch.h"
+#include "kit/KitText.h"
+#include "kit/KitSwitch.h"
 #include "settings/SettingsThemeCard.h"
 #include "settings/SettingsToggleRow.h"
 #include "theme/TovikStyle.h"
@@ -18,7 +18,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -35,7 +34,7 @@ class SettingsPagesTest : public SettingsFixture
 protected:
     void choose(const QString &segmentedName, const QString &value)
     {
-        find<SettingsSegmentedControl>(segmentedName)->segment(value)->click();
+        find<KitSegmentedControl>(segmentedName)->segment(value)->click();
     }
     void pick(const QString &comboName, const QString &value)
     {
@@ -84,7 +83,7 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
 {
     open({{"statusMenuOpenHoldDuration", 0.5}});
     EXPECT_TRUE(platform.preferences.writes.isEmpty()) << "opening writes nothing back";
-    EXPECT_EQ(find<QLabel>("general.holdText")->text(), QStringLiteral("0 sec"));
+    EXPECT_EQ(find<KitText>("general.holdText")->text(), QStringLiteral("0 sec"));
 
     struct Case
     {
@@ -227,7 +226,7 @@ TEST_F(SettingsPagesTest, AppearanceWritesModeThemeHandleAndHeroColor)
     click("nav.appearance");
     auto *section = view->findChild<SettingsAppearanceSection *>();
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(find<SettingsSegmentedControl>("appearance.mode")->currentValue(), QString());
+    EXPECT_EQ(find<KitSegmentedControl>("appearance.mode")->currentValue(), QString());
     for (TovikTheme theme : allCases<TovikTheme>())
         EXPECT_FALSE(find<SettingsThemeCard>(QStringLiteral("theme.") + rawValue(theme))->isSelected());
     EXPECT_FALSE(find(QStringLiteral("appearance.heroColor"))->isVisibleTo(view.get()));
@@ -273,14 +272,14 @@ TEST_F(SettingsPagesTest, TabsNeverSwitchOffTheLastVisibleModule)
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
     EXPECT_FALSE(section->moduleSwitch(RailModule::notes)->isEnabled());
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isChecked());
     EXPECT_TRUE(section->moduleSwitch(RailModule::focus)->isEnabled());
 
     section->moduleSwitch(RailModule::focus)->click();
     EXPECT_EQ(state->visibleRailModules(), (QList<RailModule>{RailModule::notes, RailModule::focus}));
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("2 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("2 visible"));
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isEnabled());
     section->moduleSwitch(RailModule::notes)->click();
     EXPECT_EQ(state->visibleRailModules(), QList<RailModule>{RailModule::focus});
@@ -295,7 +294,7 @@ TEST_F(SettingsPagesTest, TabsWithEverythingHiddenShowCalendarAloneAndEveryRowEn
     open({{"hiddenRailModules", hidden}});
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
-    EXPECT_EQ(find<QLabel>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
     for (RailModule module : allCases<RailModule>()) {
         EXPECT_TRUE(section->moduleSwitch(module)->isEnabled()) << qPrintable(rawValue(module));
         EXPECT_FALSE(section->moduleSwitch(module)->isChecked()) << qPrintable(rawValue(module));

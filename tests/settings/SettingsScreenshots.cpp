@@ -7,7 +7,7 @@
 
 #include "FakePlatform.h"
 #include "TempHome.h"
-#include "app/TovikUpdateController.h"
+#include "services/TovikUpdateController.h"
 #include "core/RailLayout.h"
 #include "state/AppState.h"
 

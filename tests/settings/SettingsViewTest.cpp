@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QLabel>
+#include "kit/KitText.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -52,7 +52,7 @@ TEST_F(SettingsViewTest, NavigationSwitchesPageTitleAndHighlightAndEveryPageIsRo
         EXPECT_EQ(settings.selectedPage(), page);
         ASSERT_NE(settings.pageContent(), nullptr);
         EXPECT_EQ(settings.pageContent()->objectName(), QStringLiteral("page.") + rawValue(page));
-        EXPECT_EQ(find<QLabel>(QStringLiteral("settings.pageTitle"))->text(), TovikSettingsPages::title(page));
+        EXPECT_EQ(find<KitText>(QStringLiteral("settings.pageTitle"))->text(), TovikSettingsPages::title(page));
         for (Page other : allCases<Page>())
             EXPECT_EQ(settings.navigationButton(other)->isSelected(), other == page);
         EXPECT_LE(find(QStringLiteral("settings.column"))->width(), TovikSettingsPages::contentMaximumWidth(page));
@@ -102,7 +102,7 @@ TEST_F(SettingsViewTest, ChoosingALanguageSavesItForTheNextStartEvenWhenUnchange
     EXPECT_EQ(platform.preferences.value("appLanguage"), QJsonValue("arabic"));
     EXPECT_EQ(platform.preferences.stringList(AppLanguages::preferredLanguagesKey), QStringList{"ar"});
     // The window's own texts follow at once.
-    EXPECT_EQ(settings.navigationButton(Page::general)->findChild<QLabel *>()->text(),
+    EXPECT_EQ(settings.navigationButton(Page::general)->findChild<KitText *>()->text(),
               TovikSettingsPages::title(Page::general));
     EXPECT_NE(TovikSettingsPages::title(Page::general), QStringLiteral("General"));
 }

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "AllocationCount.h"
+#include "AppStateTestAccess.h"
 #include "FakePlatform.h"
 #include "FileMode.h"
 
@@ -286,6 +287,7 @@ TEST(AppStateLifecycleTest, FileTrayDropTakesLocalFilesOnly)
     EXPECT_TRUE(state.receiveFileTrayDrop({QUrl::fromLocalFile(existing)}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
     EXPECT_TRUE(state.isExpanded());
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(state.fileTrayItems().size(), 1);
 }
 
@@ -328,6 +330,83 @@ TEST(AppStateLifecycleTest, ATickThatFindsNothingToDoAllocatesNothing)
             allocating << QStringLiteral("second %1: %2").arg(second).arg(count.count());
     }
     EXPECT_TRUE(allocating.isEmpty()) << allocating.join(u", ").toStdString();
+}
+
+// At rest the tick wakes only for what can change: the now-playing look
+// once a minute and the five-minute refresh, not every second, and no
+// helper program runs for the mute.
+TEST(AppStateLifecycleTest, AtRestTheTickSleepsUntilSomethingIsDue)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(20s);
+    const int before = platform.clock.runCount();
+    platform.clock.advance(600s);
+    const int wakes = platform.clock.runCount() - before;
+    EXPECT_GE(wakes, 10);
+    EXPECT_LE(wakes, 14);
+    EXPECT_EQ(platform.eventStore.eventQueries, 3) << "first refresh and two five-minute ones";
+    EXPECT_TRUE(platform.processRunner.requests.isEmpty());
+    EXPECT_EQ(platform.soundServerEvents.listens, 0);
+
+    // The Soundscapes view wants the mute: read once, then followed.
+    state.openModule(RailModule::nowPlaying);
+    EXPECT_EQ(platform.soundServerEvents.listens, 1);
+    EXPECT_EQ(platform.processRunner.requests.size(), 1);
+    platform.clock.advance(120s);
+    EXPECT_EQ(platform.processRunner.requests.size(), 1);
+    platform.soundServerEvents.fire();
+    EXPECT_EQ(platform.processRunner.requests.size(), 2);
+}
+
+// Alerts, a focus period's end and a clipboard copy are noticed no later
+// than with a tick every second.
+TEST(AppStateLifecycleTest, TheSleepingTickWakesForAlertsFocusAndCopies)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(20s);
+
+    // A prayer 200 s on: raised from one second before its time.
+    const QDateTime start = platform.clock.now();
+    PrayerDay day;
+    day.dateID = start.toString(QStringLiteral("yyyy-MM-dd"));
+    day.times = {PrayerTime{PrayerName::asr, start.addSecs(200), true}};
+    state.setPrayerDay(day);
+    platform.clock.advance(198s);
+    EXPECT_FALSE(state.activePrayerAlert());
+    platform.clock.advance(1s);
+    ASSERT_TRUE(state.activePrayerAlert());
+    state.setActivePrayerAlert(std::nullopt);
+
+    // A calendar event whose ten-minute window opens in 100 s.
+    CalendarEvent event;
+    event.id = QStringLiteral("e");
+    event.title = QStringLiteral("Review");
+    event.startDate = platform.clock.now().addSecs(700);
+    event.endDate = event.startDate.addSecs(1800);
+    state.setCalendarEvents({event});
+    platform.clock.advance(99s);
+    EXPECT_FALSE(state.activeCalendarAlert());
+    platform.clock.advance(1s);
+    EXPECT_TRUE(state.activeCalendarAlert());
+
+    // A focus period ending in 2.5 s is over within the next second.
+    PomodoroState running;
+    running.isRunning = true;
+    running.startedAt = platform.clock.now();
+    running.remaining = 2.5;
+    state.setPomodoro(running);
+    platform.clock.advance(3s);
+    EXPECT_FALSE(state.pomodoro().isRunning);
+
+    // A copy is captured at the next second.
+    const qsizetype items = state.clipboardItems().size();
+    platform.clipboard.setText(QStringLiteral("copied words"));
+    platform.clock.advance(1s);
+    EXPECT_EQ(state.clipboardItems().size(), items + 1);
 }
 
 } // namespace

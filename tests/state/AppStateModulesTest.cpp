@@ -11,8 +11,10 @@
 #include "services/ClipboardCaptureResult.h"
 #include "services/NotesService.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +68,43 @@ QString makeFile(const QString &path, const QByteArray &content = "x")
 QString home()
 {
     return QDir::homePath();
+}
+
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A PNG that names a picture of the given size (RGB, 8 bits) and holds no
+// pixels: enough for a decoder to learn the size, without the test having
+// to make the picture.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 value = 0xffffffffu;
+        for (const char byte : bytes) {
+            value ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value >> 1) ^ (0xedb88320u & (0u - (value & 1u)));
+        }
+        return ~value;
+    };
+    const auto bigEndian = [](quint32 value) {
+        const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const QByteArray &type, const QByteArray &data) -> QByteArray {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc(type + data));
+    };
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
+        + chunk("IEND", {});
 }
 
 ClipboardItem imageItem(const QString &path, const QDateTime &added)
@@ -437,6 +477,27 @@ TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)
     EXPECT_EQ(platform.mediaPlayers.commands.size(), sent);
 }
 
+TEST(AppStateNowPlayingTest, AnAnswerForTheModuleAsItWasBeforeItWasHiddenIsDropped)
+{
+    FakePlatform platform;
+    platform.mediaPlayers.running = {playingPlayer()};
+    AppState state(platform.ports());
+    QStringList shown;
+    QObject::connect(&state, &AppState::changed, [&] {
+        if (shown.isEmpty() || shown.last() != state.nowPlaying().title)
+            shown.append(state.nowPlaying().title);
+    });
+
+    state.refreshNowPlaying(); // "Song", still on its way
+    state.setRailModule(RailModule::nowPlaying, false);
+    platform.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Later song"_qs);
+    state.setRailModule(RailModule::nowPlaying, true);
+    state.refreshNowPlaying();
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Later song"; }));
+    // Answers arrive in order: the first one came and went unseen.
+    EXPECT_FALSE(shown.contains(u"Song"_qs)) << shown.join(u", ").toStdString();
+}
+
 // MARK: Wallpapers
 
 class AppStateWallpaperTest : public testing::Test
@@ -562,10 +623,13 @@ TEST(AppStateAccessTest, AccessFollowsTheFoldersAndOpensTheCalendarsFolder)
     AppState state(platform.ports());
     platform.eventStore.access = false;
     state.requestCalendarPermission();
+    EXPECT_EQ(state.systemAccessStatusMessage(), u"Requesting Calendar access..."_qs);
+    ASSERT_TRUE(waitFor([&] { return state.systemAccessStatusTint() != StatusTint::secondary; }));
     EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::failure);
     EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access needs a readable calendars folder."_qs);
     platform.eventStore.access = true;
     state.requestCalendarPermission();
+    ASSERT_TRUE(waitFor([&] { return state.systemAccessStatusTint() != StatusTint::secondary; }));
     EXPECT_EQ(state.systemAccessStatusMessage(), u"Calendar access is ready."_qs);
     EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::success);
 
@@ -608,6 +672,7 @@ TEST(AppStateClipboardTest, TheLimitFollowsItsFourChoicesAndTrims)
         EXPECT_EQ(state.clipboardItems().size(), 30);
     }
     state.setClipboardHistoryLimit(10);
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(platform.preferences.number(u"clipboardHistoryLimit"_qs), 10.0);
     ASSERT_EQ(state.clipboardItems().size(), 10);
     EXPECT_EQ(state.clipboardItems(), items.first(10));
@@ -642,6 +707,7 @@ TEST(AppStateClipboardTest, OnlyFilesInsideTheClipboardFolderAreEverDeleted)
     state.deleteClipboardItem(outside[0]);
     state.setClipboardItems(outside);
     state.clearClipboardHistory();
+    AppStateTestAccess::settle(state);
     EXPECT_TRUE(QFile::exists(holiday));
     EXPECT_TRUE(QFile::exists(viaDots));
     EXPECT_TRUE(QFile::exists(linked));
@@ -661,6 +727,7 @@ TEST(AppStateClipboardTest, AnOutsideRecordSurvivesTheStartUpCleanUp)
     FakePlatform platform(QJsonObject{{u"clipboardHistoryLimit"_qs, 10}});
     AppState state(platform.ports());
     state.start();
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(state.clipboardItems().size(), 10);
     EXPECT_TRUE(QFile::exists(holiday));
 }
@@ -670,37 +737,112 @@ TEST(AppStateClipboardTest, CapturesPulseAndCopiesBackAreNotCapturedAgain)
     FakePlatform platform;
     AppState state(platform.ports());
     state.start();
-    state.tick(); // what was there before is not captured
+    const auto tick = [&] {
+        state.tick();
+        AppStateTestAccess::settle(state);
+    };
+    tick(); // what was there before is not captured
     platform.clipboard.setText(u"hello"_qs);
-    state.tick();
+    tick();
     ASSERT_EQ(state.clipboardItems().size(), 1);
     EXPECT_EQ(state.clipboardPulse(), 1);
     EXPECT_TRUE(state.clipboardPulseActive());
+    EXPECT_EQ(readList(u"clipboardItems"_qs).size(), 1); // written by the store's own thread
     platform.clock.advance(1s);
     platform.clipboard.setText(u"world"_qs);
-    state.tick();
+    tick();
     EXPECT_EQ(state.clipboardPulse(), 2);
     platform.clock.advance(1300ms);
     EXPECT_TRUE(state.clipboardPulseActive());
     platform.clock.advance(200ms);
     EXPECT_FALSE(state.clipboardPulseActive());
 
-    const QString png = makeFile(home() + u"/shot.png"_qs, "png-bytes");
+    const QString png = makeFile(home() + u"/shot.png"_qs, pngBytes(QSize(8, 6)));
     state.copyClipboardItem(imageItem(png, platform.clock.now()));
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(platform.clipboard.typeList.first(), u"image/png"_qs);
-    EXPECT_EQ(platform.clipboard.dataByType.value(u"image/png"_qs), QByteArray("png-bytes"));
-    state.tick();
+    EXPECT_EQ(platform.clipboard.dataByType.value(u"image/png"_qs), pngBytes(QSize(8, 6)));
+    EXPECT_EQ(platform.clipboard.pixels.size(), QSize(8, 6));
+    tick();
     EXPECT_EQ(state.clipboardItems().size(), 2);
-
-    platform.clipboard.decodes = [](const QByteArray &) { return false; };
-    state.copyClipboardItem(imageItem(png, platform.clock.now()));
-    EXPECT_EQ(platform.clipboard.plainText, png); // not an image: its path
 
     state.setClipboardAnimationEnabled(false);
     platform.clipboard.setText(u"quiet"_qs);
-    state.tick();
+    tick();
     EXPECT_EQ(state.clipboardItems().size(), 3);
     EXPECT_EQ(state.clipboardPulse(), 2);
+}
+
+// Copying an image back reads and decodes it on Amvo's workers, within the
+// rows' own 20 MiB and Qt's decoding cap; what fails says so, and nothing
+// else (the path as text) is copied in its place.
+TEST(AppStateClipboardTest, ImagesCopiedBackAreCappedAndFailuresSaySo)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    const QString large = makeFile(home() + u"/large.png"_qs, pngBytes(QSize(4, 4)));
+    QFile::resize(large, qint64(ClipboardItem::largeImageBytes) + 1);
+    const struct
+    {
+        const char *name;
+        QString path;
+    } failures[] = {
+        {"over the rows' limit", large},
+        {"no picture", makeFile(home() + u"/notes.png"_qs, "no picture")},
+        {"past Qt's decoding cap", makeFile(home() + u"/huge.png"_qs, pngHeaderOnly(12000, 12000))},
+        {"gone", home() + u"/gone.png"_qs},
+    };
+    for (const auto &failure : failures) {
+        platform.clipboard.setText(u"before"_qs);
+        state.setFileTrayAirDropStatusMessage({});
+        state.copyClipboardItem(imageItem(failure.path, platform.clock.now()));
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(platform.clipboard.plainText, u"before"_qs) << failure.name;
+        EXPECT_TRUE(platform.clipboard.pixels.isNull()) << failure.name;
+        EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"This image could not be copied."_qs) << failure.name;
+        EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure) << failure.name;
+    }
+}
+
+// A decode that ends after something newer was copied (another entry, or a
+// copy in another application) delivers nothing.
+TEST(AppStateClipboardTest, ALateDecodeNeverReplacesANewerCopy)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    const QString png = makeFile(home() + u"/late.png"_qs, pngBytes(QSize(5, 5)));
+
+    state.copyClipboardItem(imageItem(png, platform.clock.now()));
+    state.copyClipboardItem(textItem(u"newer entry"_qs, platform.clock.now()));
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(platform.clipboard.plainText, u"newer entry"_qs);
+    EXPECT_TRUE(platform.clipboard.pixels.isNull());
+
+    state.copyClipboardItem(imageItem(png, platform.clock.now()));
+    platform.clipboard.setText(u"copied elsewhere"_qs);
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(platform.clipboard.plainText, u"copied elsewhere"_qs);
+    EXPECT_TRUE(platform.clipboard.pixels.isNull());
+    EXPECT_TRUE(state.fileTrayAirDropStatusMessage().isEmpty());
+}
+
+// An 8 MB copied text is read no further than the cap, never kept, never
+// written to the record, and the card's status line says why.
+TEST(AppStateClipboardTest, AHugeCopiedTextIsRefusedWithAStatus)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.tick();
+    platform.clipboard.setText(QString(8 * 1024 * 1024, u'x'));
+    state.tick();
+    AppStateTestAccess::settle(state);
+    EXPECT_TRUE(state.clipboardItems().isEmpty());
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Copied text over 64 KB is not kept."_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+    EXPECT_LT(QFileInfo(storeFolder() + u"/clipboardItems.json"_qs).size(), 4096);
 }
 
 // MARK: File Tray
@@ -718,6 +860,8 @@ TEST(AppStateFileTrayTest, FilesGoFirstOncePerPathAndTwentyFourAtMost)
     EXPECT_FALSE(state.isExpanded());
     EXPECT_TRUE(state.receiveFileTrayDrop({a, b, gone, c}));
     EXPECT_EQ(state.selectedModule(), RailModule::fileTray);
+    EXPECT_TRUE(state.fileTrayItems().isEmpty()); // the files are looked at elsewhere
+    AppStateTestAccess::settle(state);
     ASSERT_EQ(state.fileTrayItems().size(), 3);
     EXPECT_EQ(state.fileTrayItems()[0].url, c);
     EXPECT_EQ(state.fileTrayItems()[2].url, a);
@@ -741,6 +885,56 @@ TEST(AppStateFileTrayTest, FilesGoFirstOncePerPathAndTwentyFourAtMost)
     EXPECT_TRUE(state.selectedFileTrayIDs().isEmpty());
 }
 
+// A drop of 10,000 files is looked at from its end, no further than the
+// cap, off the main thread, and lands as one change of the tray; pipes,
+// sockets and devices are never held, and files that vanish leave.
+TEST(AppStateFileTrayTest, HugeDropsAndWhatIsNoFile)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    const QString folder = home() + u"/many"_qs;
+    QDir().mkpath(folder);
+    QList<QUrl> dropped;
+    for (int n = 0; n < 10'000; ++n)
+        dropped.append(QUrl::fromLocalFile(folder + u"/file-%1"_qs.arg(n)));
+    // Only the last few hundred exist: had the drop looked further, it
+    // would have found the first ones.
+    for (int n = 0; n < 10'000; ++n) {
+        if (n < 24 || n >= 10'000 - 30)
+            makeFile(folder + u"/file-%1"_qs.arg(n));
+    }
+    const QString fifo = folder + u"/pipe"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    dropped.append(QUrl::fromLocalFile(fifo));
+    dropped.append(QUrl::fromLocalFile(u"/dev/null"_qs));
+    dropped.append(QUrl::fromLocalFile(folder)); // a folder is held
+
+    EXPECT_TRUE(state.receiveFileTrayDrop(dropped));
+    int changes = 0;
+    QObject::connect(&state, &AppState::changed, [&] { ++changes; });
+    AppStateTestAccess::settle(state);
+    ASSERT_EQ(state.fileTrayItems().size(), 24);
+    EXPECT_EQ(state.fileTrayItems()[0].url, QUrl::fromLocalFile(folder));
+    EXPECT_EQ(state.fileTrayItems()[1].url, dropped[9'999]);
+    EXPECT_EQ(state.fileTrayItems()[23].url, dropped[9'999 - 22]);
+    // One new list of rows (and its selection), not one per file.
+    EXPECT_EQ(changes, 2);
+
+    // A held file that vanishes, or becomes a pipe, leaves the tray when
+    // the tray is looked at again.
+    const QString gone = state.fileTrayItems()[1].url.toLocalFile();
+    const QString piped = state.fileTrayItems()[2].url.toLocalFile();
+    QFile::remove(gone);
+    QFile::remove(piped);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
+    state.toggleFileTraySelection(state.fileTrayItems()[1]);
+    state.dropVanishedFileTrayFiles();
+    EXPECT_EQ(state.fileTrayItems().size(), 24);
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(state.fileTrayItems().size(), 22);
+    EXPECT_TRUE(state.selectedFileTrayIDs().isEmpty());
+}
+
 TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
 {
     FakePlatform platform;
@@ -760,10 +954,10 @@ TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
     EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
 
-    platform.fileSharing.device = u"Pixel"_qs;
+    platform.fileSharing.reach(u"Pixel"_qs);
     QFile::remove(items[1].url.toLocalFile());
     state.airDropFileTrayItems();
-    EXPECT_EQ(platform.fileSharing.shared, (QList<QUrl>{items[0].url, items[3].url}));
+    EXPECT_EQ(platform.fileSharing.lastShared(), (QList<QUrl>{items[0].url, items[3].url}));
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Pixel with KDE Connect"_qs);
 
     state.removeFileTrayItem(items[0]);
@@ -773,7 +967,78 @@ TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
     EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Drop files first"_qs);
     state.toggleFileTraySelection(items[1]);
     state.airDropFileTrayItems();
-    EXPECT_EQ(platform.fileSharing.shared, QList<QUrl>{items[2].url});
+    EXPECT_EQ(platform.fileSharing.lastShared(), QList<QUrl>{items[2].url});
+}
+
+TEST(AppStateFileTrayTest, SharingReadsTheAnswerAndLetsTheUserPickAmongSeveralDevices)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    const QUrl file = QUrl::fromLocalFile(makeFile(home() + u"/tray/report.pdf"_qs));
+    state.addFileTrayURLs({file});
+
+    // A device that does not take the files: the failure, never success.
+    platform.fileSharing.reach(u"Pixel"_qs);
+    platform.fileSharing.refuses = true;
+    state.airDropFileTrayItems();
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect could not send the files to Pixel."_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+
+    // Two devices: nothing is sent until the user picks one.
+    platform.fileSharing.refuses = false;
+    platform.fileSharing.reachable = {{u"a_1"_qs, u"Pixel"_qs}, {u"b_2"_qs, u"Tablet"_qs}};
+    platform.fileSharing.sent.clear();
+    QList<SharingDevice> offered;
+    std::function<void(const QString &)> choose;
+    QObject::connect(&state, &AppState::fileTrayNeedsSharingDevice,
+                     [&](const QList<SharingDevice> &devices, const std::function<void(const QString &)> &chooser) {
+                         offered = devices;
+                         choose = chooser;
+                     });
+    state.airDropFileTrayItems();
+    EXPECT_EQ(offered, platform.fileSharing.reachable);
+    EXPECT_TRUE(platform.fileSharing.sent.isEmpty());
+    ASSERT_TRUE(choose);
+    choose(u"b_2"_qs);
+    ASSERT_EQ(platform.fileSharing.sent.size(), 1);
+    EXPECT_EQ(platform.fileSharing.sent[0].first, u"b_2"_qs);
+    EXPECT_EQ(platform.fileSharing.sent[0].second, QList<QUrl>{file});
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Tablet with KDE Connect"_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::success);
+
+    // A pick from the menu of an earlier press counts for nothing once a
+    // newer press began.
+    state.airDropFileTrayItems();
+    const auto older = choose;
+    state.airDropFileTrayItems();
+    older(u"a_1"_qs);
+    EXPECT_EQ(platform.fileSharing.sent.size(), 1);
+}
+
+TEST(AppStateFileTrayTest, ASilentSharingServiceLeavesTheButtonUsableAndLateAnswersAreDropped)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.addFileTrayURLs({QUrl::fromLocalFile(makeFile(home() + u"/tray/photo.jpg"_qs))});
+    platform.fileSharing.holding = true;
+    platform.fileSharing.reach(u"Pixel"_qs);
+
+    state.airDropFileTrayItems();
+    state.airDropFileTrayItems(); // pressed again while the first waits
+    ASSERT_EQ(platform.fileSharing.waitingLookups.size(), 2);
+    platform.fileSharing.waitingLookups.takeFirst()({}); // the first press's answer: stale
+    EXPECT_TRUE(state.fileTrayAirDropStatusMessage().isEmpty());
+    platform.fileSharing.waitingLookups.takeFirst()(platform.fileSharing.reachable);
+    ASSERT_EQ(platform.fileSharing.waitingSends.size(), 1);
+
+    // The share's answer comes after a newer press (that found nothing):
+    // the newer outcome stands.
+    platform.fileSharing.holding = false;
+    platform.fileSharing.reachable.clear();
+    state.airDropFileTrayItems();
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
+    platform.fileSharing.waitingSends.takeFirst()(true);
+    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect is not available"_qs);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "state/AppState.h"
 
+#include "core/WorkerPool.h"
+#include "services/ClipboardService.h"
 #include "services/PrayerTimesService.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 
 // The state a test needs to see or set that the application never shows:
@@ -26,6 +29,19 @@ public:
     {
         state.m_remoteMessageFeedURL = [feedURL] { return feedURL; };
         state.m_buildNumberText = std::move(build);
+    }
+    // Until the work the state handed to other threads (clipboard reads
+    // and images, record writes, file checks) has ended and its answers
+    // have arrived.
+    static void settle(AppState &state)
+    {
+        for (int round = 0; round < 8; ++round) {
+            WorkerPool::shared().waitForDone();
+            if (state.m_clipboardService)
+                state.m_clipboardService->waitForImageWork();
+            state.m_store.waitForBackgroundSaves();
+            QCoreApplication::processEvents();
+        }
     }
     // The wallpaper pick draws from this instead of the system generator.
     static void setWallpaperRandom(AppState &state, std::function<quint32(quint32)> random)

@@ -3,6 +3,7 @@
 // history's own poll does not take the copy for new content.
 #include "state/AppState.h"
 
+#include "AppStateTestAccess.h"
 #include "FakePlatform.h"
 #include "WaitFor.h"
 #include "platform/linux/QtClipboard.h"
@@ -93,6 +94,7 @@ TEST(ClipboardCopyBackX11Test, CopiedBackEntriesReachOtherClientsAndAreNotCaptur
     ASSERT_TRUE(image.save(picture, "PNG"));
 
     state.copyClipboardItem(entry(ClipboardItemKind::image, picture));
+    AppStateTestAccess::settle(state); // decoded off the main thread
     QStringList seen = readInAnotherClient();
     EXPECT_TRUE(seen.contains(QStringLiteral("type image/png"))) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("png 8x6"))) << seen.join(u'\n').toStdString();
@@ -112,6 +114,8 @@ TEST(ClipboardCopyBackX11Test, CopiedBackEntriesReachOtherClientsAndAreNotCaptur
     QCoreApplication::processEvents();
     state.tick();
     EXPECT_TRUE(state.clipboardItems().isEmpty());
+    // Not even read: the history knew the copies for its own.
+    EXPECT_EQ(clipboard.x11Reader(), nullptr);
 
     // A copy made outside the history afterwards is captured as usual.
     QClipboard *system = QGuiApplication::clipboard();
@@ -120,7 +124,8 @@ TEST(ClipboardCopyBackX11Test, CopiedBackEntriesReachOtherClientsAndAreNotCaptur
     system->setMimeData(copied, QClipboard::Clipboard);
     QCoreApplication::processEvents();
     state.tick();
-    ASSERT_EQ(state.clipboardItems().size(), 1);
+    // Read by a connection of its own, which this process answers.
+    ASSERT_TRUE(waitFor([&] { return state.clipboardItems().size() == 1; }));
     EXPECT_EQ(state.clipboardItems()[0].value, QStringLiteral("typed elsewhere"));
 }
 

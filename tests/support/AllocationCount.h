@@ -13,7 +13,10 @@ public:
 
     static bool available();
     int count() const;
+    // The bytes those allocations asked for.
+    long long bytes() const;
 
 private:
     int m_start = 0;
+    long long m_startBytes = 0;
 };

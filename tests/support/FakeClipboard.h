@@ -3,47 +3,75 @@
 #include "platform/Clipboard.h"
 
 #include <QHash>
+#include <QPromise>
 
-#include <functional>
+#include <memory>
 
-// A clipboard the test fills; every set* counts as a new copy.
+// A clipboard the test fills; every set* counts as a new copy. Reads
+// answer at once with what it holds, unless the test holds them back
+// (holdReads) to answer later or never, as a silent holder would.
 class FakeClipboard final : public Clipboard
 {
 public:
+    using Answer = std::optional<ClipboardContent>;
+
     int changeCount() const override { return count; }
-    QStringList types() const override { return typeList; }
-    QByteArray data(const QString &type) const override { return dataByType.value(type); }
-    bool hasImage() const override { return image.has_value(); }
-    QByteArray imagePNG() const override { return image.value_or(QByteArray()); }
-    QList<QUrl> urls() const override { return urlList; }
-    QString text() const override { return plainText; }
-    void setText(const QString &text) override { setText(text, {}); }
-    bool setImage(const QByteArray &fileBytes, bool isPNG) override
+    QFuture<Answer> read() override
     {
-        if (!decodes(fileBytes))
-            return false;
+        ++reads;
+        if (!holdReads)
+            return QtFuture::makeReadyFuture(Answer(content()));
+        auto promise = std::make_shared<QPromise<Answer>>();
+        promise->start();
+        heldReads.append(promise);
+        return promise->future();
+    }
+    void setText(const QString &text) override { setText(text, {}); }
+    void setImage(const QImage &decoded, const QByteArray &pngFileBytes) override
+    {
         clear();
-        image = fileBytes;
+        pixels = decoded;
         typeList = {QStringLiteral("application/x-qt-image")};
-        if (isPNG) {
+        if (!pngFileBytes.isEmpty()) {
             typeList.prepend(QStringLiteral("image/png"));
-            dataByType.insert(QStringLiteral("image/png"), fileBytes);
+            dataByType.insert(QStringLiteral("image/png"), pngFileBytes);
         }
-        return true;
     }
     void setFiles(const QList<QUrl> &files) override { setUrls(files); }
+    QString text() const { return plainText; }
 
-    // Which bytes count as an image; by default anything not empty.
-    std::function<bool(const QByteArray &)> decodes = [](const QByteArray &bytes) { return !bytes.isEmpty(); };
+    // What a read finds now, under the same caps as a real read.
+    ClipboardContent content() const
+    {
+        ClipboardContent read;
+        read.types = typeList;
+        read.passwordManagerHint = dataByType.value(ClipboardContent::passwordManagerHintType);
+        read.image = image.value_or(QByteArray());
+        read.urls = urlList;
+        if (plainText.toUtf8().size() > ClipboardContent::textByteLimit)
+            read.textIsCut = true;
+        else
+            read.text = plainText;
+        return read;
+    }
+    // Answers the oldest held read.
+    void answerHeldRead(const Answer &answer)
+    {
+        const std::shared_ptr<QPromise<Answer>> promise = heldReads.takeFirst();
+        promise->addResult(answer);
+        promise->finish();
+    }
 
     void clear()
     {
         typeList.clear();
         dataByType.clear();
         image.reset();
+        pixels = QImage();
         urlList.clear();
         plainText.clear();
         ++count;
+        notifyChanged();
     }
     void setText(const QString &text, const QStringList &extraTypes)
     {
@@ -51,10 +79,11 @@ public:
         plainText = text;
         typeList = QStringList{QStringLiteral("text/plain")} + extraTypes;
     }
-    void setImage(const QByteArray &png)
+    // An encoded image as another application offers it.
+    void setImage(const QByteArray &encoded)
     {
         clear();
-        image = png;
+        image = encoded;
         typeList = {QStringLiteral("image/png")};
     }
     void setUrls(const QList<QUrl> &urls)
@@ -68,6 +97,12 @@ public:
     QStringList typeList;
     QHash<QString, QByteArray> dataByType;
     std::optional<QByteArray> image;
+    // What the last setImage() put on the clipboard.
+    QImage pixels;
     QList<QUrl> urlList;
     QString plainText;
+
+    int reads = 0;
+    bool holdReads = false;
+    QList<std::shared_ptr<QPromise<Answer>>> heldReads;
 };

@@ -64,6 +64,7 @@ void FakeClock::advance(std::chrono::milliseconds by)
             entry->pending = false;
         // Copy: the work may cancel its own entry.
         const std::function<void()> work = entry->work;
+        ++m_runs;
         work();
     }
     m_now = QDateTime::fromMSecsSinceEpoch(end, QTimeZone::utc());

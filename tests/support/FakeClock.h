@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QTimeZone>
 
@@ -25,6 +25,8 @@ public:
     void setNow(const QDateTime &now) { m_now = now; }
 
     int pendingCount() const;
+    // Pieces of work run so far: each is one wake of a real process.
+    int runCount() const { return m_runs; }
 
 private:
     struct Entry;
@@ -33,5 +35,6 @@ private:
 
     QDateTime m_now;
     quint64 m_sequence = 0;
+    int m_runs = 0;
     std::multimap<std::pair<qint64, quint64>, std::shared_ptr<Entry>> m_queue;
 };

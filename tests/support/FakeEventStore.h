@@ -19,6 +19,20 @@ public:
         }
         return result;
     }
+    void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
+                    std::function<void(EventStoreEvents)> done) override
+    {
+        EventStoreEvents found;
+        if (access) {
+            found.events = events(from, to);
+            found.incomplete = incomplete;
+            found.tooLargeFiles = tooLargeFiles;
+            found.maximumFileSize = 128LL * 1024 * 1024;
+        }
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), found = std::move(found)]() mutable { done(std::move(found)); },
+            Qt::QueuedConnection);
+    }
     QList<EventStoreReminder> incompleteReminders() const override
     {
         QList<EventStoreReminder> result;
@@ -33,6 +47,9 @@ public:
     bool access = true;
     std::optional<QString> folder;
     QList<EventStoreEvent> stored;
+    // What reads say they left out.
+    bool incomplete = false;
+    QStringList tooLargeFiles;
     QList<EventStoreReminder> reminders;
     mutable int eventQueries = 0;
     int reloads = 0;

@@ -17,6 +17,7 @@
 #include "FakePointerMonitor.h"
 #include "FakePowerSources.h"
 #include "FakeProcessRunner.h"
+#include "FakeSoundServerEvents.h"
 #include "FakeScriptRunner.h"
 #include "FakeStreamPlayer.h"
 #include "FakeScreens.h"
@@ -55,6 +56,7 @@ public:
         ports.powerSources = &powerSources;
         ports.mediaPlayers = &mediaPlayers;
         ports.processRunner = &processRunner;
+        ports.soundServerEvents = &soundServerEvents;
         ports.loopPlayers = &loopPlayers;
         ports.appearance = &appearance;
         ports.network = &network;
@@ -78,6 +80,7 @@ public:
     FakePowerSources powerSources;
     FakeMediaPlayers mediaPlayers;
     FakeProcessRunner processRunner;
+    FakeSoundServerEvents soundServerEvents;
     FakeLoopPlayerFactory loopPlayers;
     FakeAppearance appearance;
     FakeNotificationCenter notificationCenter;

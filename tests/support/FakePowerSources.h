@@ -2,25 +2,46 @@
 
 #include "platform/PowerSources.h"
 
-// Answers every reading with the one the test set.
+#include <QList>
+
+// Answers every reading at once with the one the test set, or, while
+// holding, keeps the answers back until the test gives them.
 class FakePowerSources final : public PowerSources
 {
 public:
-    PowerSourcesReading read() override
+    using Done = std::function<void(std::optional<PowerSourcesReading>)>;
+
+    void read(Done done) override
     {
         ++reads;
-        return reading;
+        if (holding)
+            waiting.append(std::move(done));
+        else
+            done(reading);
     }
 
     // One battery source, discharging when onBattery.
-    void setBattery(bool onBattery, int percent)
+    void setBattery(bool onBattery, int percent) { reading = battery(onBattery, percent); }
+
+    static PowerSourcesReading battery(bool onBattery, int percent)
     {
-        reading.sources = {{{QStringLiteral("Power Source State"),
-                             onBattery ? QStringLiteral("Battery Power") : QStringLiteral("AC Power")},
-                            {QStringLiteral("Current Capacity"), percent},
-                            {QStringLiteral("Max Capacity"), 100}}};
+        PowerSourcesReading result;
+        result.sources = {{{QStringLiteral("Power Source State"),
+                            onBattery ? QStringLiteral("Battery Power") : QStringLiteral("AC Power")},
+                           {QStringLiteral("Current Capacity"), percent},
+                           {QStringLiteral("Max Capacity"), 100}}};
+        return result;
+    }
+
+    // Gives the held request at index (the oldest first) its answer.
+    void answer(qsizetype index, std::optional<PowerSourcesReading> answer)
+    {
+        Done done = waiting.takeAt(index);
+        done(std::move(answer));
     }
 
     PowerSourcesReading reading;
     int reads = 0;
+    bool holding = false;
+    QList<Done> waiting;
 };

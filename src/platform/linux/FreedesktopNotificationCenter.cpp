@@ -1,6 +1,6 @@
 #include "FreedesktopNotificationCenter.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/SystemWakeMonitor.h"
 
 #include "BuildInfo.h"

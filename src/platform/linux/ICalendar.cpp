@@ -1,5 +1,10 @@
 #include "ICalendar.h"
 
+#include "ICalendarScanner.h"
+#include "RecurrenceRule.h"
+#include "WallClock.h"
+#include "core/GraphemeText.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -7,11 +12,17 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <list>
 #include <memory>
 
 namespace ICalendar {
 
 namespace {
+
+// How a reminder's flag is kept in its file: iCalendar has no flag of its
+// own, and other programs keep a vendor property they do not know.
+constexpr const char *flagPropertyName = "X-AMVO-FLAGGED";
 
 // libical keeps process-wide state (its built-in time zones, its error
 // number); every use goes through this lock.
@@ -27,22 +38,20 @@ struct ComponentDeleter
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// A calendar object that libical accepted, or nothing. libical reports
-// every line it cannot parse on standard error; a damaged file is simply
-// read as far as it goes, so those reports are switched off.
-ComponentPtr parse(const QByteArray &file)
+// What libical makes of a text, or nothing. libical reports every line it
+// cannot parse on standard error; a damaged component is simply read as
+// far as it goes, so those reports are switched off.
+ComponentPtr parse(const QByteArray &text)
 {
     icalerror_set_errors_are_fatal(0);
     const ical_unknown_token_handling unknown = ical_get_unknown_token_handling_setting();
     ical_set_unknown_token_handling_setting(ICAL_ASSUME_IANA_TOKEN);
     const icalerrorstate previous = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
-    ComponentPtr root(icalparser_parse_string(file.constData()));
+    ComponentPtr root(icalparser_parse_string(text.constData()));
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, previous);
     ical_set_unknown_token_handling_setting(unknown);
     icalerror_clear_errno();
-    if (!root)
-        return nullptr;
     return root;
 }
 
@@ -51,32 +60,32 @@ QString text(const char *value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-std::optional<QString> optionalText(const char *value)
+// Text from outside, cut to what is kept of it.
+std::optional<QString> keptText(const char *value, int maximumLength)
 {
     if (!value || !*value)
         return std::nullopt;
-    return QString::fromUtf8(value);
+    // A character takes at most four bytes, and the boundary finder reads
+    // all it is given: only a bounded start of the value is decoded.
+    const QByteArray bytes = QByteArray::fromRawData(value, qsizetype(qstrnlen(value, size_t(maximumLength) * 4 + 4)));
+    const QString decoded = QString::fromUtf8(bytes);
+    if (decoded.size() <= maximumLength / 2)
+        return decoded;
+    return GraphemeText::firstCharacters(decoded, maximumLength);
 }
 
-// The components of a kind at the top of the file's calendar objects. A file
-// with several VCALENDAR blocks parses into an XROOT that holds them all.
-QList<icalcomponent *> components(icalcomponent *root, icalcomponent_kind kind)
+QString unescapedText(const QByteArray &value)
 {
-    QList<icalcomponent *> result;
-    if (icalcomponent_isa(root) == kind) {
-        result.append(root);
-        return result;
+    QByteArray text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += (next == 'n' || next == 'N') ? '\n' : next;
+        } else {
+            text += value[i];
+        }
     }
-    if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
-        for (icalcomponent *calendar = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); calendar;
-             calendar = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
-            result += components(calendar, kind);
-        return result;
-    }
-    for (icalcomponent *child = icalcomponent_get_first_component(root, kind); child;
-         child = icalcomponent_get_next_component(root, kind))
-        result.append(child);
-    return result;
+    return QString::fromUtf8(text);
 }
 
 QString identifierOf(const QString &fileIdentifier, const QString &uid, bool fileHasSeveralUids)
@@ -84,21 +93,115 @@ QString identifierOf(const QString &fileIdentifier, const QString &uid, bool fil
     return fileHasSeveralUids ? fileIdentifier + u'#' + uid : fileIdentifier;
 }
 
-bool hasSeveralUids(const QList<icalcomponent *> &items)
+using Component = ICalendarScanner::Component;
+
+bool hasSeveralUids(const ICalendarScanner &scanner, Component::Kind kind)
 {
-    QSet<QString> uids;
-    for (icalcomponent *item : items)
-        uids.insert(text(icalcomponent_get_uid(item)));
-    return uids.size() > 1;
+    std::optional<QByteArray> first;
+    for (const Component &component : scanner.components()) {
+        if (component.kind != kind)
+            continue;
+        if (!first)
+            first = component.uid;
+        else if (*first != component.uid)
+            return true;
+    }
+    return false;
 }
 
-// How the wall-clock times of one property map to moments.
-struct WallClock
+// The components of a kind grouped by UID in the order their UIDs first
+// appear; a component without a UID is a group of its own.
+QList<QList<qsizetype>> groupsOf(const ICalendarScanner &scanner, Component::Kind kind)
 {
-    enum class Kind { day, utc, icalZone, qtZone, floating };
-    Kind kind = Kind::floating;
-    icaltimezone *zone = nullptr;
-    QTimeZone qtZone;
+    QList<QList<qsizetype>> groups;
+    QHash<QByteArray, qsizetype> byUid;
+    const QList<Component> &components = scanner.components();
+    for (qsizetype index = 0; index < components.size(); ++index) {
+        const Component &component = components[index];
+        if (component.kind != kind)
+            continue;
+        if (component.uid.isEmpty()) {
+            groups.append(QList<qsizetype>{index});
+            continue;
+        }
+        const auto found = byUid.constFind(component.uid);
+        if (found == byUid.cend()) {
+            byUid.insert(component.uid, groups.size());
+            groups.append(QList<qsizetype>{index});
+        } else {
+            groups[*found].append(index);
+        }
+    }
+    return groups;
+}
+
+// The calendar blocks of a file as libical reads them, each parsed once,
+// and the components read one at a time inside their block, where their
+// TZIDs find the block's zones.
+class Frames
+{
+public:
+    explicit Frames(const ICalendarScanner &scanner) : m_scanner(scanner) {}
+
+    // Valid until a component of another block is read: a file of many
+    // blocks (every event in a VCALENDAR of its own) keeps a few parsed.
+    icalcomponent *frame(int calendar)
+    {
+        for (auto kept = m_frames.begin(); kept != m_frames.end(); ++kept) {
+            if (kept->first == calendar) {
+                m_frames.splice(m_frames.begin(), m_frames, kept);
+                return m_frames.front().second.get();
+            }
+        }
+        m_frames.emplace_front(calendar, parse(m_scanner.calendarText(calendar)));
+        if (m_frames.size() > keptFrames)
+            m_frames.pop_back();
+        return m_frames.front().second.get();
+    }
+
+private:
+    static constexpr std::size_t keptFrames = 8;
+    const ICalendarScanner &m_scanner;
+    std::list<std::pair<int, ComponentPtr>> m_frames; // the latest first
+};
+
+// A component parsed on its own and placed in its calendar block for as
+// long as it is read.
+class ReadComponent
+{
+public:
+    ReadComponent(const ICalendarScanner &scanner, const Component &component, Frames &frames)
+    {
+        ComponentPtr root = parse(scanner.text(component));
+        const icalcomponent_kind kind =
+            component.kind == Component::Kind::event ? ICAL_VEVENT_COMPONENT : ICAL_VTODO_COMPONENT;
+        if (!root || icalcomponent_isa(root.get()) != kind)
+            return;
+        m_frame = frames.frame(component.calendar);
+        if (m_frame && icalcomponent_isa(m_frame) == ICAL_VCALENDAR_COMPONENT) {
+            icalcomponent_add_component(m_frame, root.get());
+            m_component = root.release();
+        } else {
+            m_frame = nullptr;
+            m_component = root.release();
+        }
+    }
+    ~ReadComponent()
+    {
+        if (!m_component)
+            return;
+        if (m_frame)
+            icalcomponent_remove_component(m_frame, m_component);
+        icalcomponent_free(m_component);
+    }
+    ReadComponent(const ReadComponent &) = delete;
+    ReadComponent &operator=(const ReadComponent &) = delete;
+
+    icalcomponent *get() const { return m_component; }
+
+private:
+    icalcomponent *m_frame = nullptr;
+    icalcomponent *m_component = nullptr;
 };
 
 // The system's zone of a name (an IANA name, or a Windows one as some
@@ -120,108 +223,72 @@ QTimeZone systemZone(const QByteArray &id)
     return zone;
 }
 
-WallClock wallClockOf(icalproperty *property, const icaltimetype &time)
+// A date or date-time value: its wall-clock time and how that maps to a
+// moment. A date is midnight of that day, in the system's zone.
+struct DateValue
 {
-    WallClock clock;
-    if (time.is_date) {
-        clock.kind = WallClock::Kind::day;
-        return clock;
-    }
-    if (icaltime_is_utc(time)) {
-        clock.kind = WallClock::Kind::utc;
-        return clock;
-    }
+    bool present = false;
+    bool isDate = false;
+    qint64 wall = 0;
+    WallClock clock = WallClock::utc();
+
+    qint64 moment() const { return clock.moment(wall); }
+};
+
+WallClock clockOf(icalproperty *property, const icaltimetype &time)
+{
+    if (time.is_date)
+        return WallClock::floating();
+    if (icaltime_is_utc(time))
+        return WallClock::utc();
     // A zone the system knows by name is read from the system's own zone
     // data: current, and far cheaper than unfolding the file's copy of it
     // again for every file. Only zones the system does not know are taken
     // from the file.
-    if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
+    if (icalparameter *tzid = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr) {
         const QTimeZone zone = systemZone(QByteArray(icalparameter_get_tzid(tzid)));
-        if (zone.isValid()) {
-            clock.kind = WallClock::Kind::qtZone;
-            clock.qtZone = zone;
-            return clock;
-        }
+        if (zone.isValid())
+            return WallClock::zoned(zone);
     }
-    if (time.zone) {
-        clock.kind = WallClock::Kind::icalZone;
-        clock.zone = const_cast<icaltimezone *>(time.zone);
-        return clock;
-    }
-    clock.kind = WallClock::Kind::floating;
-    return clock;
+    if (time.zone && time.zone != icaltimezone_get_utc_timezone())
+        return WallClock::fromFile(const_cast<icaltimezone *>(time.zone));
+    return WallClock::floating();
 }
 
-QDateTime moment(const icaltimetype &time, const WallClock &clock)
+DateValue dateValue(icalproperty *property, const icaltimetype &time)
 {
+    DateValue value;
+    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
+        return value;
     const QDate day(time.year, time.month, time.day);
     if (!day.isValid())
-        return {};
-    if (clock.kind == WallClock::Kind::day || time.is_date)
-        return day.startOfDay();
-    const QTime wall(time.hour, time.minute, qMin(time.second, 59));
-    switch (clock.kind) {
-    case WallClock::Kind::utc: return QDateTime(day, wall, QTimeZone::utc());
-    case WallClock::Kind::icalZone: {
-        icaltimetype zoned = time;
-        zoned.zone = clock.zone;
-        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(zoned, clock.zone)),
-                                             QTimeZone::utc());
-    }
-    case WallClock::Kind::qtZone: return QDateTime(day, wall, clock.qtZone);
-    case WallClock::Kind::floating:
-    case WallClock::Kind::day: break;
-    }
-    return QDateTime(day, wall);
+        return value;
+    value.isDate = time.is_date;
+    value.wall = WallClock::wallSeconds(day, time.is_date ? 0 : time.hour, time.is_date ? 0 : time.minute,
+                                        time.is_date ? 0 : qMin(time.second, 59));
+    value.clock = clockOf(property, time);
+    value.present = true;
+    return value;
 }
 
-// The moment expressed as a wall-clock time of the given clock (for
-// starting a repetition late).
-icaltimetype wallTime(const QDateTime &when, const WallClock &clock, const icaltimetype &like)
+DateValue dateProperty(icalcomponent *component, icalproperty_kind kind)
 {
-    QDateTime local;
-    switch (clock.kind) {
-    case WallClock::Kind::icalZone:
-        return icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, clock.zone);
-    case WallClock::Kind::utc:
-        return icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
-    case WallClock::Kind::qtZone: local = when.toTimeZone(clock.qtZone); break;
-    case WallClock::Kind::floating:
-    case WallClock::Kind::day: local = when.toLocalTime(); break;
-    }
-    icaltimetype result = like;
-    result.year = local.date().year();
-    result.month = local.date().month();
-    result.day = local.date().day();
-    if (!like.is_date) {
-        result.hour = local.time().hour();
-        result.minute = local.time().minute();
-        result.second = local.time().second();
-    }
-    return result;
-}
-
-struct DateProperty
-{
-    icaltimetype time = icaltime_null_time();
-    WallClock clock;
-    QDateTime moment;
-    bool present = false;
-};
-
-DateProperty dateProperty(icalcomponent *component, icalproperty_kind kind)
-{
-    DateProperty result;
     icalproperty *property = icalcomponent_get_first_property(component, kind);
     if (!property)
-        return result;
-    result.time = icalproperty_get_datetime_with_component(property, component);
-    if (icaltime_is_null_time(result.time) || !icaltime_is_valid_time(result.time))
-        return result;
-    result.clock = wallClockOf(property, result.time);
-    result.moment = moment(result.time, result.clock);
-    result.present = result.moment.isValid();
-    return result;
+        return {};
+    return dateValue(property, icalproperty_get_datetime_with_component(property, component));
+}
+
+// A zone the file defines, by name, as the calendar around a component
+// holds it.
+icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
+{
+    if (!tzid)
+        return nullptr;
+    icalcomponent *root = component;
+    while (icalcomponent *parent = icalcomponent_get_parent(root))
+        root = parent;
+    return icalcomponent_get_timezone(root, tzid);
 }
 
 QList<EventStoreAttendee> attendeesOf(icalcomponent *event)
@@ -230,9 +297,9 @@ QList<EventStoreAttendee> attendeesOf(icalcomponent *event)
     for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); property;
          property = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
         EventStoreAttendee attendee;
-        attendee.address = text(icalproperty_get_attendee(property));
+        attendee.address = keptText(icalproperty_get_attendee(property), maximumShownLength).value_or(QString());
         if (icalparameter *name = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER))
-            attendee.name = text(icalparameter_get_cn(name));
+            attendee.name = keptText(icalparameter_get_cn(name), maximumShownLength);
         attendees.append(attendee);
     }
     return attendees;
@@ -243,7 +310,7 @@ std::optional<QUrl> urlOf(icalcomponent *component)
     icalproperty *property = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY);
     if (!property)
         return std::nullopt;
-    const QUrl url(text(icalproperty_get_url(property)), QUrl::StrictMode);
+    const QUrl url(keptText(icalproperty_get_url(property), maximumShownLength).value_or(QString()), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty())
         return std::nullopt;
     return url;
@@ -253,15 +320,68 @@ EventStoreEvent eventTemplate(icalcomponent *event, const QString &identifier)
 {
     EventStoreEvent result;
     result.identifier = identifier;
-    result.title = optionalText(icalcomponent_get_summary(event));
-    result.location = optionalText(icalcomponent_get_location(event));
-    result.notes = optionalText(icalcomponent_get_description(event));
+    result.title = keptText(icalcomponent_get_summary(event), maximumShownLength);
+    result.location = keptText(icalcomponent_get_location(event), maximumShownLength);
+    result.notes = keptText(icalcomponent_get_description(event), maximumNotesLength);
     result.url = urlOf(event);
     result.attendees = attendeesOf(event);
     return result;
 }
 
-bool overlaps(const QDateTime &start, const QDateTime &end, const QDateTime &from, const QDateTime &to)
+// How long each occurrence lasts: whole days for a day-long event; for a
+// timed one, nominal days (a day is the same wall-clock time on the next
+// date, 23 or 25 hours across a change of the clocks) and exact seconds.
+struct Span
+{
+    bool allDay = false;
+    qint64 days = 0;
+    qint64 seconds = 0;
+
+    // The reach of an occurrence in wall seconds, a little over.
+    qint64 reach() const { return days * 86400 + seconds; }
+};
+
+qint64 nominalDays(const icaldurationtype &duration)
+{
+    return qint64(duration.weeks) * 7 + duration.days;
+}
+
+qint64 exactSeconds(const icaldurationtype &duration)
+{
+    return qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + duration.seconds;
+}
+
+Span spanOf(icalcomponent *event, const DateValue &start)
+{
+    Span span;
+    span.allDay = start.isDate;
+    const DateValue end = dateProperty(event, ICAL_DTEND_PROPERTY);
+    if (end.present) {
+        if (span.allDay)
+            span.days = qMax<qint64>(1, WallClock::dayNumber(WallClock::dayOf(end.wall))
+                                            - WallClock::dayNumber(WallClock::dayOf(start.wall)));
+        else
+            span.seconds = qMax<qint64>(0, end.moment() - start.moment());
+        return span;
+    }
+    if (icalproperty *property = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype duration = icalproperty_get_duration(property);
+        if (duration.is_neg)
+            return span.allDay ? Span{true, 1, 0} : span;
+        if (span.allDay) {
+            span.days = qMax<qint64>(1, nominalDays(duration) + exactSeconds(duration) / 86400);
+        } else {
+            span.days = qMin<qint64>(nominalDays(duration), 36600);
+            span.seconds = exactSeconds(duration);
+        }
+        return span;
+    }
+    if (span.allDay)
+        span.days = 1;
+    return span;
+}
+
+bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
 {
     if (start >= to)
         return false;
@@ -271,62 +391,110 @@ bool overlaps(const QDateTime &start, const QDateTime &end, const QDateTime &fro
     return end > from;
 }
 
-// The span of one occurrence: its length in seconds for timed events, in
-// days for all-day ones.
-struct Span
+QDateTime dateTimeOf(qint64 moment)
 {
-    bool allDay = false;
-    qint64 seconds = 0;
-    qint64 days = 1;
+    return QDateTime::fromSecsSinceEpoch(moment, QTimeZone::utc());
+}
+
+// One occurrence as it is to be given: its start in wall-clock time and as
+// a moment, its length, and the component that says what it is.
+struct Occurrence
+{
+    qint64 wall = 0;
+    qint64 moment = 0;
+    WallClock *clock = nullptr;
+    Span span;
+    const EventStoreEvent *details = nullptr;
 };
 
-Span spanOf(icalcomponent *event, const DateProperty &start)
+// Where occurrences go: the window and the budget.
+class Collector
 {
+public:
+    Collector(qint64 from, qint64 to, CalendarReadBudget &budget) : m_from(from), m_to(to), m_budget(budget) {}
+
+    qint64 from() const { return m_from; }
+    qint64 to() const { return m_to; }
+    CalendarReadBudget &budget() { return m_budget; }
+
+    enum class Outcome {
+        added,
+        outside, // not in the window
+        refused, // no budget left for more of this event
+        full,    // no budget left for any occurrence
+    };
+    // eventCount counts the occurrences of the event given so far.
+    Outcome add(QList<EventStoreEvent> &into, const Occurrence &occurrence, qint64 &eventCount)
+    {
+        qint64 end = 0;
+        QDateTime start;
+        QDateTime finish;
+        if (occurrence.span.allDay) {
+            const QDate day = WallClock::dayOf(occurrence.wall);
+            start = day.startOfDay();
+            finish = day.addDays(occurrence.span.days).startOfDay();
+            if (!start.isValid() || !finish.isValid())
+                return Outcome::outside;
+            end = finish.toSecsSinceEpoch();
+            if (!overlaps(start.toSecsSinceEpoch(), end, m_from, m_to))
+                return Outcome::outside;
+        } else {
+            end = occurrence.span.days == 0
+                ? occurrence.moment + occurrence.span.seconds
+                : occurrence.clock->moment(occurrence.wall + occurrence.span.days * 86400) + occurrence.span.seconds;
+            end = std::max(end, occurrence.moment);
+            if (!overlaps(occurrence.moment, end, m_from, m_to))
+                return Outcome::outside;
+            start = dateTimeOf(occurrence.moment);
+            finish = dateTimeOf(end);
+        }
+        if (eventCount < CalendarReadBudget::firstOccurrencesKept && m_budget.reserve > 0) {
+            --m_budget.reserve;
+        } else if (m_budget.occurrences > 0) {
+            --m_budget.occurrences;
+        } else {
+            m_budget.leftOut = true;
+            return m_budget.reserve > 0 ? Outcome::refused : Outcome::full;
+        }
+        EventStoreEvent event = *occurrence.details;
+        event.startDate = start;
+        event.endDate = finish;
+        event.isAllDay = occurrence.span.allDay;
+        into.append(std::move(event));
+        ++eventCount;
+        return Outcome::added;
+    }
+
+private:
+    qint64 m_from;
+    qint64 m_to;
+    CalendarReadBudget &m_budget;
+};
+
+// A moved occurrence that moves every later one with it (RANGE=THISANDFUTURE):
+// from the occurrence it replaces on, starts shift as it did and the
+// occurrences take its length and details.
+struct MovedSeries
+{
+    qint64 from = 0;  // the moment of the occurrence it replaces
+    qint64 start = 0; // its own start
     Span span;
-    span.allDay = start.time.is_date;
-    const DateProperty end = dateProperty(event, ICAL_DTEND_PROPERTY);
-    if (end.present) {
-        if (span.allDay)
-            span.days = qMax<qint64>(1, start.moment.date().daysTo(end.moment.date()));
-        else
-            span.seconds = qMax<qint64>(0, start.moment.secsTo(end.moment));
-        return span;
-    }
-    if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
-        const qint64 seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
-        if (span.allDay)
-            span.days = qMax<qint64>(1, seconds / 86400);
-        else
-            span.seconds = qMax<qint64>(0, seconds);
-    }
-    return span;
-}
+    EventStoreEvent details;
+    qint64 shift = 0; // in the master's wall-clock time, set with the master
+};
 
-void appendOccurrence(QList<EventStoreEvent> &into, const EventStoreEvent &base, const QDateTime &start,
-                      const Span &span, const QDateTime &from, const QDateTime &to)
+// What the moved occurrences of an event say about its series.
+struct Moves
 {
-    if (!start.isValid())
-        return;
-    const QDateTime end = span.allDay ? start.date().addDays(span.days).startOfDay() : start.addSecs(span.seconds);
-    if (!overlaps(start, end, from, to))
-        return;
-    EventStoreEvent occurrence = base;
-    occurrence.startDate = start;
-    occurrence.endDate = end;
-    occurrence.isAllDay = span.allDay;
-    into.append(occurrence);
-}
+    QSet<qint64> replaced;
+    QList<MovedSeries> series; // by `from`
+};
 
-// Moments (and, for all-day exceptions, days) that a repeating event skips.
+// Moments (and, for day exceptions, days) that a repeating event skips.
 struct Exclusions
 {
     QSet<qint64> moments;
-    QSet<QDate> days;
-
-    bool contains(const QDateTime &start) const
-    {
-        return moments.contains(start.toMSecsSinceEpoch()) || days.contains(start.date());
-    }
+    QSet<qint64> days;
 };
 
 Exclusions exclusionsOf(icalcomponent *event)
@@ -334,213 +502,390 @@ Exclusions exclusionsOf(icalcomponent *event)
     Exclusions exclusions;
     for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); property;
          property = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype time = icalproperty_get_datetime_with_component(property, event);
-        if (icaltime_is_null_time(time))
+        const DateValue value = dateValue(property, icalproperty_get_datetime_with_component(property, event));
+        if (!value.present)
             continue;
-        const QDateTime when = moment(time, wallClockOf(property, time));
-        if (time.is_date)
-            exclusions.days.insert(QDate(time.year, time.month, time.day));
-        else if (when.isValid())
-            exclusions.moments.insert(when.toMSecsSinceEpoch());
+        if (value.isDate)
+            exclusions.days.insert(WallClock::dayNumber(WallClock::dayOf(value.wall)));
+        else
+            exclusions.moments.insert(value.moment());
     }
     return exclusions;
 }
 
-// Repetition rules that libical can start in the middle of: a daily or
-// longer rule without a count.
-bool canStartLate(const icalrecurrencetype &rule)
+// The last moment a rule allows, in the wall-clock time of the event's
+// start: a date counts whole.
+std::optional<qint64> untilOf(const icalrecurrencetype &rule, const DateValue &start)
 {
-    return rule.count == 0
-        && (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE
-            || rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE);
+    const icaltimetype until = rule.until;
+    if (icaltime_is_null_time(until))
+        return std::nullopt;
+    const QDate day(until.year, until.month, until.day);
+    if (!day.isValid())
+        return std::nullopt;
+    if (until.is_date)
+        return WallClock::wallSeconds(day, 23, 59, 59);
+    const qint64 wall = WallClock::wallSeconds(day, until.hour, until.minute, qMin(until.second, 59));
+    if (icaltime_is_utc(until) || until.zone == icaltimezone_get_utc_timezone())
+        return start.clock.wall(wall);
+    return wall;
 }
 
-// The length of one step of a rule shorter than a day, in seconds; zero
-// for other rules.
-qint64 shortStepSeconds(const icalrecurrencetype &rule)
-{
-    const qint64 interval = qMax<qint64>(1, rule.interval);
-    switch (rule.freq) {
-    case ICAL_SECONDLY_RECURRENCE: return interval;
-    case ICAL_MINUTELY_RECURRENCE: return interval * 60;
-    case ICAL_HOURLY_RECURRENCE: return interval * 3600;
-    default: return 0;
-    }
-}
-
-// Bounds on the work for one rule, so that neither a rule that never
-// reaches the window nor one that repeats every second (or a malformed one)
-// can keep the reader busy: the steps taken before the window, and the
-// occurrences taken inside it.
-// (An event every five minutes fills a week with 2016 occurrences.)
-constexpr int maximumStepsBeforeWindow = 5000;
-constexpr int maximumOccurrencesPerRule = 2016;
 // How often a long expansion looks whether the read was abandoned.
 constexpr int cancellationCheckInterval = 256;
+// A moved series shifts its occurrences by at most this much (a year).
+constexpr qint64 maximumShift = 366LL * 86400;
+// Clock changes move wall-clock times against moments by a few hours.
+constexpr qint64 clockSlack = 3 * 3600;
 
-void expand(QList<EventStoreEvent> &into, icalcomponent *event, const EventStoreEvent &base,
-            const DateProperty &start, const Span &span, const QSet<qint64> &moved, const QDateTime &from,
-            const QDateTime &to, const Cancellation &cancelled)
+class EventReader
 {
-    const Exclusions exclusions = exclusionsOf(event);
-    QSet<qint64> seen;
-    auto consider = [&](const QDateTime &occurrenceStart) {
-        if (!occurrenceStart.isValid())
-            return;
-        const qint64 key = occurrenceStart.toMSecsSinceEpoch();
-        if (seen.contains(key) || moved.contains(key) || exclusions.contains(occurrenceStart))
-            return;
-        seen.insert(key);
-        appendOccurrence(into, base, occurrenceStart, span, from, to);
-    };
-
-    consider(start.moment);
-
-    // Occurrences that could still overlap the window start at most one
-    // length (plus a day for clock shifts) before it.
-    const qint64 reach = span.allDay ? span.days * 86400 : span.seconds;
-    const QDateTime earliest = from.addSecs(-qMin<qint64>(reach, 366LL * 86400) - 86400);
-    for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); property;
-         property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype rule = icalproperty_get_rrule(property);
-        if (rule.freq == ICAL_NO_RECURRENCE)
-            continue;
-        icaltimetype first = start.time;
-        const qint64 step = shortStepSeconds(rule);
-        // An hour before, for a clock shift: a day of steps would be tens
-        // of thousands for a rule that repeats every second.
-        const QDateTime earliestShort = from.addSecs(-qMin<qint64>(reach, 366LL * 86400) - 3600);
-        if (step > 0 && rule.count == 0 && earliestShort > start.moment) {
-            // A rule shorter than a day lands on its own steps when it
-            // starts a whole number of steps later, counted in the same
-            // wall-clock time its iterator steps through.
-            icaltimetype late = wallTime(earliestShort, start.clock, start.time);
-            late.zone = nullptr;
-            icaltimetype origin = start.time;
-            origin.zone = nullptr;
-            const qint64 gap = qint64(icaltime_as_timet(late)) - qint64(icaltime_as_timet(origin));
-            if (gap > step) {
-                const qint64 shift = (gap / step) * step;
-                icaltime_adjust(&first, int(shift / 86400), 0, 0, int(shift % 86400));
-            }
-        }
-        icalrecur_iterator *iterator = icalrecur_iterator_new(rule, first);
-        if (!iterator)
-            continue;
-        if (canStartLate(rule) && earliest > start.moment)
-            icalrecur_iterator_set_start(iterator, wallTime(earliest, start.clock, start.time));
-        int stepsBefore = 0;
-        int inside = 0;
-        for (int stepCount = 1;; ++stepCount) {
-            if (stepCount % cancellationCheckInterval == 0 && cancelled())
-                break;
-            icaltimetype next = icalrecur_iterator_next(iterator);
-            if (icaltime_is_null_time(next))
-                break;
-            next.zone = start.time.zone;
-            const QDateTime occurrenceStart = moment(next, start.clock);
-            if (occurrenceStart.isValid() && occurrenceStart >= to)
-                break;
-            if (occurrenceStart.isValid() && occurrenceStart >= from) {
-                if (++inside > maximumOccurrencesPerRule)
-                    break;
-            } else if (++stepsBefore > maximumStepsBeforeWindow) {
-                break;
-            }
-            consider(occurrenceStart);
-        }
-        icalrecur_iterator_free(iterator);
+public:
+    EventReader(QList<EventStoreEvent> &into, Collector &collector, const Cancellation &cancelled)
+        : m_into(into), m_collector(collector), m_cancelled(cancelled)
+    {
     }
 
-    for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); property;
-         property = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+    bool cancelled() const { return m_wasCancelled; }
+    bool full() const { return m_full; }
+    qint64 lastEnd() const { return m_lastEnd; }
+
+    // A moved occurrence: given as it stands, and noted for its series.
+    void readMoved(icalcomponent *event, const EventStoreEvent &details, Moves &moves)
+    {
+        const DateValue replaced = dateProperty(event, ICAL_RECURRENCEID_PROPERTY);
+        if (!replaced.present)
+            return;
+        moves.replaced.insert(replaced.moment());
+        const DateValue start = dateProperty(event, ICAL_DTSTART_PROPERTY);
+        if (!start.present)
+            return;
+        const Span span = spanOf(event, start);
+        WallClock clock = start.clock;
+        Occurrence occurrence{start.wall, start.moment(), &clock, span, &details};
+        noteEnd(occurrence);
+        qint64 count = 0;
+        if (!m_full && m_collector.add(m_into, occurrence, count) == Collector::Outcome::full)
+            m_full = true;
+        icalproperty *property = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        icalparameter *range = property ? icalproperty_get_first_parameter(property, ICAL_RANGE_PARAMETER) : nullptr;
+        if (range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE)
+            moves.series.append(MovedSeries{replaced.moment(), start.moment(), span, details, 0});
+    }
+
+    void readMaster(icalcomponent *event, const EventStoreEvent &details, Moves moves)
+    {
+        const DateValue start = dateProperty(event, ICAL_DTSTART_PROPERTY);
+        if (!start.present)
+            return;
+        m_clock = start.clock;
+        m_details = &details;
+        m_span = spanOf(event, start);
+        m_exclusions = exclusionsOf(event);
+        std::sort(moves.series.begin(), moves.series.end(),
+                  [](const MovedSeries &a, const MovedSeries &b) { return a.from < b.from; });
+        qint64 widest = 0;
+        for (MovedSeries &series : moves.series) {
+            const qint64 shift = m_clock.wall(series.start) - m_clock.wall(series.from);
+            series.shift = qBound(-maximumShift, shift, maximumShift);
+            widest = std::max(widest, std::abs(series.shift));
+        }
+        m_moves = std::move(moves);
+        m_seen.clear();
+        m_eventCount = 0;
+        m_eventRefused = false;
+
+        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        consider(start.wall, start.moment(), m_span);
+        if (!repeats)
+            return;
+
+        // Occurrences that can still overlap the window start at most one
+        // length before it (a day of a length may be an hour longer).
+        const qint64 reach = std::min<qint64>(m_span.reach() + (m_span.days > 0 ? 3600 : 0), maximumShift) + widest;
+        const auto [from, to] = m_clock.wallRange(m_collector.from() - reach, m_collector.to() + widest);
+        m_windowStart = m_collector.from() - reach;
+        bool endless = false;
+        for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); property;
+             property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype value = icalproperty_get_rrule(property);
+            const std::optional<qint64> until = untilOf(value, start);
+            const std::optional<RecurrenceRule> rule = RecurrenceRule::from(value, start.wall, until);
+            if (!rule)
+                continue;
+            // (A count is not worked out unless a window needs it.)
+            if (until)
+                m_lastEnd = std::max(m_lastEnd, m_clock.moment(*until) + m_span.reach() + widest + clockSlack);
+            else
+                endless = true;
+            expand(*rule, from, to);
+            if (m_full || m_wasCancelled)
+                return;
+            if (m_eventRefused)
+                break;
+        }
+        if (endless)
+            m_lastEnd = std::numeric_limits<qint64>::max();
+
+        for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); property;
+             property = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            readExtraDate(property, event);
+            if (m_full || m_eventRefused)
+                return;
+        }
+    }
+
+private:
+    void noteEnd(const Occurrence &occurrence)
+    {
+        const qint64 end = occurrence.span.allDay
+            ? occurrence.moment + occurrence.span.days * 86400 + clockSlack
+            : occurrence.moment + occurrence.span.reach() + clockSlack;
+        m_lastEnd = std::max(m_lastEnd, end);
+    }
+
+    void expand(const RecurrenceRule &rule, qint64 from, qint64 to)
+    {
+        CalendarReadBudget &budget = m_collector.budget();
+        qint64 work = std::min(budget.work, CalendarReadBudget::workPerRule);
+        const qint64 available = work;
+        qint64 inWindow = 0;
+        int calls = 0;
+        const RecurrenceRule::Outcome outcome = rule.expand(from, to, work, [&](qint64 wall) {
+            // A day-long event lasts the day, whatever times a rule gives it.
+            if (m_span.allDay)
+                wall -= ((wall % 86400) + 86400) % 86400;
+            if (++calls % cancellationCheckInterval == 0 && m_cancelled()) {
+                m_wasCancelled = true;
+                return false;
+            }
+            // Each rule gives a bounded number of occurrences in the window,
+            // those another rule of the event gave already included.
+            const qint64 moment = m_clock.moment(wall);
+            if (moment >= m_windowStart && ++inWindow > CalendarReadBudget::occurrencesPerRule) {
+                budget.leftOut = true;
+                return false;
+            }
+            consider(wall, moment, m_span);
+            return !m_full && !m_eventRefused;
+        });
+        budget.work -= available - std::max<qint64>(work, 0);
+        if (outcome == RecurrenceRule::Outcome::outOfWork)
+            budget.leftOut = true;
+    }
+
+    void readExtraDate(icalproperty *property, icalcomponent *event)
+    {
+        // Each extra date is read in its own zone (or as UTC); a period
+        // brings its own length.
         const icaldatetimeperiodtype value = icalproperty_get_rdate(property);
-        icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+        const bool isPeriod = icaltime_is_null_time(value.time);
+        icaltimetype time = isPeriod ? value.period.start : value.time;
         if (icaltime_is_null_time(time))
-            continue;
-        if (!time.zone && !icaltime_is_utc(time))
-            time.zone = start.time.zone;
-        consider(moment(time, time.is_date ? WallClock{WallClock::Kind::day} : start.clock));
+            return;
+        icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const bool isUtc = icaltime_is_utc(time);
+        if (tzid && !isUtc)
+            time.zone = zoneOfFile(event, icalparameter_get_tzid(tzid));
+        DateValue start = dateValue(property, time);
+        if (!start.present)
+            return;
+        // A floating value beside a zoned start is read in the start's zone.
+        if (!start.isDate && !tzid && !isUtc)
+            start.clock = m_clock;
+        Span span = m_span;
+        if (start.isDate != m_span.allDay)
+            span = start.isDate ? Span{true, 1, 0} : Span{};
+        if (isPeriod && !start.isDate) {
+            if (!icaltime_is_null_time(value.period.end)) {
+                icaltimetype endTime = value.period.end;
+                endTime.zone = time.zone;
+                DateValue end = dateValue(property, endTime);
+                if (end.present && !end.isDate && !tzid && !icaltime_is_utc(endTime))
+                    end.clock = start.clock;
+                if (end.present)
+                    span = Span{false, 0, qMax<qint64>(0, end.moment() - start.moment())};
+            } else if (!value.period.duration.is_neg) {
+                span = Span{false, std::min<qint64>(nominalDays(value.period.duration), 36600),
+                            exactSeconds(value.period.duration)};
+            }
+        }
+        const qint64 moment = start.moment();
+        consider(start.isDate ? start.wall : m_clock.wall(moment), moment, span);
     }
-}
 
-qint64 recurrenceKey(icalcomponent *event)
-{
-    const DateProperty recurrence = dateProperty(event, ICAL_RECURRENCEID_PROPERTY);
-    return recurrence.present ? recurrence.moment.toMSecsSinceEpoch() : -1;
-}
+    // One occurrence of the series as its rule or dates give it: skipped
+    // when excluded or moved, shifted when a moved series covers it.
+    void consider(qint64 wall, qint64 moment, const Span &span)
+    {
+        if (m_full || m_eventRefused)
+            return;
+        if (m_seen.contains(moment))
+            return;
+        m_seen.insert(moment);
+        if (m_moves.replaced.contains(moment) || m_exclusions.moments.contains(moment)
+            || m_exclusions.days.contains(WallClock::dayNumber(WallClock::dayOf(wall))))
+            return;
+        Occurrence occurrence{wall, moment, &m_clock, span, m_details};
+        for (auto series = m_moves.series.crbegin(); series != m_moves.series.crend(); ++series) {
+            if (series->from <= moment) {
+                occurrence.wall = wall + series->shift;
+                occurrence.moment = m_clock.moment(occurrence.wall);
+                occurrence.span = series->span;
+                occurrence.details = &series->details;
+                break;
+            }
+        }
+        noteEnd(occurrence);
+        switch (m_collector.add(m_into, occurrence, m_eventCount)) {
+        case Collector::Outcome::full: m_full = true; break;
+        case Collector::Outcome::refused: m_eventRefused = true; break;
+        case Collector::Outcome::added:
+        case Collector::Outcome::outside: break;
+        }
+    }
+
+    QList<EventStoreEvent> &m_into;
+    Collector &m_collector;
+    const Cancellation &m_cancelled;
+    bool m_wasCancelled = false;
+    bool m_full = false;
+    // The occurrences of the event being read so far, and whether it may
+    // have no more.
+    qint64 m_eventCount = 0;
+    bool m_eventRefused = false;
+    qint64 m_lastEnd = std::numeric_limits<qint64>::min();
+
+    WallClock m_clock = WallClock::utc();
+    // The earliest start an occurrence overlapping the window can have.
+    qint64 m_windowStart = 0;
+    const EventStoreEvent *m_details = nullptr;
+    Span m_span;
+    Exclusions m_exclusions;
+    Moves m_moves;
+    QSet<qint64> m_seen;
+};
 
 } // namespace
 
-QList<EventStoreEvent> occurrences(const QByteArray &file, const QString &fileIdentifier, const QDateTime &from,
-                                   const QDateTime &to, const Cancellation &cancelled)
+Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, const QDateTime &from,
+                        const QDateTime &to, CalendarReadBudget &budget, const Cancellation &cancelled)
 {
+    Occurrences result;
+    const ICalendarScanner scanner(file);
+    const bool severalUids = hasSeveralUids(scanner, Component::Kind::event);
+    const QList<Component> &components = scanner.components();
+    Collector collector(from.toSecsSinceEpoch(), to.toSecsSinceEpoch(), budget);
+    EventReader reader(result.events, collector, cancelled);
+
     QMutexLocker locker(&libicalLock());
-    const ComponentPtr root = parse(file);
-    if (!root)
-        return {};
-    const QList<icalcomponent *> events = components(root.get(), ICAL_VEVENT_COMPONENT);
-    const bool severalUids = hasSeveralUids(events);
-
-    // Occurrences moved or changed by a component of their own, per UID.
-    QHash<QString, QSet<qint64>> moved;
-    for (icalcomponent *event : events) {
-        if (const qint64 key = recurrenceKey(event); key >= 0)
-            moved[text(icalcomponent_get_uid(event))].insert(key);
-    }
-
-    QList<EventStoreEvent> result;
-    for (icalcomponent *event : events) {
+    Frames frames(scanner);
+    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::event)) {
         if (cancelled())
             return {};
-        const DateProperty start = dateProperty(event, ICAL_DTSTART_PROPERTY);
-        if (!start.present)
-            continue;
-        const QString uid = text(icalcomponent_get_uid(event));
-        const EventStoreEvent base = eventTemplate(event, identifierOf(fileIdentifier, uid, severalUids));
-        const Span span = spanOf(event, start);
-        const bool isException = recurrenceKey(event) >= 0;
-        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
-        if (isException || !repeats)
-            appendOccurrence(result, base, start.moment, span, from, to);
-        else
-            expand(result, event, base, start, span, moved.value(uid), from, to, cancelled);
+        // Of several versions of the event, or of one moved occurrence,
+        // the latest counts.
+        std::optional<qsizetype> master;
+        QList<qsizetype> moved;
+        QHash<QByteArray, qsizetype> movedByOccurrence;
+        for (const qsizetype index : group) {
+            const Component &component = components[index];
+            if (!component.isOccurrence()) {
+                if (!master || ICalendarScanner::supersedes(component, components[*master]))
+                    master = index;
+                continue;
+            }
+            const auto known = movedByOccurrence.constFind(component.recurrenceId);
+            if (known == movedByOccurrence.cend()) {
+                movedByOccurrence.insert(component.recurrenceId, moved.size());
+                moved.append(index);
+            } else if (ICalendarScanner::supersedes(component, components[moved[*known]])) {
+                moved[*known] = index;
+            }
+        }
+
+        const QString uid = unescapedText(components[group.first()].uid);
+        const QString identifier = identifierOf(fileIdentifier, uid, severalUids);
+        // The moved occurrences first, for what they say about the series;
+        // they are given after it, in the file's order.
+        QList<EventStoreEvent> movedEvents;
+        Collector movedCollector(collector.from(), collector.to(), budget);
+        EventReader movedReader(movedEvents, movedCollector, cancelled);
+        std::list<EventStoreEvent> movedDetails; // stable addresses
+        Moves moves;
+        for (const qsizetype index : moved) {
+            const ReadComponent event(scanner, components[index], frames);
+            if (!event.get())
+                continue;
+            movedDetails.push_back(eventTemplate(event.get(), identifier));
+            movedReader.readMoved(event.get(), movedDetails.back(), moves);
+        }
+        if (master) {
+            const ReadComponent event(scanner, components[*master], frames);
+            if (event.get()) {
+                const EventStoreEvent details = eventTemplate(event.get(), identifier);
+                reader.readMaster(event.get(), details, moves);
+            }
+        }
+        if (reader.cancelled())
+            return {};
+        result.events += movedEvents;
+        result.lastEnd = std::max({result.lastEnd, reader.lastEnd(), movedReader.lastEnd()});
+        if (reader.full() || movedReader.full()) {
+            // The read is full: what the file holds beyond is not known.
+            result.lastEnd = std::numeric_limits<qint64>::max();
+            break;
+        }
     }
     return result;
 }
 
 QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileIdentifier)
 {
-    QMutexLocker locker(&libicalLock());
-    const ComponentPtr root = parse(file);
-    if (!root)
-        return {};
-    const QList<icalcomponent *> todos = components(root.get(), ICAL_VTODO_COMPONENT);
-    const bool severalUids = hasSeveralUids(todos);
+    const ICalendarScanner scanner(file);
+    const bool severalUids = hasSeveralUids(scanner, Component::Kind::toDo);
+    const QList<Component> &components = scanner.components();
     QList<EventStoreReminder> result;
-    for (icalcomponent *todo : todos) {
-        // A changed occurrence of a repeating to-do is not a reminder of its own.
-        if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+    QMutexLocker locker(&libicalLock());
+    Frames frames(scanner);
+    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::toDo)) {
+        // A changed occurrence of a repeating to-do is not a reminder of
+        // its own; of several versions of one, the latest counts.
+        std::optional<qsizetype> chosen;
+        for (const qsizetype index : group) {
+            const Component &component = components[index];
+            if (!component.isOccurrence() && (!chosen || ICalendarScanner::supersedes(component, components[*chosen])))
+                chosen = index;
+        }
+        if (!chosen)
+            continue;
+        const ReadComponent todo(scanner, components[*chosen], frames);
+        if (!todo.get())
             continue;
         EventStoreReminder reminder;
-        const QString uid = text(icalcomponent_get_uid(todo));
-        reminder.identifier = identifierOf(fileIdentifier, uid, severalUids);
+        const QString uid = text(icalcomponent_get_uid(todo.get()));
+        reminder.identifier = identifierOf(fileIdentifier, unescapedText(components[*chosen].uid), severalUids);
         if (!uid.isEmpty())
             reminder.externalIdentifier = uid;
-        reminder.title = optionalText(icalcomponent_get_summary(todo));
-        reminder.notes = optionalText(icalcomponent_get_description(todo));
-        const DateProperty due = dateProperty(todo, ICAL_DUE_PROPERTY);
+        reminder.title = keptText(icalcomponent_get_summary(todo.get()), maximumShownLength);
+        reminder.notes = keptText(icalcomponent_get_description(todo.get()), maximumShownLength);
+        const DateValue due = dateProperty(todo.get(), ICAL_DUE_PROPERTY);
         if (due.present) {
-            reminder.dueDate = due.moment;
-            reminder.dueHasTime = !due.time.is_date;
+            reminder.dueDate = due.isDate ? WallClock::dayOf(due.wall).startOfDay() : dateTimeOf(due.moment());
+            reminder.dueHasTime = !due.isDate;
         }
-        if (icalproperty *priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY))
+        if (icalproperty *priority = icalcomponent_get_first_property(todo.get(), ICAL_PRIORITY_PROPERTY))
             reminder.priority = qBound(0, icalproperty_get_priority(priority), 9);
-        reminder.url = urlOf(todo);
-        const icalproperty_status status = icalcomponent_get_status(todo);
+        reminder.url = urlOf(todo.get());
+        const icalproperty_status status = icalcomponent_get_status(todo.get());
         reminder.isCompleted = status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED
-            || icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY);
+            || icalcomponent_get_first_property(todo.get(), ICAL_COMPLETED_PROPERTY);
+        for (icalproperty *property = icalcomponent_get_first_property(todo.get(), ICAL_X_PROPERTY); property;
+             property = icalcomponent_get_next_property(todo.get(), ICAL_X_PROPERTY)) {
+            if (qstricmp(icalproperty_get_x_name(property), flagPropertyName) == 0)
+                reminder.isFlagged = qstricmp(icalproperty_get_x(property), "TRUE") == 0;
+        }
         result.append(reminder);
     }
     return result;
@@ -584,6 +929,11 @@ QByteArray newReminderFile(const NewReminder &reminder, const QString &uid, cons
     if (reminder.url)
         icalcomponent_add_property(
             todo, icalproperty_new_url(reminder.url->toString(QUrl::FullyEncoded).toUtf8().constData()));
+    if (reminder.isFlagged) {
+        icalproperty *flag = icalproperty_new_x("TRUE");
+        icalproperty_set_x_name(flag, flagPropertyName);
+        icalcomponent_add_property(todo, flag);
+    }
     icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
     if (reminder.dueDay) {
         icaltimetype due = icaltime_null_time();
@@ -666,20 +1016,6 @@ QList<ContentLine> contentLines(const QByteArray &file)
     return lines;
 }
 
-QString unescapedText(const QByteArray &value)
-{
-    QByteArray text;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            text += (next == 'n' || next == 'N') ? '\n' : next;
-        } else {
-            text += value[i];
-        }
-    }
-    return QString::fromUtf8(text);
-}
-
 // A to-do of the file: where it begins and ends, and the lines of its own
 // properties (not those of an alarm inside it).
 struct ToDoBlock
@@ -744,48 +1080,53 @@ QByteArray utcStamp(const QDateTime &when)
 Completion withCompletion(const QByteArray &file, const std::optional<QString> &uid, bool completed,
                           const QDateTime &at)
 {
+    // The to-do: of several versions of it, the latest, as it is read.
+    const ICalendarScanner scanner(file);
+    const QList<Component> &components = scanner.components();
+    std::optional<qsizetype> chosen;
+    std::optional<QString> wantedUid = uid;
+    for (qsizetype index = 0; index < components.size(); ++index) {
+        const Component &component = components[index];
+        if (component.kind != Component::Kind::toDo || component.isOccurrence())
+            continue;
+        if (!wantedUid)
+            wantedUid = unescapedText(component.uid);
+        if (unescapedText(component.uid) != *wantedUid)
+            continue;
+        if (!chosen || ICalendarScanner::supersedes(component, components[*chosen]))
+            chosen = index;
+    }
+    if (!chosen || !components[*chosen].edits.isEmpty())
+        return {Completion::Outcome::unreadable, {}};
+    const Component &target = components[*chosen];
     {
-        // The file must be one libical reads, and the to-do must be there.
+        // It must be one libical reads.
         QMutexLocker locker(&libicalLock());
-        const ComponentPtr root = parse(file);
-        if (!root)
-            return {Completion::Outcome::unreadable, {}};
-        icalcomponent *target = nullptr;
-        for (icalcomponent *todo : components(root.get(), ICAL_VTODO_COMPONENT)) {
-            if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
-                continue;
-            if (!uid || text(icalcomponent_get_uid(todo)) == *uid) {
-                target = todo;
-                break;
-            }
-        }
-        if (!target)
+        Frames frames(scanner);
+        const ReadComponent todo(scanner, target, frames);
+        if (!todo.get())
             return {Completion::Outcome::unreadable, {}};
         // Completing one occurrence must not end the whole series, and a
         // series' next occurrence is for the user's calendar program to
         // work out.
-        if (icalcomponent_get_first_property(target, ICAL_RRULE_PROPERTY)
-            || icalcomponent_get_first_property(target, ICAL_RDATE_PROPERTY))
+        if (icalcomponent_get_first_property(todo.get(), ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(todo.get(), ICAL_RDATE_PROPERTY))
             return {Completion::Outcome::repeating, {}};
     }
 
     // The change is made on the text itself, so that every other line
     // (properties libical does not know, values it would rewrite, the
     // file's own folding and line ends) stays exactly as it was.
-    const QList<ContentLine> lines = contentLines(file);
+    const QByteArray todoText = file.mid(target.begin, target.end - target.begin);
+    const QList<ContentLine> lines = contentLines(todoText);
     const QList<ToDoBlock> blocks = toDoBlocks(lines);
-    const ToDoBlock *target = nullptr;
-    for (const ToDoBlock &block : blocks) {
-        if (!block.isOccurrence && (!uid || block.uid == *uid)) {
-            target = &block;
-            break;
-        }
-    }
-    if (!target)
+    if (blocks.size() != 1)
         return {Completion::Outcome::unreadable, {}};
+    const ToDoBlock &block = blocks.first();
 
-    const ContentLine &endLine = lines[target->end];
-    const QByteArray lineEnd = file.mid(endLine.begin, endLine.end - endLine.begin).endsWith("\r\n") ? "\r\n" : "\n";
+    const ContentLine &endLine = lines[block.end];
+    const QByteArray lineEnd =
+        todoText.mid(endLine.begin, endLine.end - endLine.begin).endsWith("\r\n") ? "\r\n" : "\n";
     const QByteArray stamp = utcStamp(at);
     QList<std::pair<QByteArray, QByteArray>> wanted{
         {"STATUS", completed ? "STATUS:COMPLETED" : "STATUS:NEEDS-ACTION"},
@@ -802,7 +1143,7 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
     QByteArray added;
     for (const auto &[name, replacement] : wanted) {
         bool placed = false;
-        for (const int index : target->properties) {
+        for (const int index : block.properties) {
             if (lines[index].name != name)
                 continue;
             replacements.insert(index, placed || replacement.isEmpty() ? QByteArray() : replacement + lineEnd);
@@ -811,10 +1152,11 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (!placed && !replacement.isEmpty())
             added += replacement + lineEnd;
     }
-    const int insertAt = target->firstSubcomponent >= 0 ? target->firstSubcomponent : target->end;
+    const int insertAt = block.firstSubcomponent >= 0 ? block.firstSubcomponent : block.end;
 
     QByteArray result;
     result.reserve(file.size() + added.size());
+    result += file.left(target.begin);
     for (int index = 0; index < lines.size(); ++index) {
         if (index == insertAt)
             result += added;
@@ -822,8 +1164,9 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (replacement != replacements.cend())
             result += *replacement;
         else
-            result += file.mid(lines[index].begin, lines[index].end - lines[index].begin);
+            result += todoText.mid(lines[index].begin, lines[index].end - lines[index].begin);
     }
+    result += file.mid(target.end);
     return {Completion::Outcome::changed, result};
 }
 

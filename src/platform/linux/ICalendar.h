@@ -1,34 +1,55 @@
 #pragma once
 
+#include "CalendarReadBudget.h"
 #include "platform/EventStoreEvent.h"
 #include "platform/EventStoreReminder.h"
 #include "platform/NewReminder.h"
+#include "core/TextIntake.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Reading and writing iCalendar files (one calendar object per file, as in
-// a vdir collection). Files that cannot be parsed yield nothing; they never
-// stop the reading of other files.
+// a vdir collection, or a whole export). Files that cannot be parsed yield
+// nothing; they never stop the reading of other files.
 //
 // An item's identifier is the identifier of its file, followed by "#" and
 // the item's UID when the file holds items with more than one UID.
 namespace ICalendar {
 
+// The longest title, place or to-do note that is kept for display, in
+// characters; the rest of a longer one is cut when the file is read.
+constexpr int maximumShownLength = int(TextIntake::displayCharacters);
+// An event's notes are only searched for its meeting link: more of them is
+// kept.
+constexpr int maximumNotesLength = 65536;
+
 // Asked now and then during long work; true abandons it.
 using Cancellation = std::function<bool()>;
 
+struct Occurrences
+{
+    QList<EventStoreEvent> events;
+    // The moment (seconds since the epoch) the last occurrence the file can
+    // have ends, whatever the window: a window that starts later holds none
+    // of its events. The largest value when its events repeat for ever.
+    qint64 lastEnd = std::numeric_limits<qint64>::min();
+};
+
 // The occurrences of the file's events that overlap [from, to), repeating
-// events expanded (exceptions, extra dates and moved occurrences applied).
-// The work per repetition rule is bounded: at most 2016 occurrences of one
-// rule (every five minutes for a week) are given, and a rule that takes
-// thousands of steps to reach the window is given up. A cancelled read gives nothing.
-QList<EventStoreEvent> occurrences(
+// events expanded (exceptions, extra dates, moved occurrences and moved
+// series applied), in the file's order. Of several versions of an event
+// the one with the highest SEQUENCE (then the latest DTSTAMP) counts. Every
+// occurrence and every step of a repetition is paid for from the budget;
+// what does not fit is left out and the budget says so. A cancelled read
+// gives nothing.
+Occurrences occurrences(
     const QByteArray &file, const QString &fileIdentifier, const QDateTime &from, const QDateTime &to,
-    const Cancellation &cancelled = [] { return false; });
+    CalendarReadBudget &budget, const Cancellation &cancelled = [] { return false; });
 
 // The file's to-dos, completed ones included.
 QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileIdentifier);

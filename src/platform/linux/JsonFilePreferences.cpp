@@ -2,7 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QDateTime>
 #include <QFile>

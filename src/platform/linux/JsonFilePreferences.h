@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Preferences.h"
-#include "platform/ScheduledWork.h"
+#include "base/Preferences.h"
+#include "base/ScheduledWork.h"
 
 #include <QJsonObject>
 #include <QReadWriteLock>

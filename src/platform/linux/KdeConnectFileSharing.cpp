@@ -2,90 +2,129 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QPointer>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
 const QString daemonPath = QStringLiteral("/modules/kdeconnect");
 const QString devicesPrefix = QStringLiteral("/modules/kdeconnect/devices/");
-// A daemon that does not answer within this time counts as absent.
-constexpr int callTimeoutMs = 3000;
 
-QDBusMessage daemonCall(const QString &path, const QString &interface, const QString &method,
-                        const QVariantList &arguments)
+bool answered(const QDBusMessage &reply)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(KdeConnectFileSharing::serviceName, path, interface, method);
-    message.setArguments(arguments);
-    message.setAutoStartService(false);
-    return message;
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-// The identifier becomes part of an object path; anything else than the
-// path's own characters is not a device of ours.
-bool isPlainDeviceID(const QString &id)
+template <typename Result>
+void answerLater(QObject *context, std::function<void(Result)> done, Result result)
+{
+    QMetaObject::invokeMethod(
+        context, [done = std::move(done), result = std::move(result)] { done(result); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+KdeConnectFileSharing::KdeConnectFileSharing(QDBusConnection bus, int callTimeoutMs, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_callTimeoutMs(callTimeoutMs)
+{
+}
+
+bool KdeConnectFileSharing::isPlainDeviceID(const QString &id)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
     return plain.match(id).hasMatch();
 }
 
-} // namespace
-
-KdeConnectFileSharing::KdeConnectFileSharing(QDBusConnection bus, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus))
+void KdeConnectFileSharing::ask(const QString &path, const QString &interface, const QString &method,
+                                const QVariantList &arguments, std::function<void(const QDBusMessage &)> answer)
 {
-}
-
-void KdeConnectFileSharing::shareFiles(const QList<QUrl> &files,
-                                       std::function<void(std::optional<QString>)> done)
-{
-    if (!m_bus.isConnected() || files.isEmpty()) {
-        done(std::nullopt);
-        return;
-    }
-    // Reachable and paired devices only.
-    const QDBusMessage devices = daemonCall(daemonPath, QStringLiteral("org.kde.kdeconnect.daemon"),
-                                            QStringLiteral("devices"), {true, true});
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(devices, callTimeoutMs), this);
-    QPointer<KdeConnectFileSharing> self(this);
+    QDBusMessage message = QDBusMessage::createMethodCall(serviceName, path, interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    // The watcher is ours: once this object is gone, no answer is delivered.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, m_callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [self, files, done](QDBusPendingCallWatcher *finished) {
+            [answer = std::move(answer)](QDBusPendingCallWatcher *finished) {
                 finished->deleteLater();
-                const QDBusPendingReply<QStringList> reply = *finished;
-                if (!self || reply.isError()) {
-                    done(std::nullopt);
-                    return;
-                }
-                for (const QString &id : reply.value()) {
-                    if (isPlainDeviceID(id)) {
-                        self->shareWith(id, files, done);
-                        return;
-                    }
-                }
-                done(std::nullopt);
+                answer(finished->reply());
             });
 }
 
-void KdeConnectFileSharing::shareWith(const QString &deviceID, const QList<QUrl> &files,
-                                      std::function<void(std::optional<QString>)> done)
+void KdeConnectFileSharing::devices(std::function<void(QList<SharingDevice>)> done)
 {
-    const QString devicePath = devicesPrefix + deviceID;
-    for (const QUrl &file : files) {
-        const QDBusMessage share = daemonCall(devicePath + QStringLiteral("/share"),
-                                        QStringLiteral("org.kde.kdeconnect.device.share"), QStringLiteral("shareUrl"),
-                                        {QString::fromUtf8(file.toEncoded())});
-        m_bus.asyncCall(share, callTimeoutMs);
+    if (!m_bus.isConnected()) {
+        answerLater<QList<SharingDevice>>(this, std::move(done), {});
+        return;
     }
-    const QDBusMessage name =
-        daemonCall(devicePath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                   {QStringLiteral("org.kde.kdeconnect.device"), QStringLiteral("name")});
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(name, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [deviceID, done](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *finished;
-        const QString deviceName = reply.isError() ? QString() : reply.value().variant().toString();
-        done(deviceName.isEmpty() ? deviceID : deviceName);
-    });
+    // Reachable and paired devices only.
+    ask(daemonPath, QStringLiteral("org.kde.kdeconnect.daemon"), QStringLiteral("devices"), {true, true},
+        [this, done](const QDBusMessage &reply) {
+            QStringList ids;
+            if (answered(reply) && !reply.arguments().isEmpty()) {
+                for (const QString &id : reply.arguments().constFirst().toStringList()) {
+                    if (isPlainDeviceID(id) && !ids.contains(id))
+                        ids.append(id);
+                }
+            }
+            if (ids.isEmpty()) {
+                done({});
+                return;
+            }
+            // Each device's name, in the daemon's order; one that does not
+            // tell its name goes by its identifier.
+            struct Naming
+            {
+                QList<SharingDevice> devices;
+                qsizetype outstanding = 0;
+                std::function<void(QList<SharingDevice>)> done;
+            };
+            auto naming = std::make_shared<Naming>();
+            naming->done = done;
+            naming->outstanding = ids.size();
+            for (const QString &id : std::as_const(ids))
+                naming->devices.append(SharingDevice{id, id});
+            for (qsizetype index = 0; index < ids.size(); ++index) {
+                ask(devicesPrefix + ids[index], QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), {QStringLiteral("org.kde.kdeconnect.device"), QStringLiteral("name")},
+                    [naming, index](const QDBusMessage &name) {
+                        if (answered(name) && !name.arguments().isEmpty()) {
+                            const QString text =
+                                qvariant_cast<QDBusVariant>(name.arguments().constFirst()).variant().toString();
+                            if (!text.trimmed().isEmpty())
+                                naming->devices[index].name = text;
+                        }
+                        if (--naming->outstanding == 0)
+                            naming->done(naming->devices);
+                    });
+            }
+        });
+}
+
+void KdeConnectFileSharing::shareFiles(const QString &deviceID, const QList<QUrl> &files,
+                                       std::function<void(bool)> done)
+{
+    if (!m_bus.isConnected() || files.isEmpty() || !isPlainDeviceID(deviceID)) {
+        answerLater<bool>(this, std::move(done), false);
+        return;
+    }
+    struct Sending
+    {
+        qsizetype outstanding = 0;
+        bool allTaken = true;
+        std::function<void(bool)> done;
+    };
+    auto sending = std::make_shared<Sending>();
+    sending->done = std::move(done);
+    sending->outstanding = files.size();
+    const QString sharePath = devicesPrefix + deviceID + QStringLiteral("/share");
+    for (const QUrl &file : files) {
+        ask(sharePath, QStringLiteral("org.kde.kdeconnect.device.share"), QStringLiteral("shareUrl"),
+            {QString::fromUtf8(file.toEncoded())}, [sending](const QDBusMessage &reply) {
+                sending->allTaken = sending->allTaken && answered(reply);
+                if (--sending->outstanding == 0)
+                    sending->done(sending->allTaken);
+            });
+    }
 }

@@ -6,22 +6,33 @@
 #include <QObject>
 
 // Sends files with KDE Connect: the daemon (org.kde.kdeconnect on the
-// session bus) lists the paired devices it can reach, and the first one's
-// share plugin receives each file's address. The daemon is never started by
-// asking; when it does not run there is no sharing service.
+// session bus) lists the paired devices it can reach, and a device's share
+// plugin receives each file's address. The daemon is never started by
+// asking; when it does not run, or does not answer in time, there is no
+// sharing service. Every call is asynchronous.
 class KdeConnectFileSharing final : public QObject, public FileSharing
 {
     Q_OBJECT
 public:
-    explicit KdeConnectFileSharing(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    // A daemon that does not answer within this time counts as absent.
+    static constexpr int defaultCallTimeoutMs = 3000;
 
-    void shareFiles(const QList<QUrl> &files, std::function<void(std::optional<QString> device)> done) override;
+    explicit KdeConnectFileSharing(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                   int callTimeoutMs = defaultCallTimeoutMs, QObject *parent = nullptr);
+
+    void devices(std::function<void(QList<SharingDevice>)> done) override;
+    void shareFiles(const QString &deviceID, const QList<QUrl> &files, std::function<void(bool)> done) override;
 
     static inline const QString serviceName = QStringLiteral("org.kde.kdeconnect");
 
+    // Whether an identifier the daemon gave can name a device's object:
+    // only the path's own characters.
+    static bool isPlainDeviceID(const QString &id);
+
 private:
-    void shareWith(const QString &deviceID, const QList<QUrl> &files,
-                   std::function<void(std::optional<QString>)> done);
+    void ask(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments,
+             std::function<void(const QDBusMessage &reply)> answered);
 
     QDBusConnection m_bus;
+    int m_callTimeoutMs;
 };

@@ -9,16 +9,15 @@
 #include "LogindWakeMonitor.h"
 #include "MarkdownNotesScriptRunner.h"
 #include "MprisMediaPlayers.h"
+#include "PactlSoundServerEvents.h"
 #include "QProcessRunner.h"
-#include "QtAlertSoundPlayer.h"
 #include "QtClipboard.h"
 #include "QtFolderChooser.h"
-#include "QtLoopPlayerFactory.h"
-#include "QtStreamPlayerFactory.h"
 #include "PortalAppearance.h"
 #include "SystemClock.h"
 #include "UPowerPowerSources.h"
 #include "QtScreens.h"
+#include "SoundStackModule.h"
 #include "VdirEventStore.h"
 #include "X11OtherApplications.h"
 #include "X11PanelWindowSystem.h"
@@ -35,15 +34,14 @@ LinuxPlatform::LinuxPlatform()
     , m_powerSources(std::make_unique<UPowerPowerSources>())
     , m_mediaPlayers(std::make_unique<MprisMediaPlayers>())
     , m_processRunner(std::make_unique<QProcessRunner>(*m_clock))
-    , m_loopPlayers(std::make_unique<QtLoopPlayerFactory>())
+    , m_soundServerEvents(std::make_unique<PactlSoundServerEvents>())
+    , m_sounds(std::make_unique<SoundStackModule>())
     , m_appearance(std::make_unique<PortalAppearance>())
     , m_notificationCenter(
           std::make_unique<FreedesktopNotificationCenter>(*m_clock, QDBusConnection::sessionBus(), m_wake.get()))
-    , m_alertSoundPlayer(std::make_unique<QtAlertSoundPlayer>())
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
     , m_network(std::make_unique<QNetworkAccessManager>())
-    , m_streamPlayers(std::make_unique<QtStreamPlayerFactory>())
     , m_desktopPicture(std::make_unique<LinuxDesktopPictureSetter>(*m_processRunner))
     , m_folderChooser(std::make_unique<QtFolderChooser>())
     , m_screens(std::make_unique<QtScreens>())
@@ -61,14 +59,15 @@ LinuxPlatform::LinuxPlatform()
     m_ports.powerSources = m_powerSources.get();
     m_ports.mediaPlayers = m_mediaPlayers.get();
     m_ports.processRunner = m_processRunner.get();
-    m_ports.loopPlayers = m_loopPlayers.get();
+    m_ports.soundServerEvents = m_soundServerEvents.get();
+    m_ports.loopPlayers = m_sounds.get();
     m_ports.appearance = m_appearance.get();
     m_ports.notificationCenter = m_notificationCenter.get();
-    m_ports.alertSoundPlayer = m_alertSoundPlayer.get();
+    m_ports.alertSoundPlayer = m_sounds.get();
     m_ports.notesScriptRunner = m_notesScriptRunner.get();
     m_ports.clipboard = m_clipboard.get();
     m_ports.network = m_network.get();
-    m_ports.streamPlayers = m_streamPlayers.get();
+    m_ports.streamPlayers = m_sounds.get();
     m_ports.desktopPicture = m_desktopPicture.get();
     m_ports.folderChooser = m_folderChooser.get();
     m_ports.screens = m_screens.get();

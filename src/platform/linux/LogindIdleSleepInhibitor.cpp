@@ -1,21 +1,15 @@
 #include "LogindIdleSleepInhibitor.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// The answer comes from a local system service; a user waiting on the
-// Start button should not wait longer than this for a refusal.
-constexpr int callTimeoutMs = 5000;
-
-} // namespace
-
-LogindIdleSleepInhibitor::LogindIdleSleepInhibitor(QDBusConnection bus, QString service)
-    : m_bus(std::move(bus)), m_service(std::move(service))
+LogindIdleSleepInhibitor::LogindIdleSleepInhibitor(QDBusConnection bus, QString service, int callTimeoutMs,
+                                                   QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_service(std::move(service)), m_callTimeoutMs(callTimeoutMs)
 {
 }
 
@@ -25,29 +19,41 @@ LogindIdleSleepInhibitor::~LogindIdleSleepInhibitor()
         ::close(descriptor);
 }
 
-quint32 LogindIdleSleepInhibitor::acquire(const QString &reason)
+void LogindIdleSleepInhibitor::acquire(const QString &reason, std::function<void(quint32)> done)
 {
-    if (!m_bus.isConnected())
-        return 0;
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [done = std::move(done)] { done(0); }, Qt::QueuedConnection);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(m_service, QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"),
                                                        QStringLiteral("Inhibit"));
     call << QStringLiteral("idle:sleep") << QStringLiteral("Amvo") << reason << QStringLiteral("block");
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return 0;
-    const auto handed = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
-    if (!handed.isValid())
-        return 0;
-    // The reply's copy closes with the reply; keep one of our own.
-    const int descriptor = ::fcntl(handed.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-    if (descriptor < 0)
-        return 0;
-    const quint32 id = m_nextID++;
-    if (m_nextID == 0)
-        m_nextID = 1;
-    m_descriptors[id] = descriptor;
-    return id;
+    // The watcher is ours: an answer that comes after this object is gone
+    // is dropped with the reply, whose descriptor closes with it.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, done = std::move(done)](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    done(0);
+                    return;
+                }
+                const auto handed = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
+                // The reply's copy closes with the reply; keep one of our own.
+                const int descriptor =
+                    handed.isValid() ? ::fcntl(handed.fileDescriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+                if (descriptor < 0) {
+                    done(0);
+                    return;
+                }
+                const quint32 id = m_nextID++;
+                if (m_nextID == 0)
+                    m_nextID = 1;
+                m_descriptors[id] = descriptor;
+                done(id);
+            });
 }
 
 void LogindIdleSleepInhibitor::release(quint32 assertion)

@@ -4,7 +4,7 @@
 #include "core/FileSystem.h"
 #include "core/LocaleDates.h"
 #include "platform/NotesRecordMarkers.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QDir>
 #include <QDirIterator>

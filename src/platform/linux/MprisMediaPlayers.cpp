@@ -1,5 +1,7 @@
 #include "MprisMediaPlayers.h"
 
+#include "core/TextIntake.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -15,8 +17,6 @@ const QString &mprisPrefix = MediaPlayers::busNamePrefix;
 const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString rootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-// A player that does not answer within this time counts as absent.
-constexpr int callTimeoutMs = 2000;
 
 QDBusMessage playerCall(const QString &busName, const QString &interface, const QString &method,
                         const QVariantList &arguments = {})
@@ -35,6 +35,8 @@ QVariantMap demarshalledMap(const QVariant &value)
     return value.toMap();
 }
 
+const QString artUrlKey = QStringLiteral("mpris:artUrl");
+
 QVariantMap plainMetadata(const QVariantMap &metadata)
 {
     QVariantMap result;
@@ -47,14 +49,26 @@ QVariantMap plainMetadata(const QVariantMap &metadata)
             else
                 continue;
         }
-        result.insert(entry.key(), value);
+        if (value.typeId() == QMetaType::QStringList)
+            value = TextIntake::forDisplay(value.toStringList());
+        else if (value.typeId() == QMetaType::QString && entry.key() != artUrlKey)
+            value = TextIntake::forDisplay(value.toString());
+        result.insert(TextIntake::forDisplay(entry.key()), value);
     }
     return result;
 }
 
+QString playerText(const QVariantMap &properties, const QString &name)
+{
+    return TextIntake::forDisplay(properties.value(name).toString());
+}
+
 } // namespace
 
-MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
+MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, int callTimeoutMs, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_callTimeoutMs(callTimeoutMs)
+{
+}
 
 void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> done)
 {
@@ -65,7 +79,7 @@ void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> don
     const QDBusMessage listNames =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(listNames, callTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(listNames, m_callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QStringList> reply = *finished;
@@ -122,7 +136,7 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
             return new QDBusPendingCallWatcher(
                 m_bus.asyncCall(playerCall(name, QStringLiteral("org.freedesktop.DBus.Properties"),
                                            QStringLiteral("GetAll"), {interface}),
-                                callTimeoutMs),
+                                m_callTimeoutMs),
                 this);
         };
         connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
@@ -132,7 +146,7 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                     if (!reply.isError()) {
                         const QVariantMap properties = reply.value();
                         MediaPlayerState &state = gathering->states[index];
-                        state.playbackStatus = properties.value(QStringLiteral("PlaybackStatus")).toString();
+                        state.playbackStatus = playerText(properties, QStringLiteral("PlaybackStatus"));
                         state.metadata =
                             plainMetadata(demarshalledMap(properties.value(QStringLiteral("Metadata"))));
                         gathering->answered[index] = true;
@@ -146,8 +160,8 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                     if (!reply.isError()) {
                         const QVariantMap properties = reply.value();
                         MediaPlayerState &state = gathering->states[index];
-                        state.identity = properties.value(QStringLiteral("Identity")).toString();
-                        state.desktopEntry = properties.value(QStringLiteral("DesktopEntry")).toString();
+                        state.identity = playerText(properties, QStringLiteral("Identity"));
+                        state.desktopEntry = playerText(properties, QStringLiteral("DesktopEntry"));
                     }
                     finishOne();
                 });
@@ -169,7 +183,7 @@ void MprisMediaPlayers::command(const QString &busName, MediaAction action, std:
         return;
     }
     auto *watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(playerCall(busName, playerInterface, method), callTimeoutMs), this);
+        new QDBusPendingCallWatcher(m_bus.asyncCall(playerCall(busName, playerInterface, method), m_callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         done(!finished->isError());

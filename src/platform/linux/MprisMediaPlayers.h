@@ -8,12 +8,18 @@
 // The session's media players over MPRIS (org.mpris.MediaPlayer2.*). Only
 // names that already have an owner on the bus are addressed, and every call
 // forbids activation, so asking never starts a player. All calls are
-// asynchronous; answers arrive on the main thread.
+// asynchronous; answers arrive on the main thread. A player that does not
+// answer in time counts as absent. The texts a player gives are cut to a
+// display length as they come in (the artwork address is left whole: its
+// own size limit applies where it is decoded).
 class MprisMediaPlayers final : public QObject, public MediaPlayers
 {
     Q_OBJECT
 public:
-    explicit MprisMediaPlayers(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    static constexpr int defaultCallTimeoutMs = 2000;
+
+    explicit MprisMediaPlayers(QDBusConnection bus = QDBusConnection::sessionBus(),
+                               int callTimeoutMs = defaultCallTimeoutMs, QObject *parent = nullptr);
 
     void players(std::function<void(QList<MediaPlayerState>)> done) override;
     void command(const QString &busName, MediaAction action, std::function<void(bool)> done) override;
@@ -22,4 +28,5 @@ private:
     void readPlayers(const QStringList &busNames, std::function<void(QList<MediaPlayerState>)> done);
 
     QDBusConnection m_bus;
+    int m_callTimeoutMs;
 };

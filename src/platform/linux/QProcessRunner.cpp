@@ -1,6 +1,6 @@
 #include "QProcessRunner.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,13 +1,42 @@
 #include "QtClipboard.h"
 
+#include "core/WorkerPool.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPromise>
 
-QtClipboard::QtClipboard(QObject *parent) : QObject(parent) {}
+namespace {
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+QByteArray encodedPNG(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image) || bytes.size() > ClipboardContent::imageByteLimit)
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+QtClipboard::QtClipboard(X11ClipboardReader::Timeouts timeouts, QObject *parent)
+    : QObject(parent)
+    , m_timeouts(timeouts)
+{
+}
+
+QtClipboard::~QtClipboard() = default;
 
 void QtClipboard::connectClipboard() const
 {
@@ -15,7 +44,12 @@ void QtClipboard::connectClipboard() const
         return;
     m_connected = true;
     auto *self = const_cast<QtClipboard *>(this);
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, self, [self] { ++self->m_changeCount; });
+    // Qt learns of a new holder from the X server without asking it
+    // anything, so counting changes never waits.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, self, [self] {
+        ++self->m_changeCount;
+        self->notifyChanged();
+    });
 }
 
 const QMimeData *QtClipboard::content() const
@@ -26,57 +60,68 @@ const QMimeData *QtClipboard::content() const
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
+void QtClipboard::watchChanges()
+{
+    connectClipboard();
+}
+
 int QtClipboard::changeCount() const
 {
     connectClipboard();
     return m_changeCount;
 }
 
-QStringList QtClipboard::types() const
+QFuture<std::optional<ClipboardContent>> QtClipboard::read()
 {
-    const QMimeData *mime = content();
-    return mime ? mime->formats() : QStringList();
+    connectClipboard();
+    if (m_connected && onX11()) {
+        if (!m_x11Reader)
+            m_x11Reader = std::make_unique<X11ClipboardReader>(m_timeouts);
+        return m_x11Reader->read();
+    }
+    return readInProcess();
 }
 
-QByteArray QtClipboard::data(const QString &type) const
+QFuture<std::optional<ClipboardContent>> QtClipboard::readInProcess() const
 {
     const QMimeData *mime = content();
-    return mime ? mime->data(type) : QByteArray();
-}
-
-bool QtClipboard::hasImage() const
-{
-    const QMimeData *mime = content();
-    return mime && mime->hasImage();
-}
-
-QByteArray QtClipboard::imagePNG() const
-{
-    const QMimeData *mime = content();
+    ClipboardContent read;
     if (!mime)
-        return {};
-    const QImage image = qvariant_cast<QImage>(mime->imageData());
-    if (image.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return {};
-    return bytes;
-}
-
-QList<QUrl> QtClipboard::urls() const
-{
-    const QMimeData *mime = content();
-    return mime && mime->hasUrls() ? mime->urls() : QList<QUrl>();
-}
-
-QString QtClipboard::text() const
-{
-    const QMimeData *mime = content();
-    return mime && mime->hasText() ? mime->text() : QString();
+        return QtFuture::makeReadyFuture(std::optional(read));
+    read.types = mime->formats();
+    if (read.types.contains(ClipboardContent::passwordManagerHintType))
+        read.passwordManagerHint = mime->data(ClipboardContent::passwordManagerHintType).left(1024);
+    if (read.isConcealed())
+        return QtFuture::makeReadyFuture(std::optional(read));
+    if (mime->hasImage()) {
+        const QByteArray png = mime->data(QStringLiteral("image/png"));
+        if (!png.isEmpty()) {
+            if (png.size() <= ClipboardContent::imageByteLimit)
+                read.image = png;
+            return QtFuture::makeReadyFuture(std::optional(read));
+        }
+        // Pixels only: encoded on a worker thread, as a holder would.
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        auto promise = std::make_shared<QPromise<std::optional<ClipboardContent>>>();
+        QFuture<std::optional<ClipboardContent>> future = promise->future();
+        promise->start();
+        WorkerPool::shared().start([promise, image, read]() mutable {
+            read.image = encodedPNG(image);
+            promise->addResult(std::optional(read));
+            promise->finish();
+        });
+        return future;
+    }
+    if (mime->hasUrls())
+        read.urls = mime->urls();
+    if (mime->hasText()) {
+        const QString text = mime->text();
+        if (text.size() * 3 <= ClipboardContent::textByteLimit || text.toUtf8().size() <= ClipboardContent::textByteLimit)
+            read.text = text;
+        else
+            read.textIsCut = true;
+    }
+    return QtFuture::makeReadyFuture(std::optional(read));
 }
 
 void QtClipboard::write(QMimeData *mime)
@@ -96,19 +141,15 @@ void QtClipboard::setText(const QString &text)
     write(mime);
 }
 
-bool QtClipboard::setImage(const QByteArray &fileBytes, bool isPNG)
+void QtClipboard::setImage(const QImage &image, const QByteArray &pngFileBytes)
 {
-    const QImage image = QImage::fromData(fileBytes);
-    if (image.isNull())
-        return false;
     auto *mime = new QMimeData;
     // The file's own PNG bytes keep its exact encoding; the image data lets
     // Qt offer every other image format a receiver asks for.
-    if (isPNG)
-        mime->setData(QStringLiteral("image/png"), fileBytes);
+    if (!pngFileBytes.isEmpty())
+        mime->setData(QStringLiteral("image/png"), pngFileBytes);
     mime->setImageData(image);
     write(mime);
-    return true;
 }
 
 void QtClipboard::setFiles(const QList<QUrl> &files)

@@ -13,9 +13,11 @@ public:
     {
         m_timer->setSingleShot(!repeating);
         m_timer->setInterval(interval);
-        // Sub-second delays need their precision; the one-second tick
-        // and longer waits may be coalesced by the system.
-        m_timer->setTimerType(interval < std::chrono::seconds(1) ? Qt::PreciseTimer : Qt::CoarseTimer);
+        // Sub-second delays need their precision, and so does a single
+        // wake planned for a moment (a coarse one may come 5 % of the wait
+        // late, minutes for a long sleep); repeating timers of a second and
+        // more may be coalesced by the system.
+        m_timer->setTimerType(repeating && interval >= std::chrono::seconds(1) ? Qt::CoarseTimer : Qt::PreciseTimer);
         QObject::connect(m_timer, &QTimer::timeout, m_timer, [timer = m_timer, repeating, work = std::move(work)] {
             if (!repeating)
                 timer->deleteLater();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 // The real clock: wall time from the system, deferred work on Qt timers of
 // the main thread's event loop.

@@ -3,7 +3,7 @@
 #include "ICalendar.h"
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
-#include "platform/Preferences.h"
+#include "base/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +12,17 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
 
-// A calendar file larger than this is not a single event; it is skipped
-// rather than read into memory.
-constexpr qint64 maximumItemSize = 8 * 1024 * 1024;
-
 std::optional<QByteArray> readItem(const QString &path)
 {
-    FileSystem::ReadResult read = FileSystem::readRegularFile(path, maximumItemSize);
+    FileSystem::ReadResult read = FileSystem::readRegularFile(path, VdirEventStore::maximumFileSize);
     if (!read.ok())
         return std::nullopt;
     return std::move(read.bytes);
@@ -54,6 +54,35 @@ int permissionBits(const QString &path)
     return (bits & 0600) == 0600 ? bits : 0600;
 }
 
+bool overlaps(const EventStoreEvent &event, const QDateTime &from, const QDateTime &to)
+{
+    if (event.startDate >= to)
+        return false;
+    if (event.startDate == event.endDate)
+        return event.startDate >= from;
+    return event.endDate > from;
+}
+
+// Whether nothing at all is at the path (a dangling link is something).
+bool isAbsent(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
+// A folder made for the user's own data, readable by its owner only.
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+QString listMissing()
+{
+    return QStringLiteral("The reminders list could not be found.");
+}
+
 } // namespace
 
 VdirEventStore::~VdirEventStore()
@@ -73,6 +102,7 @@ VdirEventStore::VdirEventStore(Preferences &preferences, QObject *parent)
     });
     connect(&m_preferences, &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == rootPreferenceKey) {
+            m_cache.clear();
             watchFolders();
             Q_EMIT changed();
         }
@@ -94,13 +124,41 @@ QString VdirEventStore::root() const
     return defaultRoot();
 }
 
-bool VdirEventStore::hasAccess() const
+bool VdirEventStore::isReadableFolder(const QString &folder)
 {
-    const QString folder = root();
     if (folder.isEmpty())
         return false;
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+bool VdirEventStore::hasAccess() const
+{
+    return isReadableFolder(root());
+}
+
+void VdirEventStore::checkAccess(QObject *context, std::function<void(bool)> done)
+{
+    QPointer<QObject> caller(context);
+    m_readQueue.run(
+        this, [this] { return hasAccess(); },
+        [caller, done = std::move(done)](bool granted) {
+            if (caller)
+                done(granted);
+        });
+}
+
+bool VdirEventStore::canStartReminders() const
+{
+    // Nothing at the root yet, and the nearest folder above it takes a new
+    // one.
+    const QString folder = root();
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !isAbsent(folder))
+        return false;
+    QString above = QFileInfo(folder).absolutePath();
+    while (isAbsent(above) && above != QFileInfo(above).absolutePath())
+        above = QFileInfo(above).absolutePath();
+    return ::access(QFile::encodeName(above).constData(), W_OK | X_OK) == 0 && QFileInfo(above).isDir();
 }
 
 QStringList VdirEventStore::calendars() const
@@ -136,41 +194,118 @@ QList<VdirEventStore::Item> VdirEventStore::allItems() const
 
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime &from, const QDateTime &to) const
 {
+    return read(from, to).events;
+}
+
+EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to) const
+{
     const std::shared_ptr<std::atomic_bool> flag = m_cancelled;
     const ICalendar::Cancellation cancelled = [flag] { return flag->load(std::memory_order_relaxed); };
-    QList<EventStoreEvent> result;
-    for (const Item &item : allItems()) {
+    EventStoreEvents result;
+    result.maximumFileSize = maximumFileSize;
+    const QList<Item> all = allItems();
+    QList<QString> paths;
+    paths.reserve(all.size());
+    for (const Item &item : all)
+        paths.append(item.path);
+    m_cache.keepOnly(paths);
+
+    const qint64 windowFrom = from.toSecsSinceEpoch();
+    const qint64 windowTo = to.toSecsSinceEpoch();
+    CalendarReadBudget budget;
+    for (const Item &item : all) {
         if (cancelled())
             return {};
-        if (const std::optional<QByteArray> bytes = readItem(item.path))
-            result += ICalendar::occurrences(*bytes, item.identifier, from, to, cancelled);
+        if (budget.occurrences <= 0 && budget.reserve <= 0) {
+            // Nothing more fits: the files left are not read at all.
+            budget.leftOut = true;
+            break;
+        }
+        const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(item.path);
+        if (!identity)
+            continue;
+        if (identity->size > maximumFileSize) {
+            result.tooLargeFiles.append(item.identifier);
+            continue;
+        }
+        if (const std::optional<CalendarFileCache::Events> cached = m_cache.events(item.path, *identity)) {
+            // All its events ended before this window, or this window lies
+            // inside the one it was read for: no need to read it again.
+            if (cached->lastEnd <= windowFrom)
+                continue;
+            if (cached->from <= windowFrom && windowTo <= cached->to) {
+                for (const EventStoreEvent &event : cached->events) {
+                    if (!overlaps(event, from, to))
+                        continue;
+                    if (budget.reserve > 0) {
+                        --budget.reserve;
+                    } else if (budget.occurrences > 0) {
+                        --budget.occurrences;
+                    } else {
+                        budget.leftOut = true;
+                        break;
+                    }
+                    result.events.append(event);
+                }
+                budget.leftOut = budget.leftOut || cached->leftOut;
+                continue;
+            }
+        }
+        const std::optional<QByteArray> bytes = readItem(item.path);
+        if (!bytes)
+            continue;
+        ++m_filesParsed;
+        const bool leftOutBefore = budget.leftOut;
+        budget.leftOut = false;
+        ICalendar::Occurrences found = ICalendar::occurrences(*bytes, item.identifier, from, to, budget, cancelled);
+        if (cancelled())
+            return {};
+        m_cache.setEvents(item.path, *identity,
+                          CalendarFileCache::Events{windowFrom, windowTo, found.events, found.lastEnd, budget.leftOut});
+        budget.leftOut = budget.leftOut || leftOutBefore;
+        result.events += found.events;
     }
+    result.incomplete = budget.leftOut;
     return result;
 }
 
 void VdirEventStore::readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
-                                std::function<void(QList<EventStoreEvent>)> done)
+                                std::function<void(EventStoreEvents)> done)
 {
     // The answer comes back through the store, which outlives its queue;
     // the caller may be gone by then.
     QPointer<QObject> caller(context);
     m_readQueue.run(
-        this, [this, from, to] { return events(from, to); },
-        [caller, done = std::move(done)](QList<EventStoreEvent> found) mutable {
+        this, [this, from, to] { return hasAccess() ? read(from, to) : EventStoreEvents{}; },
+        [caller, done = std::move(done)](EventStoreEvents found) mutable {
             if (caller)
                 done(std::move(found));
         });
 }
 
+QList<EventStoreReminder> VdirEventStore::remindersOf(const Item &item) const
+{
+    const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(item.path);
+    if (!identity || identity->size > maximumFileSize)
+        return {};
+    if (std::optional<QList<EventStoreReminder>> cached = m_cache.reminders(item.path, *identity))
+        return *cached;
+    const std::optional<QByteArray> bytes = readItem(item.path);
+    if (!bytes)
+        return {};
+    // Only files that mention a to-do are parsed.
+    QList<EventStoreReminder> found;
+    if (bytes->contains("BEGIN:VTODO"))
+        found = ICalendar::reminders(*bytes, item.identifier);
+    m_cache.setReminders(item.path, *identity, found);
+    return found;
+}
+
 QList<EventStoreReminder> VdirEventStore::allReminders() const
 {
     QList<EventStoreReminder> result;
-    for (const Item &item : allItems()) {
-        const std::optional<QByteArray> bytes = readItem(item.path);
-        // Only files that mention a to-do are parsed.
-        if (bytes && bytes->contains("BEGIN:VTODO"))
-            result += ICalendar::reminders(*bytes, item.identifier);
-    }
+    for (const Item &item : allItems())
+        result += remindersOf(item);
     return result;
 }
 
@@ -183,18 +318,41 @@ QList<EventStoreReminder> VdirEventStore::incompleteReminders() const
 
 std::optional<QString> VdirEventStore::defaultReminderList() const
 {
-    // The first calendar that already holds to-dos, else the first calendar.
+    // The first calendar that already holds to-dos.
     const QStringList names = calendars();
     for (const QString &calendar : names) {
         for (const Item &item : items(calendar)) {
-            const std::optional<QByteArray> bytes = readItem(item.path);
-            if (bytes && bytes->contains("BEGIN:VTODO"))
+            if (!remindersOf(item).isEmpty())
                 return calendar;
         }
     }
+    // Else a list of its own, made with the first reminder (a folder of
+    // that name that holds events is not it).
+    const QString folder = root();
+    const bool canMake = hasAccess() ? ::access(QFile::encodeName(folder).constData(), W_OK) == 0
+                                     : canStartReminders();
+    if (canMake) {
+        for (int number = 1; number < 100; ++number) {
+            const QString name =
+                number == 1 ? newReminderListName : newReminderListName + u' ' + QString::number(number);
+            const QString list = folder + u'/' + name;
+            if (isAbsent(list) || (QFileInfo(list).isDir() && items(name).isEmpty()))
+                return name;
+        }
+    }
+    // Where no list can be made, a calendar that takes files will do.
     if (names.isEmpty())
         return std::nullopt;
     return names.first();
+}
+
+bool VdirEventStore::hasReminderList() const
+{
+    for (const Item &item : allItems()) {
+        if (!remindersOf(item).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 std::optional<VdirEventStore::Item> VdirEventStore::itemOf(const QString &identifier, std::optional<QString> *uid) const
@@ -228,10 +386,7 @@ std::optional<EventStoreReminder> VdirEventStore::reminder(const QString &identi
     const std::optional<Item> item = itemOf(identifier, nullptr);
     if (!item)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = readItem(item->path);
-    if (!bytes)
-        return std::nullopt;
-    for (const EventStoreReminder &candidate : ICalendar::reminders(*bytes, item->identifier)) {
+    for (const EventStoreReminder &candidate : remindersOf(*item)) {
         if (candidate.identifier == identifier)
             return candidate;
     }
@@ -249,11 +404,27 @@ QList<EventStoreReminder> VdirEventStore::remindersWithExternalIdentifier(const 
 
 std::optional<QString> VdirEventStore::saveNewReminder(const QString &list, const NewReminder &reminder)
 {
-    if (!isPlainName(list) || !hasAccess())
-        return QStringLiteral("The reminders list could not be found.");
+    if (!isPlainName(list))
+        return listMissing();
     const QString folder = root() + u'/' + list;
+    bool made = false;
+    if (!hasAccess()) {
+        // A fresh account: the first reminder makes the calendars folder.
+        if (!canStartReminders() || !makePrivateFolder(root()))
+            return listMissing();
+        made = true;
+    }
+    if (isAbsent(folder)) {
+        if (!makePrivateFolder(folder))
+            return QStringLiteral("The reminders list could not be made in %1.").arg(root());
+        made = true;
+    }
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("The reminders list could not be found.");
+        return listMissing();
+    if (made) {
+        // The new folders are watched like the others.
+        QMetaObject::invokeMethod(this, [this] { watchFolders(); }, Qt::QueuedConnection);
+    }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString path = folder + u'/' + uid + u".ics";
     const QByteArray bytes = ICalendar::newReminderFile(reminder, uid, QDateTime::currentDateTimeUtc());
@@ -296,18 +467,34 @@ std::optional<QString> VdirEventStore::setReminderCompleted(const QString &ident
 
 void VdirEventStore::reload()
 {
+    m_cache.clear();
     watchFolders();
 }
 
 void VdirEventStore::watchFolders()
 {
-    const QStringList watched = m_watcher.directories();
-    if (!watched.isEmpty())
-        m_watcher.removePaths(watched);
-    if (!hasAccess())
-        return;
-    QStringList folders{root()};
-    for (const QString &calendar : calendars())
-        folders.append(root() + u'/' + calendar);
-    m_watcher.addPaths(folders);
+    // The folders are listed on the queue; only the watch itself is set
+    // here, once the listing is back (and only the latest listing counts).
+    const quint64 generation = ++m_watchGeneration;
+    m_readQueue.run(
+        this,
+        [this] {
+            if (!hasAccess())
+                return QStringList();
+            QStringList folders{root()};
+            for (const QString &calendar : calendars())
+                folders.append(root() + u'/' + calendar);
+            return folders;
+        },
+        [this, generation](const QStringList &folders) {
+            if (generation != m_watchGeneration)
+                return;
+            const QStringList watched = m_watcher.directories();
+            if (watched == folders)
+                return;
+            if (!watched.isEmpty())
+                m_watcher.removePaths(watched);
+            if (!folders.isEmpty())
+                m_watcher.addPaths(folders);
+        });
 }

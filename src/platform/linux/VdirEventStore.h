@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalendarFileCache.h"
 #include "core/SerialQueue.h"
 #include "platform/EventStore.h"
 
@@ -12,14 +13,24 @@ class Preferences;
 
 // The user's calendars as a vdir tree, the layout that vdirsyncer, khal and
 // todoman share: the root holds one folder per calendar, each calendar one
-// iCalendar file per event or to-do. The application may use the store when
-// the root exists and can be read.
+// iCalendar file per event or to-do (or an export of many). The application
+// may use the store when the root exists and can be read; reminders may
+// also start without it, as the first one makes the root and a list.
+//
+// Everything that touches the disk (the access check, listing the folders
+// to watch, reading) runs on the store's own queue, never on the main
+// thread: the root may lie on a mount that stalls.
 class VdirEventStore final : public EventStore
 {
     Q_OBJECT
 public:
     // The preference that names another root than the default.
     static inline const QString rootPreferenceKey = QStringLiteral("calendarFolderPath");
+    // A calendar file larger than this is not read: an export of many years
+    // of a busy calendar is a few tens of megabytes.
+    static constexpr qint64 maximumFileSize = 128LL * 1024 * 1024;
+    // The list the first reminder makes when no list holds to-dos.
+    static inline const QString newReminderListName = QStringLiteral("Reminders");
 
     explicit VdirEventStore(Preferences &preferences, QObject *parent = nullptr);
     ~VdirEventStore() override;
@@ -29,14 +40,17 @@ public:
     QString root() const;
 
     bool hasAccess() const override;
+    void checkAccess(QObject *context, std::function<void(bool)> done) override;
     std::optional<QString> accessFolder() const override { return root(); }
     QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override;
-    // Parsing every file takes long enough to stall the rail's animations,
-    // so it runs on a queue of its own.
+    // The occurrences with what the read left out; the work of readEvents.
+    EventStoreEvents read(const QDateTime &from, const QDateTime &to) const;
     void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
-                    std::function<void(QList<EventStoreEvent>)> done) override;
+                    std::function<void(EventStoreEvents)> done) override;
     QList<EventStoreReminder> incompleteReminders() const override;
     std::optional<QString> defaultReminderList() const override;
+    bool hasReminderList() const override;
+    bool canStartReminders() const override;
     std::optional<EventStoreReminder> reminder(const QString &identifier) const override;
     QList<EventStoreReminder> remindersWithExternalIdentifier(const QString &externalIdentifier) const override;
     std::optional<QString> saveNewReminder(const QString &list, const NewReminder &reminder) override;
@@ -47,6 +61,10 @@ public:
     // Runs between the reading of a reminder's file and the check that it
     // is unchanged before it is written: for tests that play a sync tool.
     void setBeforeCompletionWrite(std::function<void()> hook) { m_beforeCompletionWrite = std::move(hook); }
+    // For tests: waits until the queue has run everything submitted; how
+    // many times a file was read and parsed for its events.
+    void waitForIdle() { m_readQueue.waitForIdle(); }
+    int filesParsed() const { return m_filesParsed.load(); }
 
 private:
     struct Item
@@ -54,10 +72,13 @@ private:
         QString identifier; // "<calendar>/<file>"
         QString path;
     };
+    static bool isReadableFolder(const QString &folder);
     QStringList calendars() const;
     QList<Item> items(const QString &calendar) const;
     QList<Item> allItems() const;
+    // Every to-do of every file, completed ones included.
     QList<EventStoreReminder> allReminders() const;
+    QList<EventStoreReminder> remindersOf(const Item &item) const;
     // The file of an item identifier, when it names a file inside the root,
     // and the UID the identifier names inside that file, if any.
     std::optional<Item> itemOf(const QString &identifier, std::optional<QString> *uid) const;
@@ -66,8 +87,12 @@ private:
     Preferences &m_preferences;
     QFileSystemWatcher m_watcher;
     std::function<void()> m_beforeCompletionWrite;
+    mutable CalendarFileCache m_cache;
+    mutable std::atomic_int m_filesParsed = 0;
     // Set when the store goes away; a read in flight then stops early.
     const std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
+    // Which listing of the folders to watch is the latest.
+    quint64 m_watchGeneration = 0;
     // Last member: destroyed first, it waits for a running read.
     SerialQueue m_readQueue{QStringLiteral("local.kervo.tovik.calendar-read")};
 };

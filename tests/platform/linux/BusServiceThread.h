@@ -3,13 +3,30 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <vector>
+
+// Takes every call to every object of its connection and answers none: a
+// service that owns its name and hangs. The callers' calls run out of time.
+class SilentBusObject : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+
+    std::atomic_int calls = 0;
+};
 
 // Serves fake D-Bus services from a thread of their own, each on a
 // connection of its own, so that an adapter under test may block on a call
@@ -83,6 +100,22 @@ public:
         // From the object's own thread, where QtDBus attaches its helpers.
         QMetaObject::invokeMethod(
             raw, [connection, path, raw, options]() mutable { connection.registerObject(path, raw, options); },
+            Qt::BlockingQueuedConnection);
+        m_objects.push_back(std::move(object));
+        return raw;
+    }
+
+    // Serves a silent object under every path of the connection.
+    SilentBusObject *serveSilently(QDBusConnection connection)
+    {
+        auto object = std::make_unique<SilentBusObject>();
+        object->moveToThread(&m_thread);
+        SilentBusObject *raw = object.get();
+        QMetaObject::invokeMethod(
+            raw,
+            [connection, raw]() mutable {
+                connection.registerVirtualObject(QStringLiteral("/"), raw, QDBusConnection::SubPath);
+            },
             Qt::BlockingQueuedConnection);
         m_objects.push_back(std::move(object));
         return raw;

@@ -1,17 +1,19 @@
 // Sharing files through a KDE Connect daemon stand-in on a private session
-// bus: its reachable, paired device receives every file's address.
+// bus: its reachable, paired devices are listed by name, and the chosen one
+// receives every file's address.
 #include "BusServiceThread.h"
 #include "AsyncResult.h"
+#include "WaitFor.h"
 #include "platform/linux/KdeConnectFileSharing.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QMutex>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Shared = std::optional<QString>;
 
 class FakeDaemon : public QObject
 {
@@ -49,11 +51,13 @@ public:
     QString name() const { return QStringLiteral("Pixel 7"); }
 };
 
-class FakeShare : public QObject
+class FakeShare : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device.share")
 public:
+    std::atomic_bool refuses = false;
+
     QStringList received()
     {
         QMutexLocker locker(&m_mutex);
@@ -65,6 +69,8 @@ public Q_SLOTS:
     {
         QMutexLocker locker(&m_mutex);
         m_urls.append(url);
+        if (refuses)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("device went away"));
     }
 
 private:
@@ -86,32 +92,58 @@ struct Daemon
     FakeShare *share;
 };
 
-Shared share(KdeConnectFileSharing &sharing, const QList<QUrl> &files)
+QList<SharingDevice> devices(KdeConnectFileSharing &sharing)
 {
-    AsyncResult<Shared> result;
-    sharing.shareFiles(files, result.callback());
-    return result.wait().value_or(Shared(QStringLiteral("no answer")));
+    AsyncResult<QList<SharingDevice>> result;
+    sharing.devices(result.callback());
+    EXPECT_EQ(result.calls(), 0);
+    return result.wait().value_or(QList<SharingDevice>{{u"no answer"_qs, u"no answer"_qs}});
+}
+
+std::optional<bool> share(KdeConnectFileSharing &sharing, const QString &device, const QList<QUrl> &files)
+{
+    AsyncResult<bool> result;
+    sharing.shareFiles(device, files, result.callback());
+    EXPECT_EQ(result.calls(), 0);
+    return result.wait();
 }
 
 const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/home/u/Report 1.pdf")),
                         QUrl::fromLocalFile(QStringLiteral("/home/u/photo.jpg"))};
 
-TEST(KdeConnectFileSharingTest, WithoutTheDaemonThereIsNoSharingService)
+TEST(KdeConnectFileSharingTest, WithoutTheDaemonThereIsNoDevice)
 {
     KdeConnectFileSharing sharing;
-    EXPECT_EQ(share(sharing, files), std::nullopt);
+    EXPECT_TRUE(devices(sharing).isEmpty());
+    EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), false);
 }
 
-TEST(KdeConnectFileSharingTest, TheFirstReachablePairedDeviceReceivesEveryFile)
+TEST(KdeConnectFileSharingTest, ReachablePairedDevicesAreListedByNameAndTheChosenOneReceivesEveryFile)
 {
     BusServiceThread services;
-    // An identifier that is no plain path element is passed over.
-    Daemon fake(services, {QStringLiteral("../evil"), QStringLiteral("a1b2_c3")});
+    // An identifier that is no plain path element is passed over; a device
+    // that does not tell its name goes by its identifier.
+    Daemon fake(services, {QStringLiteral("../evil"), QStringLiteral("a1b2_c3"), QStringLiteral("nameless_9")});
     KdeConnectFileSharing sharing;
-    EXPECT_EQ(share(sharing, files), Shared(QStringLiteral("Pixel 7")));
+    EXPECT_EQ(devices(sharing), (QList<SharingDevice>{{u"a1b2_c3"_qs, u"Pixel 7"_qs}, {u"nameless_9"_qs, u"nameless_9"_qs}}));
     EXPECT_EQ(fake.daemon->askedWith(), QStringList{QStringLiteral("1,1")});
+
+    EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), true);
     EXPECT_EQ(fake.share->received(), (QStringList{QStringLiteral("file:///home/u/Report%201.pdf"),
                                                    QStringLiteral("file:///home/u/photo.jpg")}));
+    // Never an object path built from anything else.
+    EXPECT_EQ(share(sharing, u"../evil"_qs, files), false);
+}
+
+TEST(KdeConnectFileSharingTest, AShareTheDeviceRefusesIsAFailure)
+{
+    BusServiceThread services;
+    Daemon fake(services, {QStringLiteral("a1b2_c3")});
+    fake.share->refuses = true;
+    KdeConnectFileSharing sharing;
+    EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), false);
+    // A device that went away (no share object at all) likewise.
+    EXPECT_EQ(share(sharing, u"gone_1"_qs, files), false);
 }
 
 TEST(KdeConnectFileSharingTest, NoReachableDeviceMeansNoSharingService)
@@ -119,8 +151,32 @@ TEST(KdeConnectFileSharingTest, NoReachableDeviceMeansNoSharingService)
     BusServiceThread services;
     Daemon fake(services, {});
     KdeConnectFileSharing sharing;
-    EXPECT_EQ(share(sharing, files), std::nullopt);
+    EXPECT_TRUE(devices(sharing).isEmpty());
     EXPECT_TRUE(fake.share->received().isEmpty());
+}
+
+TEST(KdeConnectFileSharingTest, ADaemonThatNeverAnswersCountsAsAbsentOnceTheCallsRunOut)
+{
+    BusServiceThread services;
+    SilentBusObject *silent = services.serveSilently(services.connect({KdeConnectFileSharing::serviceName}));
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), 300);
+    EXPECT_TRUE(devices(sharing).isEmpty());
+    EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), false);
+    EXPECT_EQ(silent->calls.load(), 3);
+}
+
+TEST(KdeConnectFileSharingTest, AnswersStillOutWhenTheAdapterGoesAreNeverDelivered)
+{
+    BusServiceThread services;
+    services.serveSilently(services.connect({KdeConnectFileSharing::serviceName}));
+    auto sharing = std::make_unique<KdeConnectFileSharing>(QDBusConnection::sessionBus(), 200);
+    int answers = 0;
+    sharing->devices([&answers](QList<SharingDevice>) { ++answers; });
+    sharing->shareFiles(u"a1b2_c3"_qs, files, [&answers](bool) { ++answers; });
+    sharing.reset();
+    // Well past the calls' time limit: nothing may arrive.
+    waitFor([] { return false; }, 800);
+    EXPECT_EQ(answers, 0);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "AsyncResult.h"
 #include "BusServiceThread.h"
+#include "WaitFor.h"
 #include "FakeClock.h"
 #include "MemoryPreferences.h"
 #include "platform/linux/LogindIdleSleepInhibitor.h"
@@ -75,6 +77,19 @@ bool writerClosed(int readEnd, int waitMs)
     return ::read(readEnd, &byte, 1) == 0;
 }
 
+// What one request answers; the adapter never answers before it returns.
+quint32 acquireOnce(LogindIdleSleepInhibitor &inhibitor)
+{
+    AsyncResult<quint32> result;
+    inhibitor.acquire(u"Amvo Keep Awake"_qs, result.callback());
+    EXPECT_EQ(result.calls(), 0);
+    const quint32 answer = result.wait().value_or(quint32(0xFFFFFFFF));
+    // The finished call (and the reply's copy of the descriptor) goes at
+    // the event loop's next turn, as it would in the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return answer;
+}
+
 } // namespace
 
 TEST(LogindIdleSleepInhibitor, HoldsTheInhibitorUntilReleased)
@@ -84,7 +99,7 @@ TEST(LogindIdleSleepInhibitor, HoldsTheInhibitorUntilReleased)
                                   std::make_unique<FakeLogindManager>());
     LogindIdleSleepInhibitor inhibitor(QDBusConnection::sessionBus());
 
-    const quint32 first = inhibitor.acquire(u"Amvo Keep Awake"_qs);
+    const quint32 first = acquireOnce(inhibitor);
     ASSERT_NE(first, 0u);
     ASSERT_EQ(logind->requests().size(), 1);
     const FakeLogindManager::Request request = logind->requests().first();
@@ -94,7 +109,7 @@ TEST(LogindIdleSleepInhibitor, HoldsTheInhibitorUntilReleased)
     EXPECT_EQ(request.mode, u"block");
     EXPECT_FALSE(writerClosed(logind->readEnd(0), 200));
 
-    const quint32 second = inhibitor.acquire(u"Amvo Keep Awake"_qs);
+    const quint32 second = acquireOnce(inhibitor);
     ASSERT_NE(second, first);
     inhibitor.release(first);
     EXPECT_TRUE(writerClosed(logind->readEnd(0), 5000));
@@ -115,7 +130,7 @@ TEST(LogindIdleSleepInhibitor, KeepAwakeTakesItOnStartAndGivesItBackOnStop)
     KeepAwakeManager manager(preferences, clock, &inhibitor, nullptr);
 
     manager.start(600);
-    ASSERT_TRUE(manager.isActive());
+    ASSERT_TRUE(waitFor([&manager] { return manager.isActive(); }));
     ASSERT_EQ(logind->requests().size(), 1);
     EXPECT_FALSE(writerClosed(logind->readEnd(0), 200));
     manager.stop(false);
@@ -125,16 +140,50 @@ TEST(LogindIdleSleepInhibitor, KeepAwakeTakesItOnStartAndGivesItBackOnStop)
 TEST(LogindIdleSleepInhibitor, RefusedWhenNoLogindAnswers)
 {
     LogindIdleSleepInhibitor inhibitor(QDBusConnection::sessionBus());
-    EXPECT_EQ(inhibitor.acquire(u"Amvo Keep Awake"_qs), 0u);
+    EXPECT_EQ(acquireOnce(inhibitor), 0u);
     LogindIdleSleepInhibitor disconnected(QDBusConnection(u"nothing"_qs));
-    EXPECT_EQ(disconnected.acquire(u"Amvo Keep Awake"_qs), 0u);
+    EXPECT_EQ(acquireOnce(disconnected), 0u);
 
     MemoryPreferences preferences;
     FakeClock clock;
     KeepAwakeManager manager(preferences, clock, &inhibitor, nullptr);
     manager.start(600);
+    ASSERT_TRUE(waitFor([&manager] { return manager.statusIsError(); }));
     EXPECT_FALSE(manager.isActive());
     EXPECT_EQ(manager.statusMessage(), u"Amvo could not start Keep Awake.");
+}
+
+TEST(LogindIdleSleepInhibitor, AHungLogindLeavesKeepAwakeUsableAndEndsAsARefusal)
+{
+    BusServiceThread services;
+    SilentBusObject *logind = services.serveSilently(services.connect({u"org.freedesktop.login1"_qs}));
+    LogindIdleSleepInhibitor inhibitor(QDBusConnection::sessionBus(), u"org.freedesktop.login1"_qs, 300);
+    MemoryPreferences preferences;
+    FakeClock clock;
+    KeepAwakeManager manager(preferences, clock, &inhibitor, nullptr);
+
+    // Start returns at once, twice; the second press replaces the first.
+    manager.start(600);
+    manager.start(900);
+    EXPECT_FALSE(manager.isActive());
+    ASSERT_TRUE(waitFor([&manager] { return manager.statusIsError(); }));
+    EXPECT_EQ(manager.statusMessage(), u"Amvo could not start Keep Awake.");
+    EXPECT_EQ(logind->calls.load(), 2);
+}
+
+TEST(LogindIdleSleepInhibitor, AnAnswerArrivingAfterTheInhibitorIsGoneHoldsNothing)
+{
+    BusServiceThread services;
+    auto *logind = services.serve(services.connect({u"org.freedesktop.login1"_qs}), u"/org/freedesktop/login1"_qs,
+                                  std::make_unique<FakeLogindManager>());
+    auto inhibitor = std::make_unique<LogindIdleSleepInhibitor>(QDBusConnection::sessionBus());
+    int answers = 0;
+    inhibitor->acquire(u"Amvo Keep Awake"_qs, [&answers](quint32) { ++answers; });
+    inhibitor.reset();
+    ASSERT_TRUE(waitFor([logind] { return logind->requests().size() == 1; }));
+    // The reply's descriptor closes with the reply that nobody takes.
+    EXPECT_TRUE(writerClosed(logind->readEnd(0), 5000));
+    EXPECT_EQ(answers, 0);
 }
 
 #include "LogindIdleSleepInhibitorTest.moc"

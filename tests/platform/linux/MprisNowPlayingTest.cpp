@@ -1,7 +1,9 @@
 #include "BusServiceThread.h"
+#include "WaitFor.h"
 #include "FakeClock.h"
 #include "FakeProcessRunner.h"
 #include "platform/linux/MprisMediaPlayers.h"
+#include "core/TextIntake.h"
 #include "services/NowPlayingService.h"
 
 #include <QDBusAbstractAdaptor>
@@ -122,7 +124,8 @@ struct MprisNowPlayingTest : testing::Test
     }
 
     BusServiceThread services;
-    MprisMediaPlayers players{QDBusConnection::sessionBus()};
+    // A player that has not answered within a second counts as absent.
+    MprisMediaPlayers players{QDBusConnection::sessionBus(), 1000};
     FakeProcessRunner processes;
     FakeClock clock;
     NowPlayingService service{&players, &processes, clock};
@@ -137,6 +140,7 @@ TEST_F(MprisNowPlayingTest, APlayingSpotifyTrackBeatsEveryOtherPlayer)
               {{u"mpris:artUrl"_qs, u"https://i.scdn.co/image/ab67"_qs}});
     addVideoTab(u"chromium.instance7"_qs, u"Playing"_qs);
     processes.results.insert(u"get-sink-mute"_qs, FakeProcessRunner::output("Mute: yes\n"));
+    service.followMute();
 
     const NowPlayingItem item = current();
     EXPECT_EQ(item.title, u"Song");
@@ -226,6 +230,51 @@ TEST_F(MprisNowPlayingTest, APlayerThatRefusesPassesTheCommandOn)
     perform(MediaAction::previous);
     EXPECT_EQ(spotify->received(), QStringList{u"Previous"_qs});
     EXPECT_EQ(music->received(), QStringList{u"Previous"_qs});
+}
+
+TEST_F(MprisNowPlayingTest, AHungPlayerCountsAsAbsentAndNeverHoldsUpTheOthers)
+{
+    SilentBusObject *hung = services.serveSilently(services.connect({u"org.mpris.MediaPlayer2.hung"_qs}));
+    FakeMprisPlayer *spotify = addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Playing"_qs, u"Song"_qs);
+
+    // Asking returns at once; the answer comes once the hung player's
+    // calls have run out, without it.
+    std::optional<NowPlayingItem> item;
+    service.currentItem([&item](NowPlayingItem answer) { item = std::move(answer); });
+    EXPECT_FALSE(item);
+    ASSERT_TRUE(waitFor([&item] { return item.has_value(); }));
+    EXPECT_EQ(item->title, u"Song");
+    EXPECT_GE(hung->calls.load(), 2);
+
+    // A command pressed meanwhile reaches the player that answers.
+    perform(MediaAction::playPause);
+    EXPECT_EQ(spotify->received(), QStringList{u"PlayPause"_qs});
+}
+
+TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)
+{
+    const QString title(256 * 1024, u'T');
+    QStringList artists;
+    for (int n = 0; n < 2000; ++n)
+        artists.append(QString(100, u'a'));
+    auto player = std::make_unique<FakeMprisPlayer>(QString(64 * 1024, u'V'), u"Playing"_qs, title);
+    player->metadata.insert(u"xesam:artist"_qs, artists);
+    player->metadata.insert(u"xesam:album"_qs, QString(64 * 1024, u'L'));
+    addPlayer(u"vlc"_qs, std::move(player));
+
+    std::optional<QList<MediaPlayerState>> listed;
+    players.players([&listed](QList<MediaPlayerState> states) { listed = std::move(states); });
+    ASSERT_TRUE(waitFor([&listed] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 1);
+    const MediaPlayerState &state = listed->first();
+    EXPECT_EQ(state.identity.size(), TextIntake::displayCharacters);
+    EXPECT_EQ(state.metadata.value(u"xesam:title"_qs).toString(), title.left(TextIntake::displayCharacters));
+    EXPECT_EQ(state.metadata.value(u"xesam:album"_qs).toString().size(), TextIntake::displayCharacters);
+    EXPECT_EQ(state.metadata.value(u"xesam:artist"_qs).toStringList().join(QString()).size(), TextIntake::displayCharacters);
+
+    const NowPlayingItem item = current();
+    EXPECT_LE(item.title.size(), TextIntake::displayCharacters);
+    EXPECT_LE(item.artist.size(), TextIntake::displayCharacters + 2 * 41); // the joins' ", "
 }
 
 TEST_F(MprisNowPlayingTest, OnlyMediaPlayersOnTheBusAreEverAddressed)

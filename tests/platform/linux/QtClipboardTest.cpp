@@ -27,7 +27,13 @@ TEST(QtClipboardTest, PasswordManagerCopiesAreSkippedOthersAreCaptured)
         const int before = clipboard.changeCount();
         system->setMimeData(mime, QClipboard::Clipboard);
         waitFor([&] { return clipboard.changeCount() != before; });
-        return service.captureLatestIfNeeded();
+        auto answer = std::make_shared<std::optional<std::optional<ClipboardCaptureResult>>>();
+        service.captureLatestIfNeeded([answer](std::optional<ClipboardCaptureResult> result) { *answer = result; });
+        waitFor([&] {
+            service.waitForImageWork();
+            return answer->has_value();
+        });
+        return answer->value_or(std::nullopt);
     };
 
     auto *secret = new QMimeData;

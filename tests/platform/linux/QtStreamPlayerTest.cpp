@@ -1,4 +1,5 @@
-#include "platform/linux/QtStreamPlayer.h"
+#include "platform/linux/SoundStackModule.h"
+#include "platform/linux/sound/QtStreamPlayer.h"
 
 #include "AsyncResult.h"
 #include "LoopbackHttpServer.h"
@@ -60,6 +61,43 @@ TEST(QtStreamPlayer, ReportsWhetherTheStreamOpensAndPlays)
     EXPECT_TRUE(playing.wait(20000).has_value());
     EXPECT_TRUE(items.contains(StreamPlayer::ItemStatus::readyToPlay));
     EXPECT_FALSE(items.contains(StreamPlayer::ItemStatus::failed));
+}
+
+// The program's players come from the sound module, loaded at the first
+// sound: the player it makes is the program's own stream player class, so
+// the program's connections to its signals hold across the module's edge.
+TEST(SoundStackModule, LoadsAtTheFirstSoundAndItsPlayersReport)
+{
+    LoopbackHttpServer server;
+    server.route(QStringLiteral("/live.wav"), {200, silence(), "audio/wav"});
+    SoundStackModule sounds({QStringLiteral(AMVO_SOUND_MODULE)});
+    EXPECT_FALSE(sounds.isLoaded());
+
+    std::unique_ptr<StreamPlayer> player = sounds.create(server.url(QStringLiteral("/live.wav")), 0.5);
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(sounds.isLoaded());
+    AsyncResult<bool> playing;
+    const auto reportPlaying = playing.callback();
+    QObject::connect(player.get(), &StreamPlayer::timeControlStatusChanged, player.get(),
+                     [reportPlaying](StreamPlayer::TimeControlStatus status) {
+                         if (status == StreamPlayer::TimeControlStatus::playing)
+                             reportPlaying(true);
+                     });
+    player->play();
+    EXPECT_TRUE(playing.wait(20000).has_value());
+    // One class on both sides: the module's player derives from the
+    // program's own meta-object, not a copy of it.
+    EXPECT_TRUE(player->metaObject()->inherits(&StreamPlayer::staticMetaObject));
+}
+
+TEST(SoundStackModule, WithoutTheModuleNothingPlaysAndNothingBreaks)
+{
+    SoundStackModule sounds({QStringLiteral("/nonexistent/libamvo_sound.so")});
+    EXPECT_FALSE(sounds.create(QUrl(QStringLiteral("http://127.0.0.1:9/")), 0.5));
+    EXPECT_FALSE(sounds.create(QStringLiteral("/nonexistent/loop.wav")));
+    EXPECT_FALSE(sounds.play(QStringLiteral("/nonexistent/alert.wav"), 1.0));
+    sounds.beep();
+    EXPECT_FALSE(sounds.isLoaded());
 }
 
 } // namespace

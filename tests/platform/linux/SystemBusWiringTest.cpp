@@ -1,6 +1,7 @@
 // The adapters that talk to system services, built as the application builds
 // them (on the default system bus), against fakes on a private bus that
 // this test's command gives as the system bus.
+#include "AsyncResult.h"
 #include "BusServiceThread.h"
 #include "platform/linux/LogindIdleSleepInhibitor.h"
 #include "platform/linux/LogindWakeMonitor.h"
@@ -99,14 +100,20 @@ TEST(SystemBusWiring, TheDefaultAdaptersReachTheSystemServices)
 
     // Keep Awake's inhibitor and the battery reading, on their defaults.
     LogindIdleSleepInhibitor inhibitor;
-    const quint32 assertion = inhibitor.acquire(QStringLiteral("test"));
+    AsyncResult<quint32> acquired;
+    inhibitor.acquire(QStringLiteral("test"), acquired.callback());
+    const quint32 assertion = acquired.wait().value_or(0);
     EXPECT_NE(assertion, 0u);
     EXPECT_EQ(manager->inhibitions.load(), 1);
     inhibitor.release(assertion);
 
-    const PowerSourcesReading reading = UPowerPowerSources().read();
-    ASSERT_EQ(reading.sources.size(), 1);
-    EXPECT_EQ(reading.sources[0].value(QStringLiteral("Current Capacity")), 63);
+    UPowerPowerSources sources;
+    AsyncResult<std::optional<PowerSourcesReading>> read;
+    sources.read(read.callback());
+    const std::optional<PowerSourcesReading> reading = read.wait().value_or(std::nullopt);
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->sources.size(), 1);
+    EXPECT_EQ(reading->sources[0].value(QStringLiteral("Current Capacity")), 63);
 }
 
 } // namespace

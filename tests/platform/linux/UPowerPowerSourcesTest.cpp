@@ -1,4 +1,6 @@
+#include "AsyncResult.h"
 #include "BusServiceThread.h"
+#include "WaitFor.h"
 #include "platform/linux/UPowerPowerSources.h"
 #include "services/KeepAwakePowerSnapshot.h"
 
@@ -58,6 +60,19 @@ public:
 
 const QString devices = QStringLiteral("/org/freedesktop/UPower/devices/");
 
+using Answer = std::optional<PowerSourcesReading>;
+
+// What one reading answers; the adapter never answers before it returns.
+Answer readOnce(UPowerPowerSources &sources)
+{
+    AsyncResult<Answer> result;
+    sources.read(result.callback());
+    EXPECT_EQ(result.calls(), 0);
+    const std::optional<Answer> &answer = result.wait();
+    EXPECT_TRUE(answer.has_value()) << "no answer at all";
+    return answer.value_or(Answer());
+}
+
 } // namespace
 
 TEST(UPowerPowerSources, BatteriesThatPowerTheMachineBecomeSources)
@@ -76,7 +91,9 @@ TEST(UPowerPowerSources, BatteriesThatPowerTheMachineBecomeSources)
     services.serve(upower, u"/net/hadess/PowerProfiles"_qs, std::make_unique<FakePowerProfiles>(u"power-saver"_qs));
 
     UPowerPowerSources sources(QDBusConnection::sessionBus());
-    const PowerSourcesReading reading = sources.read();
+    const Answer answer = readOnce(sources);
+    ASSERT_TRUE(answer);
+    const PowerSourcesReading &reading = *answer;
 
     ASSERT_EQ(reading.sources.size(), 1);
     EXPECT_EQ(reading.sources[0].value(u"Power Source State"_qs), u"Battery Power"_qs);
@@ -101,18 +118,60 @@ TEST(UPowerPowerSources, ADesktopOnMainsWithoutBatteriesReadsAsMains)
     ups->isPresent = false;
     services.serve(upower, devices + u"ups_1", std::move(ups));
 
-    const PowerSourcesReading reading = UPowerPowerSources(QDBusConnection::sessionBus()).read();
-    EXPECT_TRUE(reading.sources.isEmpty());
-    EXPECT_FALSE(reading.isLowPowerModeEnabled);
-    EXPECT_EQ(KeepAwakePowerSnapshot::fromReading(reading), KeepAwakePowerSnapshot{});
+    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    const Answer reading = readOnce(sources);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->sources.isEmpty());
+    EXPECT_FALSE(reading->isLowPowerModeEnabled);
+    EXPECT_EQ(KeepAwakePowerSnapshot::fromReading(*reading), KeepAwakePowerSnapshot{});
 }
 
 TEST(UPowerPowerSources, NothingToReadWithoutTheServices)
 {
-    const PowerSourcesReading reading = UPowerPowerSources(QDBusConnection::sessionBus()).read();
-    EXPECT_TRUE(reading.sources.isEmpty());
-    EXPECT_LE(reading.systemTimeRemaining, 0);
-    EXPECT_FALSE(reading.isLowPowerModeEnabled);
+    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    const Answer reading = readOnce(sources);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->sources.isEmpty());
+    EXPECT_LE(reading->systemTimeRemaining, 0);
+    EXPECT_FALSE(reading->isLowPowerModeEnabled);
+}
+
+TEST(UPowerPowerSources, AServiceThatNeverAnswersGivesNoReadingOnceTheCallsRunOut)
+{
+    BusServiceThread services;
+    SilentBusObject *silent = services.serveSilently(services.connect({u"org.freedesktop.UPower"_qs}));
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), 300);
+    EXPECT_EQ(readOnce(sources), std::nullopt);
+    EXPECT_GE(silent->calls.load(), 3);
+}
+
+TEST(UPowerPowerSources, AHungProfilesDaemonOnlyCostsThePowerSavingMode)
+{
+    BusServiceThread services;
+    services.serveSilently(services.connect({u"net.hadess.PowerProfiles"_qs}));
+    QDBusConnection upower = services.connect({u"org.freedesktop.UPower"_qs});
+    services.serve(upower, u"/org/freedesktop/UPower"_qs,
+                   std::make_unique<FakeUPower>(true, QList<QDBusObjectPath>{QDBusObjectPath(devices + u"battery_BAT0")}));
+    services.serve(upower, devices + u"battery_BAT0", std::make_unique<FakeUPowerDevice>(2, true, 80, 0));
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), 300);
+    const Answer reading = readOnce(sources);
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->sources.size(), 1);
+    EXPECT_EQ(reading->sources[0].value(u"Current Capacity"_qs), 80);
+    EXPECT_FALSE(reading->isLowPowerModeEnabled);
+}
+
+TEST(UPowerPowerSources, AReadingStillOutWhenTheAdapterGoesIsNeverDelivered)
+{
+    BusServiceThread services;
+    services.serveSilently(services.connect({u"org.freedesktop.UPower"_qs}));
+    auto sources = std::make_unique<UPowerPowerSources>(QDBusConnection::sessionBus(), 200);
+    int answers = 0;
+    sources->read([&answers](Answer) { ++answers; });
+    sources.reset();
+    // Well past the calls' time limit: nothing may arrive.
+    waitFor([] { return false; }, 800);
+    EXPECT_EQ(answers, 0);
 }
 
 #include "UPowerPowerSourcesTest.moc"

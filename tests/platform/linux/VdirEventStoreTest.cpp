@@ -1,8 +1,10 @@
 #include "FixtureFolder.h"
 #include "MemoryPreferences.h"
 #include "WaitFor.h"
+#include "platform/linux/CalendarReadBudget.h"
 #include "platform/linux/VdirEventStore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
@@ -104,25 +106,26 @@ TEST_F(VdirEventStoreTest, ReadsInTheBackgroundAndAnswersOnTheMainThread)
     const QList<EventStoreEvent> expected = store.events(utc(3, 2, 0), utc(4, 1, 0));
 
     QObject caller;
-    std::optional<QList<EventStoreEvent>> answer;
+    std::optional<EventStoreEvents> answer;
     QThread *answeredOn = nullptr;
-    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](QList<EventStoreEvent> found) {
+    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](EventStoreEvents found) {
         answer = std::move(found);
         answeredOn = QThread::currentThread();
     });
     EXPECT_FALSE(answer) << "the answer never comes during the call";
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
-    EXPECT_EQ(answer->size(), expected.size());
+    EXPECT_EQ(answer->events.size(), expected.size());
+    EXPECT_FALSE(answer->incomplete);
     EXPECT_EQ(answeredOn, QThread::currentThread());
 
     // A caller that is gone by the time the read ends gets nothing.
     bool called = false;
     {
         QObject shortLived;
-        store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &shortLived, [&](QList<EventStoreEvent>) { called = true; });
+        store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &shortLived, [&](EventStoreEvents) { called = true; });
     }
     bool later = false;
-    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](QList<EventStoreEvent>) { later = true; });
+    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](EventStoreEvents) { later = true; });
     ASSERT_TRUE(waitFor([&] { return later; }));
     EXPECT_FALSE(called);
 }
@@ -163,6 +166,9 @@ TEST_F(VdirEventStoreTest, ReportsFilesAddedToACalendar)
     VdirEventStore store(preferences);
     int changes = 0;
     QObject::connect(&store, &EventStore::changed, [&] { ++changes; });
+    // The folders to watch are listed away from the main thread.
+    store.waitForIdle();
+    QCoreApplication::processEvents();
     QFile::copy(root() + u"/personal/call.ics", root() + u"/personal/call-copy.ics");
     EXPECT_TRUE(waitFor([&] { return changes > 0; }));
 }
@@ -421,9 +427,11 @@ TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
     EXPECT_TRUE(contentsOf(path).startsWith(synced));
 }
 
-// A rule that repeats every second, with no end, costs no more than the
-// window asked for, and quitting does not wait for a read in flight.
-TEST_F(VdirEventStoreTest, RepeatsEverySecondAreBoundedToTheWindow)
+// Rules that repeat every second, with no end, cost no more than one read
+// allows: what does not fit is left out and the read says so, every other
+// event keeps its first occurrences, and quitting does not wait for a read
+// in flight.
+TEST_F(VdirEventStoreTest, RepeatsEverySecondStayWithinTheBudgetOfARead)
 {
     QByteArray hostile = "BEGIN:VCALENDAR\nVERSION:2.0\n";
     for (int n = 0; n < 5; ++n)
@@ -441,26 +449,27 @@ TEST_F(VdirEventStoreTest, RepeatsEverySecondAreBoundedToTheWindow)
         writeCalendarFile(root() + u"/work/storm-" + QString::number(file) + u".ics", hostile);
     VdirEventStore store(preferences);
 
-    const QList<EventStoreEvent> events = store.events(utc(3, 2, 0), utc(3, 9, 0));
-    int everyTenMinutes = 0;
-    QDateTime first;
-    for (const EventStoreEvent &event : events) {
-        if (event.title == u"Every ten minutes"_qs) {
-            ++everyTenMinutes;
-            if (!first.isValid() || event.startDate < first)
-                first = event.startDate;
-        }
+    const EventStoreEvents read = store.read(utc(3, 2, 0), utc(3, 9, 0));
+    EXPECT_TRUE(read.incomplete);
+    EXPECT_LE(read.events.size(), CalendarReadBudget::mostOccurrences);
+    QMap<QString, QList<QDateTime>> everyTenMinutes;
+    for (const EventStoreEvent &event : read.events) {
+        if (event.title == u"Every ten minutes"_qs)
+            everyTenMinutes[event.identifier].append(event.startDate);
     }
-    // Started late, the rule still lands on its own steps.
-    EXPECT_EQ(everyTenMinutes, 10 * 7 * 24 * 6);
-    EXPECT_EQ(first, utc(3, 1, 23, 55).addSecs(600));
-    EXPECT_LE(events.size(), 10 * 7 * 2016 + 100);
+    // Started late, the rule still lands on its own steps, in every file.
+    ASSERT_EQ(everyTenMinutes.size(), 10);
+    for (const QList<QDateTime> &starts : std::as_const(everyTenMinutes)) {
+        ASSERT_EQ(starts.size(), CalendarReadBudget::firstOccurrencesKept);
+        EXPECT_EQ(starts[0], utc(3, 2, 0, 5));
+        EXPECT_EQ(starts[1], utc(3, 2, 0, 15));
+    }
 
     // Destroying the store while a read runs returns long before the read
     // would have ended.
     auto reading = std::make_unique<VdirEventStore>(preferences);
     QObject context;
-    reading->readEvents(utc(3, 2, 0), utc(3, 9, 0), &context, [](QList<EventStoreEvent>) {});
+    reading->readEvents(utc(3, 2, 0), utc(3, 9, 0), &context, [](EventStoreEvents) {});
     QThread::msleep(50);
     QElapsedTimer timer;
     timer.start();
@@ -480,7 +489,10 @@ TEST_F(VdirEventStoreTest, ANamedPipeInACalendarDoesNotStallTheRead)
 // libical's own complaints about bad lines never reach the user's terminal.
 TEST_F(VdirEventStoreTest, ABadFileKeepsStandardErrorQuiet)
 {
-    QByteArray bad = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:bad\nDTSTART:20260302T100000Z\n";
+    // Ends before their beginnings, lines that are no properties, values
+    // that are no values.
+    QByteArray bad = "END:VEVENT\nEND:VCALENDAR\nBEGIN:VCALENDAR\nVERSION:2.0\nEND:VTODO\nBEGIN:VEVENT\nUID:bad\n"
+                     "DTSTART:20260302T100000Z\nEND:VALARM\n";
     for (int n = 0; n < 1000; ++n)
         bad += "BROKEN LINE " + QByteArray::number(n) + "\nDTEND;VALUE=NONSENSE:x\nRRULE:FREQ=NONE;BYDAY=XX\n";
     bad += "END:VEVENT\nBEGIN:VTODO\nUID:t\nPRIORITY:high\nEND:VTODO\nEND:VCALENDAR\n";
@@ -502,3 +514,155 @@ TEST_F(VdirEventStoreTest, ABadFileKeepsStandardErrorQuiet)
 }
 
 } // namespace
+
+namespace {
+
+// An export of a whole calendar in one file, far over the 8 MiB a single
+// event file could need: 55,000 events over ten years, one a day in the
+// week read.
+QByteArray largeExport()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Export//EN\r\n";
+    const QDateTime first(QDate(2018, 1, 1), QTime(9, 0), QTimeZone::utc());
+    for (int n = 0; n < 55000; ++n) {
+        const QDateTime start = first.addSecs(qint64(n) * 5760); // every 96 minutes
+        const QByteArray stamp = start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+        text += "BEGIN:VEVENT\r\nUID:export-" + QByteArray::number(n) + "@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+                "DTSTART:" + stamp + "\r\nDURATION:PT45M\r\nSUMMARY:Exported event number " + QByteArray::number(n)
+              + "\r\nLOCATION:Meeting room on the fourth floor, east wing\r\n"
+                "DESCRIPTION:Agenda: review, planning and questions. Notes follow the meeting by mail.\r\n"
+                "CATEGORIES:Work,Planning\r\n"
+                "ATTENDEE;CN=Jane Doe:mailto:jane@example.com\r\nEND:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+TEST_F(VdirEventStoreTest, ALargeExportIsReadAndOneOverTheLimitIsNamed)
+{
+    const QByteArray exported = largeExport();
+    ASSERT_GT(exported.size(), 20 * 1000 * 1000);
+    ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
+    writeCalendarFile(root() + u"/export/all.ics", exported);
+    // A sparse file over the limit is named, never read.
+    QFile huge(root() + u"/export/huge.ics");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(VdirEventStore::maximumFileSize + 1));
+    huge.close();
+    VdirEventStore store(preferences);
+
+    const EventStoreEvents read = store.read(utc(3, 2, 0), utc(3, 3, 0));
+    QStringList exportedTitles;
+    for (const EventStoreEvent &event : read.events) {
+        if (event.identifier.startsWith(u"export/all.ics"))
+            exportedTitles.append(event.title.value_or(QString()));
+    }
+    // Events every 96 minutes since 2018: those of 2 March 2026, and the one
+    // from 23:24 the day before that runs past midnight.
+    EXPECT_EQ(exportedTitles.size(), 16);
+    EXPECT_EQ(exportedTitles.value(0), u"Exported event number 44724"_qs);
+    EXPECT_EQ(exportedTitles.value(15), u"Exported event number 44739"_qs);
+    EXPECT_EQ(read.tooLargeFiles, QStringList{u"export/huge.ics"_qs});
+    EXPECT_EQ(read.maximumFileSize, VdirEventStore::maximumFileSize);
+    EXPECT_FALSE(read.incomplete);
+}
+
+TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)
+{
+    VdirEventStore store(preferences);
+    const QList<EventStoreEvent> first = store.events(utc(3, 2, 9), utc(3, 9, 0));
+    const int parsed = store.filesParsed();
+    EXPECT_GT(parsed, 0);
+
+    // A later window inside the first, and files whose events all ended
+    // before it: nothing is read again, and the answer is the same.
+    EXPECT_EQ(store.events(utc(3, 2, 9), utc(3, 9, 0)), first);
+    QList<EventStoreEvent> later = first;
+    later.removeIf([](const EventStoreEvent &event) { return event.endDate <= utc(3, 2, 16); });
+    EXPECT_EQ(store.events(utc(3, 2, 16), utc(3, 9, 0)), later);
+    EXPECT_EQ(store.filesParsed(), parsed);
+
+    // A changed file is read again, and only that one.
+    QByteArray call = contentsOf(root() + u"/personal/call.ics");
+    writeCalendarFile(root() + u"/personal/call.ics", call.replace("Call with New York", "Call with Boston"));
+    bool renamed = false;
+    for (const EventStoreEvent &event : store.events(utc(3, 2, 9), utc(3, 9, 0)))
+        renamed = renamed || event.title == u"Call with Boston"_qs;
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(store.filesParsed(), parsed + 1);
+
+    // After a wake, everything is read afresh.
+    store.reload();
+    store.events(utc(3, 2, 9), utc(3, 9, 0));
+    EXPECT_EQ(store.filesParsed(), 2 * parsed + 1);
+}
+
+// A calendars folder that is not one (here a named pipe where the folder
+// should be) is refused at once; the check never waits on it, and it runs
+// away from the main thread.
+TEST_F(VdirEventStoreTest, APipeWhereTheFolderShouldBeIsNoAccessAndNoWait)
+{
+    const QString pipe = folder.path() + u"/pipe-calendars";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    preferences.setValue(VdirEventStore::rootPreferenceKey, pipe);
+    VdirEventStore store(preferences);
+    QObject caller;
+    std::optional<bool> granted;
+    store.checkAccess(&caller, [&](bool answer) { granted = answer; });
+    EXPECT_FALSE(granted) << "the answer never comes during the call";
+    ASSERT_TRUE(waitFor([&] { return granted.has_value(); }));
+    EXPECT_FALSE(*granted);
+    std::optional<EventStoreEvents> read;
+    store.readEvents(utc(3, 2, 0), utc(3, 9, 0), &caller, [&](EventStoreEvents found) { read = found; });
+    ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+    EXPECT_TRUE(read->events.isEmpty());
+    EXPECT_FALSE(store.canStartReminders());
+}
+
+// A fresh account has no calendars folder: the first reminder makes it and
+// a list of its own, and a folder of events is never the reminders list
+// when one can be made.
+TEST_F(VdirEventStoreTest, TheFirstReminderMakesTheFolderAndAListOfItsOwn)
+{
+    const QString fresh = folder.path() + u"/fresh/data/calendars";
+    preferences.setValue(VdirEventStore::rootPreferenceKey, fresh);
+    VdirEventStore store(preferences);
+    EXPECT_FALSE(store.hasAccess());
+    EXPECT_TRUE(store.canStartReminders());
+    EXPECT_FALSE(store.hasReminderList());
+    EXPECT_EQ(store.defaultReminderList(), VdirEventStore::newReminderListName);
+    NewReminder reminder{QStringLiteral("Water the plants")};
+    reminder.isFlagged = true;
+    ASSERT_EQ(store.saveNewReminder(*store.defaultReminderList(), reminder), std::nullopt);
+    EXPECT_TRUE(store.hasAccess());
+    EXPECT_TRUE(store.hasReminderList());
+    const QStringList written = QDir(fresh + u"/Reminders").entryList({u"*.ics"_qs}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(QFileInfo(fresh).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    const QByteArray bytes = contentsOf(fresh + u"/Reminders/" + written[0]);
+    EXPECT_TRUE(bytes.contains("X-AMVO-FLAGGED:TRUE\r\n")) << bytes.constData();
+    const QList<EventStoreReminder> open = store.incompleteReminders();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open[0].isFlagged);
+
+    // Calendars of events only: a list is made beside them.
+    const QString events = folder.path() + u"/events-only";
+    ASSERT_TRUE(QDir().mkpath(events + u"/work"));
+    ASSERT_TRUE(QFile::copy(root() + u"/work/standup.ics", events + u"/work/standup.ics"));
+    ASSERT_TRUE(QDir().mkpath(events + u"/Reminders"));
+    ASSERT_TRUE(QFile::copy(root() + u"/personal/call.ics", events + u"/Reminders/call.ics"));
+    preferences.setValue(VdirEventStore::rootPreferenceKey, events);
+    EXPECT_FALSE(store.hasReminderList());
+    EXPECT_EQ(store.defaultReminderList(), u"Reminders 2"_qs);
+    ASSERT_EQ(store.saveNewReminder(*store.defaultReminderList(), NewReminder{QStringLiteral("Call back")}),
+              std::nullopt);
+    EXPECT_EQ(QDir(events + u"/work").entryList(QDir::Files), QStringList{u"standup.ics"_qs});
+    EXPECT_EQ(store.defaultReminderList(), u"Reminders 2"_qs);
+
+    // Completing keeps the flag where it is.
+    const QString flagged = fresh + u"/Reminders/" + written[0];
+    preferences.setValue(VdirEventStore::rootPreferenceKey, fresh);
+    ASSERT_EQ(store.setReminderCompleted(u"Reminders/"_qs + written[0], true, utc(3, 2, 9)), std::nullopt);
+    EXPECT_TRUE(contentsOf(flagged).contains("X-AMVO-FLAGGED:TRUE\r\n"));
+}

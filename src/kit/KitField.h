@@ -1,0 +1,30 @@
+#pragma once
+
+#include "theme/TovikColorScheme.h"
+
+#include <QMarginsF>
+#include <QRectF>
+
+class QFont;
+class QPainter;
+class QWidget;
+
+// What the kit's input fields share: their ground, their outline (seen in
+// both looks), their font and their text colours.
+namespace KitField {
+
+constexpr double cornerRadius = 9;
+constexpr double outlineWidth = 1;
+QMarginsF padding();
+QFont font();
+
+// The field's rounded ground and outline; a focused field's outline takes
+// the accent.
+void paintGround(QPainter &painter, const QRectF &bounds, TovikColorScheme scheme, bool focused, bool enabled);
+
+// Gives a field the text, selection and placeholder colours of the look it
+// lies in, over a clear base (the field paints its own ground). Cheap when
+// nothing changed.
+void syncColours(QWidget *field);
+
+} // namespace KitField

@@ -1,0 +1,54 @@
+#include "KitTimeField.h"
+
+#include "KitField.h"
+#include "KitPalette.h"
+
+#include "core/LocaleDates.h"
+#include "core/LocaleNumbers.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+KitTimeField::KitTimeField(QWidget *parent) : QTimeEdit(parent)
+{
+    setFrame(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFont(KitField::font());
+    // Numbers of a date or a time keep their order whatever the language.
+    setLayoutDirection(Qt::LeftToRight);
+    // It reads as the rows beside it: the locale's own pattern.
+    setDisplayFormat(LocaleDates::timeFieldFormat(locale()));
+}
+
+QSize KitTimeField::sizeHint() const
+{
+    const QMarginsF padding = KitField::padding();
+    const int height = int(std::ceil(QFontMetricsF(font()).height() + padding.top() + padding.bottom()));
+    return QSize(QTimeEdit::sizeHint().width() + int(padding.left()), height);
+}
+
+QSize KitTimeField::minimumSizeHint() const
+{
+    return QSize(QTimeEdit::minimumSizeHint().width(), sizeHint().height());
+}
+
+void KitTimeField::paintEvent(QPaintEvent *event)
+{
+    KitField::syncColours(this);
+    KitField::syncColours(lineEdit());
+    {
+        QPainter painter(this);
+        KitField::paintGround(painter, QRectF(rect()), KitPalette::scheme(this), hasFocus(), isEnabled());
+    }
+    QTimeEdit::paintEvent(event);
+}
+
+QString KitTimeField::textFromDateTime(const QDateTime &dateTime) const
+{
+    // Qt writes the locale's own digits; the field's parser reads Latin
+    // digits as well, so only the shown text changes.
+    return LocaleNumbers::latinDigits(QTimeEdit::textFromDateTime(dateTime));
+}

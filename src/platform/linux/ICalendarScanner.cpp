@@ -1,0 +1,268 @@
+#include "ICalendarScanner.h"
+
+namespace {
+
+// One content line: its bytes from the first character to the end of its
+// last folded continuation, terminator included.
+struct Line
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool folded = false;
+};
+
+// The line that starts at position.
+Line lineAt(const QByteArray &file, qsizetype position)
+{
+    Line line;
+    line.begin = position;
+    const qsizetype size = file.size();
+    const char *data = file.constData();
+    do {
+        const void *newline = memchr(data + position, '\n', size_t(size - position));
+        position = newline ? static_cast<const char *>(newline) - data + 1 : size;
+        if (position < size && (data[position] == ' ' || data[position] == '\t'))
+            line.folded = true;
+        else
+            break;
+    } while (true);
+    line.end = position;
+    return line;
+}
+
+// The line's text with folding undone and its terminator dropped.
+QByteArray unfolded(const QByteArray &file, const Line &line)
+{
+    QByteArray text = file.mid(line.begin, line.end - line.begin);
+    if (line.folded) {
+        text.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    }
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+
+bool startsWithName(const QByteArray &file, qsizetype position, const char *name, qsizetype length)
+{
+    if (file.size() - position < length + 1)
+        return false;
+    if (qstrnicmp(file.constData() + position, name, size_t(length)) != 0)
+        return false;
+    const char next = file[position + length];
+    return next == ':' || next == ';';
+}
+
+struct Property
+{
+    QByteArray name;
+    QByteArray parameters; // from the first ";" to the ":" that ends them
+    QByteArray value;
+};
+
+Property propertyOf(const QByteArray &text)
+{
+    Property property;
+    bool quoted = false;
+    qsizetype nameEnd = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (nameEnd < 0 && (c == ';' || c == ':'))
+            nameEnd = i;
+        if (c == ':') {
+            property.name = text.left(nameEnd).trimmed().toUpper();
+            property.parameters = text.mid(nameEnd, i - nameEnd);
+            property.value = text.mid(i + 1).trimmed();
+            return property;
+        }
+    }
+    property.name = text.trimmed().toUpper();
+    return property;
+}
+
+// A parameter's value, unquoted; empty when absent.
+QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
+{
+    for (const QByteArray &part : parameters.split(';')) {
+        const qsizetype equals = part.indexOf('=');
+        if (equals > 0 && part.left(equals).trimmed().toUpper() == name) {
+            QByteArray value = part.mid(equals + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+const QByteArray lineEnd = "\r\n";
+
+} // namespace
+
+ICalendarScanner::ICalendarScanner(const QByteArray &file) : m_file(file)
+{
+    scan();
+}
+
+void ICalendarScanner::scan()
+{
+    QList<QByteArray> open; // kinds, outermost first
+    int calendar = -1;
+    qsizetype zoneBegin = -1;
+    int componentDepth = 0; // depth of the open component, 0 when none
+    Component current;
+
+    auto beginCalendar = [&] {
+        m_calendars.append(QList<std::pair<qsizetype, qsizetype>>());
+        calendar = int(m_calendars.size()) - 1;
+    };
+    for (qsizetype position = 0; position < m_file.size();) {
+        const Line line = lineAt(m_file, position);
+        position = line.end;
+        const bool begins = startsWithName(m_file, line.begin, "BEGIN", 5);
+        const bool ends = !begins && startsWithName(m_file, line.begin, "END", 3);
+        if (begins) {
+            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            if (open.isEmpty()) {
+                beginCalendar();
+                if (kind != "VCALENDAR") {
+                    // A component without a calendar around it.
+                    if (kind == "VEVENT" || kind == "VTODO") {
+                        current = Component{};
+                        current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
+                        current.begin = line.begin;
+                        current.calendar = calendar;
+                        componentDepth = 1;
+                    }
+                }
+            } else if (open.size() == 1 && open.first() == "VCALENDAR" && componentDepth == 0) {
+                if (kind == "VEVENT" || kind == "VTODO") {
+                    current = Component{};
+                    current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
+                    current.begin = line.begin;
+                    current.calendar = calendar;
+                    componentDepth = 2;
+                } else if (kind == "VTIMEZONE") {
+                    zoneBegin = line.begin;
+                }
+            }
+            open.append(kind);
+            continue;
+        }
+        if (ends) {
+            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            const qsizetype depth = open.lastIndexOf(kind);
+            if (depth < 0) {
+                // An END without its BEGIN closes nothing, and is no part
+                // of a component.
+                if (componentDepth > 0)
+                    current.edits.append({line.begin, line.end - line.begin, {}});
+                continue;
+            }
+            if (componentDepth > 0 && depth + 1 >= componentDepth) {
+                if (depth + 1 == componentDepth) {
+                    // The component ends here, with any inner ones the file
+                    // left open closed before this line.
+                    QByteArray missing;
+                    for (qsizetype inner = open.size() - 1; inner > depth; --inner)
+                        missing += "END:" + open[inner] + lineEnd;
+                    if (!missing.isEmpty())
+                        current.edits.append({line.begin, 0, missing});
+                    current.end = line.end;
+                    m_components.append(current);
+                    componentDepth = 0;
+                }
+                open.resize(depth);
+                continue;
+            }
+            if (componentDepth > 0) {
+                // It closes something around the open component: the file
+                // stops the component here.
+                QByteArray missing;
+                for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
+                    missing += "END:" + open[inner] + lineEnd;
+                current.edits.append({line.begin, 0, missing});
+                current.end = line.begin;
+                m_components.append(current);
+                componentDepth = 0;
+            }
+            if (zoneBegin >= 0 && open.size() >= 2 && depth <= 1) {
+                if (depth == 1 && kind == "VTIMEZONE")
+                    m_calendars[calendar].append({zoneBegin, line.end});
+                zoneBegin = -1;
+            }
+            open.resize(depth);
+            continue;
+        }
+        if (open.size() == 1 && open.first() == "VCALENDAR" && calendar >= 0) {
+            m_calendars[calendar].append({line.begin, line.end});
+            continue;
+        }
+        if (componentDepth == 0 || open.size() != componentDepth)
+            continue;
+        // A property of the component itself (not of an alarm in it).
+        const char first = char(m_file[line.begin] & ~0x20);
+        if (first != 'U' && first != 'R' && first != 'S' && first != 'D')
+            continue;
+        const Property property = propertyOf(unfolded(m_file, line));
+        if (property.name == "UID") {
+            current.uid = property.value;
+        } else if (property.name == "RECURRENCE-ID") {
+            current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value;
+            current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
+        } else if (property.name == "SEQUENCE") {
+            current.sequence = property.value.toInt();
+        } else if (property.name == "DTSTAMP") {
+            current.stamp = property.value;
+        }
+    }
+    if (componentDepth > 0) {
+        // The file stops inside a component.
+        QByteArray missing;
+        for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
+            missing += "END:" + open[inner] + lineEnd;
+        if (!m_file.endsWith('\n'))
+            missing.prepend(lineEnd);
+        current.edits.append({m_file.size(), 0, missing});
+        current.end = m_file.size();
+        m_components.append(current);
+    }
+}
+
+QByteArray ICalendarScanner::text(const Component &component) const
+{
+    if (component.edits.isEmpty())
+        return m_file.mid(component.begin, component.end - component.begin);
+    QByteArray result;
+    qsizetype from = component.begin;
+    for (const Component::Edit &edit : component.edits) {
+        result += m_file.mid(from, edit.at - from);
+        result += edit.added;
+        from = edit.at + edit.removed;
+    }
+    result += m_file.mid(from, component.end - from);
+    return result;
+}
+
+QByteArray ICalendarScanner::calendarText(int calendar) const
+{
+    QByteArray result = "BEGIN:VCALENDAR" + lineEnd;
+    if (calendar >= 0 && calendar < m_calendars.size()) {
+        for (const auto &[begin, end] : m_calendars[calendar]) {
+            result += m_file.mid(begin, end - begin);
+            if (!result.endsWith('\n'))
+                result += lineEnd;
+        }
+    }
+    return result + "END:VCALENDAR" + lineEnd;
+}
+
+bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept)
+{
+    if (candidate.sequence != kept.sequence)
+        return candidate.sequence > kept.sequence;
+    return candidate.stamp >= kept.stamp;
+}

@@ -1,0 +1,262 @@
+#include "TestControlHook.h"
+
+#include "WidgetTree.h"
+#include "app/AppDelegate.h"
+#include "app/RailPanelSet.h"
+#include "core/AppLanguage.h"
+#include "core/RailEnums.h"
+#include "base/Preferences.h"
+#include "settings/OnboardingView.h"
+#include "settings/SettingsView.h"
+#include "state/AppState.h"
+#include "theme/TovikAppearanceMode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+
+QJsonObject refused(const QString &why)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), why}};
+}
+
+QJsonObject done(QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("ok"), true);
+    return fields;
+}
+
+} // namespace
+
+std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(AppDelegate &delegate)
+{
+    const QString path = qEnvironmentVariable(environmentVariable);
+    if (path.isEmpty())
+        return nullptr;
+    auto hook = std::make_unique<TestControlHook>(delegate);
+    if (!hook->listen(path)) {
+        qWarning("test hook: cannot listen at %s", qPrintable(path));
+        return nullptr;
+    }
+    return hook;
+}
+
+TestControlHook::TestControlHook(AppDelegate &delegate, QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+{
+    m_watchdog.start();
+}
+
+TestControlHook::~TestControlHook() = default;
+
+bool TestControlHook::listen(const QString &socketPath)
+{
+    QLocalServer::removeServer(socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath))
+        return false;
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+    return true;
+}
+
+void TestControlHook::serve(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        while (socket->canReadLine()) {
+            QJsonParseError error{};
+            const QJsonDocument request = QJsonDocument::fromJson(socket->readLine(), &error);
+            const QJsonObject reply = request.isObject() ? answer(request.object())
+                                                         : refused(QStringLiteral("not a JSON object"));
+            socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            socket->flush();
+        }
+    });
+}
+
+QJsonObject TestControlHook::answer(const QJsonObject &request)
+{
+    const QString command = request.value(QStringLiteral("cmd")).toString();
+    if (command == u"ping")
+        return done();
+    if (command == u"tree")
+        return done({{QStringLiteral("windows"), WidgetTree::windows([this](QWidget *window) { return roleOf(window); })}});
+    if (command == u"state")
+        return stateAnswer();
+    if (command == u"openModule")
+        return openModule(request);
+    if (command == u"collapse") {
+        if (AppState *state = m_delegate.state())
+            state->hideToEdge();
+        return done();
+    }
+    if (command == u"holdFiles") {
+        AppState *state = m_delegate.state();
+        if (!state)
+            return refused(QStringLiteral("not started"));
+        // The tray is not saved, so a test hands it its files each run.
+        QList<QUrl> urls;
+        for (const QJsonValue &path : request.value(QStringLiteral("paths")).toArray())
+            urls.append(QUrl::fromLocalFile(path.toString()));
+        state->addFileTrayURLs(urls);
+        return done({{QStringLiteral("held"), int(state->fileTrayItems().size())}});
+    }
+    if (command == u"openSettings")
+        return openSettings(request);
+    if (command == u"closeSettings") {
+        if (QWidget *window = m_delegate.settingsWindow())
+            window->close();
+        return done();
+    }
+    if (command == u"openTour")
+        return openTour(request);
+    if (command == u"closeTour") {
+        if (QWidget *window = m_delegate.onboardingWindow())
+            window->close();
+        return done();
+    }
+    if (command == u"setLanguage") {
+        const QString raw = request.value(QStringLiteral("language")).toString();
+        const std::optional<AppLanguage> language = fromRawValue<AppLanguage>(raw);
+        if (!language || !m_delegate.state())
+            return refused(QStringLiteral("unknown language"));
+        // The settings window retranslates at once; the rail reads the
+        // language when the program starts.
+        AppLanguages::save(*language, *m_delegate.state()->ports().preferences);
+        return done({{QStringLiteral("restartRequired"), true}});
+    }
+    if (command == u"setLook") {
+        const QString raw = request.value(QStringLiteral("look")).toString();
+        return setPreference(TovikAppearanceModes::settingKey, raw, fromRawValue<TovikAppearanceMode>(raw).has_value());
+    }
+    if (command == u"watchdog")
+        return watchdogAnswer(request);
+    return refused(QStringLiteral("unknown command"));
+}
+
+QString TestControlHook::roleOf(QWidget *window) const
+{
+    if (window == m_delegate.settingsWindow())
+        return QStringLiteral("settings");
+    if (window == m_delegate.onboardingWindow())
+        return QStringLiteral("tour");
+    if (window->inherits("TovikRailPanel"))
+        return QStringLiteral("rail");
+    return {};
+}
+
+QJsonObject TestControlHook::stateAnswer() const
+{
+    const AppState *state = m_delegate.state();
+    if (!state)
+        return refused(QStringLiteral("not started"));
+    QJsonArray visible;
+    for (RailModule module : state->visibleRailModules())
+        visible.append(rawValue(module));
+    QJsonObject fields{
+        {QStringLiteral("expanded"), state->isExpanded()},
+        {QStringLiteral("dockRevealed"), state->isDockRevealed()},
+        {QStringLiteral("selectedModule"), rawValue(state->selectedModule())},
+        {QStringLiteral("visibleModules"), visible},
+        {QStringLiteral("railEdge"), rawValue(state->railEdge())},
+        {QStringLiteral("settingsOpen"), m_delegate.settingsWindow() && m_delegate.settingsWindow()->isVisible()},
+        {QStringLiteral("tourOpen"), m_delegate.onboardingWindow() && m_delegate.onboardingWindow()->isVisible()},
+        {QStringLiteral("language"), rawValue(AppLanguages::current(state->ports().preferences))},
+        {QStringLiteral("look"), rawValue(TovikAppearanceModes::current(state->ports().preferences))},
+    };
+    if (QWidget *window = m_delegate.settingsWindow()) {
+        if (const auto *view = window->findChild<SettingsView *>())
+            fields.insert(QStringLiteral("settingsPage"), rawValue(view->selectedPage()));
+    }
+    if (QWidget *window = m_delegate.onboardingWindow()) {
+        if (const auto *tour = window->findChild<OnboardingView *>())
+            fields.insert(QStringLiteral("tourPage"), tour->selectedIndex());
+    }
+    return done(fields);
+}
+
+QJsonObject TestControlHook::openModule(const QJsonObject &request)
+{
+    AppState *state = m_delegate.state();
+    const std::optional<RailModule> module =
+        fromRawValue<RailModule>(request.value(QStringLiteral("module")).toString());
+    if (!state || !module)
+        return refused(QStringLiteral("unknown module"));
+    if (!state->visibleRailModules().contains(*module))
+        return refused(QStringLiteral("module hidden"));
+    // As the tray menu opens a module: held open briefly, so the rail stays
+    // up until the pointer arrives.
+    if (RailPanelSet *panels = m_delegate.railPanels()) {
+        panels->holdStatusMenuOpenBriefly();
+        panels->orderFrontRailWindows();
+    }
+    state->openModule(*module);
+    return done();
+}
+
+QJsonObject TestControlHook::openSettings(const QJsonObject &request)
+{
+    std::optional<TovikSettingsPage> page;
+    if (request.contains(QStringLiteral("page"))) {
+        page = fromRawValue<TovikSettingsPage>(request.value(QStringLiteral("page")).toString());
+        if (!page)
+            return refused(QStringLiteral("unknown page"));
+    }
+    m_delegate.showSettingsWindow();
+    QWidget *window = m_delegate.settingsWindow();
+    auto *view = window ? window->findChild<SettingsView *>() : nullptr;
+    if (!view)
+        return refused(QStringLiteral("no settings window"));
+    if (page)
+        view->setSelectedPage(*page);
+    return done();
+}
+
+QJsonObject TestControlHook::openTour(const QJsonObject &request)
+{
+    m_delegate.showOnboardingWindow();
+    QWidget *window = m_delegate.onboardingWindow();
+    auto *tour = window ? window->findChild<OnboardingView *>() : nullptr;
+    if (!tour)
+        return refused(QStringLiteral("no tour window"));
+    if (request.contains(QStringLiteral("page"))) {
+        const int page = request.value(QStringLiteral("page")).toInt(-1);
+        if (page < 0 || page >= tour->pages().size())
+            return refused(QStringLiteral("no such page"));
+        while (tour->selectedIndex() > page)
+            tour->goBack();
+        while (tour->selectedIndex() < page)
+            tour->goForward();
+    }
+    return done({{QStringLiteral("pages"), int(tour->pages().size())}});
+}
+
+QJsonObject TestControlHook::setPreference(const QString &key, const QString &raw, bool known)
+{
+    if (!known || !m_delegate.state())
+        return refused(QStringLiteral("unknown value"));
+    m_delegate.state()->ports().preferences->setValue(key, raw);
+    return done();
+}
+
+QJsonObject TestControlHook::watchdogAnswer(const QJsonObject &request)
+{
+    const EventLoopWatchdog::Figures figures = m_watchdog.figures();
+    if (request.value(QStringLiteral("reset")).toBool())
+        m_watchdog.reset();
+    return done({
+        {QStringLiteral("ticks"), figures.ticks},
+        {QStringLiteral("p50Ms"), figures.p50Ms},
+        {QStringLiteral("p99Ms"), figures.p99Ms},
+        {QStringLiteral("maxMs"), figures.maxMs},
+        {QStringLiteral("over100Ms"), figures.overStall},
+    });
+}

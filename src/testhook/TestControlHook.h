@@ -1,0 +1,64 @@
+#pragma once
+
+#include "EventLoopWatchdog.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+
+class AppDelegate;
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+// Lets a test drive the running program from outside: it answers one line
+// of JSON per request on a local socket. Built into test builds only, and
+// only listening when the environment names a socket.
+//
+// Requests ({"cmd": ...}):
+//   tree                          visible windows (each with its role:
+//                                 settings, tour, rail or none) and their
+//                                 visible widgets
+//   state                         rail, windows, language and look
+//   openModule {module}           expands the rail on that module's card
+//   collapse                      hides the rail to its edge
+//   holdFiles {paths}             adds the files to the File Tray
+//   openSettings {page?}          settings window, on a page when given
+//   closeSettings / closeTour
+//   openTour {page?}              first-run tour, on a page (0-based)
+//   setLanguage {language}        english, arabic or system
+//   setLook {look}                light, dark or system
+//   watchdog {reset?}             event-loop lateness since start or reset
+//   ping
+// Every answer carries "ok"; a refused request also "error".
+class TestControlHook : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *environmentVariable = "AMVO_TEST_HOOK";
+
+    // None when the variable is unset or the socket cannot be made.
+    static std::unique_ptr<TestControlHook> fromEnvironment(AppDelegate &delegate);
+
+    TestControlHook(AppDelegate &delegate, QObject *parent = nullptr);
+    ~TestControlHook() override;
+
+    bool listen(const QString &socketPath);
+    QJsonObject answer(const QJsonObject &request);
+    EventLoopWatchdog &watchdog() { return m_watchdog; }
+
+private:
+    void serve(QLocalSocket *socket);
+    QJsonObject stateAnswer() const;
+    QString roleOf(QWidget *window) const;
+    QJsonObject openModule(const QJsonObject &request);
+    QJsonObject openSettings(const QJsonObject &request);
+    QJsonObject openTour(const QJsonObject &request);
+    QJsonObject setPreference(const QString &key, const QString &raw, bool known);
+    QJsonObject watchdogAnswer(const QJsonObject &request);
+
+    AppDelegate &m_delegate;
+    QLocalServer *m_server = nullptr;
+    EventLoopWatchdog m_watchdog;
+};

@@ -1,0 +1,259 @@
+#include "ViewWalk.h"
+
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+ViewWalk::ViewWalk(QWidget &root, const QColor &backdrop)
+    : m_root(root)
+    , m_backdrop(backdrop)
+{
+    m_image = render(root.rect());
+    collect(&root, root.rect());
+}
+
+QImage ViewWalk::render(const QRect &area)
+{
+    QImage image(m_root.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(m_backdrop);
+    m_root.render(&image, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    return image;
+}
+
+QImage ViewWalk::renderAgain(const QRect &area, const std::function<void()> &change, const std::function<void()> &undo)
+{
+    change();
+    QImage image = render(area);
+    undo();
+    return image;
+}
+
+QRect ViewWalk::frame(const QWidget *widget) const
+{
+    return QRect(widget->mapTo(&m_root, QPoint(0, 0)), widget->size());
+}
+
+QRect ViewWalk::shownFrame(const QWidget *widget) const
+{
+    return m_shown.value(widget);
+}
+
+void ViewWalk::collect(QWidget *widget, const QRect &clip)
+{
+    const QRect shown = frame(widget) & clip;
+    if (widget != &m_root && (!widget->isVisible() || shown.isEmpty()))
+        return;
+    m_shown.insert(widget, shown);
+    if (widget != &m_root)
+        m_visible.append(widget);
+    for (QObject *child : widget->children()) {
+        auto *each = qobject_cast<QWidget *>(child);
+        if (each && !each->isWindow())
+            collect(each, shown);
+    }
+}
+
+QString ViewWalk::describe(const QWidget *widget)
+{
+    QStringList path;
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        const QString name = each->objectName();
+        if (!name.isEmpty() && !name.startsWith(u"qt_")) {
+            path.prepend(name);
+            if (path.size() >= 3)
+                break;
+        } else if (each == widget) {
+            path.prepend(QString::fromLatin1(each->metaObject()->className()));
+        }
+    }
+    QString text = widget->accessibleName();
+    if (const auto *kit = qobject_cast<const KitText *>(widget))
+        text = kit->text();
+    return path.join(u'/') + (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(60)));
+}
+
+QStringList ViewWalk::run(const QList<Check> &checks)
+{
+    QStringList faults;
+    for (QWidget *widget : std::as_const(m_visible)) {
+        for (const Check &check : checks)
+            check(*this, widget, faults);
+    }
+    return faults;
+}
+
+namespace ViewChecks {
+
+namespace {
+
+QColor over(const QColor &top, const QColor &below)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
+                            float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+QColor median(QList<QRgb> pixels)
+{
+    auto channel = [&](int (*of)(QRgb)) {
+        QList<int> values;
+        values.reserve(pixels.size());
+        for (QRgb pixel : pixels)
+            values.append(of(pixel));
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values.at(values.size() / 2);
+    };
+    return QColor(channel(qRed), channel(qGreen), channel(qBlue));
+}
+
+// A text of the kit: its colour over the pixels that change when it is
+// made clear, where its glyphs are.
+void kitTextContrast(ViewWalk &walk, KitText *text, double least, QStringList &faults)
+{
+    const QRect area = walk.shownFrame(text);
+    const QImage behind = walk.renderAgain(area, [text] { text->setOpacity(0); }, [text] { text->setOpacity(1); });
+    const QColor colour = text->shownColor();
+    QList<double> ratios;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb painted = walk.image().pixel(x, y);
+            const QRgb ground = behind.pixel(x, y);
+            if (std::abs(qRed(painted) - qRed(ground)) + std::abs(qGreen(painted) - qGreen(ground)) +
+                    std::abs(qBlue(painted) - qBlue(ground)) < 24)
+                continue;
+            const QColor below = QColor::fromRgb(ground);
+            ratios.append(KitPalette::contrast(over(colour, below), below));
+        }
+    }
+    if (ratios.isEmpty())
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double ratio = ratios.at(ratios.size() / 2);
+    if (ratio < least)
+        faults.append(QStringLiteral("%1 reads at %2:1").arg(ViewWalk::describe(text)).arg(ratio, 0, 'f', 2));
+}
+
+// A stock or kit input: its text colour against the ground it shows, the
+// colour most of its pixels have.
+void fieldContrast(ViewWalk &walk, QWidget *field, const QColor &colour, double least, QStringList &faults)
+{
+    const QRect area = walk.shownFrame(field).adjusted(3, 3, -3, -3);
+    if (area.width() < 4 || area.height() < 4)
+        return;
+    QList<QRgb> pixels;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2)
+            pixels.append(walk.image().pixel(x, y));
+    }
+    const QColor ground = median(pixels);
+    const double ratio = KitPalette::contrast(over(colour, ground), ground);
+    if (ratio < least)
+        faults.append(QStringLiteral("%1 (%2 on %3) reads at %4:1")
+                          .arg(ViewWalk::describe(field), colour.name(), ground.name())
+                          .arg(ratio, 0, 'f', 2));
+}
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+bool insideScrolledContent(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()))
+        return area->viewport() == parent;
+    return false;
+}
+
+} // namespace
+
+ViewWalk::Check textContrast(double least)
+{
+    return [least](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        if (auto *text = qobject_cast<KitText *>(widget)) {
+            if (!text->text().isEmpty())
+                kitTextContrast(walk, text, least, faults);
+            return;
+        }
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            // A spin box's or a date field's own line edit stands for it.
+            if (!line->text().isEmpty() || !line->placeholderText().isEmpty()) {
+                const QPalette &colours = line->palette();
+                const QColor colour = line->text().isEmpty() ? colours.color(QPalette::PlaceholderText)
+                                                             : colours.color(QPalette::Text);
+                fieldContrast(walk, line, colour, least, faults);
+            }
+            return;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            fieldContrast(walk, combo, combo->palette().color(QPalette::ButtonText), least, faults);
+    };
+}
+
+ViewWalk::Check insideParent()
+{
+    return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        QWidget *parent = widget->parentWidget();
+        if (!parent || (parent->isWindow() && parent != &walk.root()))
+            return;
+        // Scrolled content is larger than the window onto it by design.
+        if (insideScrolledContent(widget))
+            return;
+        const QRect inside = parent->rect().adjusted(-1, -1, 1, 1);
+        if (!inside.contains(widget->geometry()))
+            faults.append(QStringLiteral("%1 at %2,%3 %4x%5 reaches outside %6 (%7x%8)")
+                              .arg(ViewWalk::describe(widget))
+                              .arg(widget->x())
+                              .arg(widget->y())
+                              .arg(widget->width())
+                              .arg(widget->height())
+                              .arg(ViewWalk::describe(parent))
+                              .arg(parent->width())
+                              .arg(parent->height()));
+    };
+}
+
+ViewWalk::Check apartFromSiblings()
+{
+    return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        QWidget *parent = widget->parentWidget();
+        if (!parent || qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QScrollBar *>(widget))
+            return;
+        bool after = false;
+        for (QObject *child : parent->children()) {
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (!sibling || sibling->isWindow())
+                continue;
+            if (sibling == widget) {
+                after = true;
+                continue;
+            }
+            // Each pair once.
+            if (!after || !walk.visibleWidgets().contains(sibling))
+                continue;
+            const QRect overlap = widget->geometry() & sibling->geometry();
+            if (overlap.width() > 1 && overlap.height() > 1)
+                faults.append(QStringLiteral("%1 and %2 overlap by %3x%4 (%5 and %6 in %7x%8)")
+                                  .arg(ViewWalk::describe(widget), ViewWalk::describe(sibling))
+                                  .arg(overlap.width())
+                                  .arg(overlap.height())
+                                  .arg(rectText(widget->geometry()), rectText(sibling->geometry()))
+                                  .arg(parent->width())
+                                  .arg(parent->height()));
+        }
+    };
+}
+
+} // namespace ViewChecks

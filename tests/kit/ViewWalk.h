@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// A walk over every visible widget of a view as it is painted: the view is
+// rendered once over a backdrop, and each check looks at one widget at a
+// time, with the rendered pixels at hand, and reports what it finds wrong.
+// Checks are plain functions, so new rules (texts that must shrink before
+// they are cut, untranslated words) join the same walk.
+class ViewWalk
+{
+public:
+    using Check = std::function<void(ViewWalk &walk, QWidget *widget, QStringList &faults)>;
+
+    ViewWalk(QWidget &root, const QColor &backdrop);
+
+    QWidget &root() const { return m_root; }
+    // The view as painted.
+    const QImage &image() const { return m_image; }
+    // The view painted again, only in a part of it, after change() has run
+    // and before undo() does (a text made clear, to see what lies behind).
+    QImage renderAgain(const QRect &area, const std::function<void()> &change, const std::function<void()> &undo);
+    // The widgets that show: visible, not empty, not scrolled or clipped
+    // out of sight by the widgets they lie in. In painting order.
+    const QList<QWidget *> &visibleWidgets() const { return m_visible; }
+    // The part of a widget that shows, in the view's coordinates.
+    QRect shownFrame(const QWidget *widget) const;
+    // Where a widget lies, in the view's coordinates.
+    QRect frame(const QWidget *widget) const;
+    // A name for a widget in a fault: its path of object names or classes,
+    // and its text.
+    static QString describe(const QWidget *widget);
+
+    QStringList run(const QList<Check> &checks);
+
+private:
+    QImage render(const QRect &area);
+    void collect(QWidget *widget, const QRect &clip);
+
+    QWidget &m_root;
+    QColor m_backdrop;
+    QImage m_image;
+    QList<QWidget *> m_visible;
+    QHash<const QWidget *, QRect> m_shown;
+};
+
+namespace ViewChecks {
+
+// Every visible text reads against the pixels painted behind it at no less
+// than the ratio.
+ViewWalk::Check textContrast(double least = 4.5);
+// No visible widget reaches outside its parent.
+ViewWalk::Check insideParent();
+// No visible widget covers a visible sibling.
+ViewWalk::Check apartFromSiblings();
+
+} // namespace ViewChecks

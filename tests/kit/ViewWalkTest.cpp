@@ -1,0 +1,198 @@
+// Every card, settings page and tour page, in both looks, both languages
+// and both rail sizes, walked widget by widget: texts must read against
+// what is painted behind them, and no widget may reach outside its parent
+// or cover a sibling.
+#include "ViewWalk.h"
+
+#include "DayCardSamples.h"
+#include "FakePlatform.h"
+
+#include "cards/ModuleCards.h"
+#include "core/RailLayout.h"
+#include "kit/KitLook.h"
+#include "services/TovikUpdateController.h"
+#include "settings/OnboardingView.h"
+#include "settings/SettingsView.h"
+#include "state/AppState.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLayout>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look
+{
+    bool dark;
+    bool arabic;
+    double railScale;
+
+    QString name() const
+    {
+        return QStringLiteral("%1, %2, %3").arg(dark ? u"dark" : u"light", arabic ? u"Arabic" : u"English",
+                                                 railScale > 1 ? u"larger rail" : u"standard rail");
+    }
+};
+
+QList<Look> looks()
+{
+    QList<Look> result;
+    for (const bool dark : {false, true}) {
+        for (const bool arabic : {false, true}) {
+            for (const double scale : {1.0, 1.25})
+                result.append({dark, arabic, scale});
+        }
+    }
+    return result;
+}
+
+const QList<ViewWalk::Check> checks{ViewChecks::textContrast(), ViewChecks::insideParent(),
+                                    ViewChecks::apartFromSiblings()};
+
+// The settings of a fresh home in a look and a language.
+QJsonObject settings(const Look &look)
+{
+    QJsonObject result{{QStringLiteral("tovikAppearanceMode"), look.dark ? QStringLiteral("dark") : QStringLiteral("light")},
+                       {QStringLiteral("railSize"), look.railScale > 1 ? QStringLiteral("large") : QStringLiteral("standard")}};
+    if (look.arabic) {
+        result.insert(QStringLiteral("appLanguage"), QStringLiteral("arabic"));
+        result.insert(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("ar")});
+    }
+    return result;
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone(20);
+    }
+}
+
+class ViewWalkTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        RailLayout::setScaleFactor(1.0);
+    }
+
+    // Sets the scene of a look; the application's palette stays as it is,
+    // as it would at a fresh start, unless the look's keeper sets it.
+    void enter(const Look &look)
+    {
+        QApplication::setLayoutDirection(look.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        RailLayout::setScaleFactor(look.railScale);
+        KitLook::apply(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
+    }
+
+    static QColor backdrop(const Look &look)
+    {
+        return look.dark ? QColor(0x23, 0x27, 0x2e) : QColor(0xe9, 0xec, 0xf1);
+    }
+
+    QStringList walkCard(RailModule module, const Look &look, bool seeded)
+    {
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        if (seeded)
+            DayCardSamples::fill(state, platform.clock.now());
+        std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
+        if (!card)
+            return {};
+        const int width = int(RailLayout::cardWidth()) - 36;
+        card->resize(width, 900);
+        card->show();
+        settle();
+        card->layout()->activate();
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
+        settle();
+        ViewWalk walk(*card, backdrop(look));
+        return walk.run(checks);
+    }
+};
+
+TEST_F(ViewWalkTest, EveryCardReadsAndKeepsItsPartsApart)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        for (const bool seeded : {true, false}) {
+            for (const RailModule module : allCases<RailModule>()) {
+                for (const QString &fault : walkCard(module, look, seeded))
+                    faults.append(QStringLiteral("%1 (%2, %3): %4")
+                                      .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+TEST_F(ViewWalkTest, EverySettingsPageAndTourPageReadsAndKeepsItsPartsApart)
+{
+    QStringList faults;
+    for (const Look &look : looks()) {
+        if (look.railScale > 1)
+            continue; // the settings window does not scale with the rail
+        enter(look);
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        TovikUpdateController updates;
+        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+            SettingsView view(state, updates);
+            view.setFixedSize(860, 640);
+            view.show();
+            view.setSelectedPage(page);
+            settle();
+            ViewWalk walk(view, backdrop(look));
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
+        }
+        OnboardingView tour([] {});
+        tour.show();
+        for (int index = 0; index < tour.pages().size(); ++index) {
+            if (index > 0)
+                tour.goForward();
+            QTest::qWait(300);
+            ViewWalk walk(tour, backdrop(look));
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("tour page %1 (%2): %3").arg(index + 1).arg(look.name(), fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The settings window in the dark look reads even where the application's
+// palette was left light, as it is before anything switches it.
+TEST_F(ViewWalkTest, TheDarkSettingsWindowReadsOnALightApplicationPalette)
+{
+    const Look look{true, false, 1.0};
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    KitLook::apply(TovikColorScheme::light);
+    FakePlatform platform(settings(look));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    TovikUpdateController updates;
+    SettingsView view(state, updates);
+    view.setFixedSize(860, 640);
+    view.show();
+    view.setSelectedPage(TovikSettingsPage::general);
+    settle();
+    ViewWalk walk(view, backdrop(look));
+    const QStringList faults = walk.run({ViewChecks::textContrast()});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
+#include "kit/KitText.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -20,6 +21,8 @@ constexpr double numberWidth = 30;
 constexpr double numberHeight = 28;
 constexpr double dot = 4;
 
+constexpr double weekdayMinimumScale = 0.75;
+
 QFont weekdayFont()
 {
     return RailPainting::font(10, QFont::Bold);
@@ -28,10 +31,10 @@ QFont weekdayFont()
 } // namespace
 
 CalendarWeekStrip::CalendarWeekStrip(QWidget *parent)
-    : CardBox(14, parent)
+    : KitBox(14, parent)
 {
-    setFill(CardColors::role(&TovikStyle::surface, 0.46));
-    setStroke(CardColors::role(&TovikStyle::hairline, 0.3), 0.8);
+    setFill(KitPalette::role(&TovikStyle::surface, 0.46));
+    setStroke(KitPalette::role(&TovikStyle::hairline, 0.3), 0.8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 7, 8, 7);
@@ -111,14 +114,20 @@ void CalendarWeekStripCell::paintEvent(QPaintEvent *)
     const double centreX = width() / 2.0;
     double y = cellInset;
     const double weekdayHeight = QFontMetricsF(weekdayFont()).height();
-    // A narrow strip lets the label use the gaps beside its cell and then
-    // shrink a little before it is cut.
-    const double room = width() + 6;
+    // The labels of a narrow strip shrink together, to what its longest
+    // label needs and at most to three quarters, so they keep one size and
+    // their cells apart; only then is one cut.
+    const double room = width();
     QFont font = weekdayFont();
-    const double advance = QFontMetricsF(font).horizontalAdvance(m_weekday);
-    if (advance > room)
-        font.setPixelSize(std::max(7, int(std::floor(font.pixelSize() * std::max(0.75, room / advance)))));
-    RailPainting::drawText(painter, QRectF(-3, y, room, weekdayHeight), m_weekday, font,
+    const QList<CalendarWeekStripCell *> row =
+        parentWidget() ? parentWidget()->findChildren<CalendarWeekStripCell *>(Qt::FindDirectChildrenOnly)
+                       : QList<CalendarWeekStripCell *>{};
+    for (const CalendarWeekStripCell *cell : row.isEmpty() ? QList<CalendarWeekStripCell *>{this} : row) {
+        const QFont fitted = KitText::fitted(cell->m_weekday, weekdayFont(), room, weekdayMinimumScale);
+        if (fitted.pixelSize() < font.pixelSize())
+            font = fitted;
+    }
+    RailPainting::drawText(painter, QRectF(0, y, room, weekdayHeight), m_weekday, font,
                            m_selected ? tint : TovikStyle::secondaryText().resolved(scheme), 1, Qt::AlignHCenter);
     y += weekdayHeight + cellSpacing;
     const QRectF number(centreX - numberWidth / 2, y, numberWidth, numberHeight);

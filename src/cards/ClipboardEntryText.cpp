@@ -1,5 +1,6 @@
 #include "ClipboardEntryText.h"
 
+#include "core/TextIntake.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -18,6 +19,23 @@ QFont titleFont()
 QFont detailFont()
 {
     return RailPainting::font(10, QFont::DemiBold);
+}
+
+// One line of the text that fills the width at most: only as many
+// characters as could be seen are laid out and elided, however long the
+// entry is (no glyph is narrower than a quarter of the font's average).
+QString fittingLine(const QString &text, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font);
+    const qsizetype visible =
+        qsizetype(std::ceil(std::max(width, 0.0) / std::max(metrics.averageCharWidth() / 4, 0.5))) + 1;
+    QString line = text.left(TextIntake::displayCharacters).simplified();
+    if (line.size() > visible) {
+        // Cut: the line ends in an ellipsis even where the cut part fits.
+        line.truncate(visible);
+        line.append(QChar(0x2026));
+    }
+    return metrics.elidedText(line, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -47,11 +65,10 @@ void ClipboardEntryText::paintEvent(QPaintEvent *)
     // Entries are shown as copied: one line each, never looked up.
     painter.setFont(titleFont());
     painter.setPen(TovikStyle::text().resolved(scheme));
-    painter.drawText(QRectF(0, top, width(), titleHeight), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(titleFont()).elidedText(text().simplified(), Qt::ElideRight, width()));
+    RailPainting::drawLine(painter, QRectF(0, top, width(), titleHeight), fittingLine(text(), titleFont(), width()),
+                           Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(detailFont());
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    painter.drawText(QRectF(0, top + titleHeight + 1, width(), detailHeight),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(detailFont()).elidedText(m_detail.simplified(), Qt::ElideRight, width()));
+    RailPainting::drawLine(painter, QRectF(0, top + titleHeight + 1, width(), detailHeight),
+                           fittingLine(m_detail, detailFont(), width()), Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -1,11 +1,13 @@
 #include "RailPainting.h"
 
 #include "RailView.h"
+#include "core/GraphemeText.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/SymbolImage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -93,12 +95,23 @@ QStringList textLines(double width, const QString &text, const QFont &font, int 
     QStringList lines;
     if (text.isEmpty())
         return lines;
-    QTextLayout layout(text, font);
+    const QFontMetricsF metrics(font);
+    // Text from outside may be megabytes long: only what can fit in the
+    // lines allowed is laid out. No character is narrower than a quarter
+    // of the average, so a line never holds more than this many.
+    QString fitting = text;
+    if (maxLines > 0) {
+        const double narrowest = std::max(1.0, metrics.averageCharWidth() / 4);
+        const qsizetype perLine = qsizetype(std::ceil(std::max(width, 0.0) / narrowest)) + 8;
+        const qsizetype most = perLine * maxLines;
+        if (text.size() > most)
+            fitting = GraphemeText::firstCharacters(text.left(most + 16), int(most)) + QChar(0x2026);
+    }
+    QTextLayout layout(fitting, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    const QFontMetricsF metrics(font);
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -106,10 +119,10 @@ QStringList textLines(double width, const QString &text, const QFont &font, int 
         line.setLineWidth(width);
         if (maxLines > 0 && lines.size() == maxLines - 1) {
             // The last allowed line takes the rest, cut with an ellipsis.
-            lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            lines.append(metrics.elidedText(fitting.mid(line.textStart()).simplified(), Qt::ElideRight, width));
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(fitting.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -133,10 +146,32 @@ void drawText(QPainter &painter, const QRectF &rect, const QString &text, const 
     painter.setPen(color);
     for (const QString &line : lines) {
         const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
-        painter.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), int(horizontal | Qt::AlignVCenter), line);
+        drawLine(painter, QRectF(rect.left(), y, rect.width(), lineHeight), line, horizontal | Qt::AlignVCenter);
         y += lineHeight;
     }
     painter.restore();
+}
+
+Qt::LayoutDirection textDirection(const QString &text, Qt::LayoutDirection fallback)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL: return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL: return Qt::RightToLeft;
+        default: break;
+        }
+    }
+    return fallback;
+}
+
+void drawLine(QPainter &painter, const QRectF &rect, const QString &line, Qt::Alignment alignment)
+{
+    const Qt::LayoutDirection window = painter.layoutDirection();
+    QTextOption option(QStyle::visualAlignment(window, alignment) | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(textDirection(line, window));
+    painter.drawText(rect, line, option);
 }
 
 namespace {

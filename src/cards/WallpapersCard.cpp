@@ -1,7 +1,7 @@
 #include "WallpapersCard.h"
 
 #include "CardFonts.h"
-#include "FittedCardText.h"
+#include "kit/KitText.h"
 #include "WallpaperPreview.h"
 #include "core/L10n.h"
 #include "platform/UrlOpener.h"
@@ -9,7 +9,7 @@
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "rail/StatusPill.h"
-#include "rail/TovikStyledButton.h"
+#include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 
@@ -30,14 +30,14 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
     : QWidget(parent)
     , m_state(state)
     , m_preview(new WallpaperPreview(previewHeight, previewCornerRadius))
-    , m_previous(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
-    , m_refresh(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
-    , m_next(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
-    , m_folder(new TovikStyledButton(TovikStyledButton::Kind::secondary, QString()))
-    , m_set(new TovikStyledButton(TovikStyledButton::Kind::primary, QString()))
+    , m_previous(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_refresh(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_next(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_folder(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_set(new KitButton(KitButton::Kind::primary, QString(), QString()))
     , m_pill(new StatusPill(QString(), RailModulePresentation::tint(RailModule::wallpapers)))
-    , m_title(new FittedCardText(QString(), CardFonts::caption(QFont::Bold), TovikStyle::secondaryText()))
-    , m_status(new FittedCardText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
+    , m_title(new KitText(QString(), CardFonts::caption(QFont::Bold), TovikStyle::secondaryText()))
+    , m_status(new KitText(QString(), CardFonts::caption(QFont::DemiBold), TovikStyle::secondaryText()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);
@@ -62,7 +62,14 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
     applying->setSpacing(8);
     m_folder->setSymbol(QStringLiteral("folder"));
     m_set->setSymbol(QStringLiteral("checkmark.circle.fill"));
-    for (TovikStyledButton *button : {m_folder, m_set}) {
+    m_refresh->setObjectName(QStringLiteral("wallpapers.refresh"));
+    m_folder->setObjectName(QStringLiteral("wallpapers.folder"));
+    m_set->setObjectName(QStringLiteral("wallpapers.set"));
+    // Each label shrinks this far before it is cut.
+    m_refresh->setMinimumScale(0.85);
+    m_folder->setMinimumScale(0.78);
+    m_set->setMinimumScale(0.82);
+    for (KitButton *button : {m_folder, m_set}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumWidth(60);
         applying->addWidget(button, 1);
@@ -71,7 +78,8 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
 
     auto *attribution = new QHBoxLayout;
     attribution->setSpacing(7);
-    attribution->addWidget(m_pill);
+    // The pill keeps to the leading edge, with or without a title beside it.
+    attribution->addWidget(m_pill, 0, Qt::AlignLeading | Qt::AlignVCenter);
     attribution->addWidget(m_title, 1);
     column->addLayout(attribution);
     m_status->setMaxLines(2);

@@ -1,13 +1,14 @@
 #include "SettingsFeaturesSection.h"
+#include "kit/KitPalette.h"
 
-#include "SettingsLabel.h"
+#include "kit/KitText.h"
 #include "SettingsStyle.h"
-#include "SettingsSwitch.h"
+#include "kit/KitSwitch.h"
 #include "SettingsSymbol.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
 #include "core/TodayVisuals.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "rail/RailModulePresentation.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
@@ -27,8 +28,8 @@ protected:
     {
         QPainter painter(this);
         SettingsStyle::paintRoundedShape(painter, rect(), 18,
-                                         SettingsStyle::resolved(TovikStyle::surfaceRaised(), this, 0.62),
-                                         SettingsStyle::resolved(TovikStyle::hairline(), this, 0.34));
+                                         KitPalette::resolved(TovikStyle::surfaceRaised(), this, 0.62),
+                                         KitPalette::resolved(TovikStyle::hairline(), this, 0.34));
     }
 };
 
@@ -45,14 +46,14 @@ SettingsFeaturesSection::SettingsFeaturesSection(SettingsView &view, QWidget *pa
     header->addWidget(symbol);
     header->addSpacing(6);
     header->addWidget(
-        new SettingsLabel(SettingsStyle::literal("Amvo Tabs"), 22, QFont::Bold, TovikStyle::PaletteColor::text), 1);
-    m_count = new SettingsLabel(QString(), 16, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
+        new KitText(SettingsStyle::literal("Amvo Tabs"), 22, QFont::Bold, TovikStyle::PaletteColor::text), 1);
+    m_count = new KitText(QString(), 16, QFont::Bold, TovikStyle::PaletteColor::secondaryText);
     m_count->setObjectName(QStringLiteral("tabs.count"));
     m_count->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     header->addWidget(m_count);
     rows->addLayout(header);
 
-    rows->addWidget(new SettingsLabel(
+    rows->addWidget(new KitText(
         SettingsStyle::literal("Drag icons in the Amvo rail to reorder them. Hide anything you do not use here."), 15,
         QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 2));
 
@@ -97,11 +98,13 @@ QWidget *SettingsFeaturesSection::featureToggleRow(RailModule module)
     if (module == RailModule::today)
         m_todayIcon = icon;
     layout->addWidget(icon);
-    auto *title = new SettingsLabel(RailModulePresentation::title(module), 15, QFont::Bold,
+    auto *title = new KitText(RailModulePresentation::title(module), 15, QFont::Bold,
                                     TovikStyle::PaletteColor::text);
+    title->setObjectName(QStringLiteral("tabs.title.") + rawValue(module));
+    title->setMinimumScale(0.82);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);
-    auto *toggle = new SettingsSwitch;
+    auto *toggle = new KitSwitch;
     toggle->setObjectName(QStringLiteral("tabs.switch.") + rawValue(module));
     toggle->setTint(QColor::fromRgbF(1.0f, 0.74f, 0.02f));
     connect(toggle, &QAbstractButton::clicked, this, [this, module](bool on) { m_view.setModuleVisible(module, on); });
@@ -118,7 +121,7 @@ void SettingsFeaturesSection::refresh()
         L10n::format(QStringLiteral("tabs.visibleCount"), QStringLiteral("%d visible"), {qint64(visibleCount)}));
     for (auto entry = m_switches.cbegin(); entry != m_switches.cend(); ++entry) {
         const RailModule module = entry.key();
-        SettingsSwitch *toggle = entry.value();
+        KitSwitch *toggle = entry.value();
         const bool hidden = state.hiddenRailModules().contains(module);
         {
             const QSignalBlocker blocker(toggle);

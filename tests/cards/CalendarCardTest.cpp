@@ -171,7 +171,7 @@ TEST_F(CalendarCardTest, RowPartsFollowTheEvent)
     EXPECT_FALSE(rows[0]->showsLocation());
     EXPECT_EQ(CalendarEventAgendaRow::cleanedLocation(middle), "Room 4");
     EXPECT_TRUE(rows[1]->showsLocation());
-    EXPECT_EQ(CalendarEventAgendaRow::timeRange(middle), "11:00 AM - 11:30 AM");
+    EXPECT_EQ(CalendarEventAgendaRow::timeRange(middle), "11:00\u202FAM - 11:30\u202FAM");
 
     // In progress at both ends, not a minute after.
     EXPECT_TRUE(CalendarEventAgendaRow::isInProgress(first, first.startDate));

@@ -131,14 +131,14 @@ TEST_F(PrayersCardTest, HeaderRowsAndSwitchesFollowTheHeldDay)
     holdDay();
     PrayersCard card(*state);
     EXPECT_EQ(card.headerName(), "Maghrib");
-    EXPECT_EQ(card.countdownText(), "in 58m • 6:10 PM");
+    EXPECT_EQ(card.countdownText(), "in 58m • 6:10\u202FPM");
     const QList<PrayerTimeRow *> rows = card.rows();
     ASSERT_EQ(rows.size(), 6);
     // The rows stay the same widgets while the switches change.
     QList<QPointer<PrayerTimeRow>> kept(rows.cbegin(), rows.cend());
     for (PrayerTimeRow *row : rows)
         EXPECT_EQ(row->isNext(), row->prayer().name == PrayerName::maghrib) << rawValue(row->prayer().name).toStdString();
-    EXPECT_EQ(rows[4]->timeText(), "6:10 PM");
+    EXPECT_EQ(rows[4]->timeText(), "6:10\u202FPM");
 
     // Sunrise shows its value but cannot be switched.
     EXPECT_FALSE(rows[1]->alertSwitch()->isEnabled());

@@ -474,12 +474,12 @@ TEST_F(FileTrayCardTest, SeveralDevicesAreOfferedAsAMenuAndTheTakenShareIsInTheT
     EXPECT_EQ(platform.fileSharing.sent[0].first, QStringLiteral("b_2"));
     EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("Sending to Tablet with KDE Connect"));
     const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
-    EXPECT_EQ(card->shareStatus()->color().light, trayTint);
+    EXPECT_EQ(card->shareStatus()->color(TovikColorScheme::light), trayTint);
 
     // A refusal reads as one, in the failure colour.
     platform.fileSharing.reach(QStringLiteral("Pixel"));
     platform.fileSharing.refuses = true;
     card->shareButton()->click();
     EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("KDE Connect could not send the files to Pixel."));
-    EXPECT_NE(card->shareStatus()->color().light, trayTint);
+    EXPECT_NE(card->shareStatus()->color(TovikColorScheme::light), trayTint);
 }

@@ -190,30 +190,23 @@ TEST_F(TextFitWalkTest, EverySettingsPageAndTourPageShrinksBeforeItCuts)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// A widget that paints a cut line as plain QPainter text does: in the
-// window's direction, or in the text's own.
+// A line cut at its end, as it should be, or at its start.
 class CutLine : public QWidget
 {
 public:
-    CutLine(QString text, bool ownDirection) : m_text(std::move(text)), m_ownDirection(ownDirection)
-    {
-        resize(120, 24);
-    }
+    CutLine(QString text, bool atEnd) : m_text(std::move(text)), m_atEnd(atEnd) { resize(120, 24); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QString line = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
-        if (m_ownDirection)
-            RailPainting::drawLine(painter, QRectF(rect()), line, Qt::AlignVCenter | Qt::AlignLeading);
-        else
-            painter.drawText(QRectF(rect()), int(Qt::AlignVCenter | Qt::AlignLeading), line);
+        const QString line = QFontMetricsF(font()).elidedText(m_text, m_atEnd ? Qt::ElideRight : Qt::ElideLeft, width());
+        RailPainting::drawLine(painter, QRectF(rect()), line, Qt::AlignVCenter | Qt::AlignLeading);
     }
 
 private:
     QString m_text;
-    bool m_ownDirection;
+    bool m_atEnd;
 };
 
 TEST_F(TextFitWalkTest, TheEllipsisCheckTellsTheWrongEndInEitherWindow)
@@ -227,8 +220,8 @@ TEST_F(TextFitWalkTest, TheEllipsisCheckTellsTheWrongEndInEitherWindow)
         {Qt::RightToLeft, "Pick up the parcel from the post office before six"},
     };
     for (const auto &each : cases) {
-        for (const bool ownDirection : {false, true}) {
-            CutLine line(QString::fromUtf8(each.text), ownDirection);
+        for (const bool atEnd : {false, true}) {
+            CutLine line(QString::fromUtf8(each.text), atEnd);
             line.setLayoutDirection(each.window);
             line.show();
             settle();
@@ -237,7 +230,7 @@ TEST_F(TextFitWalkTest, TheEllipsisCheckTellsTheWrongEndInEitherWindow)
             // check runs on it directly.
             QStringList faults;
             ViewChecks::ellipsisAtTextEnd()(walk, &line, faults);
-            EXPECT_EQ(faults.isEmpty(), ownDirection) << each.text << faults.join(u'\n').toStdString();
+            EXPECT_EQ(faults.isEmpty(), atEnd) << each.text << faults.join(u'\n').toStdString();
         }
     }
 }

@@ -268,7 +268,7 @@ constexpr QChar ellipsis(0x2026);
 
 bool cut(const DrawnText &drawn)
 {
-    return drawn.text.endsWith(ellipsis);
+    return drawn.text.contains(ellipsis);
 }
 
 double size(const QFont &font)
@@ -403,7 +403,14 @@ ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking)
                 continue;
             for (const auto &[base, factor] : rules) {
                 const double least = smallest(base, factor);
-                if (size(drawn.font) > least + 0.01 && size(drawn.font) <= size(base) + 0.01)
+                if (size(drawn.font) < least - 0.01)
+                    faults.append(QStringLiteral("%1 is shrunk to size %2, below %3 (%4 of %5)")
+                                      .arg(ViewWalk::describe(widget))
+                                      .arg(size(drawn.font))
+                                      .arg(least)
+                                      .arg(factor)
+                                      .arg(size(base)));
+                else if (size(drawn.font) > least + 0.01 && size(drawn.font) <= size(base) + 0.01)
                     faults.append(QStringLiteral("%1 is cut at size %2 before shrinking to %3 (%4 of %5)")
                                       .arg(ViewWalk::describe(widget))
                                       .arg(size(drawn.font))
@@ -442,11 +449,16 @@ ViewWalk::Check ellipsisAtTextEnd()
             }
             if (leftToRight == rightToLeft)
                 continue;
-            // The ellipsis is the run's last character: at its right end
-            // in a left-to-right run, at its left end in a right-to-left one.
-            const double width = QFontMetricsF(each.font).horizontalAdvance(ellipsis);
-            const bool atLeft = each.rightToLeft ? each.left <= left + 0.5 : each.right - width <= left + 0.5;
-            const bool atRight = each.rightToLeft ? each.left + width >= right - 0.5 : each.right >= right - 0.5;
+            // Where the ellipsis lies in its run: runs are laid out from
+            // their left in a left-to-right run, from their right in a
+            // right-to-left one.
+            const QFontMetricsF metrics(each.font);
+            const double width = metrics.horizontalAdvance(ellipsis);
+            const double before = metrics.horizontalAdvance(each.text.left(each.text.lastIndexOf(ellipsis)));
+            const double start = each.rightToLeft ? each.right - before - width : each.left + before;
+            const double slack = width / 2;
+            const bool atLeft = start <= left + slack;
+            const bool atRight = start + width >= right - slack;
             if (rightToLeft ? !atLeft : !atRight)
                 faults.append(QStringLiteral("%1: the ellipsis of \"%2\" is not at the end it reads to (%3)")
                                   .arg(ViewWalk::describe(widget), line.left(60),

@@ -102,8 +102,8 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
 
     m_state = std::make_unique<AppState>(m_ports, m_options.storeDirectory);
     updateController();
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     QGuiApplication::setLayoutDirection(L10n::effectiveLanguageCode() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
     createStatusItems();
     m_hasLaunched = true;

@@ -139,7 +139,8 @@ QDateTime AppState::nextTickDue() const
     if (!isHidden(RailModule::links) && m_clipboardService && m_ports.clipboard
         && m_ports.clipboard->changeCount() != m_clipboardService->lastChangeCount())
         offer(now);
-    if (!isHidden(RailModule::nowPlaying))
+    // While the players are being asked, the answer plans the next look.
+    if (!isHidden(RailModule::nowPlaying) && !m_nowPlayingRefreshGate.isRefreshing)
         offer(m_nowPlayingService->nextRefreshDue(nowPlayingRefreshInterval()));
     if (const std::optional<QDateTime> alert = nextAlertCheckDue())
         offer(*alert);

@@ -65,6 +65,7 @@ void AppState::refreshNowPlaying()
             return;
         self->setNowPlaying(std::move(item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
+        self->scheduleNextTick();
     });
 }
 
@@ -84,6 +85,7 @@ void AppState::refreshNowPlayingIfNeeded()
         if (item)
             self->setNowPlaying(std::move(*item));
         self->m_nowPlayingRefreshGate.isRefreshing = false;
+        self->scheduleNextTick();
     });
 }
 

@@ -92,8 +92,9 @@ TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(lockFile()).absolutePath()));
     ASSERT_TRUE(QFile::link(target, lockFile()));
     auto amvo = start();
-    // The alert waits for the user; its presence is the sign.
-    EXPECT_FALSE(amvo->waitForFinished(1500));
+    // The alert waits for the user; its presence is the sign. A sanitised
+    // start on a loaded machine takes seconds before the signals are caught.
+    EXPECT_FALSE(amvo->waitForFinished(6000));
     EXPECT_EQ(amvo->state(), QProcess::Running);
     EXPECT_FALSE(QFileInfo::exists(target));
 

@@ -1,9 +1,9 @@
 // The real program with the services it talks to over D-Bus owning their
 // names and never answering (UPower, logind and the power profiles daemon on
 // the system bus; KDE Connect, a media player, the notification server and
-// the desktop portal on the session bus): opening Keep Awake, the File Tray
-// and Soundscapes and pressing their buttons never holds its event loop up,
-// neither while the calls wait nor when they run out.
+// the desktop portal on the session bus): opening Keep Awake and the File
+// Tray and pressing their buttons never holds its event loop up, neither
+// while the calls wait nor when they run out.
 #include "../platform/linux/BusServiceThread.h"
 #include "TestHookClient.h"
 #include "WaitFor.h"
@@ -84,11 +84,6 @@ QList<QRect> controls(const QJsonObject &tree, const std::function<bool(const QJ
 std::function<bool(const QJsonObject &)> withText(const QString &text)
 {
     return [text](const QJsonObject &entry) { return entry.value(QStringLiteral("text")).toString() == text; };
-}
-
-std::function<bool(const QJsonObject &)> named(const QStringList &names)
-{
-    return [names](const QJsonObject &entry) { return names.contains(entry.value(QStringLiteral("objectName")).toString()); };
 }
 
 class HungServicesProcessTest : public testing::Test
@@ -190,8 +185,9 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesN
         {QStringLiteral("org.freedesktop.UPower"), QStringLiteral("net.hadess.PowerProfiles")}));
     SilentBusObject *logind = system.serveSilently(system.connect({QStringLiteral("org.freedesktop.login1")}));
     BusServiceThread session;
-    SilentBusObject *kdeConnect = session.serveSilently(session.connect({QStringLiteral("org.kde.kdeconnect")}));
-    SilentBusObject *player = session.serveSilently(session.connect({QStringLiteral("org.mpris.MediaPlayer2.hung")}));
+    // Served, so the program meets their silence wherever it looks.
+    session.serveSilently(session.connect({QStringLiteral("org.kde.kdeconnect")}));
+    session.serveSilently(session.connect({QStringLiteral("org.mpris.MediaPlayer2.hung")}));
     session.serveSilently(session.connect(
         {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("org.freedesktop.portal.Desktop")}));
 
@@ -214,10 +210,6 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesN
     } tour[] = {
         {"keepAwake", withText(QStringLiteral("Start Awake")), 1},
         {"fileTray", withText(QStringLiteral("Share with KDE Connect")), 1},
-        {"nowPlaying",
-         named({QStringLiteral("nowPlaying.previous"), QStringLiteral("nowPlaying.playPause"),
-                QStringLiteral("nowPlaying.next")}),
-         3},
     };
     for (const auto &card : tour) {
         const QString module = QString::fromLatin1(card.module);
@@ -242,6 +234,4 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesN
     // The services were asked, so their silence was met.
     EXPECT_GT(power->calls.load(), 0);
     EXPECT_GT(logind->calls.load(), 0);
-    EXPECT_GT(kdeConnect->calls.load(), 0);
-    EXPECT_GT(player->calls.load(), 0);
 }

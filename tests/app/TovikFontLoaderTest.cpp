@@ -15,8 +15,8 @@ TEST(TovikFontLoaderTest, RegistersTheResourceFacesUnderTheirPostScriptNames)
     if (!QFile::exists(QStringLiteral(":/Fonts/EduNSWACTCursive")))
         GTEST_SKIP() << "this build carries no resource fonts";
 
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     const QString cursive = TovikFontLoader::family(QStringLiteral("EduNSWACTCursive-Regular"));
     const QString arabic = TovikFontLoader::family(QStringLiteral("PlaypenSansArabic-Regular"));
     EXPECT_EQ(cursive, QStringLiteral("Edu NSW ACT Cursive"));

@@ -103,8 +103,8 @@ int main(int argc, char **argv)
     TempHome home;
     QApplication application(argc, argv);
     ModuleCards::install();
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/cards");
     QDir().mkpath(folder);
     const QList<Shot> shots{{RailModule::today, "today"},

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 
 #include "kit/KitButton.h"
 #include "cards/TodayCard.h"
@@ -182,8 +184,8 @@ TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)
 {
     if (!QFile::exists(QStringLiteral(":/Fonts/EduNSWACTCursive")))
         GTEST_SKIP() << "this build carries no resource fonts";
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("woff2"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("woff2"));
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     setNow(local(2026, 3, 14, 9, 0));
     const struct
     {
@@ -196,6 +198,20 @@ TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)
         const auto *greeting = card.findChild<KitText *>(QStringLiteral("today.greeting"));
         ASSERT_NE(greeting, nullptr);
         EXPECT_EQ(QFontInfo(greeting->textFont()).family(), QString::fromLatin1(each.family)) << each.language;
+        // And its glyphs are the face's own: a face Qt can measure but not
+        // draw (WOFF2) paints the system's letters under its name.
+        const auto drawn = [&greeting](const QFont &font) {
+            QImage image(320, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(4, 34, greeting->text());
+            return image;
+        };
+        QFont system;
+        system.setPixelSize(greeting->textFont().pixelSize());
+        EXPECT_NE(drawn(greeting->textFont()), drawn(system)) << each.language;
     }
 }
 

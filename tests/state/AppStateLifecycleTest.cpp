@@ -5,6 +5,7 @@
 #include "AllocationCount.h"
 #include "AppStateTestAccess.h"
 #include "FakePlatform.h"
+#include "WaitFor.h"
 #include "FileMode.h"
 
 #include <QDir>
@@ -339,10 +340,18 @@ TEST(AppStateLifecycleTest, AtRestTheTickSleepsUntilSomethingIsDue)
 {
     FakePlatform platform;
     AppState state(platform.ports());
+    // The players answer on a worker, through the event loop: each second
+    // of fake time lets their answers land.
+    const auto live = [&platform](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            platform.clock.advance(1s);
+            waitFor([] { return false; }, 2);
+        }
+    };
     state.start();
-    platform.clock.advance(20s);
+    live(20);
     const int before = platform.clock.runCount();
-    platform.clock.advance(600s);
+    live(600);
     const int wakes = platform.clock.runCount() - before;
     EXPECT_GE(wakes, 10);
     EXPECT_LE(wakes, 14);
@@ -351,13 +360,16 @@ TEST(AppStateLifecycleTest, AtRestTheTickSleepsUntilSomethingIsDue)
     EXPECT_EQ(platform.soundServerEvents.listens, 0);
 
     // The Soundscapes view wants the mute: read once, then followed.
+    // The players are asked on a worker: their answers come through the
+    // event loop.
     state.openModule(RailModule::nowPlaying);
     EXPECT_EQ(platform.soundServerEvents.listens, 1);
-    EXPECT_EQ(platform.processRunner.requests.size(), 1);
-    platform.clock.advance(120s);
+    live(2);
+    EXPECT_TRUE(waitFor([&] { return platform.processRunner.requests.size() == 1; }));
+    live(120);
     EXPECT_EQ(platform.processRunner.requests.size(), 1);
     platform.soundServerEvents.fire();
-    EXPECT_EQ(platform.processRunner.requests.size(), 2);
+    EXPECT_TRUE(waitFor([&] { return platform.processRunner.requests.size() == 2; }));
 }
 
 // Alerts, a focus period's end and a clipboard copy are noticed no later
@@ -406,7 +418,8 @@ TEST(AppStateLifecycleTest, TheSleepingTickWakesForAlertsFocusAndCopies)
     const qsizetype items = state.clipboardItems().size();
     platform.clipboard.setText(QStringLiteral("copied words"));
     platform.clock.advance(1s);
-    EXPECT_EQ(state.clipboardItems().size(), items + 1);
+    // Read on a worker, so it lands through the event loop.
+    EXPECT_TRUE(waitFor([&] { return state.clipboardItems().size() == items + 1; }));
 }
 
 } // namespace

@@ -317,7 +317,8 @@ TEST_F(X11ClipboardReaderTest, LargeDataArrivesInIncrementsUpToTheCap)
     SelectionHolder holder({{"UTF8_STRING", QByteArray(8 * 1024 * 1024, 'x')}}, true, increment);
     copy(holder);
     EXPECT_FALSE(pollAndWait());
-    EXPECT_EQ(refused.count(), 1);
+    // The refusal is told by a queued signal.
+    EXPECT_TRUE(waitFor([&] { return refused.count() == 1; }));
     EXPECT_LE(holder.bytesSent(), ClipboardContent::textByteLimit + increment);
 }
 

@@ -2,7 +2,7 @@
 
 #include "CalendarEmptyAgendaRow.h"
 #include "kit/KitText.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "rail/RailMotion.h"
 #include "rail/RailPainting.h"

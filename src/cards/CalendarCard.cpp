@@ -4,7 +4,7 @@
 #include "CalendarWeekStrip.h"
 #include "kit/KitBox.h"
 #include "kit/KitText.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "rail/RailMotion.h"

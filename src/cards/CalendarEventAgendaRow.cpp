@@ -4,7 +4,7 @@
 #include "kit/KitBox.h"
 #include "CardSymbol.h"
 #include "kit/KitText.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "MeetingLinkButton.h"
 #include "kit/KitSegmentedControl.h"
 #include "TimelineMarker.h"
@@ -90,6 +90,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     timeLine->setSpacing(7);
     timeLine->addWidget(new CardSymbol(QStringLiteral("clock"), 11, content, QSize(15, 15)));
     auto *range = new KitText(RailPainting::font(12, QFont::Bold), content);
+    range->setObjectName(QStringLiteral("calendar.timeRange"));
     range->setMinimumScale(0.78);
     range->setText(timeRange(event));
     timeLine->addWidget(range, 1);

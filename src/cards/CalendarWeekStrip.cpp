@@ -1,7 +1,8 @@
 #include "CalendarWeekStrip.h"
 
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "core/L10n.h"
+#include "kit/KitText.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -19,6 +20,8 @@ constexpr double cellSpacing = 5;
 constexpr double numberWidth = 30;
 constexpr double numberHeight = 28;
 constexpr double dot = 4;
+
+constexpr double weekdayMinimumScale = 0.75;
 
 QFont weekdayFont()
 {
@@ -111,14 +114,20 @@ void CalendarWeekStripCell::paintEvent(QPaintEvent *)
     const double centreX = width() / 2.0;
     double y = cellInset;
     const double weekdayHeight = QFontMetricsF(weekdayFont()).height();
-    // A narrow strip lets the label use the gaps beside its cell and then
-    // shrink a little before it is cut.
-    const double room = width() + 6;
+    // The labels of a narrow strip shrink together, to what its longest
+    // label needs and at most to three quarters, so they keep one size and
+    // their cells apart; only then is one cut.
+    const double room = width();
     QFont font = weekdayFont();
-    const double advance = QFontMetricsF(font).horizontalAdvance(m_weekday);
-    if (advance > room)
-        font.setPixelSize(std::max(7, int(std::floor(font.pixelSize() * std::max(0.75, room / advance)))));
-    RailPainting::drawText(painter, QRectF(-3, y, room, weekdayHeight), m_weekday, font,
+    const QList<CalendarWeekStripCell *> row =
+        parentWidget() ? parentWidget()->findChildren<CalendarWeekStripCell *>(Qt::FindDirectChildrenOnly)
+                       : QList<CalendarWeekStripCell *>{};
+    for (const CalendarWeekStripCell *cell : row.isEmpty() ? QList<CalendarWeekStripCell *>{this} : row) {
+        const QFont fitted = KitText::fitted(cell->m_weekday, weekdayFont(), room, weekdayMinimumScale);
+        if (fitted.pixelSize() < font.pixelSize())
+            font = fitted;
+    }
+    RailPainting::drawText(painter, QRectF(0, y, room, weekdayHeight), m_weekday, font,
                            m_selected ? tint : TovikStyle::secondaryText().resolved(scheme), 1, Qt::AlignHCenter);
     y += weekdayHeight + cellSpacing;
     const QRectF number(centreX - numberWidth / 2, y, numberWidth, numberHeight);

@@ -65,11 +65,10 @@ void ClipboardEntryText::paintEvent(QPaintEvent *)
     // Entries are shown as copied: one line each, never looked up.
     painter.setFont(titleFont());
     painter.setPen(TovikStyle::text().resolved(scheme));
-    painter.drawText(QRectF(0, top, width(), titleHeight), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     fittingLine(text(), titleFont(), width()));
+    RailPainting::drawLine(painter, QRectF(0, top, width(), titleHeight), fittingLine(text(), titleFont(), width()),
+                           Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(detailFont());
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    painter.drawText(QRectF(0, top + titleHeight + 1, width(), detailHeight),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     fittingLine(m_detail, detailFont(), width()));
+    RailPainting::drawLine(painter, QRectF(0, top + titleHeight + 1, width(), detailHeight),
+                           fittingLine(m_detail, detailFont(), width()), Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -2,6 +2,7 @@
 
 #include "LargeLinkIcon.h"
 #include "core/L10n.h"
+#include "kit/KitText.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -95,13 +96,10 @@ void FavoriteLinkTile::paintEvent(QPaintEvent *)
 
     // The name shrinks to 72 % before it is cut.
     const double room = width() - horizontalPadding * 2;
-    QFont font = nameFont();
-    const double natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > room)
-        font.setPixelSize(int(std::floor(font.pixelSize() * std::max(minimumTextScale, room / natural))));
+    const QFont font = KitText::fitted(text(), nameFont(), room, minimumTextScale);
     painter.setFont(font);
     painter.setPen(TovikStyle::text().resolved(scheme));
     const double top = verticalPadding + LargeLinkIcon::side + spacing;
-    painter.drawText(QRectF(horizontalPadding, top, room, QFontMetricsF(nameFont()).height()),
-                     Qt::AlignCenter | Qt::TextSingleLine, QFontMetricsF(font).elidedText(text(), Qt::ElideRight, room));
+    RailPainting::drawLine(painter, QRectF(horizontalPadding, top, room, QFontMetricsF(nameFont()).height()),
+                           QFontMetricsF(font).elidedText(text(), Qt::ElideRight, room), Qt::AlignCenter);
 }

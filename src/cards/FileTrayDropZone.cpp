@@ -66,13 +66,14 @@ void FileTrayDropZone::paintEvent(QPaintEvent *)
     const double top = (height() - titleHeight - 4 - subtitleHeight) / 2;
     painter.setFont(titleFont);
     painter.setPen(t ? TovikStyle::text().resolved(scheme) : TovikStyle::secondaryText().resolved(scheme));
-    painter.drawText(QRectF(left, top, textWidth, titleHeight), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(titleFont).elidedText(title(), Qt::ElideRight, textWidth));
+    RailPainting::drawLine(painter, QRectF(left, top, textWidth, titleHeight),
+                           QFontMetricsF(titleFont).elidedText(title(), Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(subtitleFont);
     painter.setPen(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82));
     const QString subtitle = L10n::text(QStringLiteral("Drag files here to keep them ready."),
                                         QStringLiteral("Drag files here to keep them ready."));
-    painter.drawText(QRectF(left, top + titleHeight + 4, textWidth, subtitleHeight),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideRight, textWidth));
+    RailPainting::drawLine(painter, QRectF(left, top + titleHeight + 4, textWidth, subtitleHeight),
+                           QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -106,11 +106,12 @@ void FileTrayRow::paintEvent(QPaintEvent *)
     const double top = (height() - nameHeight - 2 - typeHeight) / 2;
     painter.setFont(nameFont);
     painter.setPen(TovikStyle::text().resolved(scheme));
-    painter.drawText(QRectF(textLeft, top, textWidth, nameHeight), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth));
+    RailPainting::drawLine(painter, QRectF(textLeft, top, textWidth, nameHeight),
+                           QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(typeFont);
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    painter.drawText(QRectF(textLeft, top + nameHeight + 2, textWidth, typeHeight),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(typeFont).elidedText(m_item.displayType(), Qt::ElideRight, textWidth));
+    RailPainting::drawLine(painter, QRectF(textLeft, top + nameHeight + 2, textWidth, typeHeight),
+                           QFontMetricsF(typeFont).elidedText(m_item.displayType(), Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -1,5 +1,7 @@
 #include "FocusDurationText.h"
 
+#include "core/LocaleNumbers.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -64,7 +66,7 @@ QString sanitized(const QString &text)
 
 QString minutesText(int minutes)
 {
-    return QString::asprintf("%02d:00", std::clamp(minutes, minimumMinutes, maximumMinutes));
+    return LocaleNumbers::minutesSeconds(std::clamp(minutes, minimumMinutes, maximumMinutes) * 60LL);
 }
 
 int storedMinutes(double focusDurationSeconds)

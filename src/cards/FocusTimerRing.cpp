@@ -192,6 +192,7 @@ void FocusTimerRing::paintEvent(QPaintEvent *)
                        QFontMetricsF(modeTitleFont()).height());
     painter.setFont(modeTitleFont());
     painter.setPen(m_tint);
-    painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(modeTitleFont()).elidedText(m_modeTitle, Qt::ElideRight, centreWidth));
+    RailPainting::drawLine(painter, title,
+                           QFontMetricsF(modeTitleFont()).elidedText(m_modeTitle, Qt::ElideRight, centreWidth),
+                           Qt::AlignCenter);
 }

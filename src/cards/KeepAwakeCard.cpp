@@ -16,6 +16,7 @@
 #include "state/AppState.h"
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
+#include "core/LocaleNumbers.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -132,8 +133,8 @@ QLineEdit *KeepAwakeCard::durationField(const QString &title, QWidget *column)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(5);
     auto *field = new KitTextField;
-    field->setPlaceholderText(title);
-    field->setAccessibleName(title);
+    field->setPlaceholderText(englishKeyed(title));
+    field->setAccessibleName(englishKeyed(title));
     field->setAlignment(Qt::AlignCenter);
     field->setFont(RailPainting::font(16, QFont::DemiBold));
     field->setMinimumWidth(40);
@@ -161,9 +162,9 @@ void KeepAwakeCard::appear()
 {
     m_manager.refreshPower();
     const long long minutes = static_cast<long long>(m_manager.configuredDuration() / 60);
-    m_days->setText(QString::number(minutes / 1440));
-    m_hours->setText(QString::number(minutes % 1440 / 60));
-    m_minutes->setText(QString::number(minutes % 60));
+    m_days->setText(LocaleNumbers::count(minutes / 1440));
+    m_hours->setText(LocaleNumbers::count(minutes % 1440 / 60));
+    m_minutes->setText(LocaleNumbers::count(minutes % 60));
     refresh();
 }
 
@@ -183,8 +184,8 @@ QString KeepAwakeCard::footerText() const
     if (!m_manager.statusMessage().isEmpty())
         return m_manager.statusMessage();
     return m_manager.isConnectedToPower()
-               ? QStringLiteral("Best for long agent runs. The display can still turn off.")
-               : QStringLiteral("Plug in for long runs. Battery estimates can change with workload.");
+               ? englishKeyed(QStringLiteral("Best for long agent runs. The display can still turn off."))
+               : englishKeyed(QStringLiteral("Plug in for long runs. Battery estimates can change with workload."));
 }
 
 bool KeepAwakeCard::footerIsError() const

@@ -1,6 +1,7 @@
 #include "KeepAwakeHero.h"
 
 #include "core/L10n.h"
+#include "kit/KitText.h"
 #include "base/Clock.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -129,11 +130,8 @@ void KeepAwakeHero::paintEvent(QPaintEvent *)
                              QRectF(cx - 30, cy - 30, 60, 60), 46, tint);
 
     double y = verticalPadding + discDiameter + spacing;
-    QFont font = timeFont();
     const QString time = timeText();
-    const double natural = QFontMetricsF(font).horizontalAdvance(time);
-    if (natural > width())
-        font.setPixelSize(int(std::floor(font.pixelSize() * std::max(timeMinimumScale, width() / natural))));
+    const QFont font = KitText::fitted(time, timeFont(), width(), timeMinimumScale);
     const double timeHeight = QFontMetricsF(timeFont()).height();
     painter.setFont(font);
     painter.setPen(TovikStyle::text().resolved(scheme));

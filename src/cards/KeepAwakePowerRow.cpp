@@ -6,6 +6,7 @@
 #include "rail/RailPainting.h"
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
+#include "core/LocaleNumbers.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,8 +55,8 @@ QString KeepAwakePowerRow::sourceText() const
 
 QString KeepAwakePowerRow::levelText() const
 {
-    return m_power.batteryPercent ? QString::number(*m_power.batteryPercent) + u'%'
-                                  : QStringLiteral("Battery unavailable");
+    return m_power.batteryPercent ? LocaleNumbers::count(*m_power.batteryPercent) + u'%'
+                                  : L10n::text(QStringLiteral("Battery unavailable"), QStringLiteral("Battery unavailable"));
 }
 
 QSize KeepAwakePowerRow::sizeHint() const

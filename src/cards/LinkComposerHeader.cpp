@@ -46,6 +46,7 @@ void LinkComposerHeader::paintEvent(QPaintEvent *)
     painter.setFont(labelFont());
     painter.setPen(color);
     const QRectF textFrame(rtl ? 10 : 10 + side + 6, 0, width() - 26 - side, height());
-    painter.drawText(textFrame, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideRight, textFrame.width()));
+    RailPainting::drawLine(painter, textFrame,
+                           QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideRight, textFrame.width()),
+                           Qt::AlignVCenter | Qt::AlignLeading);
 }

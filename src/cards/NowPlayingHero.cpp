@@ -90,9 +90,8 @@ NowPlayingHero::NowPlayingHero(AppState &state, NowPlayingArtwork &artwork, QWid
     m_next->setObjectName(QStringLiteral("nowPlaying.next"));
     m_previous->setSymbol(QStringLiteral("backward.fill"));
     m_next->setSymbol(QStringLiteral("forward.fill"));
-    // The tool tips are the symbols' own names.
-    m_previous->setToolTip(m_previous->symbol());
-    m_next->setToolTip(m_next->symbol());
+    m_previous->setToolTip(L10n::text(QStringLiteral("Previous"), QStringLiteral("Previous")));
+    m_next->setToolTip(L10n::text(QStringLiteral("Next track"), QStringLiteral("Next")));
     connect(m_mute, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::toggleMute); });
     connect(m_previous, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::previous); });
     connect(m_playPause, &QAbstractButton::clicked, this, [this] { m_state.mediaAction(MediaAction::playPause); });
@@ -108,7 +107,8 @@ void NowPlayingHero::setItem(const NowPlayingItem &item)
     m_mute->setToolTip(item.isMuted ? L10n::text(QStringLiteral("Unmute"), QStringLiteral("Unmute"))
                                     : L10n::text(QStringLiteral("Mute"), QStringLiteral("Mute")));
     m_playPause->setSymbol(item.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
-    m_playPause->setToolTip(m_playPause->symbol());
+    m_playPause->setToolTip(item.isPlaying ? L10n::text(QStringLiteral("Pause"), QStringLiteral("Pause"))
+                                           : L10n::text(QStringLiteral("Play"), QStringLiteral("Play")));
     if (artworkChanged || m_artworkURL != NowPlayingHeroModel::artworkURL(item)) {
         m_image = QImage();
         m_requested.clear();

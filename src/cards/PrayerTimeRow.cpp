@@ -2,7 +2,7 @@
 
 #include "CardSymbol.h"
 #include "kit/KitText.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "kit/KitSwitch.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"

@@ -3,7 +3,7 @@
 #include "kit/KitBox.h"
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "PrayerCountdown.h"
 #include "PrayerLocationField.h"
 #include "PrayerLocationPresets.h"
@@ -67,11 +67,11 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
     editor->setSpacing(7);
     auto *fields = new QHBoxLayout;
     fields->setSpacing(7);
-    m_city = new PrayerLocationField(QStringLiteral("City"), [this] {
+    m_city = new PrayerLocationField(text(QStringLiteral("City")), [this] {
         return PrayerLocationPresets::cityOptions(m_country ? m_country->text() : QString());
     });
     m_country = new PrayerLocationField(
-        QStringLiteral("Country"), [] { return PrayerLocationPresets::countries(); },
+        text(QStringLiteral("Country")), [] { return PrayerLocationPresets::countries(); },
         [this](const QString &picked, const QString &before) {
             const auto after = PrayerLocationPresets::pickCountry({m_city->text(), before}, picked);
             m_country->setText(after.country);
@@ -133,6 +133,7 @@ void PrayersCard::refresh()
     m_refresh->setBusy(m_state.isLoadingPrayers());
 
     m_status->setText(locationStatus());
+    m_status->setToolTip(m_state.prayerStatusDetail());
     m_status->setColor(KitPalette::status(m_state.prayerStatusTint()));
 
     const std::optional<PrayerDay> &day = m_state.prayerDay();
@@ -204,7 +205,8 @@ QString PrayersCard::locationStatus() const
 {
     if (!m_state.prayerStatusMessage().isEmpty())
         return m_state.prayerStatusMessage();
-    return m_state.prayerSettings().city + QStringLiteral(", ") + m_state.prayerSettings().country;
+    return L10n::format(QStringLiteral("prayers.cityCountry"), QStringLiteral("%@, %@"),
+                        {m_state.prayerSettings().city, m_state.prayerSettings().country});
 }
 
 bool PrayersCard::canSet(const QString &city, const QString &country)

@@ -57,6 +57,7 @@ void ProviderMenuButton::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(color);
     const QRectF textFrame(rtl ? 10 + chevron + 4 : 10, 0, width() - 24 - chevron, height());
-    painter.drawText(textFrame, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textFrame.width()));
+    RailPainting::drawLine(painter, textFrame,
+                           QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textFrame.width()),
+                           Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -42,7 +42,7 @@ QString titleEnglish(const QuranAudioManager &radio)
 QString attribution(const QuranAudioManager &radio)
 {
     if (const std::optional<QuranRadioStation> station = namedStation(radio))
-        return station->attributionText;
+        return localized(station->attributionText); // stored in English, shown in the interface language
     return localized(QStringLiteral("No radio station enabled"));
 }
 
@@ -77,10 +77,10 @@ QString statusText(const QuranAudioManager &radio)
     case Kind::idle:
         return radio.selectedStation() ? localized(QStringLiteral("Choose a station and press play."))
                                        : localized(QStringLiteral("No radio station is enabled."));
-    case Kind::loading: return QStringLiteral("Tuning live stream...");
-    case Kind::playing: return QStringLiteral("Live stream playing.");
-    case Kind::paused: return QStringLiteral("Paused");
-    case Kind::networkUnavailable: return QStringLiteral("Qur'an radio requires an internet connection.");
+    case Kind::loading: return localized(QStringLiteral("Tuning live stream..."));
+    case Kind::playing: return localized(QStringLiteral("Live stream playing."));
+    case Kind::paused: return localized(QStringLiteral("Paused"));
+    case Kind::networkUnavailable: return localized(QStringLiteral("Qur'an radio requires an internet connection."));
     case Kind::error: return radio.status().message;
     }
     return {};

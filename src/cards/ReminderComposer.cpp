@@ -74,8 +74,6 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     column->addWidget(m_title);
     column->addWidget(m_notes);
 
-    m_datePicker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
-    m_timePicker->setDisplayFormat(QStringLiteral("HH:mm"));
     m_datePicker->setFixedWidth(148);
     m_timePicker->setFixedWidth(108);
     m_dateSwitch->setObjectName(QStringLiteral("reminders.date"));
@@ -148,11 +146,11 @@ ReminderComposer::ReminderComposer(QWidget *parent)
         m_draft.isFlagged = checked;
         edited();
     });
-    connect(m_datePicker, &QDateEdit::dateChanged, this, [this](QDate date) {
+    connect(m_datePicker, &QDateTimeEdit::dateChanged, this, [this](QDate date) {
         m_draft.dueDate = QDateTime(date, m_draft.dueDate.toLocalTime().time());
         edited();
     });
-    connect(m_timePicker, &QTimeEdit::timeChanged, this, [this](QTime time) {
+    connect(m_timePicker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
         m_draft.dueDate = QDateTime(m_draft.dueDate.toLocalTime().date(), time);
         edited();
     });

@@ -15,6 +15,7 @@
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 #include "rail/DeferredRemoval.h"
+#include "core/LocaleNumbers.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -42,7 +43,6 @@ struct EmptyContent
     const char *subtitle;
 };
 
-// Shown as they stand: the rows of the empty state are not translated.
 EmptyContent emptyContent(RemindersConnectionState::Kind kind)
 {
     switch (kind) {
@@ -293,10 +293,14 @@ void RemindersCard::refreshList()
 
     if (sections.isEmpty()) {
         const EmptyContent content = emptyContent(connection.kind);
+        const auto translated = [](const char *english) {
+            const QString text = QString::fromUtf8(english);
+            return L10n::text(text, text);
+        };
         const QString subtitle = connection.kind == RemindersConnectionState::Kind::failed
                                      ? connection.message
-                                     : QString::fromUtf8(content.subtitle);
-        auto *empty = new EmptyState(QString::fromLatin1(content.symbol), QString::fromUtf8(content.title), subtitle);
+                                     : translated(content.subtitle);
+        auto *empty = new EmptyState(QString::fromLatin1(content.symbol), translated(content.title), subtitle);
         empty->setObjectName(QStringLiteral("reminders.empty"));
         m_listLayout->addWidget(empty);
         empty->show();
@@ -326,7 +330,7 @@ void RemindersCard::refreshList()
         auto *count = new KitText(RailPainting::font(10, QFont::Bold),
                                    [](TovikColorScheme) { return moduleTint(); }, 1);
         count->setObjectName(QStringLiteral("reminders.sectionCount"));
-        count->setText(QString::number(section.reminders.size()));
+        count->setText(LocaleNumbers::count(section.reminders.size()));
         count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         heading->addWidget(title, 1);
         heading->addWidget(count, 0, Qt::AlignVCenter);

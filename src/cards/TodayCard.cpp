@@ -5,12 +5,13 @@
 #include "CardSymbol.h"
 #include "kit/KitText.h"
 #include "GlassTilePanel.h"
-#include "LocaleDates.h"
+#include "core/LocaleDates.h"
 #include "PrayerCountdown.h"
 #include "TodaySummaryTile.h"
 #include "TodayVisuals.h"
 #include "theme/TovikFontLoader.h"
 #include "core/L10n.h"
+#include "core/LocaleNumbers.h"
 #include "base/Clock.h"
 #include "platform/UrlOpener.h"
 #include "rail/RailPainting.h"
@@ -154,7 +155,7 @@ void TodayCard::refresh()
     const QDateTime now = m_state.ports().clock->now();
 
     m_greeting->setText(TodayVisuals::at(now).greeting);
-    m_date->setText(LocaleDates::dayMonthYear(LocaleDates::localDay(now)));
+    m_date->setText(LocaleDates::abbreviatedDate(LocaleDates::localDay(now)));
 
     const std::optional<TodayWeather> &weather = m_state.todayWeather();
     m_weatherSymbol->setSymbol(weatherSymbol(weather));
@@ -164,6 +165,7 @@ void TodayCard::refresh()
         m_weatherSymbol->setColor(KitPalette::module(RailModule::today));
     m_temperature->setText(temperatureText(weather));
     m_weatherLine->setText(weatherDetail(weather, m_state.isLoadingTodayWeather(), m_state.todayWeatherStatusMessage()));
+    m_weatherLine->setToolTip(weather ? QString() : m_state.todayWeatherStatusDetail());
     m_weatherLine->setColor(weather ? KitPalette::role(&TovikStyle::secondaryText)
                                     : KitPalette::status(m_state.todayWeatherStatusTint()));
 
@@ -244,14 +246,15 @@ QString TodayCard::temperatureText(const std::optional<TodayWeather> &weather)
     long rounded = std::lround(weather->temperature);
     if (rounded == 0)
         rounded = 0; // no "-0"
-    return QString::number(rounded) + u'°';
+    return LocaleNumbers::count(rounded) + u'°';
 }
 
 QString TodayCard::weatherDetail(const std::optional<TodayWeather> &weather, bool isLoading,
                                  const QString &statusMessage)
 {
     if (weather)
-        return weather->conditionText() + QStringLiteral(" • ") + weather->city;
+        return L10n::format(QStringLiteral("today.weatherDetail"), QStringLiteral("%@ • %@"),
+                            {weather->conditionText(), weather->city});
     if (isLoading)
         return text(QStringLiteral("Loading weather..."));
     if (!statusMessage.isEmpty())
@@ -272,7 +275,8 @@ QString TodayCard::nextEventDetail(const std::optional<CalendarEvent> &event, co
 {
     if (!event)
         return text(QStringLiteral("Calendar is quiet"));
-    return LocaleDates::shortTime(event->startDate) + QStringLiteral(" • ") + event->startsInText(now);
+    return L10n::format(QStringLiteral("today.nextEventDetail"), QStringLiteral("%@ • %@"),
+                        {LocaleDates::shortTime(event->startDate), event->startsInText(now)});
 }
 
 QString TodayCard::nextPrayerDetail(const std::optional<PrayerTime> &prayer, const QDateTime &now)
@@ -299,5 +303,5 @@ QString TodayCard::reminderCountText(qsizetype count)
 {
     if (count == 0)
         return L10n::text(QStringLiteral("today.noReminders"), QStringLiteral("Clear"));
-    return QString::number(count);
+    return LocaleNumbers::count(count);
 }

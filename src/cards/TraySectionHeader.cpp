@@ -92,11 +92,12 @@ void TraySectionHeader::paintEvent(QPaintEvent *)
     const double left = rtl ? width() - tileSide - spacing - textWidth : tileSide + spacing;
     painter.setFont(titleFont());
     painter.setPen(TovikStyle::text().resolved(scheme));
-    painter.drawText(QRectF(left, top, textWidth, titleHeight), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, textWidth));
+    RailPainting::drawLine(painter, QRectF(left, top, textWidth, titleHeight),
+                           QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(subtitleFont());
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    painter.drawText(QRectF(left, top + titleHeight + 1, textWidth, subtitleHeight),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                     QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, textWidth));
+    RailPainting::drawLine(painter, QRectF(left, top + titleHeight + 1, textWidth, subtitleHeight),
+                           QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -62,6 +62,13 @@ WallpapersCard::WallpapersCard(AppState &state, int previewHeight, double previe
     applying->setSpacing(8);
     m_folder->setSymbol(QStringLiteral("folder"));
     m_set->setSymbol(QStringLiteral("checkmark.circle.fill"));
+    m_refresh->setObjectName(QStringLiteral("wallpapers.refresh"));
+    m_folder->setObjectName(QStringLiteral("wallpapers.folder"));
+    m_set->setObjectName(QStringLiteral("wallpapers.set"));
+    // Each label shrinks this far before it is cut.
+    m_refresh->setMinimumScale(0.85);
+    m_folder->setMinimumScale(0.78);
+    m_set->setMinimumScale(0.82);
     for (KitButton *button : {m_folder, m_set}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumWidth(60);
@@ -143,6 +150,7 @@ void WallpapersCard::refresh()
     m_title->setVisible(candidate.has_value());
 
     m_status->setText(m_state.wallpaperStatusMessage());
+    m_status->setToolTip(m_state.wallpaperStatusDetail());
     m_status->setColor(TovikAdaptiveColor(TovikStyle::statusTint(m_state.wallpaperStatusTint(), TovikColorScheme::light),
                                           TovikStyle::statusTint(m_state.wallpaperStatusTint(), TovikColorScheme::dark)));
     m_status->setVisible(!m_state.wallpaperStatusMessage().isEmpty());

@@ -1,6 +1,7 @@
 #include "L10n.h"
 
 #include "AppLanguage.h"
+#include "LocaleNumbers.h"
 #include "StringsTable.h"
 #include "base/Preferences.h"
 
@@ -63,15 +64,15 @@ QString systemLanguageCode()
     return code;
 }
 
-QString formatNumber(const QLocale &locale, const QString &specifier, const Argument &argument)
+QString formatValue(const QLocale &locale, const QString &specifier, const Argument &argument)
 {
     const QChar conversion = specifier.back();
     if (conversion == u'@') {
         if (const QString *text = std::get_if<QString>(&argument))
             return *text;
         if (const long long *whole = std::get_if<long long>(&argument))
-            return locale.toString(*whole);
-        return locale.toString(std::get<double>(argument));
+            return LocaleNumbers::count(*whole);
+        return LocaleNumbers::latinDigits(locale.toString(std::get<double>(argument)));
     }
     double number = 0;
     if (const long long *whole = std::get_if<long long>(&argument))
@@ -86,12 +87,10 @@ QString formatNumber(const QLocale &locale, const QString &specifier, const Argu
         const qsizetype dot = specifier.indexOf(u'.');
         if (dot >= 0)
             precision = specifier.mid(dot + 1, specifier.size() - dot - 2).toInt();
-        return locale.toString(number, 'f', precision);
+        return LocaleNumbers::decimal(number, precision, locale);
     }
     // Whole-number conversions, without digit grouping as printf would.
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(static_cast<long long>(number));
+    return LocaleNumbers::count(static_cast<long long>(number));
 }
 
 } // namespace
@@ -165,8 +164,11 @@ QString formatWithLocale(const QString &localeName, const QString &templateText,
         }
         const QString specifier = templateText.mid(at, end - at + 1);
         const std::size_t index = position.value_or(nextArgument++);
+        // Each value sits in an isolate of its own direction, so that a
+        // name or a number never reorders the words of the template around
+        // it (an English title in an Arabic sentence, or the reverse).
         if (index < args.size())
-            result.append(formatNumber(locale, specifier, args[index]));
+            result.append(u'\u2068' + formatValue(locale, specifier, args[index]) + u'\u2069');
         at = end;
     }
     return result;

@@ -17,7 +17,9 @@ QString text(const QString &key, const QString &fallback, const std::optional<QS
 
 // printf-style: %@ takes a text, %d/%i/%ld/%u a whole number, %f/%.Nf a
 // number, %% a percent sign; %n$ picks an argument by position. Numbers are
-// written in the interface language's locale.
+// written in the interface language's locale with LocaleNumbers' digits.
+// Every inserted value is wrapped in Unicode isolates (FSI ... PDI), so the
+// result is display text: compare or store the values, not the result.
 QString format(const QString &key, const QString &fallback, std::initializer_list<Argument> arguments);
 
 // The formatting rule alone, for a given locale name.

@@ -1,6 +1,7 @@
 #include "PomodoroState.h"
 
 #include "JsonCoding.h"
+#include "LocaleNumbers.h"
 #include "base/Clock.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void PomodoroState::migrateDefaultFocusDurationIfNeeded()
 QString PomodoroState::displayTime() const
 {
     const long long seconds = std::max(0LL, static_cast<long long>(std::ceil(remaining)));
-    return QString::asprintf("%02lld:%02lld", seconds / 60, seconds % 60);
+    return LocaleNumbers::minutesSeconds(seconds);
 }
 
 QJsonValue PomodoroState::toJson() const

@@ -1,9 +1,9 @@
 #include "ReminderSection.h"
 
 #include "L10n.h"
+#include "LocaleDates.h"
 
 #include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -90,9 +90,7 @@ QString sectionTitle(const ReminderItem &reminder, const QDateTime &now)
         return fixedTitle(QStringLiteral("Today"));
     if (isInDay(*reminder.dueDate, today.addDays(1)))
         return fixedTitle(QStringLiteral("Tomorrow"));
-    // Wide weekday, abbreviated month and day, no year; the locale decides
-    // the arrangement.
-    return QLocale().toString(reminder.dueDate->toLocalTime().date(), QStringLiteral("dddd, MMM d"));
+    return LocaleDates::weekdayMonthDay(LocaleDates::localDay(*reminder.dueDate));
 }
 
 QList<ReminderSection> sections(const QList<ReminderItem> &reminders, const QDateTime &now)

@@ -1,37 +1,34 @@
 #include "TovikVersion.h"
 
 #include "BuildInfo.h"
+#include "L10n.h"
 
 namespace TovikVersion {
 
 QString textOrUnknown(const char *buildText)
 {
     const QString text = QString::fromUtf8(buildText);
-    return text.isEmpty() ? QStringLiteral("Unknown") : text;
+    return text.isEmpty() ? L10n::text(QStringLiteral("Unknown"), QStringLiteral("Unknown")) : text;
 }
 
 QString version()
 {
-    static const QString value = textOrUnknown(BuildInfo::version);
-    return value;
+    return textOrUnknown(BuildInfo::version);
 }
 
 QString build()
 {
-    static const QString value = textOrUnknown(BuildInfo::build);
-    return value;
+    return textOrUnknown(BuildInfo::build);
 }
 
 QString betaLabel()
 {
-    static const QString value = u"Beta " + version();
-    return value;
+    return L10n::format(QStringLiteral("version.betaLabel"), QStringLiteral("Beta %@"), {version()});
 }
 
 QString appDisplayName()
 {
-    static const QString value = u"Amvo App " + betaLabel();
-    return value;
+    return L10n::format(QStringLiteral("version.appDisplayName"), QStringLiteral("Amvo App %@"), {betaLabel()});
 }
 
 } // namespace TovikVersion

@@ -1,5 +1,7 @@
 #include "KitButton.h"
 
+#include "KitText.h"
+
 #include "KitPalette.h"
 
 #include "rail/RailPainting.h"
@@ -112,6 +114,12 @@ void KitButton::setShrinkable(bool shrinkable)
     updateGeometry();
 }
 
+void KitButton::setMinimumScale(double scale)
+{
+    m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
 void KitButton::setPreferredSize(QSize size)
 {
     m_size = size;
@@ -218,12 +226,17 @@ void KitButton::paintLabel(QPainter &painter, const QColor &ink)
     const double room = width() - padding().left() - padding().right();
     QSize size = labelSize();
     QString label = text();
-    const QFontMetricsF metrics(font());
+    QFont labelFont = font();
     if (size.width() > room) {
         const double symbolRoom = m_symbol.isEmpty() ? 0 : m_symbolSize * 1.15 + symbolTextSpacing;
-        label = metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, room - symbolRoom));
-        size.setWidth(int(std::floor(room)));
+        const double textRoom = std::max(0.0, room - symbolRoom);
+        labelFont = KitText::fitted(text(), font(), textRoom, m_minimumScale);
+        const QFontMetricsF fitted(labelFont);
+        if (fitted.horizontalAdvance(label) > textRoom)
+            label = fitted.elidedText(text(), Qt::ElideRight, textRoom);
+        size.setWidth(int(std::ceil(std::min(room, symbolRoom + fitted.horizontalAdvance(label)))));
     }
+    const QFontMetricsF metrics(labelFont);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double x = centre.x() - size.width() / 2.0;
     const double symbolSide = m_symbolSize * 1.15;
@@ -238,7 +251,7 @@ void KitButton::paintLabel(QPainter &painter, const QColor &ink)
         QTextOption option(Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute);
         option.setWrapMode(QTextOption::NoWrap);
         option.setTextDirection(label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        painter.setFont(font());
+        painter.setFont(labelFont);
         painter.setPen(ink);
         painter.drawText(QRectF(textX, 0, textWidth + 1, height()), label, option);
     }

@@ -37,6 +37,10 @@ public:
     void setSymbolSize(double pointSize);
     // Short of room, the text may be cut with an ellipsis.
     void setShrinkable(bool shrinkable);
+    // Short of room, the text first shrinks down to this share of its size
+    // (0.82: to 82 %), by the one rule of KitText, and only then is cut.
+    void setMinimumScale(double scale);
+    double minimumScale() const { return m_minimumScale; }
     // A painted button's size, or only its height when the width is 0 (the
     // button then takes the width it is given).
     void setPreferredSize(QSize size);
@@ -64,6 +68,7 @@ private:
     double m_symbolSize = 12;
     double m_spin = 0;
     bool m_shrinkable = false;
+    double m_minimumScale = 1;
     double m_disabledOpacity = 0.5;
     QVariantAnimation *m_spinner = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "KitField.h"
 #include "KitPalette.h"
 
+#include "core/LocaleDates.h"
+#include "core/LocaleNumbers.h"
+
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +19,8 @@ KitDateField::KitDateField(QWidget *parent) : QDateEdit(parent)
     setFont(KitField::font());
     // Numbers of a date or a time keep their order whatever the language.
     setLayoutDirection(Qt::LeftToRight);
+    // It reads as the rows beside it: the locale's own pattern.
+    setDisplayFormat(LocaleDates::dateFieldFormat(locale()));
     setCalendarPopup(true);
 }
 
@@ -40,4 +45,11 @@ void KitDateField::paintEvent(QPaintEvent *event)
         KitField::paintGround(painter, QRectF(rect()), KitPalette::scheme(this), hasFocus(), isEnabled());
     }
     QDateEdit::paintEvent(event);
+}
+
+QString KitDateField::textFromDateTime(const QDateTime &dateTime) const
+{
+    // Qt writes the locale's own digits; the field's parser reads Latin
+    // digits as well, so only the shown text changes.
+    return LocaleNumbers::latinDigits(QDateEdit::textFromDateTime(dateTime));
 }

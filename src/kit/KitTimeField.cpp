@@ -3,6 +3,9 @@
 #include "KitField.h"
 #include "KitPalette.h"
 
+#include "core/LocaleDates.h"
+#include "core/LocaleNumbers.h"
+
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +19,8 @@ KitTimeField::KitTimeField(QWidget *parent) : QTimeEdit(parent)
     setFont(KitField::font());
     // Numbers of a date or a time keep their order whatever the language.
     setLayoutDirection(Qt::LeftToRight);
+    // It reads as the rows beside it: the locale's own pattern.
+    setDisplayFormat(LocaleDates::timeFieldFormat(locale()));
 }
 
 QSize KitTimeField::sizeHint() const
@@ -39,4 +44,11 @@ void KitTimeField::paintEvent(QPaintEvent *event)
         KitField::paintGround(painter, QRectF(rect()), KitPalette::scheme(this), hasFocus(), isEnabled());
     }
     QTimeEdit::paintEvent(event);
+}
+
+QString KitTimeField::textFromDateTime(const QDateTime &dateTime) const
+{
+    // Qt writes the locale's own digits; the field's parser reads Latin
+    // digits as well, so only the shown text changes.
+    return LocaleNumbers::latinDigits(QTimeEdit::textFromDateTime(dateTime));
 }

@@ -14,4 +14,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QString textFromDateTime(const QDateTime &dateTime) const override;
 };

@@ -3,9 +3,7 @@
 #include "TovikStyledButton.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
-
-#include <QLocale>
-#include <QRegularExpression>
+#include "core/LocaleDates.h"
 
 CalendarEdgeNotification::CalendarEdgeNotification(AppState &state, QWidget *parent)
     : EdgeNotificationCard(state, {RailModule::calendar, QStringLiteral("calendar"), 23, 52, 0.26, 12, 118}, parent)
@@ -18,10 +16,7 @@ CalendarEdgeNotification::CalendarEdgeNotification(AppState &state, QWidget *par
 
 QString CalendarEdgeNotification::startTime(const QDateTime &start)
 {
-    // The locale's short time, in hours and minutes only.
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[.:]?s+")));
-    return QLocale().toString(start.toLocalTime().time(), format.trimmed());
+    return LocaleDates::shortTime(start);
 }
 
 QList<EdgeNotificationCard::Line> CalendarEdgeNotification::lines() const

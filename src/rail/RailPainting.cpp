@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -145,10 +146,32 @@ void drawText(QPainter &painter, const QRectF &rect, const QString &text, const 
     painter.setPen(color);
     for (const QString &line : lines) {
         const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
-        painter.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), int(horizontal | Qt::AlignVCenter), line);
+        drawLine(painter, QRectF(rect.left(), y, rect.width(), lineHeight), line, horizontal | Qt::AlignVCenter);
         y += lineHeight;
     }
     painter.restore();
+}
+
+Qt::LayoutDirection textDirection(const QString &text, Qt::LayoutDirection fallback)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL: return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL: return Qt::RightToLeft;
+        default: break;
+        }
+    }
+    return fallback;
+}
+
+void drawLine(QPainter &painter, const QRectF &rect, const QString &line, Qt::Alignment alignment)
+{
+    const Qt::LayoutDirection window = painter.layoutDirection();
+    QTextOption option(QStyle::visualAlignment(window, alignment) | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(textDirection(line, window));
+    painter.drawText(rect, line, option);
 }
 
 namespace {

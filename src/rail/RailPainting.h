@@ -45,6 +45,15 @@ double textHeight(double width, const QString &text, const QFont &font, int maxL
 // The lines the text takes in the width, at most maxLines (0: no limit).
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines);
 
+// The direction a text reads in by itself, from its first letter that has
+// one; fallback where it has none (digits, signs).
+Qt::LayoutDirection textDirection(const QString &text, Qt::LayoutDirection fallback);
+// One line drawn in its own direction, so a cut line ends in its ellipsis
+// where it reads to (an Arabic title in an English window is cut on its
+// left). The alignment is taken in the painter's direction, as
+// QPainter::drawText takes it.
+void drawLine(QPainter &painter, const QRectF &rect, const QString &line, Qt::Alignment alignment);
+
 // One line centred in rect with every digit in a cell as wide as the
 // widest digit, so counts and times keep their width as they change
 // whatever the font's own figures do.

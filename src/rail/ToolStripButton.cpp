@@ -10,6 +10,7 @@
 #include "core/RailLayout.h"
 #include "base/Clock.h"
 #include "theme/TovikStyle.h"
+#include "core/LocaleNumbers.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -114,7 +115,7 @@ std::optional<QString> ToolStripButton::badgeText(int count)
         return std::nullopt;
     if (count >= 100)
         return QStringLiteral("99+");
-    return QString::number(count);
+    return LocaleNumbers::count(count);
 }
 
 std::optional<QString> ToolStripButton::badgeText() const

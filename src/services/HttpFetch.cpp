@@ -29,6 +29,31 @@ bool isStatusError(QNetworkReply::NetworkError error)
         || (code >= 401 && code <= 499);
 }
 
+NetworkFailure failureKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyNotFoundError:
+        return NetworkFailure::offline;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    // A request's transfer timeout ends it as cancelled.
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+        return NetworkFailure::noAnswer;
+    case QNetworkReply::SslHandshakeFailedError:
+        return NetworkFailure::insecure;
+    default:
+        return NetworkFailure::other;
+    }
+}
+
 bool isRedirect(const Response &response)
 {
     return response.isHttp && response.status >= 300 && response.status <= 399;
@@ -79,7 +104,8 @@ void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject
         take(reply->readAll());
         const QNetworkReply::NetworkError error = reply->error();
         if (!response->stoppedEarly && error != QNetworkReply::NoError && !(response->isHttp && isStatusError(error)))
-            response->transportError = PlatformError{PlatformError::Kind::transport, reply->errorString()};
+            response->transportError =
+                PlatformError{PlatformError::Kind::transport, reply->errorString(), failureKind(error)};
         completion(std::move(*response));
     });
 }

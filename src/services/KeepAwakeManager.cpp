@@ -1,5 +1,6 @@
 #include "KeepAwakeManager.h"
 
+#include "core/L10n.h"
 #include "base/Clock.h"
 #include "platform/IdleSleepInhibitor.h"
 #include "platform/PowerSources.h"
@@ -11,6 +12,12 @@
 #include <cmath>
 
 namespace {
+
+QString localized(const char *english)
+{
+    const QString text = QString::fromUtf8(english);
+    return L10n::text(text, text);
+}
 
 constexpr double checkInterval = 30;
 constexpr double shortestCheck = 0.1;
@@ -49,7 +56,7 @@ void KeepAwakeManager::start(double duration)
 {
     if (!std::isfinite(duration) || duration < minimumDuration || duration > maximumDuration) {
         m_statusIsError = true;
-        m_statusMessage = QStringLiteral("Enter a duration between 1 minute and 7 days.");
+        m_statusMessage = localized("Enter a duration between 1 minute and 7 days.");
         Q_EMIT changed();
         return;
     }
@@ -83,7 +90,7 @@ void KeepAwakeManager::finishStart(quint32 assertion, double duration)
     ++m_startRequest;
     if (assertion == 0) {
         m_statusIsError = true;
-        m_statusMessage = QStringLiteral("Amvo could not start Keep Awake.");
+        m_statusMessage = localized("Amvo could not start Keep Awake.");
         Q_EMIT changed();
         return;
     }
@@ -101,8 +108,8 @@ void KeepAwakeManager::finishStart(quint32 assertion, double duration)
 
 QString KeepAwakeManager::runningMessage() const
 {
-    return isConnectedToPower() ? QStringLiteral("Keep Awake is running.")
-                                : QStringLiteral("Running on battery. Keep an eye on charge.");
+    return isConnectedToPower() ? localized("Keep Awake is running.")
+                                : localized("Running on battery. Keep an eye on charge.");
 }
 
 void KeepAwakeManager::stop(bool clearMessage)
@@ -114,7 +121,7 @@ void KeepAwakeManager::stop(bool clearMessage)
         m_assertionID = 0;
     }
     m_timer.cancel();
-    m_statusMessage = clearMessage ? QString() : QStringLiteral("Keep Awake stopped.");
+    m_statusMessage = clearMessage ? QString() : localized("Keep Awake stopped.");
     m_statusIsError = false;
     setSession(std::nullopt);
 }

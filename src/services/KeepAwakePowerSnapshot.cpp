@@ -1,4 +1,5 @@
 #include "KeepAwakePowerSnapshot.h"
+#include "core/L10n.h"
 
 #include <QMetaType>
 
@@ -26,17 +27,18 @@ std::optional<long long> wholeNumber(const QVariant &value)
 QString KeepAwakePowerSnapshot::estimatedBatteryText() const
 {
     if (isConnectedToPower)
-        return QStringLiteral("Connected to power");
+        return L10n::text(QStringLiteral("Connected to power"), QStringLiteral("Connected to power"));
     if (estimatedBatteryTimeRemaining && *estimatedBatteryTimeRemaining > 0) {
         const long long minutesLeft = static_cast<long long>(*estimatedBatteryTimeRemaining / 60.0);
         const long long m = std::max(minutesLeft, 1LL);
         if (minutesLeft < 60)
-            return u"~" % QString::number(m) % u"m remaining";
+            return L10n::format(QStringLiteral("battery.minutesRemaining"), QStringLiteral("~%dm remaining"), {m});
         if (m % 60 != 0)
-            return u"~" % QString::number(m / 60) % u"h " % QString::number(m % 60) % u"m remaining";
-        return u"~" % QString::number(m / 60) % u"h remaining";
+            return L10n::format(QStringLiteral("battery.hoursMinutesRemaining"), QStringLiteral("~%dh %dm remaining"),
+                                {m / 60, m % 60});
+        return L10n::format(QStringLiteral("battery.hoursRemaining"), QStringLiteral("~%dh remaining"), {m / 60});
     }
-    return QStringLiteral("Battery time unavailable");
+    return L10n::text(QStringLiteral("Battery time unavailable"), QStringLiteral("Battery time unavailable"));
 }
 
 KeepAwakePowerSnapshot KeepAwakePowerSnapshot::fromReading(const PowerSourcesReading &reading)

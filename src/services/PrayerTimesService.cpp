@@ -26,6 +26,11 @@ QString errorDescription(PrayerTimesError error)
     return {};
 }
 
+QString serviceName(PrayerTimesError)
+{
+    return L10n::text(QStringLiteral("The prayer times service"), QStringLiteral("The prayer times service"));
+}
+
 namespace {
 
 struct Timing

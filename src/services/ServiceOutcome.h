@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformError.h"
+#include "core/L10n.h"
 
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,16 @@ template <typename Error>
 QString describe(Error error)
 {
     return errorDescription(error);
+}
+// The service a status line names when its network fails, found beside
+// the service's error type ("The weather service").
+template <typename Error>
+QString service()
+{
+    if constexpr (std::is_same_v<Error, std::monostate>)
+        return L10n::text(QStringLiteral("The service"), QStringLiteral("The service"));
+    else
+        return serviceName(Error{});
 }
 } // namespace ServiceOutcomeDetail
 
@@ -43,13 +54,24 @@ public:
     // The text a status line shows for a failure; empty on success.
     QString errorDescription() const
     {
-        if (const PlatformError *platform = platformError())
+        if (const PlatformError *platform = platformError()) {
+            if (platform->kind == PlatformError::Kind::transport)
+                return networkFailureText(platform->network, ServiceOutcomeDetail::service<E>());
             return platform->description;
+        }
         if constexpr (!std::is_same_v<E, std::monostate>) {
             if (const E *own = error())
                 return ServiceOutcomeDetail::describe(*own);
         }
         return {};
+    }
+
+    // What lies behind a network failure's short text, in the network
+    // layer's words (for a tooltip); empty for every other outcome.
+    QString errorDetail() const
+    {
+        const PlatformError *platform = platformError();
+        return platform && platform->kind == PlatformError::Kind::transport ? platform->description : QString();
     }
 
 private:

@@ -39,6 +39,11 @@ QString errorDescription(WallpaperServiceError error)
     return {};
 }
 
+QString serviceName(WallpaperServiceError)
+{
+    return L10n::text(QStringLiteral("The wallpaper library"), QStringLiteral("The wallpaper library"));
+}
+
 namespace {
 
 const QStringList imageExtensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -455,7 +460,7 @@ QString WallpaperService::displayTitle(const QString &fileName, int index)
     title.remove(QStringLiteral("Sep 27, 2026,"));
     title = title.trimmed();
     if (title.isEmpty())
-        return QStringLiteral("Wallpaper ") + QString::number(index);
+        return L10n::format(QStringLiteral("wallpaper.numberedTitle"), QStringLiteral("Wallpaper %d"), {index});
     return title;
 }
 

@@ -5,3 +5,5 @@
 enum class WallpaperServiceError { noImageFound, invalidImageData, screenUnavailable, libraryDownloadFailed };
 
 QString errorDescription(WallpaperServiceError error);
+// The service, as a status line names it when the network fails.
+QString serviceName(WallpaperServiceError);

@@ -24,6 +24,11 @@ QString errorDescription(WeatherServiceError error)
     return {};
 }
 
+QString serviceName(WeatherServiceError)
+{
+    return L10n::text(QStringLiteral("The weather service"), QStringLiteral("The weather service"));
+}
+
 namespace {
 
 // An answer past the cap is not read to its end: it is no answer.

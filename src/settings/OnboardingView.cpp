@@ -228,7 +228,6 @@ QWidget *OnboardingView::buildFooter()
     row->addStretch(1);
     m_back = new KitButton(KitButton::Kind::secondary, QString(), QString());
     m_back->setObjectName(QStringLiteral("onboarding.back"));
-    m_back->setSymbol(QStringLiteral("chevron.left"));
     m_back->setAccessibleName(SettingsStyle::literal("Back"));
     connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
     row->addWidget(m_back);
@@ -274,12 +273,16 @@ void OnboardingView::showPage(bool animated)
     m_title->setText(page.title);
     m_subtitle->setText(page.subtitle);
     m_back->setEnabled(m_selectedIndex > 0);
+    // Back and forward point the way the pages run: leftward and rightward
+    // in a left to right layout, the other way round in Arabic.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    m_back->setSymbol(rightToLeft ? QStringLiteral("chevron.right") : QStringLiteral("chevron.left"));
     if (isLastPage()) {
         m_next->setText(localised("Start using Amvo"));
         m_next->setSymbol(QStringLiteral("checkmark.circle.fill"));
     } else {
         m_next->setText(localised("Next"));
-        m_next->setSymbol(QStringLiteral("arrow.right"));
+        m_next->setSymbol(rightToLeft ? QStringLiteral("arrow.left") : QStringLiteral("arrow.right"));
     }
     m_next->updateGeometry();
     m_dots->update();

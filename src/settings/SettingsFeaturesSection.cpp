@@ -100,6 +100,8 @@ QWidget *SettingsFeaturesSection::featureToggleRow(RailModule module)
     layout->addWidget(icon);
     auto *title = new KitText(RailModulePresentation::title(module), 15, QFont::Bold,
                                     TovikStyle::PaletteColor::text);
+    title->setObjectName(QStringLiteral("tabs.title.") + rawValue(module));
+    title->setMinimumScale(0.82);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);
     auto *toggle = new KitSwitch;

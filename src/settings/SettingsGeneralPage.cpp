@@ -13,6 +13,7 @@
 #include "SettingsView.h"
 #include "core/AppRequests.h"
 #include "core/L10n.h"
+#include "core/LocaleNumbers.h"
 #include "core/TovikVersion.h"
 #include "kit/KitButton.h"
 #include "state/AppState.h"
@@ -131,7 +132,7 @@ QWidget *SettingsGeneralPage::languageGroup()
 QWidget *SettingsGeneralPage::applicationGroup()
 {
     auto *card = new SettingsInfoCard;
-    card->addRow(new SettingLine(QStringLiteral("Amvo App"), TovikVersion::betaLabel(), QStringLiteral("app.badge"),
+    card->addRow(new SettingLine(localised("Amvo App"), TovikVersion::betaLabel(), QStringLiteral("app.badge"),
                                  TovikThemes::accent()));
     card->addRow(new SettingsDivider);
     m_summary = new SettingLine(QStringLiteral("Floating edge utility"), QString(), QStringLiteral("sidebar.right"),
@@ -341,10 +342,10 @@ std::optional<long long> SettingsGeneralPage::wholeSeconds(double seconds)
 QString SettingsGeneralPage::displayWord(RailDisplayMode mode)
 {
     switch (mode) {
-    case RailDisplayMode::primary: return QStringLiteral("Primary");
-    case RailDisplayMode::secondary: return QStringLiteral("Secondary");
-    case RailDisplayMode::activeDisplay: return QStringLiteral("Current");
-    case RailDisplayMode::allDisplays: return QStringLiteral("All Displays");
+    case RailDisplayMode::primary: return localised("Primary");
+    case RailDisplayMode::secondary: return localised("Secondary");
+    case RailDisplayMode::activeDisplay: return localised("Current");
+    case RailDisplayMode::allDisplays: return localised("All Displays");
     }
     return {};
 }
@@ -352,10 +353,10 @@ QString SettingsGeneralPage::displayWord(RailDisplayMode mode)
 QString SettingsGeneralPage::displayDetail(RailDisplayMode mode)
 {
     switch (mode) {
-    case RailDisplayMode::primary: return QStringLiteral("Show Amvo on the main display.");
-    case RailDisplayMode::secondary: return QStringLiteral("Prefer the first secondary display when one is connected.");
-    case RailDisplayMode::activeDisplay: return QStringLiteral("Move Amvo to the display under the pointer.");
-    case RailDisplayMode::allDisplays: return QStringLiteral("Show Amvo on every connected display.");
+    case RailDisplayMode::primary: return localised("Show Amvo on the main display.");
+    case RailDisplayMode::secondary: return localised("Prefer the first secondary display when one is connected.");
+    case RailDisplayMode::activeDisplay: return localised("Move Amvo to the display under the pointer.");
+    case RailDisplayMode::allDisplays: return localised("Show Amvo on every connected display.");
     }
     return {};
 }
@@ -363,13 +364,18 @@ QString SettingsGeneralPage::displayDetail(RailDisplayMode mode)
 QString SettingsGeneralPage::railSummary(int visibleModules, RailDisplayMode display, RailEdge edge,
                                          RailVerticalPosition position, RailSize size, double holdSeconds)
 {
-    const QString bullet = QStringLiteral(" • ");
-    QString summary = QString::number(visibleModules) + QStringLiteral(" visible tabs") + bullet + displayWord(display)
-                      + bullet + edgeWord(edge);
-    if (edge != RailEdge::top)
-        summary += u' ' + positionWord(position);
-    summary += bullet + (size == RailSize::large ? QStringLiteral("125%") : QStringLiteral("100%")) + bullet;
+    // Each part is a sentence of its own language, so the parts keep their
+    // order and their numbers their place in either direction.
     const std::optional<long long> seconds = wholeSeconds(holdSeconds);
-    summary += (seconds ? QString::number(*seconds) : QStringLiteral("–")) + QStringLiteral("s menu hold");
-    return summary;
+    const QStringList parts{
+        L10n::format(QStringLiteral("settings.visibleTabs"), QStringLiteral("%d visible tabs"), {visibleModules}),
+        displayWord(display),
+        edge == RailEdge::top ? edgeWord(edge)
+                              : L10n::format(QStringLiteral("settings.edgeAndPosition"), QStringLiteral("%@ %@"),
+                                             {edgeWord(edge), positionWord(position)}),
+        L10n::format(QStringLiteral("settings.railScale"), QStringLiteral("%d%%"), {size == RailSize::large ? 125 : 100}),
+        L10n::format(QStringLiteral("settings.menuHold"), QStringLiteral("%@s menu hold"),
+                     {seconds ? LocaleNumbers::count(*seconds) : QStringLiteral("–")}),
+    };
+    return parts.join(QStringLiteral(" • "));
 }

@@ -18,6 +18,7 @@
 #include "state/AppState.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
+#include "core/LocaleNumbers.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -93,7 +94,7 @@ SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent
 
     QList<KitSegmentedControl::Option> limits;
     for (int limit : AppState::clipboardHistoryLimitOptions)
-        limits.append({QString::number(limit), QString::number(limit)});
+        limits.append({QString::number(limit), LocaleNumbers::count(limit)});
     m_limit = new KitSegmentedControl(limits);
     m_limit->setObjectName(QStringLiteral("localData.clipboardLimit"));
     m_limit->setAccessibleName(SettingsStyle::literal("Clipboard history"));

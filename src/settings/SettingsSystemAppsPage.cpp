@@ -31,7 +31,8 @@ SettingsSystemAppsPage::SettingsSystemAppsPage(SettingsView &view, QWidget *pare
     header->addWidget(new KitText(L10n::text(QStringLiteral("System Apps"), QStringLiteral("System Apps")), 15,
                                         QFont::Bold, TovikStyle::PaletteColor::text));
     header->addStretch(1);
-    header->addWidget(new KitText(QStringLiteral("Calendar, Reminders, Notes"), 12, QFont::Bold,
+    header->addWidget(new KitText(L10n::text(QStringLiteral("Calendar, Reminders, Notes"),
+                                             QStringLiteral("Calendar, Reminders, Notes")), 12, QFont::Bold,
                                         TovikStyle::PaletteColor::secondaryText));
     card->addRow(header);
 

@@ -11,12 +11,12 @@
 #include "SettingsView.h"
 #include "services/TovikUpdateController.h"
 #include "core/L10n.h"
+#include "core/LocaleDates.h"
 #include "core/TovikVersion.h"
 #include "kit/KitButton.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,8 +89,10 @@ SettingsUpdatesPage::SettingsUpdatesPage(SettingsView &view, QWidget *parent)
     layout->setSpacing(26);
     layout->addWidget(new SettingsGroup(QStringLiteral("Software Update"), card));
     layout->addWidget(new SettingsGroup(QStringLiteral("Version History"),
-                                        releaseNotesCard(QStringLiteral("Beta 1.3"), QStringLiteral("Release notes"),
-                                                         releaseNotes())));
+                                        releaseNotesCard(L10n::format(QStringLiteral("version.betaLabel"),
+                                                                                      QStringLiteral("Beta %@"),
+                                                                                      {QStringLiteral("1.3")}),
+                                                         localised("Release notes"), releaseNotes())));
     connect(&m_view, &SettingsView::settingsChanged, this, &SettingsUpdatesPage::refresh);
     connect(&m_updates, &TovikUpdateController::changed, this, &SettingsUpdatesPage::refresh);
     refresh();
@@ -99,12 +101,11 @@ SettingsUpdatesPage::SettingsUpdatesPage(SettingsView &view, QWidget *parent)
 QStringList SettingsUpdatesPage::releaseNotes()
 {
     return {
-        QStringLiteral("Added the top rail layout with a compact width that follows enabled tabs."),
-        QStringLiteral("Added clipboard history limits and refined the centered copy notification."),
-        QStringLiteral("Added Anghami and SoundCloud app recognition to Now Playing."),
-        QStringLiteral("Added Bahrain Radio controls and one custom radio station."),
-        QStringLiteral("Prepared signed updates from an update feed and reduced background work while the rail is "
-                       "closed."),
+        localised("Added the top rail layout with a compact width that follows enabled tabs."),
+        localised("Added clipboard history limits and refined the centered copy notification."),
+        localised("Added Anghami and SoundCloud app recognition to Now Playing."),
+        localised("Added Bahrain Radio controls and one custom radio station."),
+        localised("Prepared signed updates from an update feed and reduced background work while the rail is closed."),
     };
 }
 
@@ -148,10 +149,8 @@ QString SettingsUpdatesPage::lastUpdateCheckDetail(const TovikUpdateController &
     const std::optional<QDateTime> last = updater ? updater->lastUpdateCheckDate() : std::nullopt;
     if (!last)
         return localised("No update check has been completed yet.");
-    const QLocale locale;
-    const QString when = locale.toString(last->toLocalTime().date(), QStringLiteral("MMM d, yyyy")) + u' '
-        + locale.toString(last->toLocalTime().time(), QLocale::ShortFormat);
-    return L10n::format(QStringLiteral("updates.lastCheck"), QStringLiteral("Last check attempted %@"), {when});
+    return L10n::format(QStringLiteral("updates.lastCheck"), QStringLiteral("Last check attempted %@"),
+                        {LocaleDates::abbreviatedDateTime(*last)});
 }
 
 bool SettingsUpdatesPage::automaticUpdateChecks() const

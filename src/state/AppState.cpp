@@ -221,7 +221,7 @@ AMVO_PLAIN_SETTER(QList<CalendarEvent>, calendarEvents, setCalendarEvents)
 AMVO_PLAIN_SETTER(QString, calendarStatusMessage, setCalendarStatusMessage)
 AMVO_PLAIN_SETTER(std::optional<TodayWeather>, todayWeather, setTodayWeather)
 AMVO_PLAIN_SETTER(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
-AMVO_PLAIN_SETTER(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)
+AMVO_PLAIN_SETTER(QString, todayWeatherStatusDetail, setTodayWeatherStatusDetail)
 AMVO_PLAIN_SETTER(StatusTint, todayWeatherStatusTint, setTodayWeatherStatusTint)
 AMVO_PLAIN_SETTER(QList<SavedLink>, links, setLinks)
 AMVO_PLAIN_SETTER(QList<WebSearchProvider>, webSearchProviders, setWebSearchProviders)
@@ -238,7 +238,7 @@ AMVO_PLAIN_SETTER(RemindersConnectionState, remindersConnection, setRemindersCon
 AMVO_PLAIN_SETTER(PrayerSettings, prayerSettings, setPrayerSettings)
 AMVO_PLAIN_SETTER(std::optional<PrayerDay>, prayerDay, setPrayerDay)
 AMVO_PLAIN_SETTER(bool, isLoadingPrayers, setIsLoadingPrayers)
-AMVO_PLAIN_SETTER(QString, prayerStatusMessage, setPrayerStatusMessage)
+AMVO_PLAIN_SETTER(QString, prayerStatusDetail, setPrayerStatusDetail)
 AMVO_PLAIN_SETTER(StatusTint, prayerStatusTint, setPrayerStatusTint)
 AMVO_PLAIN_SETTER(QList<AppleNoteItem>, appleNotes, setAppleNotes)
 AMVO_PLAIN_SETTER(QList<AppleNoteFolder>, appleNoteFolders, setAppleNoteFolders)
@@ -249,7 +249,7 @@ AMVO_PLAIN_SETTER(QList<WallpaperCandidate>, wallpaperItems, setWallpaperItems)
 AMVO_PLAIN_SETTER(std::optional<WallpaperCandidate>, wallpaperCandidate, setWallpaperCandidate)
 AMVO_PLAIN_SETTER(bool, isLoadingWallpaper, setIsLoadingWallpaper)
 AMVO_PLAIN_SETTER(bool, isApplyingWallpaper, setIsApplyingWallpaper)
-AMVO_PLAIN_SETTER(QString, wallpaperStatusMessage, setWallpaperStatusMessage)
+AMVO_PLAIN_SETTER(QString, wallpaperStatusDetail, setWallpaperStatusDetail)
 AMVO_PLAIN_SETTER(StatusTint, wallpaperStatusTint, setWallpaperStatusTint)
 AMVO_PLAIN_SETTER(QString, wallpaperLocalFolderName, setWallpaperLocalFolderName)
 AMVO_PLAIN_SETTER(PomodoroState, pomodoro, setPomodoro)
@@ -258,6 +258,27 @@ AMVO_PLAIN_SETTER(bool, isReorderingRail, setIsReorderingRail)
 AMVO_PLAIN_SETTER(bool, isDraggingFromRail, setIsDraggingFromRail)
 
 #undef AMVO_PLAIN_SETTER
+
+// A status message with its detail: a new message clears the detail of the
+// one before, so a tooltip never explains a message that is gone.
+
+void AppState::setTodayWeatherStatusMessage(QString value)
+{
+    assign(m_todayWeatherStatusMessage, std::move(value));
+    setTodayWeatherStatusDetail(QString());
+}
+
+void AppState::setPrayerStatusMessage(QString value)
+{
+    assign(m_prayerStatusMessage, std::move(value));
+    setPrayerStatusDetail(QString());
+}
+
+void AppState::setWallpaperStatusMessage(QString value)
+{
+    assign(m_wallpaperStatusMessage, std::move(value));
+    setWallpaperStatusDetail(QString());
+}
 
 // MARK: Observed properties: settings written under their own name
 

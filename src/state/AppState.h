@@ -97,6 +97,9 @@ class AppState : public QObject
     AMVO_PUBLISHED(std::optional<TodayWeather>, todayWeather, setTodayWeather)
     AMVO_PUBLISHED(bool, isLoadingTodayWeather, setIsLoadingTodayWeather)
     AMVO_PUBLISHED(QString, todayWeatherStatusMessage, setTodayWeatherStatusMessage)
+    // The network's own words behind a failed fetch's message, for a
+    // tooltip; a new message clears it.
+    AMVO_PUBLISHED(QString, todayWeatherStatusDetail, setTodayWeatherStatusDetail)
     AMVO_PUBLISHED(StatusTint, todayWeatherStatusTint, setTodayWeatherStatusTint)
     AMVO_PUBLISHED(QList<SavedLink>, links, setLinks)
     AMVO_PUBLISHED(QList<WebSearchProvider>, webSearchProviders, setWebSearchProviders)
@@ -117,6 +120,7 @@ class AppState : public QObject
     AMVO_PUBLISHED(std::optional<PrayerDay>, prayerDay, setPrayerDay)
     AMVO_PUBLISHED(bool, isLoadingPrayers, setIsLoadingPrayers)
     AMVO_PUBLISHED(QString, prayerStatusMessage, setPrayerStatusMessage)
+    AMVO_PUBLISHED(QString, prayerStatusDetail, setPrayerStatusDetail)
     AMVO_PUBLISHED(StatusTint, prayerStatusTint, setPrayerStatusTint)
     AMVO_PUBLISHED(PrayerNotificationStates, prayerNotificationStates, setPrayerNotificationStates)
     AMVO_PUBLISHED(std::optional<ActivePrayerAlert>, activePrayerAlert, setActivePrayerAlert)
@@ -133,6 +137,7 @@ class AppState : public QObject
     AMVO_PUBLISHED(bool, isLoadingWallpaper, setIsLoadingWallpaper)
     AMVO_PUBLISHED(bool, isApplyingWallpaper, setIsApplyingWallpaper)
     AMVO_PUBLISHED(QString, wallpaperStatusMessage, setWallpaperStatusMessage)
+    AMVO_PUBLISHED(QString, wallpaperStatusDetail, setWallpaperStatusDetail)
     AMVO_PUBLISHED(StatusTint, wallpaperStatusTint, setWallpaperStatusTint)
     AMVO_PUBLISHED(QString, wallpaperLocalFolderName, setWallpaperLocalFolderName)
     AMVO_PUBLISHED(AlertLeadMinutesByEventID, calendarAlertLeadMinutesByEventID, setCalendarAlertLeadMinutesByEventID)

@@ -1,6 +1,7 @@
 // Today's weather and the now-playing track with its media commands.
 #include "state/AppState.h"
 
+#include "core/L10n.h"
 #include "base/Clock.h"
 #include "services/NowPlayingService.h"
 #include "services/WeatherService.h"
@@ -25,7 +26,7 @@ void AppState::refreshTodayWeather(bool force)
             return;
     }
     setIsLoadingTodayWeather(true);
-    setTodayWeatherStatusMessage(QStringLiteral("Refreshing..."));
+    setTodayWeatherStatusMessage(L10n::text(QStringLiteral("Refreshing..."), QStringLiteral("Refreshing...")));
     setTodayWeatherStatusTint(StatusTint::secondary);
     QPointer<AppState> self(this);
     m_weatherService->fetchWeather(m_prayerSettings.city, m_prayerSettings.country,
@@ -34,6 +35,7 @@ void AppState::refreshTodayWeather(bool force)
                                            return;
                                        if (!outcome.ok()) {
                                            self->setTodayWeatherStatusMessage(outcome.errorDescription());
+                                           self->setTodayWeatherStatusDetail(outcome.errorDetail());
                                            self->setTodayWeatherStatusTint(StatusTint::failure);
                                            self->setIsLoadingTodayWeather(false);
                                            return;

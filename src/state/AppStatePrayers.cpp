@@ -1,6 +1,7 @@
 // Prayers module: today's times, the per-prayer switches and the location.
 #include "state/AppState.h"
 
+#include "core/L10n.h"
 #include "base/Clock.h"
 #include "services/NotificationService.h"
 #include "services/PrayerTimesService.h"
@@ -23,8 +24,7 @@ void AppState::refreshPrayerTimes(bool force)
     if (!force && m_isLoadingPrayers)
         return;
     setIsLoadingPrayers(true);
-    // The same working text in every language.
-    setPrayerStatusMessage(QStringLiteral("Refreshing..."));
+    setPrayerStatusMessage(L10n::text(QStringLiteral("Refreshing..."), QStringLiteral("Refreshing...")));
     setPrayerStatusTint(StatusTint::secondary);
 
     // A forced fetch may overlap an earlier one (for another city, say);
@@ -36,6 +36,7 @@ void AppState::refreshPrayerTimes(bool force)
             return;
         if (!outcome.ok()) {
             self->setPrayerStatusMessage(outcome.errorDescription());
+            self->setPrayerStatusDetail(outcome.errorDetail());
             self->setPrayerStatusTint(StatusTint::failure);
             self->setIsLoadingPrayers(false);
             return;
@@ -50,7 +51,7 @@ void AppState::refreshPrayerTimes(bool force)
         self->setPrayerDay(day);
         self->m_store.save(LocalStore::Key::prayerDay, day.toJson());
         self->schedulePrayerNotifications();
-        self->setPrayerStatusMessage(QStringLiteral("Updated"));
+        self->setPrayerStatusMessage(L10n::text(QStringLiteral("Updated"), QStringLiteral("Updated")));
         self->setPrayerStatusTint(StatusTint::success);
         self->setIsLoadingPrayers(false);
     });

@@ -53,6 +53,7 @@ void AppState::refreshWallpaper(bool force)
             return;
         if (!outcome.ok()) {
             self->setWallpaperStatusMessage(outcome.errorDescription());
+            self->setWallpaperStatusDetail(outcome.errorDetail());
             self->setWallpaperStatusTint(StatusTint::failure);
             self->setIsLoadingWallpaper(false);
             return;
@@ -140,6 +141,7 @@ void AppState::applyCurrentWallpaper()
             return;
         if (!outcome.ok()) {
             self->setWallpaperStatusMessage(outcome.errorDescription());
+            self->setWallpaperStatusDetail(outcome.errorDetail());
             self->setWallpaperStatusTint(StatusTint::failure);
             self->setIsApplyingWallpaper(false);
             return;

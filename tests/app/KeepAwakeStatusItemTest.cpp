@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "app/KeepAwakeStatusItem.h"
 #include "services/KeepAwakeManager.h"
 
@@ -33,7 +34,7 @@ TEST(KeepAwakeStatusItemTest, CountdownShowsWholeSecondsRoundedUpWithDaysInFront
         {86400 + 7384, "1d 02:03:04"}, {604800, "7d 00:00:00"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(endingIn(c.left).countdownText(noon), QString::fromLatin1(c.text)) << c.left;
+        EXPECT_EQ(plain(endingIn(c.left).countdownText(noon)), QString::fromLatin1(c.text)) << c.left;
 }
 
 TEST(KeepAwakeStatusItemTest, SymbolToolTipAndTimeLineFollowTheSession)
@@ -45,13 +46,13 @@ TEST(KeepAwakeStatusItemTest, SymbolToolTipAndTimeLineFollowTheSession)
     EXPECT_EQ(KeepAwakeStatusItem::toolTipFor(std::nullopt, noon), QStringLiteral("Awake"));
     EXPECT_EQ(KeepAwakeStatusItem::toolTipFor(endingIn(3599), noon), QStringLiteral("Awake \u00B7 00:59:59 remaining"));
     EXPECT_EQ(KeepAwakeStatusItem::timeLineFor(std::nullopt, noon), QStringLiteral("Ready"));
-    EXPECT_EQ(KeepAwakeStatusItem::timeLineFor(endingIn(90), noon), QStringLiteral("00:01:30 remaining"));
+    EXPECT_EQ(plain(KeepAwakeStatusItem::timeLineFor(endingIn(90), noon)), QStringLiteral("00:01:30 remaining"));
 
     // The tool tip stays English; the menu follows the interface language.
     preferences.setValue(QStringLiteral("appLanguage"), QStringLiteral("arabic"));
     EXPECT_EQ(KeepAwakeStatusItem::toolTipFor(endingIn(90), noon), QStringLiteral("Awake \u00B7 00:01:30 remaining"));
     EXPECT_EQ(KeepAwakeStatusItem::timeLineFor(std::nullopt, noon), QStringLiteral("جاهز"));
-    EXPECT_EQ(KeepAwakeStatusItem::timeLineFor(endingIn(90), noon), QStringLiteral("متبقٍ 00:01:30"));
+    EXPECT_EQ(plain(KeepAwakeStatusItem::timeLineFor(endingIn(90), noon)), QStringLiteral("متبقٍ 00:01:30"));
     Preferences::setStandard(nullptr);
 }
 

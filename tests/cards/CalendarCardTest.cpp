@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "DayCardFixture.h"
 
 #include "cards/AttendeeInitialsStack.h"
@@ -71,7 +72,7 @@ TEST_F(CalendarCardTest, WeekCrossesAMonthEndAndASummerTimeChangeDayByDay)
     ASSERT_EQ(card.agenda()->rows().size(), 1);
     EXPECT_EQ(card.agenda()->rows()[0]->event().id, "monday");
     EXPECT_EQ(card.headerDate(), "Monday, Mar 30");
-    EXPECT_EQ(card.summaryText(), "1 events");
+    EXPECT_EQ(plain(card.summaryText()), "1 events");
 }
 
 TEST_F(CalendarCardTest, EventsBelongToTheDayTheyStartOn)
@@ -85,7 +86,7 @@ TEST_F(CalendarCardTest, EventsBelongToTheDayTheyStartOn)
     EXPECT_EQ(days[0].events[0].id, "early");
     EXPECT_EQ(days[0].events[1].id, "late");
     EXPECT_TRUE(days[1].events.isEmpty());
-    EXPECT_EQ(CalendarCard::summary(days[0]), "2 events");
+    EXPECT_EQ(plain(CalendarCard::summary(days[0])), "2 events");
     EXPECT_EQ(CalendarCard::summary(days[1]), "Clear");
 }
 
@@ -164,14 +165,14 @@ TEST_F(CalendarCardTest, RowPartsFollowTheEvent)
     EXPECT_TRUE(rows[2]->marker()->isLast());
 
     EXPECT_EQ(rows[0]->attendees()->circleCount(), 4);
-    EXPECT_EQ(rows[0]->attendees()->overflowText(), "+3");
-    EXPECT_EQ(rows[1]->attendees()->overflowText(), "+1");
+    EXPECT_EQ(plain(rows[0]->attendees()->overflowText()), "+3");
+    EXPECT_EQ(plain(rows[1]->attendees()->overflowText()), "+1");
     EXPECT_TRUE(rows[2]->attendees()->isHidden());
 
     EXPECT_FALSE(rows[0]->showsLocation());
     EXPECT_EQ(CalendarEventAgendaRow::cleanedLocation(middle), "Room 4");
     EXPECT_TRUE(rows[1]->showsLocation());
-    EXPECT_EQ(CalendarEventAgendaRow::timeRange(middle), "11:00 AM - 11:30 AM");
+    EXPECT_EQ(CalendarEventAgendaRow::timeRange(middle), "11:00\u202FAM - 11:30\u202FAM");
 
     // In progress at both ends, not a minute after.
     EXPECT_TRUE(CalendarEventAgendaRow::isInProgress(first, first.startDate));

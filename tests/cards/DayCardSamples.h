@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/L10n.h"
+#include "core/LocaleDates.h"
 #include "state/AppState.h"
 
 #include <QDateTime>
@@ -86,7 +88,7 @@ inline void fill(AppState &state, const QDateTime &now)
     for (const auto &[name, time] : times)
         day.times.append({name, at(now, time.hour(), time.minute()), name != PrayerName::sunrise});
     state.setPrayerDay(day);
-    state.setPrayerStatusMessage(QStringLiteral("Updated"));
+    state.setPrayerStatusMessage(L10n::text(QStringLiteral("Updated"), QStringLiteral("Updated")));
     state.setPrayerStatusTint(StatusTint::success);
 
     QList<AppleNoteItem> notes;
@@ -98,7 +100,7 @@ inline void fill(AppState &state, const QDateTime &now)
         note.id = QStringLiteral("Notes/note-%1.md").arg(i);
         note.title = titles[i];
         note.modifiedDate = now.addSecs(-3600 * (i * 7 + 2));
-        note.modifiedText = QLocale().toString(note.modifiedDate->toLocalTime(), QLocale::ShortFormat);
+        note.modifiedText = LocaleDates::abbreviatedDateTime(*note.modifiedDate);
         notes.append(note);
     }
     state.setAppleNotes(notes);

@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "CardStateFixture.h"
 #include "WaitFor.h"
 
@@ -184,8 +185,8 @@ TEST_F(FileTrayCardTest, EmptyTray)
     EXPECT_TRUE(card->trayEmptyState()->isVisibleTo(card.get()));
     EXPECT_FALSE(card->shareButton()->isEnabled());
     EXPECT_FALSE(card->clearAllButton()->isEnabled());
-    EXPECT_EQ(card->trayHeader()->subtitle(), QStringLiteral("0 items"));
-    EXPECT_EQ(card->clipboardHeader()->subtitle(), QStringLiteral("0 captured"));
+    EXPECT_EQ(plain(card->trayHeader()->subtitle()), QStringLiteral("0 items"));
+    EXPECT_EQ(plain(card->clipboardHeader()->subtitle()), QStringLiteral("0 captured"));
     EXPECT_FALSE(card->clearClipboardButton()->isEnabled());
     EXPECT_TRUE(card->clipboardEmptyState()->isVisibleTo(card.get()));
 }
@@ -202,7 +203,7 @@ TEST_F(FileTrayCardTest, FilesDroppedAnywhereAreHeldTextIsRefused)
     EXPECT_FALSE(card->dropZone()->isTargeted());
     EXPECT_EQ(state->selectedModule(), RailModule::fileTray);
     ASSERT_EQ(card->trayRows().size(), 2);
-    EXPECT_EQ(card->trayHeader()->subtitle(), QStringLiteral("2 items"));
+    EXPECT_EQ(plain(card->trayHeader()->subtitle()), QStringLiteral("2 items"));
     EXPECT_TRUE(card->shareButton()->isEnabled());
 
     drop({}, QStringLiteral("just text"));
@@ -414,7 +415,7 @@ TEST_F(FileTrayCardTest, ClipboardShowsSixRowsAndTheirActions)
     state->setClipboardItems(copies);
     ASSERT_EQ(card->clipboardRows().size(), 6);
     EXPECT_EQ(card->clipboardRows().first()->item().title, QStringLiteral("copy 0"));
-    EXPECT_EQ(card->clipboardHeader()->subtitle(), QStringLiteral("7 captured"));
+    EXPECT_EQ(plain(card->clipboardHeader()->subtitle()), QStringLiteral("7 captured"));
     EXPECT_TRUE(card->clearClipboardButton()->isEnabled());
 
     ClipboardRow *row = card->clipboardRows()[1];
@@ -472,7 +473,7 @@ TEST_F(FileTrayCardTest, SeveralDevicesAreOfferedAsAMenuAndTheTakenShareIsInTheT
     menu->actions()[1]->trigger();
     ASSERT_EQ(platform.fileSharing.sent.size(), 1);
     EXPECT_EQ(platform.fileSharing.sent[0].first, QStringLiteral("b_2"));
-    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("Sending to Tablet with KDE Connect"));
+    EXPECT_EQ(plain(card->shareStatus()->text()), QStringLiteral("Sending to Tablet with KDE Connect"));
     const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
     EXPECT_EQ(card->shareStatus()->color(TovikColorScheme::light), trayTint);
 
@@ -480,6 +481,6 @@ TEST_F(FileTrayCardTest, SeveralDevicesAreOfferedAsAMenuAndTheTakenShareIsInTheT
     platform.fileSharing.reach(QStringLiteral("Pixel"));
     platform.fileSharing.refuses = true;
     card->shareButton()->click();
-    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("KDE Connect could not send the files to Pixel."));
+    EXPECT_EQ(plain(card->shareStatus()->text()), QStringLiteral("KDE Connect could not send the files to Pixel."));
     EXPECT_NE(card->shareStatus()->color(TovikColorScheme::light), trayTint);
 }

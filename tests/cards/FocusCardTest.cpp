@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "CardStateFixture.h"
 
 #include "cards/FocusCard.h"
@@ -146,7 +147,7 @@ TEST_F(FocusCardTest, CommittingTheSameLengthSavesNothingButMinusAndPlusAlwaysSa
     card->adjustFocusMinutes(-1);
     EXPECT_EQ(card->focusMinutes(), 1);
     EXPECT_TRUE(recordExists(QStringLiteral("pomodoro")));
-    EXPECT_EQ(card->durationControl()->minutesText(), QStringLiteral("1 min"));
+    EXPECT_EQ(plain(card->durationControl()->minutesText()), QStringLiteral("1 min"));
 }
 
 TEST_F(FocusCardTest, TheTimerAsTheCardShowsIt)
@@ -240,7 +241,7 @@ TEST_F(FocusCardTest, BreakModeTakesTheRemindersTintAndAStoredLengthAbove180Show
     state->setPomodoro(stored);
     card->appear();
     EXPECT_EQ(card->focusMinutes(), 200);
-    EXPECT_EQ(card->durationControl()->minutesText(), QStringLiteral("200 min"));
+    EXPECT_EQ(plain(card->durationControl()->minutesText()), QStringLiteral("200 min"));
     card->beginDurationEdit();
     EXPECT_EQ(card->durationText(), QStringLiteral("180:0"));
     card->adjustFocusMinutes(1);

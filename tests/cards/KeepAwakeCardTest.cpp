@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "CardStateFixture.h"
 
 #include "kit/KitText.h"
@@ -115,7 +116,7 @@ TEST_F(KeepAwakeCardTest, TheCountdownFollowsTheClock)
 {
     fields(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"));
     card->startButton()->click();
-    EXPECT_EQ(card->hero()->timeText(), QStringLiteral("1d 01:00:00"));
+    EXPECT_EQ(plain(card->hero()->timeText()), QStringLiteral("1d 01:00:00"));
     EXPECT_DOUBLE_EQ(card->hero()->progress(), 1);
     platform.clock.advance(90000s - 900s);
     EXPECT_EQ(card->hero()->timeText(), QStringLiteral("00:15:00"));

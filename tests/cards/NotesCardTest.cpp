@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "DayCardFixture.h"
 
 #include "cards/AppleNoteCard.h"
@@ -146,13 +147,13 @@ TEST_F(NotesCardTest, ContentFollowsTheHeldNotesAndTheirLoading)
     // Notes held while a refresh runs stay on show.
     state->setAppleNotes(notes(6));
     EXPECT_EQ(card.emptyState(), nullptr);
-    EXPECT_EQ(card.countText(), "6 from your notes folder");
+    EXPECT_EQ(plain(card.countText()), "6 from your notes folder");
     EXPECT_EQ(card.shownNotes().size(), 4);
     state->setIsLoadingAppleNotes(false);
     EXPECT_TRUE(card.refreshButton()->isEnabled());
 
     state->setAppleNotes(notes(3));
-    EXPECT_EQ(card.countText(), "3 from your notes folder");
+    EXPECT_EQ(plain(card.countText()), "3 from your notes folder");
     ASSERT_NE(card.tileAt(1, 0), nullptr);
     EXPECT_EQ(static_cast<AppleNoteCard *>(card.tileAt(1, 0))->note().id, note(2).id);
     EXPECT_EQ(card.tileAt(1, 1), nullptr);
@@ -229,7 +230,7 @@ TEST_F(NotesCardTest, AFailedSaveKeepsTheTextAndSaysWhy)
     card.saveNote();
     answerSave(ScriptResult::failure(QStringLiteral("disk full")));
     EXPECT_EQ(count(platform.notesScriptRunner, ScriptRequest::Kind::save), 1);
-    EXPECT_EQ(card.composer()->statusText(), "The notes folder rejected the note: disk full");
+    EXPECT_EQ(plain(card.composer()->statusText()), "The notes folder rejected the note: disk full");
     EXPECT_EQ(card.composer()->noteTitle(), "Groceries");
     EXPECT_EQ(card.composer()->noteBody(), "Milk");
     EXPECT_TRUE(card.isComposerOpen());
@@ -275,7 +276,7 @@ TEST_F(NotesCardTest, ASaveThatFailsAfterTheCardWentComesBackWithTheNextCard)
     EXPECT_TRUE(again.isComposerOpen());
     EXPECT_EQ(again.composer()->noteTitle(), "Groceries");
     EXPECT_EQ(again.composer()->noteBody(), "Milk");
-    EXPECT_EQ(again.composer()->statusText(), "The notes folder rejected the note: disk full");
+    EXPECT_EQ(plain(again.composer()->statusText()), "The notes folder rejected the note: disk full");
     // Shown once.
     NotesCard third(*state, {});
     EXPECT_FALSE(third.isComposerOpen());

@@ -2,6 +2,7 @@
 // services over fake players: which top element shows, the summary's texts
 // and button, the mixer keeping the radio and the loops apart, the radio
 // card's texts, and the hero's parts.
+#include "PlainText.h"
 #include "cards/AmbientSoundTile.h"
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
@@ -121,7 +122,7 @@ TEST_F(NowPlayingCardTest, SummaryTextsAndButton)
     EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
     ambient().play(ambient().tracks()[1]);
     EXPECT_EQ(summary().titleText()->text(), u"Ambient Mix");
-    EXPECT_EQ(summary().subtitleText()->text(), u"2 sounds playing");
+    EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
     summary().button()->click();
     EXPECT_FALSE(ambient().isPlaying());
     EXPECT_EQ(summary().subtitleText()->text(), u"Paused");
@@ -284,7 +285,7 @@ TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
     EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
 }
 
-TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonAndIdleTextsButNotThePlayersReports)
+TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonTheIdleTextsAndThePlayersReports)
 {
     FakePlatform platform({{QStringLiteral("appLanguage"), QStringLiteral("arabic")}});
     QTemporaryDir records;
@@ -294,11 +295,11 @@ TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonAndIdleTextsButNotThePlayers
     EXPECT_EQ(QuranPlayerModel::statusText(radio), u"اختر محطة واضغط تشغيل.");
     radio.setStatus(QuranPlayerStatus::loading());
     EXPECT_EQ(QuranPlayerModel::primaryButtonTitle(radio), u"جارٍ التحميل");
-    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Tuning live stream...");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"جارٍ ضبط البث المباشر...");
     radio.setStatus(QuranPlayerStatus::paused());
-    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Paused");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"متوقف مؤقتاً");
     radio.setStatus(QuranPlayerStatus::networkUnavailable());
-    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"Qur'an radio requires an internet connection.");
+    EXPECT_EQ(QuranPlayerModel::statusText(radio), u"إذاعة القرآن تحتاج إلى اتصال بالإنترنت.");
     EXPECT_EQ(QuranPlayerModel::statusColour(radio), QuranPlayerModel::StatusColour::orange);
 }
 
@@ -366,7 +367,7 @@ TEST_F(NowPlayingCardTest, HeroControlsShowThePlayersState)
     EXPECT_EQ(hero->playPauseButton()->symbol(), u"play.fill");
     EXPECT_EQ(hero->muteButton()->symbol(), u"speaker.slash.fill");
     EXPECT_EQ(hero->muteButton()->toolTip(), u"Unmute");
-    EXPECT_EQ(hero->previousButton()->toolTip(), u"backward.fill");
+    EXPECT_EQ(hero->previousButton()->toolTip(), u"Previous");
     item.isPlaying = true;
     item.isMuted = false;
     state.setNowPlaying(item);

@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "DayCardFixture.h"
 
 #include "kit/KitButton.h"
@@ -76,11 +77,11 @@ TEST_F(PrayersCardTest, ComingOnScreenFillsTheFieldsWithTheStoredLocation)
     EXPECT_FALSE(state->isLoadingPrayers()); // today's day is held
     EXPECT_EQ(card.cityField()->text(), "Doha");
     EXPECT_EQ(card.countryField()->text(), "Qatar");
-    EXPECT_EQ(card.locationStatus(), "Doha, Qatar");
+    EXPECT_EQ(plain(card.locationStatus()), "Doha, Qatar");
 
     // Typing changes only the card; the status keeps the stored location.
     card.cityField()->lineEdit()->setText(QStringLiteral("Al Wakrah"));
-    EXPECT_EQ(card.locationStatus(), "Doha, Qatar");
+    EXPECT_EQ(plain(card.locationStatus()), "Doha, Qatar");
     state->setPrayerStatusMessage(QStringLiteral("Prayer times city not found."));
     EXPECT_EQ(card.locationStatus(), "Prayer times city not found.");
 }
@@ -131,14 +132,14 @@ TEST_F(PrayersCardTest, HeaderRowsAndSwitchesFollowTheHeldDay)
     holdDay();
     PrayersCard card(*state);
     EXPECT_EQ(card.headerName(), "Maghrib");
-    EXPECT_EQ(card.countdownText(), "in 58m • 6:10 PM");
+    EXPECT_EQ(plain(card.countdownText()), "in 58m • 6:10\u202FPM");
     const QList<PrayerTimeRow *> rows = card.rows();
     ASSERT_EQ(rows.size(), 6);
     // The rows stay the same widgets while the switches change.
     QList<QPointer<PrayerTimeRow>> kept(rows.cbegin(), rows.cend());
     for (PrayerTimeRow *row : rows)
         EXPECT_EQ(row->isNext(), row->prayer().name == PrayerName::maghrib) << rawValue(row->prayer().name).toStdString();
-    EXPECT_EQ(rows[4]->timeText(), "6:10 PM");
+    EXPECT_EQ(rows[4]->timeText(), "6:10\u202FPM");
 
     // Sunrise shows its value but cannot be switched.
     EXPECT_FALSE(rows[1]->alertSwitch()->isEnabled());

@@ -6,6 +6,7 @@
 #include "cards/ReminderComposer.h"
 #include "cards/ReminderRow.h"
 #include "cards/RemindersCard.h"
+#include "core/LocaleDates.h"
 #include "core/ReminderFilter.h"
 #include "platform/linux/VdirEventStore.h"
 #include "rail/EmptyState.h"
@@ -14,9 +15,11 @@
 #include "state/AppState.h"
 
 #include "FakePlatform.h"
+#include "PlainText.h"
 #include "WaitFor.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -111,7 +114,7 @@ TEST_F(RemindersCardTest, TheComposerAddsAReminderFileToTheFolder)
     // Opened under the today filter, the reminder is due today.
     EXPECT_TRUE(text.contains("DUE"));
     ASSERT_TRUE(waitFor([&] { return state->reminders().size() == 1; }));
-    EXPECT_EQ(card->countText()->text(), u"1 open reminders");
+    EXPECT_EQ(plain(card->countText()->text()), u"1 open reminders");
     EXPECT_EQ(card->reminderSections().size(), 1);
 }
 
@@ -212,10 +215,10 @@ TEST_F(RemindersCardTest, EmptyStateFollowsTheConnection)
 
 TEST_F(RemindersCardTest, CountCoversEveryOpenReminderAndChipsChooseTheSections)
 {
-    EXPECT_EQ(card->countText()->text(), u"0 open reminders");
+    EXPECT_EQ(plain(card->countText()->text()), u"0 open reminders");
     state->setReminders({item(QStringLiteral("yesterday"), now.addDays(-1)), item(QStringLiteral("today"), now),
                          item(QStringLiteral("tomorrow"), now.addDays(1)), item(QStringLiteral("undated"), std::nullopt)});
-    EXPECT_EQ(card->countText()->text(), u"4 open reminders");
+    EXPECT_EQ(plain(card->countText()->text()), u"4 open reminders");
 
     const auto sectionTitles = [&] {
         QStringList titles;
@@ -353,6 +356,39 @@ TEST_F(RemindersCardTest, APendingRowCannotBePressedAgain)
     EXPECT_EQ(row->completionButton()->symbol(), u"circle");
     state->setPendingReminderIDs({QStringLiteral("today")});
     EXPECT_FALSE(row->completionButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReminderComposerFieldsTest, DateAndTimeFieldsReadLikeTheRows)
+{
+    const struct
+    {
+        const char *locale;
+        const char *date;
+        const char *time;
+    } cases[] = {
+        {"en_US", "Dec 16, 2026", "6:05\u202FPM"},
+        {"en_GB", "16 Dec 2026", "18:05"},
+        // Latin digits, as every other number of the interface.
+        {"ar_SA", "16 ديسمبر 2026", "6:05 م"},
+    };
+    for (const auto &each : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(each.locale)));
+        ReminderComposer composer;
+        ReminderDraft draft;
+        draft.dueDate = QDateTime(QDate(2026, 12, 16), QTime(18, 5), Qt::LocalTime);
+        draft.hasDate = true;
+        draft.hasTime = true;
+        composer.setDraft(draft);
+        EXPECT_EQ(composer.datePicker()->text(), QString::fromUtf8(each.date)) << each.locale;
+        EXPECT_EQ(composer.timePicker()->text(), QString::fromUtf8(each.time)) << each.locale;
+        EXPECT_EQ(composer.datePicker()->text(), LocaleDates::abbreviatedDate(draft.dueDate.date())) << each.locale;
+        EXPECT_EQ(composer.timePicker()->text(), LocaleDates::shortTime(draft.dueDate)) << each.locale;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

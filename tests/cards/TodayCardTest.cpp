@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "DayCardFixture.h"
 
 #include "kit/KitText.h"
@@ -79,7 +80,7 @@ TEST(TodayCardWeatherTest, SymbolTintTemperatureAndLine)
     EXPECT_EQ(TodayCard::temperatureText(weather(0, 1e300)), "--°");
 
     // Held weather beats loading and the message; loading beats the message.
-    EXPECT_EQ(TodayCard::weatherDetail(weather(0, 20), true, QStringLiteral("Refreshing...")), "Clear • Riyadh");
+    EXPECT_EQ(plain(TodayCard::weatherDetail(weather(0, 20), true, QStringLiteral("Refreshing..."))), "Clear • Riyadh");
     EXPECT_EQ(TodayCard::weatherDetail(std::nullopt, true, QStringLiteral("Weather location not found.")),
               "Loading weather...");
     EXPECT_EQ(TodayCard::weatherDetail(std::nullopt, false, QStringLiteral("Weather location not found.")),
@@ -96,7 +97,7 @@ TEST_F(TodayCardTest, NextEventSkipsOneThatStartedAndCountsOneStartingNow)
     EXPECT_EQ(TodayCard::upcomingEvent({running, exact, later}, now())->id, "b");
     EXPECT_EQ(TodayCard::upcomingEvent({running, later}, now())->id, "c");
     EXPECT_FALSE(TodayCard::upcomingEvent({running}, now()));
-    EXPECT_EQ(TodayCard::nextEventDetail(later, now()), "10:25 AM • Starts in 25m");
+    EXPECT_EQ(plain(TodayCard::nextEventDetail(later, now())), "10:25\u202FAM • Starts in 25m");
     EXPECT_EQ(TodayCard::nextEventDetail(std::nullopt, now()), "Calendar is quiet");
 }
 
@@ -107,13 +108,13 @@ TEST_F(TodayCardTest, PrayerCountdownRoundsUpAndSplitsHours)
     {
         int seconds;
         const char *text;
-    } cases[] = {{30, "in 1m • 4:00 PM"},
-                 {59 * 60, "in 59m • 4:59 PM"},
-                 {59 * 60 + 30, "in 1h 0m • 4:59 PM"},
-                 {65 * 60, "in 1h 5m • 5:05 PM"}};
+    } cases[] = {{30, "in 1m • 4:00\u202FPM"},
+                 {59 * 60, "in 59m • 4:59\u202FPM"},
+                 {59 * 60 + 30, "in 1h 0m • 4:59\u202FPM"},
+                 {65 * 60, "in 1h 5m • 5:05\u202FPM"}};
     for (const auto &each : cases) {
         const PrayerTime prayer{PrayerName::asr, now().addSecs(each.seconds), true};
-        EXPECT_EQ(TodayCard::nextPrayerDetail(prayer, now()), QString::fromUtf8(each.text)) << each.seconds;
+        EXPECT_EQ(plain(TodayCard::nextPrayerDetail(prayer, now())), QString::fromUtf8(each.text)) << each.seconds;
     }
     EXPECT_EQ(TodayCard::nextPrayerDetail(std::nullopt, now()), "Refresh prayer times");
 }
@@ -174,7 +175,7 @@ TEST_F(TodayCardTest, TilesFollowTheStateAndTheLinkButtonOpensTheShownLink)
     day.times = {{PrayerName::dhuhr, now().addSecs(3600 + 300), true}};
     state->setPrayerDay(day);
     EXPECT_EQ(tiles[1]->value(), "Dhuhr");
-    EXPECT_EQ(tiles[1]->detail(), "in 1h 5m • 11:05 AM");
+    EXPECT_EQ(::plain(tiles[1]->detail()), "in 1h 5m • 11:05\u202FAM");
 }
 
 // The greeting is drawn in the bundled faces: the family the text is

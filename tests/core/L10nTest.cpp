@@ -3,7 +3,9 @@
 #include "core/StringsTable.h"
 
 #include "MemoryPreferences.h"
+#include "PlainText.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -46,15 +48,34 @@ TEST_F(L10nTest, UnknownSettingBehavesAsSystem)
     }
 }
 
-TEST_F(L10nTest, FormatUsesTheLanguageLocaleEvenForEnglishTemplates)
+TEST_F(L10nTest, FormatWritesLatinDigitsInEveryLanguage)
 {
     choose("arabic");
-    EXPECT_EQ(L10n::format(QStringLiteral("missing.key"), QStringLiteral("In %d minutes"), {5}), u"In ٥ minutes");
-    EXPECT_EQ(L10n::format(QStringLiteral("calendar.startsInHoursMinutes"), QStringLiteral("Starts in %dh %dm"), {2, 5}),
-              u"يبدأ خلال ٢ س ٥ د");
+    EXPECT_EQ(plain(L10n::format(QStringLiteral("missing.key"), QStringLiteral("In %d minutes"), {5})), u"In 5 minutes");
+    EXPECT_EQ(plain(L10n::format(QStringLiteral("calendar.startsInHoursMinutes"), QStringLiteral("Starts in %dh %dm"),
+                                 {2, 5})),
+              u"يبدأ خلال 2 س 5 د");
+    EXPECT_EQ(plain(L10n::format(QStringLiteral("missing.key"), QStringLiteral("%.1f km"), {2.26})), u"2.3 km");
     choose("english");
-    EXPECT_EQ(L10n::format(QStringLiteral("prayer.reminderTitle"), QStringLiteral("%@ reminder"), {QStringLiteral("Asr")}),
+    EXPECT_EQ(plain(L10n::format(QStringLiteral("prayer.reminderTitle"), QStringLiteral("%@ reminder"),
+                                 {QStringLiteral("Asr")})),
               u"Asr reminder");
+}
+
+TEST_F(L10nTest, EachInsertedValueSitsInAnIsolate)
+{
+    // An Arabic title in an English sentence and an English one in an
+    // Arabic sentence each keep their own direction, and the words around
+    // them keep theirs.
+    choose("english");
+    EXPECT_EQ(L10n::format(QStringLiteral("prayer.reminderTitle"), QStringLiteral("%@ reminder"), {QStringLiteral("العصر")}),
+              u"\u2068العصر\u2069 reminder");
+    choose("arabic");
+    EXPECT_EQ(L10n::format(QStringLiteral("reminder.alertTitle"), QStringLiteral("%@ reminder"),
+                           {QStringLiteral("Call Sara.")}),
+              u"تذكير \u2068Call Sara.\u2069");
+    EXPECT_EQ(L10n::formatWithLocale(QStringLiteral("en"), QStringLiteral("%d%% of %@"), {50, QString()}),
+              u"\u206850\u2069% of \u2068\u2069");
 }
 
 TEST_F(L10nTest, FormatSpecifiers)
@@ -72,7 +93,7 @@ TEST_F(L10nTest, FormatSpecifiers)
         {"%@ and %@", {QStringLiteral("one")}, "one and "},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(L10n::formatWithLocale(QStringLiteral("en"), QString::fromLatin1(c.format), c.arguments),
+        EXPECT_EQ(plain(L10n::formatWithLocale(QStringLiteral("en"), QString::fromLatin1(c.format), c.arguments)),
                   QString::fromLatin1(c.result))
             << c.format;
 }
@@ -84,6 +105,17 @@ TEST_F(L10nTest, SavingALanguageSetsThePreferredLanguages)
     EXPECT_EQ(preferences.value(QStringLiteral("AppleLanguages")).toArray(), QJsonArray{QStringLiteral("ar")});
     AppLanguages::save(AppLanguage::system, preferences);
     EXPECT_FALSE(preferences.contains(QStringLiteral("AppleLanguages")));
+}
+
+TEST(StringsTableTest, ArabicTablesWriteNumbersInLatinDigits)
+{
+    for (const char *path : {":/Amvo_Tovik.bundle/ar.lproj/Localizable.strings", ":/Amvo.app/ar.lproj/Localizable.strings"}) {
+        QFile file(QString::fromLatin1(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QChar c : text)
+            EXPECT_FALSE(c.category() == QChar::Number_DecimalDigit && c.unicode() >= 0x80) << path << ": " << int(c.unicode());
+    }
 }
 
 TEST(StringsTableTest, Parsing)

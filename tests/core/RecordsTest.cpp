@@ -17,6 +17,7 @@
 #include "core/ActiveReminderAlert.h"
 
 #include "FakePlatform.h"
+#include "PlainText.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -114,7 +115,7 @@ TEST(RecordsTest, StartsInText)
     for (const auto &c : cases) {
         CalendarEvent event;
         event.startDate = noon.addMSecs(qint64(c.secondsAhead * 1000));
-        EXPECT_EQ(event.startsInText(noon), QString::fromLatin1(c.text)) << c.secondsAhead;
+        EXPECT_EQ(plain(event.startsInText(noon)), QString::fromLatin1(c.text)) << c.secondsAhead;
     }
 }
 
@@ -185,7 +186,7 @@ TEST(RecordsTest, VersionTextsFallBackToUnknown)
 {
     EXPECT_EQ(TovikVersion::textOrUnknown(""), u"Unknown");
     EXPECT_EQ(TovikVersion::textOrUnknown("1.2"), u"1.2");
-    EXPECT_EQ(TovikVersion::appDisplayName(), u"Amvo App Beta " + TovikVersion::version());
+    EXPECT_EQ(plain(TovikVersion::appDisplayName()), u"Amvo App Beta " + TovikVersion::version());
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 #include "ViewWalk.h"
 
+#include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextItem>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 ViewWalk::ViewWalk(QWidget &root, const QColor &backdrop)
     : m_root(root)
@@ -177,6 +184,111 @@ bool insideScrolledContent(const QWidget *widget)
     return false;
 }
 
+
+// The texts a widget draws by itself (its children left out), each as the
+// painter got it: one run of one direction and one font.
+struct DrawnText
+{
+    QString text;
+    QFont font;
+    bool rightToLeft;
+    double left;
+    double right;
+    double baseline;
+};
+
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(QSize size) : m_size(size) {}
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<DrawnText> &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QPointF start = m_transform.map(at);
+            const double width = item.width();
+            texts.append({item.text(), item.font(), bool(item.renderFlags() & QTextItem::RightToLeft), start.x(),
+                          start.x() + width, start.y()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QList<DrawnText> texts;
+
+    private:
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+QList<DrawnText> drawnTexts(QWidget *widget)
+{
+    TextRecorder recorder(widget->size());
+    widget->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+    return recorder.texts();
+}
+
+constexpr QChar ellipsis(0x2026);
+
+bool cut(const DrawnText &drawn)
+{
+    return drawn.text.contains(ellipsis);
+}
+
+double size(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+
+// The smallest a text in a font may be made: the one rule of the kit.
+double smallest(const QFont &font, double factor)
+{
+    return size(KitText::fitted(QStringLiteral("a long enough text to shrink"), font, 1, factor));
+}
+
+bool named(const QWidget *widget, const QString &name)
+{
+    if (name == QLatin1String(widget->metaObject()->className()))
+        return true;
+    return name.endsWith(u'.') ? widget->objectName().startsWith(name) : widget->objectName() == name;
+}
+
 } // namespace
 
 ViewWalk::Check textContrast(double least)
@@ -252,6 +364,105 @@ ViewWalk::Check apartFromSiblings()
                                   .arg(rectText(widget->geometry()), rectText(sibling->geometry()))
                                   .arg(parent->width())
                                   .arg(parent->height()));
+        }
+    };
+}
+
+
+ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking)
+{
+    return [shrinking](ViewWalk &, QWidget *widget, QStringList &faults) {
+        // What the widget itself says, then what the list says of it.
+        QList<std::pair<QFont, double>> rules;
+        if (const auto *text = qobject_cast<const KitText *>(widget); text && text->maxLines() == 1)
+            rules.append({text->textFont(), text->minimumScale()});
+        if (const auto *button = qobject_cast<const KitButton *>(widget))
+            rules.append({button->font(), button->minimumScale()});
+        for (const ShrinkingText &each : shrinking) {
+            if (!named(widget, each.name))
+                continue;
+            QFont base = each.base;
+            if (base.family().isEmpty() && base.pixelSize() <= 0) {
+                if (const auto *text = qobject_cast<const KitText *>(widget))
+                    base = text->textFont();
+                else
+                    base = widget->font();
+            }
+            rules.append({base, each.factor});
+        }
+        if (rules.isEmpty())
+            return;
+        // A text that ends in an ellipsis of its own is not cut.
+        const auto *text = qobject_cast<const KitText *>(widget);
+        if (text && !text->isElided())
+            return;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && button->text().endsWith(ellipsis))
+            return;
+        for (const DrawnText &drawn : drawnTexts(widget)) {
+            if (!cut(drawn))
+                continue;
+            for (const auto &[base, factor] : rules) {
+                const double least = smallest(base, factor);
+                if (size(drawn.font) < least - 0.01)
+                    faults.append(QStringLiteral("%1 is shrunk to size %2, below %3 (%4 of %5)")
+                                      .arg(ViewWalk::describe(widget))
+                                      .arg(size(drawn.font))
+                                      .arg(least)
+                                      .arg(factor)
+                                      .arg(size(base)));
+                else if (size(drawn.font) > least + 0.01 && size(drawn.font) <= size(base) + 0.01)
+                    faults.append(QStringLiteral("%1 is cut at size %2 before shrinking to %3 (%4 of %5)")
+                                      .arg(ViewWalk::describe(widget))
+                                      .arg(size(drawn.font))
+                                      .arg(least)
+                                      .arg(factor)
+                                      .arg(size(base)));
+            }
+        }
+    };
+}
+
+ViewWalk::Check ellipsisAtTextEnd()
+{
+    return [](ViewWalk &, QWidget *widget, QStringList &faults) {
+        const QList<DrawnText> drawn = drawnTexts(widget);
+        for (const DrawnText &each : drawn) {
+            if (!cut(each))
+                continue;
+            // The runs of the same line make up the text; its direction is
+            // that of its letters (a text of both is left alone).
+            double left = each.left;
+            double right = each.right;
+            bool leftToRight = false;
+            bool rightToLeft = false;
+            QString line;
+            for (const DrawnText &run : drawn) {
+                if (std::abs(run.baseline - each.baseline) > 0.5)
+                    continue;
+                left = std::min(left, run.left);
+                right = std::max(right, run.right);
+                line += run.text;
+                for (const QChar c : run.text) {
+                    leftToRight = leftToRight || c.direction() == QChar::DirL;
+                    rightToLeft = rightToLeft || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+                }
+            }
+            if (leftToRight == rightToLeft)
+                continue;
+            // Where the ellipsis lies in its run: runs are laid out from
+            // their left in a left-to-right run, from their right in a
+            // right-to-left one.
+            const QFontMetricsF metrics(each.font);
+            const double width = metrics.horizontalAdvance(ellipsis);
+            const double before = metrics.horizontalAdvance(each.text.left(each.text.lastIndexOf(ellipsis)));
+            const double start = each.rightToLeft ? each.right - before - width : each.left + before;
+            const double slack = width / 2;
+            const bool atLeft = start <= left + slack;
+            const bool atRight = start + width >= right - slack;
+            if (rightToLeft ? !atLeft : !atRight)
+                faults.append(QStringLiteral("%1: the ellipsis of \"%2\" is not at the end it reads to (%3)")
+                                  .arg(ViewWalk::describe(widget), line.left(60),
+                                       rightToLeft ? u"right to left" : u"left to right"));
         }
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -60,5 +61,26 @@ ViewWalk::Check textContrast(double least = 4.5);
 ViewWalk::Check insideParent();
 // No visible widget covers a visible sibling.
 ViewWalk::Check apartFromSiblings();
+
+// A one-line text that shrinks before it is cut, by how much: found by
+// object name (a name ending in "." stands for every name it starts) or by
+// class name. An invalid base font stands for the widget's own text font
+// (a KitText's or a KitButton's); a widget that paints its text by itself
+// names the font it starts from.
+struct ShrinkingText
+{
+    QString name;
+    double factor;
+    QFont base = QFont(QString());
+};
+
+// A text drawn cut (ending in an ellipsis) was first made as small as it
+// may be: a KitText or KitButton down to its own minimum scale, and a text
+// named in the list down to the list's factor.
+ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking);
+// A text drawn cut ends in its ellipsis where it reads to: on the right of
+// a left-to-right text and on the left of a right-to-left one, whatever the
+// window's direction.
+ViewWalk::Check ellipsisAtTextEnd();
 
 } // namespace ViewChecks

@@ -1,5 +1,6 @@
 // The four edge notification cards: their texts and what their buttons do
 // to the state.
+#include "PlainText.h"
 #include "rail/CalendarEdgeNotification.h"
 #include "rail/FocusEdgeNotification.h"
 #include "rail/PrayerEdgeNotification.h"
@@ -52,7 +53,7 @@ protected:
     static void choose(RemindMenuButton *button, int minutes)
     {
         for (QAction *action : button->choices()->actions()) {
-            if (action->text().startsWith(QString::number(minutes) + u' '))
+            if (plain(action->text()).startsWith(QString::number(minutes) + u' '))
                 action->trigger();
         }
     }
@@ -120,7 +121,7 @@ TEST_F(EdgeNotificationCardsTest, PrayerStopAndRemindEndTheAlert)
     state().setActivePrayerAlert(prayer());
     QStringList items;
     for (QAction *action : card.remindButton()->choices()->actions())
-        items.append(action->text());
+        items.append(plain(action->text()));
     EXPECT_EQ(items, (QStringList{QStringLiteral("5 minutes"), QStringLiteral("10 minutes"),
                                   QStringLiteral("20 minutes"), QStringLiteral("30 minutes")}));
     choose(card.remindButton(), 20);

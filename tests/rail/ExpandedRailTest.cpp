@@ -1,6 +1,7 @@
 // The expanded side and top rails: where everything stands, which alert
 // cards show, selection through the strip, the strip's controls and the
 // drag that hides the rail.
+#include "PlainText.h"
 #include "rail/EdgeNotificationCard.h"
 #include "rail/ExpandedRail.h"
 #include "rail/ExpandedToolStrip.h"
@@ -210,7 +211,7 @@ TEST(ExpandedRailTest, StripControlsAndTheirColumn)
     fixture.platform.otherApplications.visibleApplications = 3;
     click(strip.minimizeAllAppsControl());
     EXPECT_EQ(fixture.platform.otherApplications.calls, 1);
-    EXPECT_EQ(state.systemAccessStatusMessage(), u"Hid 3 apps.");
+    EXPECT_EQ(::plain(state.systemAccessStatusMessage()), u"Hid 3 apps.");
     EXPECT_EQ(state.systemAccessStatusTint(), StatusTint::success);
     fixture.platform.otherApplications.visibleApplications = 0;
     click(strip.minimizeAllAppsControl());

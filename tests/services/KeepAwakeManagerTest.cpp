@@ -2,6 +2,7 @@
 #include "FakeIdleSleepInhibitor.h"
 #include "FakePowerSources.h"
 #include "MemoryPreferences.h"
+#include "PlainText.h"
 #include "services/KeepAwakeDuration.h"
 #include "services/KeepAwakeManager.h"
 
@@ -256,7 +257,7 @@ TEST(KeepAwakeCountdown, RoundsUpAndPutsDaysInFront)
         {8 * 86400000LL - 1, "00:00:01"},
     };
     for (const auto &[elapsedMs, expected] : cases)
-        EXPECT_EQ(session.countdownText(start.addMSecs(elapsedMs)), QString::fromLatin1(expected)) << expected;
+        EXPECT_EQ(plain(session.countdownText(start.addMSecs(elapsedMs))), QString::fromLatin1(expected)) << expected;
 }
 
 TEST(KeepAwakePowerSnapshotText, EstimatesInMinutesAndHours)
@@ -269,7 +270,7 @@ TEST(KeepAwakePowerSnapshotText, EstimatesInMinutesAndHours)
         KeepAwakePowerSnapshot snapshot;
         snapshot.isConnectedToPower = false;
         snapshot.estimatedBatteryTimeRemaining = estimate;
-        EXPECT_EQ(snapshot.estimatedBatteryText(), QString::fromLatin1(expected));
+        EXPECT_EQ(plain(snapshot.estimatedBatteryText()), QString::fromLatin1(expected));
     }
     KeepAwakePowerSnapshot mains;
     mains.estimatedBatteryTimeRemaining = 3600;

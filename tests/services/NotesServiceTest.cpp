@@ -1,6 +1,7 @@
 #include "FakeScriptRunner.h"
 #include "WaitFor.h"
 #include "services/NotesService.h"
+#include "PlainText.h"
 
 #include <gmock/gmock.h>
 
@@ -125,7 +126,7 @@ TEST(NotesScriptsTest, SavingSettlesTitleAndBody)
     runner.result = ScriptResult::failure(u"refused"_qs);
     const auto refused = save(u"T"_qs, u"B"_qs);
     ASSERT_FALSE(refused.succeeded());
-    EXPECT_EQ(refused.error().errorDescription(), u"The notes folder rejected the note: refused"_qs);
+    EXPECT_EQ(plain(refused.error().errorDescription()), u"The notes folder rejected the note: refused"_qs);
     runner.result = ScriptResult::unprepared();
     EXPECT_EQ(save(u"T"_qs, u"B"_qs).error().kind(), NotesServiceError::Kind::scriptCreationFailed);
 }

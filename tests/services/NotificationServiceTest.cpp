@@ -4,6 +4,7 @@
 #include "MemoryPreferences.h"
 #include "services/AlertSoundSynthesizer.h"
 #include "services/NotificationService.h"
+#include "PlainText.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -63,7 +64,7 @@ TEST_F(NotificationServiceTest, OnlyFireDatesMoreThanOneSecondAheadAreScheduled)
     EXPECT_EQ(asr.identifier, u"prayer-asr"_qs);
     EXPECT_EQ(asr.delay, 1.5);
     EXPECT_EQ(asr.title, u"Asr"_qs);
-    EXPECT_EQ(asr.body, u"It is time for Asr."_qs);
+    EXPECT_EQ(plain(asr.body), u"It is time for Asr."_qs);
     EXPECT_TRUE(asr.playsSound);
 }
 
@@ -76,7 +77,7 @@ TEST_F(NotificationServiceTest, MeetingsFireTheirLeadTimeBeforeTheStart)
     EXPECT_EQ(center.added[0].identifier, u"meeting-standup-10"_qs);
     EXPECT_EQ(center.added[0].delay, 120.0);
     EXPECT_EQ(center.added[0].title, u"Upcoming meeting"_qs);
-    EXPECT_EQ(center.added[0].body, u"Planning starts in 10 minutes."_qs);
+    EXPECT_EQ(plain(center.added[0].body), u"Planning starts in 10 minutes."_qs);
 }
 
 TEST_F(NotificationServiceTest, ReplacingPrayersKeepsSnoozesAndCancellingThePrefixRemovesThem)

@@ -3,6 +3,7 @@
 
 #include "AsyncResult.h"
 #include "LoopbackHttpServer.h"
+#include "PlainText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,9 +67,9 @@ TEST(RemoteAppMessage, TextsAreTrimmedAndCountedInCharacters)
     const std::optional<PlatformError> tooLong = decodeFailure(
         QJsonDocument(QJsonObject{{"id", "m"}, {"title", QString(title120 + "a")}, {"body", "b"}}).toJson());
     ASSERT_TRUE(tooLong);
-    EXPECT_EQ(tooLong->description, QStringLiteral("Message field exceeds 120 characters."));
-    EXPECT_EQ(decodeFailure(QJsonDocument(QJsonObject{{"id", QString(81, u'i')}, {"title", "t"}, {"body", "b"}}).toJson())
-                  ->description,
+    EXPECT_EQ(plain(tooLong->description), QStringLiteral("Message field exceeds 120 characters."));
+    EXPECT_EQ(plain(decodeFailure(QJsonDocument(QJsonObject{{"id", QString(81, u'i')}, {"title", "t"}, {"body", "b"}}).toJson())
+                        ->description),
               QStringLiteral("Message field exceeds 80 characters."));
 
     EXPECT_TRUE(decodeFailure(R"({"title":"t","body":"b"})"));

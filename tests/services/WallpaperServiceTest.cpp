@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "services/WallpaperService.h"
 
 #include "AsyncResult.h"
@@ -234,7 +235,7 @@ TEST(WallpaperNames, TitlesAndIdentifiers)
         {"two.dots.png", 1, "two.dots"},
     };
     for (const auto &testCase : cases)
-        EXPECT_EQ(WallpaperService::displayTitle(QString::fromUtf8(testCase.file), testCase.index),
+        EXPECT_EQ(::plain(WallpaperService::displayTitle(QString::fromUtf8(testCase.file), testCase.index)),
                   QString::fromUtf8(testCase.title));
 
     EXPECT_EQ(WallpaperService::sanitizedID(QStringLiteral("/home/a b/صورة_1-x.png")),

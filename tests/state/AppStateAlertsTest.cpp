@@ -1,6 +1,7 @@
 // The time-based alert checks, the alert switches with the notifications
 // they plan ahead, and the snoozes, on virtual time with a recording
 // notification centre.
+#include "PlainText.h"
 #include "state/AppState.h"
 
 #include "AppStateTestAccess.h"
@@ -112,7 +113,7 @@ TEST(AppStateAlertsTest, CalendarLeadTimeBoundaries)
             continue;
         EXPECT_EQ(*alerts.state.activeCalendarAlert(), standup) << c.name;
         EXPECT_EQ(alerts.delivered()[0].title, u"Upcoming event") << c.name;
-        EXPECT_EQ(alerts.delivered()[0].body, QString::fromLatin1(c.body)) << c.name;
+        EXPECT_EQ(::plain(alerts.delivered()[0].body), QString::fromLatin1(c.body)) << c.name;
         EXPECT_TRUE(alerts.delivered()[0].playsSound) << c.name;
         EXPECT_TRUE(alerts.platform.alertSoundPlayer.played[0].path.endsWith(u"/Amvo-calendar-alert.wav")) << c.name;
         EXPECT_EQ(alerts.layouts, 1) << c.name;
@@ -151,7 +152,7 @@ TEST(AppStateAlertsTest, OneAlertPerKindPerRunAndEachOccurrenceOnce)
     alerts.state.setCalendarAlertLeadMinutes(5, second);
     alerts.nextCheck();
     EXPECT_EQ(alerts.state.activeCalendarAlert(), second);
-    EXPECT_EQ(alerts.delivered().last().body, u"B starts in 5 minutes.");
+    EXPECT_EQ(::plain(alerts.delivered().last().body), u"B starts in 5 minutes.");
 }
 
 // The key just added survives when its set passes the limit, so the same
@@ -253,7 +254,7 @@ TEST(AppStateAlertsTest, PrayerTimeBoundariesAndSwitches)
             continue;
         EXPECT_EQ(alerts.state.activePrayerAlert()->prayer, asr) << c.name;
         EXPECT_EQ(alerts.delivered()[0].title, u"Asr") << c.name;
-        EXPECT_EQ(alerts.delivered()[0].body, u"It is time for Asr.") << c.name;
+        EXPECT_EQ(::plain(alerts.delivered()[0].body), u"It is time for Asr.") << c.name;
     }
 }
 
@@ -318,8 +319,8 @@ TEST(AppStateAlertsTest, ReminderAlertsAndTheirSnoozes)
     ASSERT_EQ(alerts.platform.notificationCenter.pending.count(u"reminder-snooze-call-" + secs(snoozeDate)), 1u);
     const NotificationRequest &request =
         alerts.platform.notificationCenter.pending.at(u"reminder-snooze-call-" + secs(snoozeDate));
-    EXPECT_EQ(request.title, u"Call mum reminder");
-    EXPECT_EQ(request.body, u"Reminder in 1 minutes.");
+    EXPECT_EQ(::plain(request.title), u"Call mum reminder");
+    EXPECT_EQ(::plain(request.body), u"Reminder in 1 minutes.");
     alerts.platform.clock.advance(43s);
     alerts.check();
     EXPECT_FALSE(alerts.state.activeReminderAlert());
@@ -345,8 +346,8 @@ TEST(AppStateAlertsTest, SnoozingAPrayerRaisesItAgainWithItsOwnKey)
     const QDateTime first = alerts.in(300);
     const QString firstID = u"prayer-snooze-maghrib-" + secs(first);
     ASSERT_EQ(alerts.platform.notificationCenter.pending.count(firstID), 1u);
-    EXPECT_EQ(alerts.platform.notificationCenter.pending.at(firstID).title, u"Maghrib reminder");
-    EXPECT_EQ(alerts.platform.notificationCenter.pending.at(firstID).body, u"Prayer reminder in 5 minutes.");
+    EXPECT_EQ(::plain(alerts.platform.notificationCenter.pending.at(firstID).title), u"Maghrib reminder");
+    EXPECT_EQ(::plain(alerts.platform.notificationCenter.pending.at(firstID).body), u"Prayer reminder in 5 minutes.");
     alerts.platform.notificationCenter.answerAll();
 
     // From 18:04:59 on (one second before the snooze date).
@@ -433,7 +434,7 @@ TEST(AppStateAlertsTest, NotificationTextsInArabic)
     alerts.check();
     ASSERT_EQ(alerts.delivered().size(), 2);
     EXPECT_EQ(alerts.delivered()[0].title, u"حدث قادم");
-    EXPECT_EQ(alerts.delivered()[0].body, u"يبدأ Standup خلال ١٠ دقيقة.");
+    EXPECT_EQ(::plain(alerts.delivered()[0].body), u"يبدأ Standup خلال 10 دقيقة.");
     EXPECT_EQ(alerts.delivered()[1].title, u"الفجر");
     EXPECT_EQ(alerts.delivered()[1].body, u"تذكير بالصلاة.");
 }
@@ -486,7 +487,7 @@ TEST(AppStateAlertsTest, AReplanSchedulesMeetingsAndPrayers)
     EXPECT_EQ(planned.pending(), QStringList({"meeting-m1-10", "prayer-dhuhr", "prayer-fajr"}));
     const NotificationRequest &meeting = planned.platform.notificationCenter.pending.at(QStringLiteral("meeting-m1-10"));
     EXPECT_EQ(meeting.title, u"Upcoming meeting");
-    EXPECT_EQ(meeting.body, u"Review starts in 10 minutes.");
+    EXPECT_EQ(::plain(meeting.body), u"Review starts in 10 minutes.");
     EXPECT_EQ(meeting.delay, 1200.0);
 
     // A new lead replaces the request and is stored.

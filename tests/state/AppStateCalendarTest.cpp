@@ -1,5 +1,6 @@
 // The calendar module of the state: what a read left out reaches the
 // Calendar card, and the access check never waits on the main thread.
+#include "PlainText.h"
 #include "state/AppState.h"
 
 #include "FakePlatform.h"
@@ -114,7 +115,7 @@ TEST(AppStateCalendarTest, WhatAReadLeftOutIsSaidOnceAndGoesWhenNothingIs)
     platform.eventStore.tooLargeFiles = {u"shared/export.ics"_qs};
     state.refreshCalendarEvents();
     ASSERT_TRUE(waitFor([&] { return !state.calendarStatusMessage().isEmpty(); }));
-    EXPECT_EQ(state.calendarStatusMessage(),
+    EXPECT_EQ(::plain(state.calendarStatusMessage()),
               u"Not read, larger than 128 MB: shared/export.ics. Some repeating events were not shown."_qs);
 
     platform.eventStore.incomplete = false;

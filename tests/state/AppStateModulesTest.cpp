@@ -1,6 +1,7 @@
 // The module operations behind the cards: links, web search, notes,
 // weather, now playing, wallpapers, access checks, the clipboard history and
 // the File Tray, on fake ports, real files and virtual time.
+#include "PlainText.h"
 #include "state/AppState.h"
 
 #include "AppStateTestAccess.h"
@@ -555,15 +556,15 @@ TEST_F(AppStateWallpaperTest, ARefreshNeverShowsTheSamePictureAgain)
 {
     state->chooseWallpaperFolder();
     EXPECT_EQ(state->wallpaperLocalFolderName(), u"Walls"_qs);
-    EXPECT_EQ(state->wallpaperStatusMessage(), u"Reading Walls..."_qs);
+    EXPECT_EQ(::plain(state->wallpaperStatusMessage()), u"Reading Walls..."_qs);
     waitForLoad();
     ASSERT_EQ(state->wallpaperItems().size(), 5);
-    EXPECT_EQ(state->wallpaperStatusMessage(), u"5 local images"_qs);
+    EXPECT_EQ(::plain(state->wallpaperStatusMessage()), u"5 local images"_qs);
     ASSERT_TRUE(state->wallpaperCandidate());
     for (int round = 0; round < 6; ++round) {
         const QString shown = state->wallpaperCandidate()->id;
         state->refreshWallpaper(true);
-        EXPECT_EQ(state->wallpaperStatusMessage(), u"Reading Walls..."_qs);
+        EXPECT_EQ(::plain(state->wallpaperStatusMessage()), u"Reading Walls..."_qs);
         waitForLoad();
         EXPECT_NE(state->wallpaperCandidate()->id, shown);
     }
@@ -891,7 +892,7 @@ TEST(AppStateClipboardTest, AHugeCopiedTextIsRefusedWithAStatus)
     state.tick();
     AppStateTestAccess::settle(state);
     EXPECT_TRUE(state.clipboardItems().isEmpty());
-    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Copied text over 64 KB is not kept."_qs);
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()), u"Copied text over 64 KB is not kept."_qs);
     EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
     EXPECT_LT(QFileInfo(storeFolder() + u"/clipboardItems.json"_qs).size(), 4096);
 }
@@ -1009,7 +1010,7 @@ TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)
     QFile::remove(items[1].url.toLocalFile());
     state.airDropFileTrayItems();
     EXPECT_EQ(platform.fileSharing.lastShared(), (QList<QUrl>{items[0].url, items[3].url}));
-    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Pixel with KDE Connect"_qs);
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()), u"Sending to Pixel with KDE Connect"_qs);
 
     state.removeFileTrayItem(items[0]);
     state.removeFileTrayItem(items[3]);
@@ -1032,7 +1033,7 @@ TEST(AppStateFileTrayTest, SharingReadsTheAnswerAndLetsTheUserPickAmongSeveralDe
     platform.fileSharing.reach(u"Pixel"_qs);
     platform.fileSharing.refuses = true;
     state.airDropFileTrayItems();
-    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"KDE Connect could not send the files to Pixel."_qs);
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()), u"KDE Connect could not send the files to Pixel."_qs);
     EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
 
     // Two devices: nothing is sent until the user picks one.
@@ -1054,7 +1055,7 @@ TEST(AppStateFileTrayTest, SharingReadsTheAnswerAndLetsTheUserPickAmongSeveralDe
     ASSERT_EQ(platform.fileSharing.sent.size(), 1);
     EXPECT_EQ(platform.fileSharing.sent[0].first, u"b_2"_qs);
     EXPECT_EQ(platform.fileSharing.sent[0].second, QList<QUrl>{file});
-    EXPECT_EQ(state.fileTrayAirDropStatusMessage(), u"Sending to Tablet with KDE Connect"_qs);
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()), u"Sending to Tablet with KDE Connect"_qs);
     EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::success);
 
     // A pick from the menu of an earlier press counts for nothing once a

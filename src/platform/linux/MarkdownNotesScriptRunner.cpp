@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
+#include "core/LocaleDates.h"
 #include "platform/NotesRecordMarkers.h"
 #include "base/Preferences.h"
 
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -172,7 +172,6 @@ ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadli
     if (const std::optional<ScriptResult> answer = answerWithoutListing(base))
         return *answer;
     const QDir rootDir(base);
-    const QLocale locale;
     QString output;
     QDirIterator walk(base, {QStringLiteral("*.md")}, QDir::Files | QDir::NoSymLinks | QDir::Readable,
                       QDirIterator::Subdirectories);
@@ -192,7 +191,7 @@ ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadli
         const QDateTime local = modified.toLocalTime();
         const QStringList fields{field(relative),
                                  field(noteName(file)),
-                                 field(locale.toString(local, QLocale::ShortFormat)),
+                                 field(LocaleDates::abbreviatedDateTime(local)),
                                  QString::number(local.date().year()),
                                  QString::number(local.date().month()),
                                  QString::number(local.date().day()),

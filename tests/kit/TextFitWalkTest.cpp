@@ -1,0 +1,238 @@
+// Every card, settings page and tour page at the standard rail size, in
+// English and in Arabic, with data of realistic length in both scripts:
+// a text that is meant to shrink is never cut before it has, and a cut text
+// ends in its ellipsis where it reads to.
+#include "ViewWalk.h"
+
+#include "DayCardSamples.h"
+#include "FakePlatform.h"
+
+#include "cards/ModuleCards.h"
+#include "core/RailLayout.h"
+#include "kit/KitLook.h"
+#include "rail/RailPainting.h"
+#include "services/TovikUpdateController.h"
+#include "settings/OnboardingView.h"
+#include "settings/SettingsView.h"
+#include "state/AppState.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QLayout>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The one-line texts that shrink before they are cut, and how far.
+const QList<ViewChecks::ShrinkingText> shrinking{
+    {QStringLiteral("today.greeting"), 0.74},
+    {QStringLiteral("calendar.timeRange"), 0.78},
+    {QStringLiteral("wallpapers.refresh"), 0.85},
+    {QStringLiteral("wallpapers.folder"), 0.78},
+    {QStringLiteral("wallpapers.set"), 0.82},
+    {QStringLiteral("tabs.title."), 0.82},
+    {QStringLiteral("soundscapes.mix."), 0.82, RailPainting::font(11, QFont::Bold)},
+    {QStringLiteral("AmbientSoundTile"), 0.75, RailPainting::font(12, QFont::Bold)},
+    {QStringLiteral("FavoriteLinkTile"), 0.72, RailPainting::font(11, QFont::Bold)},
+};
+
+const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd()};
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone(20);
+    }
+}
+
+QJsonObject settings(bool arabic)
+{
+    QJsonObject result{{QStringLiteral("railSize"), QStringLiteral("standard")}};
+    if (arabic) {
+        result.insert(QStringLiteral("appLanguage"), QStringLiteral("arabic"));
+        result.insert(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("ar")});
+    }
+    return result;
+}
+
+SavedLink link(const QString &title, const QString &url, const QDateTime &now)
+{
+    SavedLink each;
+    each.id = QUuid::createUuid();
+    each.title = title;
+    each.url = url;
+    each.dateAdded = now;
+    each.isFavorite = true;
+    return each;
+}
+
+ClipboardItem copied(const QString &text, const QDateTime &now)
+{
+    ClipboardItem item;
+    item.id = QUuid::createUuid();
+    item.kind = ClipboardItemKind::text;
+    item.title = text;
+    item.value = text;
+    item.dateAdded = now;
+    return item;
+}
+
+// The day cards' samples, made as long as users make them, in both scripts.
+void fillLong(AppState &state, const QDateTime &now)
+{
+    DayCardSamples::fill(state, now);
+    QList<CalendarEvent> events = state.calendarEvents();
+    events.append(DayCardSamples::event(QStringLiteral("long"),
+                                        QStringLiteral("Quarterly planning with the design, research and mobile teams"),
+                                        now.addSecs(3600), 90));
+    events.append(DayCardSamples::event(QStringLiteral("arabic"), QStringLiteral("اجتماع مراجعة خطة الربع الثاني مع فريق التصميم"),
+                                        now.addSecs(2 * 3600), 45));
+    state.setCalendarEvents(events);
+
+    QList<AppleNoteItem> notes = state.appleNotes();
+    if (notes.size() > 1) {
+        notes[0].title = QStringLiteral("ملاحظات رحلة أبها: ما يجب أخذه وما يجب تركه في البيت");
+        notes[1].title = QStringLiteral("Meeting notes from the quarterly planning review with the design team");
+    }
+    state.setAppleNotes(notes);
+
+    state.setLinks({link(QStringLiteral("The team's shared planning wiki"), QStringLiteral("https://wiki.example.org/"), now),
+                    link(QStringLiteral("دليل الموظفين الجدد في الشركة"), QStringLiteral("https://example.org/guide"), now)});
+    state.setClipboardItems({copied(QStringLiteral("Pick up the parcel from the post office before six on Thursday"), now),
+                             copied(QStringLiteral("تذكير: إرسال الفاتورة إلى المحاسب قبل نهاية الأسبوع القادم"), now)});
+    state.setWallpaperLocalFolderName(QStringLiteral("Family photos from the summer trip to Abha"));
+}
+
+class TextFitWalkTest : public testing::Test
+{
+protected:
+    void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
+
+    static void enter(bool arabic)
+    {
+        QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        RailLayout::setScaleFactor(1.0);
+        KitLook::apply(TovikColorScheme::light);
+    }
+};
+
+TEST_F(TextFitWalkTest, EveryCardShrinksBeforeItCutsAndCutsAtTheTextsEnd)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const bool arabic : {false, true}) {
+        enter(arabic);
+        for (const RailModule module : allCases<RailModule>()) {
+            FakePlatform platform(settings(arabic));
+            platform.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 20)));
+            QTemporaryDir records;
+            AppState state(platform.ports(), records.path());
+            fillLong(state, platform.clock.now());
+            std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
+            if (!card)
+                continue;
+            const int width = int(RailLayout::cardWidth()) - 36;
+            card->resize(width, 900);
+            card->show();
+            settle();
+            card->layout()->activate();
+            const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+            card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
+            settle();
+            ViewWalk walk(*card, Qt::white);
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), arabic ? u"Arabic" : u"English", fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+TEST_F(TextFitWalkTest, EverySettingsPageAndTourPageShrinksBeforeItCuts)
+{
+    QStringList faults;
+    for (const bool arabic : {false, true}) {
+        enter(arabic);
+        FakePlatform platform(settings(arabic));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        TovikUpdateController updates;
+        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+            SettingsView view(state, updates);
+            view.setFixedSize(860, 640);
+            view.show();
+            view.setSelectedPage(page);
+            settle();
+            ViewWalk walk(view, Qt::white);
+            for (const QString &fault : walk.run(checks))
+                faults.append(
+                    QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), arabic ? u"Arabic" : u"English", fault));
+        }
+        OnboardingView tour([] {});
+        tour.show();
+        for (int index = 0; index < tour.pages().size(); ++index) {
+            if (index > 0)
+                tour.goForward();
+            settle();
+            ViewWalk walk(tour, Qt::white);
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("tour page %1 (%2): %3")
+                                  .arg(index + 1)
+                                  .arg(arabic ? u"Arabic" : u"English", fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// A line cut at its end, as it should be, or at its start.
+class CutLine : public QWidget
+{
+public:
+    CutLine(QString text, bool atEnd) : m_text(std::move(text)), m_atEnd(atEnd) { resize(120, 24); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QString line = QFontMetricsF(font()).elidedText(m_text, m_atEnd ? Qt::ElideRight : Qt::ElideLeft, width());
+        RailPainting::drawLine(painter, QRectF(rect()), line, Qt::AlignVCenter | Qt::AlignLeading);
+    }
+
+private:
+    QString m_text;
+    bool m_atEnd;
+};
+
+TEST_F(TextFitWalkTest, TheEllipsisCheckTellsTheWrongEndInEitherWindow)
+{
+    const struct
+    {
+        Qt::LayoutDirection window;
+        const char *text;
+    } cases[] = {
+        {Qt::LeftToRight, "ملاحظات رحلة أبها: ما يجب أخذه وما يجب تركه في البيت"},
+        {Qt::RightToLeft, "Pick up the parcel from the post office before six"},
+    };
+    for (const auto &each : cases) {
+        for (const bool atEnd : {false, true}) {
+            CutLine line(QString::fromUtf8(each.text), atEnd);
+            line.setLayoutDirection(each.window);
+            line.show();
+            settle();
+            ViewWalk walk(line, Qt::white);
+            // The line itself is the root, which the walk leaves out; its
+            // check runs on it directly.
+            QStringList faults;
+            ViewChecks::ellipsisAtTextEnd()(walk, &line, faults);
+            EXPECT_EQ(faults.isEmpty(), atEnd) << each.text << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -324,12 +324,25 @@ bool Monkey::pointToEdge()
     return true;
 }
 
-bool Monkey::leaveRail()
+// Across the screen from the rail's edge: the middle of the screen may lie
+// inside an expanded rail at the top.
+QPoint Monkey::awayFromRail()
 {
     const QSize screen = m_input.screenSize();
-    const QPoint middle(screen.width() / 2, screen.height() / 2);
-    note(QStringLiteral("pointer away"), at(middle));
-    m_input.glide(m_input.pointer(), middle, 6);
+    const std::optional<QJsonObject> current = state();
+    const QString edge = current ? current->value(QStringLiteral("railEdge")).toString() : QString();
+    if (edge == u"left")
+        return QPoint(screen.width() - 40, screen.height() / 2);
+    if (edge == u"top")
+        return QPoint(screen.width() / 2, screen.height() - 40);
+    return QPoint(40, screen.height() / 2);
+}
+
+bool Monkey::leaveRail()
+{
+    const QPoint away = awayFromRail();
+    note(QStringLiteral("pointer away"), at(away));
+    m_input.glide(m_input.pointer(), away, 6);
     // Long enough for the rail to fold away.
     QThread::msleep(700);
     return true;
@@ -458,8 +471,7 @@ bool Monkey::settle()
     // An edge alert that shows holds the rail as it is, by design.
     if (!ask(QStringLiteral("closeSettings")) || !ask(QStringLiteral("closeTour")) || !ask(QStringLiteral("dismissAlerts")))
         return false;
-    const QSize screen = m_input.screenSize();
-    m_input.glide(m_input.pointer(), QPoint(screen.width() / 2, screen.height() / 2), 6);
+    m_input.glide(m_input.pointer(), awayFromRail(), 6);
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 5000) {

@@ -80,6 +80,7 @@ private:
     bool closeWindow();
     bool pointToEdge();
     bool leaveRail();
+    QPoint awayFromRail();
     bool pressKey();
     bool actOnControl(const QString &role = QString());
     void act(const Control &control, const QString &where);

@@ -647,15 +647,15 @@ TEST_F(AppStateWallpaperTest, TheStatusNamesTheSourceActuallyRead)
         makeFile(storeFolder() + u"/Wallpapers/DropboxLibrary/web-%1.jpg"_qs.arg(n));
     state->chooseWallpaperFolder();
     waitForLoad();
-    EXPECT_EQ(state->wallpaperStatusMessage(), u"5 local images"_qs);
+    EXPECT_EQ(plain(state->wallpaperStatusMessage()), u"5 local images"_qs);
 
     // Whether the folder is still there is found out off the main thread;
     // from then on the status names the web library.
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    QStringList shown{state->wallpaperStatusMessage()};
+    QStringList shown{plain(state->wallpaperStatusMessage())};
     const QMetaObject::Connection watching = QObject::connect(state.get(), &AppState::changed, [&] {
-        if (shown.isEmpty() || shown.last() != state->wallpaperStatusMessage())
-            shown.append(state->wallpaperStatusMessage());
+        if (shown.isEmpty() || shown.last() != plain(state->wallpaperStatusMessage()))
+            shown.append(plain(state->wallpaperStatusMessage()));
     });
     state->refreshWallpaper(false);
     waitForLoad();

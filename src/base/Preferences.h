@@ -28,6 +28,10 @@ public:
     // Writes changes that are still held back; nothing to do for stores
     // that write at once.
     virtual void flush() {}
+    // False when changes no longer reach storage: the store could not be
+    // read at start-up (and is never written over) or its last write
+    // failed. After flush() it speaks for every change made so far.
+    virtual bool isWritable() const { return true; }
 
     bool contains(const QString &key) const { return !value(key).isUndefined(); }
 

@@ -7,6 +7,7 @@
 #include "rail/RailMotion.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -70,8 +71,9 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
     m_events = day.events;
     m_isToday = isToday;
 
+    // A row's own control may be what changed the day.
     while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        delete item->widget();
+        DeferredRemoval::remove(item->widget());
         delete item;
     }
     if (day.events.isEmpty())

@@ -15,6 +15,7 @@
 #include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -231,13 +232,12 @@ void FileTrayCard::refresh()
     QList<QUuid> trayIDs;
     for (const FileTrayItem &item : tray)
         trayIDs.append(item.id);
-    if (trayIDs != m_shownTray) {
+    // While a row's files are being dragged the rows stay: the drag's
+    // source must outlive it. They are replaced once it has ended.
+    if (trayIDs != m_shownTray && !m_state.isDraggingFromRail()) {
         m_shownTray = trayIDs;
-        for (FileTrayRow *row : trayRows()) {
-            row->hide();
-            row->deleteLater();
-            row->setParent(nullptr);
-        }
+        for (FileTrayRow *row : trayRows())
+            DeferredRemoval::remove(row);
         for (const FileTrayItem &item : tray)
             m_trayRowsLayout->addWidget(new FileTrayRow(m_state, item, m_trayRows));
     } else {
@@ -267,11 +267,8 @@ void FileTrayCard::refresh()
         copyIDs.append(copies[i].id);
     if (copyIDs != m_shownClipboard) {
         m_shownClipboard = copyIDs;
-        for (ClipboardRow *row : clipboardRows()) {
-            row->hide();
-            row->deleteLater();
-            row->setParent(nullptr);
-        }
+        for (ClipboardRow *row : clipboardRows())
+            DeferredRemoval::remove(row);
         for (qsizetype i = 0; i < copyIDs.size(); ++i)
             m_clipboardRowsLayout->addWidget(new ClipboardRow(m_state, copies[i], m_clipboardRows));
     }

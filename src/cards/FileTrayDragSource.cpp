@@ -57,7 +57,12 @@ void FileTrayDragSource::mouseMoveEvent(QMouseEvent *event)
     m_didStartDrag = true;
     const int count = int(std::min<qsizetype>(m_urls.size(), maximumItems));
     const QPixmap picture = dragPicture(count);
+    const std::function<void(bool)> inProgress = onDragInProgress;
+    if (inProgress)
+        inProgress(true);
     m_launcher(dragData(m_urls), picture, QPoint(itemSide / 2, itemSide / 2));
+    if (inProgress)
+        inProgress(false);
 }
 
 void FileTrayDragSource::mouseReleaseEvent(QMouseEvent *event)

@@ -21,6 +21,10 @@ public:
     void setUrls(const QList<QUrl> &urls) { m_urls = urls; }
     const QList<QUrl> &urls() const { return m_urls; }
     std::function<void()> onClick;
+    // True as a drag of the files begins, false once it has ended (the drop
+    // made or refused). Runs even when the source went during the drag, so
+    // it must not capture the source or its row.
+    std::function<void(bool inProgress)> onDragInProgress;
 
     // Runs a drag of the data with its picture; by default a real drag
     // session offering the copy action alone. Tests put a recorder here.

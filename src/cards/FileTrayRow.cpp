@@ -34,6 +34,7 @@ FileTrayRow::FileTrayRow(AppState &state, const FileTrayItem &item, QWidget *par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_drag->onClick = [this] { m_state.toggleFileTraySelection(m_item); };
+    m_drag->onDragInProgress = [&state](bool inProgress) { state.setIsDraggingFromRail(inProgress); };
     m_drag->setToolTip(QFileInfo(item.url.path()).fileName());
     refresh();
 }

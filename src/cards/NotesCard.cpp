@@ -11,6 +11,7 @@
 #include "services/NotesService.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -177,7 +178,7 @@ void NotesCard::refresh()
                     : QStringLiteral("Recent notes of your notes folder will appear here when Amvo can read them.");
         m_notesBlock->hide();
         if (!m_empty || m_emptyTitle != title) {
-            delete m_empty;
+            DeferredRemoval::remove(m_empty);
             m_emptyTitle = title;
             m_empty = new EmptyState(QStringLiteral("note.text"), title, subtitle, m_content);
             m_content->layout()->addWidget(m_empty);
@@ -185,7 +186,7 @@ void NotesCard::refresh()
         showTiles({});
         return;
     }
-    delete m_empty;
+    DeferredRemoval::remove(m_empty);
     m_empty = nullptr;
     m_notesBlock->show();
     m_count->setText(L10n::format(QStringLiteral("%lld from your notes folder"), QStringLiteral("%lld from your notes folder"),
@@ -198,14 +199,17 @@ void NotesCard::showTiles(const QList<AppleNoteItem> &notes)
     if (notes == m_shownNotes)
         return;
     m_shownNotes = notes;
+    // A tile's own click may be what changed the notes.
     while (QLayoutItem *item = m_grid->takeAt(0)) {
-        delete item->widget();
+        DeferredRemoval::remove(item->widget());
         delete item;
     }
     for (qsizetype i = 0; i < notes.size(); ++i) {
         auto *tile = new AppleNoteCard(notes[i], [this](const AppleNoteItem &note) {
+            // The note is the tile's, which the hiding may take away.
+            const QString id = note.id;
             m_state.hideToEdge();
-            m_state.notesService().openNote(note.id);
+            m_state.notesService().openNote(id);
         });
         m_grid->addWidget(tile, int(i / 2), int(i % 2));
     }

@@ -14,6 +14,7 @@
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -142,7 +143,7 @@ void PrayersCard::refresh()
         const QString title = m_state.isLoadingPrayers() ? QStringLiteral("Loading prayers") : QStringLiteral("No prayer times");
         rebuildRows({});
         if (!m_empty || m_emptyTitle != title) {
-            delete m_empty;
+            DeferredRemoval::remove(m_empty);
             m_emptyTitle = title;
             m_empty = new EmptyState(QStringLiteral("seal"), title,
                                      QStringLiteral("Set a city and refresh today's times."), m_rows);
@@ -150,7 +151,7 @@ void PrayersCard::refresh()
         }
         return;
     }
-    delete m_empty;
+    DeferredRemoval::remove(m_empty);
     m_empty = nullptr;
     rebuildRows(times);
     const QList<PrayerTimeRow *> shown = rows();
@@ -174,7 +175,7 @@ void PrayersCard::rebuildRows(const QList<PrayerTime> &times)
     if (sameRows(times, m_shownTimes) && (!times.isEmpty() || rows().isEmpty()))
         return;
     for (PrayerTimeRow *row : rows())
-        delete row;
+        DeferredRemoval::remove(row);
     m_shownTimes = times;
     for (const PrayerTime &time : times) {
         m_rowLayout->addWidget(new PrayerTimeRow(

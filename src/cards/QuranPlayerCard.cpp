@@ -13,6 +13,7 @@
 #include "state/AppState.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -138,7 +139,9 @@ void QuranPlayerCard::rebuildChips()
     if (ids == m_chipIDs)
         return;
     m_chipIDs = ids;
-    qDeleteAll(m_chips);
+    // A chip's own click may be what changed the stations.
+    for (KitButton *chip : std::as_const(m_chips))
+        DeferredRemoval::remove(chip);
     m_chips.clear();
     for (const QuranRadioStation &station : stations) {
         auto *chip = new KitButton(

@@ -14,6 +14,7 @@
 #include "kit/KitTextField.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 #include "core/LocaleNumbers.h"
 
 #include <QHBoxLayout>
@@ -284,8 +285,9 @@ void RemindersCard::refreshList()
     m_shownConnection = int(connection.kind);
     m_shownConnectionMessage = connection.message;
 
+    // A row's own button may be the one whose click changed the list.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        delete item->widget();
+        DeferredRemoval::remove(item->widget());
         delete item;
     }
 

@@ -5,6 +5,7 @@
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
+#include "rail/DeferredRemoval.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -57,7 +58,8 @@ void TodaySummaryTile::setAccessory(QWidget *accessory)
 {
     if (accessory == m_accessory)
         return;
-    delete m_accessory;
+    // The accessory's own click may be what asked for the change.
+    DeferredRemoval::remove(m_accessory);
     m_accessory = accessory;
     if (accessory)
         m_row->addWidget(accessory, 0, Qt::AlignVCenter);

@@ -1,3 +1,4 @@
+#include "rail/DeferredRemoval.h"
 #include "ModuleDetailPanel.h"
 
 #include "ModuleCardFactory.h"
@@ -145,7 +146,9 @@ void ModuleDetailPanel::setModule(RailModule module)
         return;
     if (m_swap)
         m_swap->stop();
-    delete m_leaving;
+    // The card may be inside the click that chose the module (and with
+    // reduced motion the swap ends at once).
+    DeferredRemoval::remove(m_leaving);
 
     m_leaving = m_content;
     m_content = buildContent(module);
@@ -166,7 +169,8 @@ void ModuleDetailPanel::setModule(RailModule module)
             }
         },
         [this, arriving] {
-            delete m_leaving;
+            DeferredRemoval::remove(m_leaving);
+            m_leaving = nullptr;
             if (arriving)
                 arriving->setGraphicsEffect(nullptr);
         });

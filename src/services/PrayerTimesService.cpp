@@ -84,8 +84,9 @@ QUrl PrayerTimesService::defaultBaseUrl()
 
 QString PrayerTimesService::gregorianDayID(const QDateTime &date)
 {
-    static const QTimeZone zone = QTimeZone::systemTimeZone();
-    return date.toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
+    // The zone is read each time: after the user travels or changes it, the
+    // day is the new zone's, and the next check fetches it.
+    return date.toTimeZone(QTimeZone::systemTimeZone()).date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QUrl PrayerTimesService::requestUrl(const PrayerSettings &settings, const QDateTime &date) const

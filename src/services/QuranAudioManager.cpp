@@ -25,6 +25,9 @@ QString errorDescription(QuranCustomStationError error)
     case QuranCustomStationError::stationNotFound:
         return L10n::text(QStringLiteral("The radio station is no longer available."),
                           QStringLiteral("The radio station is no longer available."));
+    case QuranCustomStationError::notStored:
+        return L10n::text(QStringLiteral("The station could not be saved: the settings file cannot be written."),
+                          QStringLiteral("The station could not be saved: the settings file cannot be written."));
     }
     return {};
 }
@@ -201,7 +204,7 @@ std::optional<QuranRadioStation> QuranAudioManager::loadCustomStation(const Pref
     return QuranRadioStation::custom(QStringLiteral("custom"), name, *address);
 }
 
-void QuranAudioManager::persistCustomStations(const QList<QuranRadioStation> &stations)
+bool QuranAudioManager::persistCustomStations(const QList<QuranRadioStation> &stations)
 {
     QJsonArray array;
     for (const QuranRadioStation &station : stations)
@@ -214,6 +217,8 @@ void QuranAudioManager::persistCustomStations(const QList<QuranRadioStation> &st
         m_preferences.setValue(legacyNameKey, stations.first().nameEnglish);
         m_preferences.setValue(legacyStreamKey, stations.first().streamURL.toString(QUrl::FullyEncoded));
     }
+    m_preferences.flush();
+    return m_preferences.isWritable();
 }
 
 QuranAudioManager::SaveResult QuranAudioManager::saveCustomStation(const std::optional<QString> &id,
@@ -251,7 +256,14 @@ QuranAudioManager::SaveResult QuranAudioManager::saveCustomStation(const std::op
     else
         updated.append(saved);
 
-    persistCustomStations(updated);
+    // Saved means on disk: a settings file that cannot be written keeps
+    // nothing for the next start, so nothing changes now either.
+    if (!m_preferences.isWritable())
+        return QuranCustomStationError::notStored;
+    if (!persistCustomStations(updated)) {
+        persistCustomStations(m_customStations);
+        return QuranCustomStationError::notStored;
+    }
     // An edited station is not restarted with its new address.
     if (m_currentStation && m_currentStation->id == stationID)
         stop();

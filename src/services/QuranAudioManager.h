@@ -69,7 +69,8 @@ Q_SIGNALS:
 private:
     static QList<QuranRadioStation> loadCustomStations(const Preferences &preferences);
     static std::optional<QuranRadioStation> loadCustomStation(const Preferences &preferences);
-    void persistCustomStations(const QList<QuranRadioStation> &stations);
+    // Writes the list through to disk; false when it did not get there.
+    bool persistCustomStations(const QList<QuranRadioStation> &stations);
     bool offers(const QString &id) const;
 
     void play(const QuranRadioStation &station, int streamIndex);

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-enum class QuranCustomStationError { missingName, invalidStreamURL, stationLimitReached, stationNotFound };
+enum class QuranCustomStationError { missingName, invalidStreamURL, stationLimitReached, stationNotFound, notStored };
 
 QString errorDescription(QuranCustomStationError error);

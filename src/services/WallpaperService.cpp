@@ -264,11 +264,14 @@ QString WallpaperService::libraryPath() const
 }
 
 void WallpaperService::wallpapers(WallpaperLibrary library, bool refreshRemote,
-                                  std::function<void(ListOutcome)> completion)
+                                  std::function<void(ListOutcome)> completion,
+                                  std::function<void(bool fromFolder)> sourceKnown)
 {
     // A download started during the sweep would lose its file to it.
     if (!m_sweep.isFinished()) {
-        afterSweep([this, library, refreshRemote, completion] { wallpapers(library, refreshRemote, completion); });
+        afterSweep([this, library, refreshRemote, completion, sourceKnown] {
+            wallpapers(library, refreshRemote, completion, sourceKnown);
+        });
         return;
     }
     // The chosen folder wins for as long as it exists. Whether it does is
@@ -287,7 +290,9 @@ void WallpaperService::wallpapers(WallpaperLibrary library, bool refreshRemote,
                 return Found{candidates(chosen, WallpaperSource::localFolder), true};
             return Found{std::nullopt, QDir().mkpath(downloads)};
         },
-        [this, refreshRemote, completion](Found found) {
+        [this, refreshRemote, completion, sourceKnown](Found found) {
+            if (sourceKnown)
+                sourceKnown(found.local.has_value());
             if (found.local) {
                 completion(std::move(*found.local));
                 return;

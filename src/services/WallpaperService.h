@@ -72,7 +72,10 @@ public:
 
     // The library argument does not change the list: every library gives
     // the same pictures.
-    void wallpapers(WallpaperLibrary library, bool refreshRemote, std::function<void(ListOutcome)> completion);
+    // sourceKnown, when given, hears first whether the pictures come from
+    // the chosen folder (one is chosen and still there) or the web library.
+    void wallpapers(WallpaperLibrary library, bool refreshRemote, std::function<void(ListOutcome)> completion,
+                    std::function<void(bool fromFolder)> sourceKnown = {});
 
     // Asks for a folder and remembers it; nothing when the user cancels.
     std::optional<QString> chooseLocalFolder();

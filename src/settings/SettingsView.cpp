@@ -32,6 +32,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -449,6 +450,11 @@ void SettingsView::refreshAllModuleData()
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The window system showing the window again (restored from the dock
+    // or another desktop) is not the settings coming on screen: what is
+    // being typed stays.
+    if (event->spontaneous())
+        return;
     // Whenever the settings come on screen, the radio form edits the
     // selected custom station.
     CustomRadioStationEditor(*this, m_state.quranAudioManager()).loadDraft();

@@ -101,6 +101,7 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_railModuleOrder(loadRailModuleOrder(*ports.preferences))
     , m_hiddenRailModules(loadHiddenRailModules(*ports.preferences))
     , m_isReorderingRail(false)
+    , m_isDraggingFromRail(false)
     , m_selectedModule(RailModule::today)
     , m_railEdge(enumSetting(*ports.preferences, QStringLiteral("railEdge"), RailEdge::right))
     , m_railSize(loadRailSize(*ports.preferences))
@@ -254,6 +255,7 @@ AMVO_PLAIN_SETTER(QString, wallpaperLocalFolderName, setWallpaperLocalFolderName
 AMVO_PLAIN_SETTER(PomodoroState, pomodoro, setPomodoro)
 AMVO_PLAIN_SETTER(int, clipboardPulse, setClipboardPulse)
 AMVO_PLAIN_SETTER(bool, isReorderingRail, setIsReorderingRail)
+AMVO_PLAIN_SETTER(bool, isDraggingFromRail, setIsDraggingFromRail)
 
 #undef AMVO_PLAIN_SETTER
 

@@ -155,6 +155,7 @@ class AppState : public QObject
     AMVO_PUBLISHED(QList<RailModule>, railModuleOrder, setRailModuleOrder)
     AMVO_PUBLISHED(QSet<RailModule>, hiddenRailModules, setHiddenRailModules)
     AMVO_PUBLISHED(bool, isReorderingRail, setIsReorderingRail)
+    AMVO_PUBLISHED(bool, isDraggingFromRail, setIsDraggingFromRail)
     AMVO_PUBLISHED(RailModule, selectedModule, setSelectedModule)
     AMVO_PUBLISHED(RailEdge, railEdge, setRailEdge)
     AMVO_PUBLISHED(RailSize, railSize, setRailSize)

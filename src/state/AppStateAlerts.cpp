@@ -18,16 +18,20 @@ QString seconds(const QDateTime &date)
     return QString::number(date.toSecsSinceEpoch());
 }
 
-// Past its limit a fired set is emptied, but the key just added stays:
-// the occurrence it stands for is still inside its window, and without its
-// key it would be raised a second time at the next check.
-void boundFiredKeys(QSet<QString> &keys, qsizetype limit, const std::optional<QString> &justAdded)
+// Past its limit a fired set drops the keys whose moment (their last
+// field) is more than a minute past: no check raises those again. A key
+// whose alert may still be raised is never dropped, however full the set,
+// or a dismissed alert would come back at the next check.
+void boundFiredKeys(QSet<QString> &keys, qsizetype limit, const QDateTime &now)
 {
     if (keys.size() <= limit)
         return;
-    keys.clear();
-    if (justAdded)
-        keys.insert(*justAdded);
+    const qint64 closed = now.toSecsSinceEpoch() - 60;
+    keys.removeIf([closed](const QString &key) {
+        bool ok = false;
+        const qint64 moment = key.section(u'-', -1).toLongLong(&ok);
+        return !ok || moment < closed;
+    });
 }
 
 // A snooze goes when its item is no longer listed or it is more than two
@@ -175,7 +179,6 @@ void AppState::triggerCalendarAlertsIfNeeded()
     if (isHidden(RailModule::calendar) || !m_calendarAlertsEnabled || m_activeCalendarAlert)
         return;
     const QDateTime now = m_clock.now();
-    std::optional<QString> raised;
     for (const CalendarEvent &event : m_calendarEvents) {
         if (!event.startDate.isValid() || !(event.startDate > now))
             continue;
@@ -188,7 +191,6 @@ void AppState::triggerCalendarAlertsIfNeeded()
         const QString key = event.id + u'-' + QString::number(lead) + u'-' + seconds(event.startDate);
         if (!m_firedCalendarAlertKeys.contains(key)) {
             m_firedCalendarAlertKeys.insert(key);
-            raised = key;
             setActiveCalendarAlert(event);
             playAlertSound(AlertCategory::calendar);
             m_notificationService->send(
@@ -199,7 +201,7 @@ void AppState::triggerCalendarAlertsIfNeeded()
             break;
         }
     }
-    boundFiredKeys(m_firedCalendarAlertKeys, 80, raised);
+    boundFiredKeys(m_firedCalendarAlertKeys, 80, now);
 }
 
 void AppState::triggerPrayerAlertsIfNeeded()
@@ -233,14 +235,12 @@ void AppState::triggerPrayerAlertsIfNeeded()
         }
     }
 
-    std::optional<QString> raised;
     for (const PrayerTime &time : times) {
         if (!time.date.isValid() || !isDue(secondsBetween(now, time.date)) || !prayerNotificationEnabled(time))
             continue;
         const QString key = rawValue(time.name) + u'-' + seconds(time.date);
         if (!m_firedPrayerAlertKeys.contains(key)) {
             m_firedPrayerAlertKeys.insert(key);
-            raised = key;
             setActivePrayerAlert(ActivePrayerAlert{time});
             playAlertSound(AlertCategory::prayer);
             const QString title = PrayerNames::title(time.name);
@@ -250,7 +250,7 @@ void AppState::triggerPrayerAlertsIfNeeded()
             break;
         }
     }
-    boundFiredKeys(m_firedPrayerAlertKeys, 80, raised);
+    boundFiredKeys(m_firedPrayerAlertKeys, 80, now);
 }
 
 void AppState::triggerReminderAlertsIfNeeded()
@@ -263,7 +263,6 @@ void AppState::triggerReminderAlertsIfNeeded()
         return std::any_of(m_reminders.begin(), m_reminders.end(), [&](const ReminderItem &item) { return item.id == id; });
     });
 
-    std::optional<QString> raised;
     for (const ReminderItem &item : m_reminders) {
         if (item.isCompleted || !item.includesTime)
             continue;
@@ -275,7 +274,6 @@ void AppState::triggerReminderAlertsIfNeeded()
         const QString key = item.id + u'-' + seconds(*alertDate);
         if (!m_firedReminderAlertKeys.contains(key)) {
             m_firedReminderAlertKeys.insert(key);
-            raised = key;
             m_snoozedReminderDates.remove(item.id);
             setActiveReminderAlert(ActiveReminderAlert{item, *alertDate});
             playAlertSound(AlertCategory::reminder);
@@ -284,7 +282,7 @@ void AppState::triggerReminderAlertsIfNeeded()
             break;
         }
     }
-    boundFiredKeys(m_firedReminderAlertKeys, 120, raised);
+    boundFiredKeys(m_firedReminderAlertKeys, 120, now);
 }
 
 // MARK: Switches and planned notifications

@@ -265,8 +265,11 @@ void AppState::openClipboardItem(const ClipboardItem &item)
     }
 }
 
-void AppState::deleteClipboardItem(const ClipboardItem &item)
+void AppState::deleteClipboardItem(const ClipboardItem &shown)
 {
+    // A copy: the caller's item may belong to a row that the publish
+    // rebuilds.
+    const ClipboardItem item = shown;
     QList<ClipboardItem> items = m_clipboardItems;
     items.removeIf([&](const ClipboardItem &entry) { return entry.id == item.id; });
     setClipboardItems(items);

@@ -138,8 +138,11 @@ void AppState::dropVanishedFileTrayFiles()
     }));
 }
 
-void AppState::removeFileTrayItem(const FileTrayItem &item)
+void AppState::removeFileTrayItem(const FileTrayItem &shown)
 {
+    // A copy: the caller's item may belong to a row that the publish
+    // rebuilds.
+    const FileTrayItem item = shown;
     QList<FileTrayItem> items = m_fileTrayItems;
     items.removeIf([&](const FileTrayItem &entry) { return entry.id == item.id; });
     setFileTrayItems(items);

@@ -180,8 +180,11 @@ QString AppState::addWebSearchProvider(const QString &title, const QString &sear
     return {};
 }
 
-void AppState::deleteWebSearchProvider(const QString &providerID)
+void AppState::deleteWebSearchProvider(const QString &shownID)
 {
+    // A copy: the caller's identifier may belong to a row that the publish
+    // rebuilds.
+    const QString providerID = shownID;
     QList<WebSearchProvider> providers = m_webSearchProviders;
     const qsizetype removed = providers.removeIf([&](const WebSearchProvider &provider) {
         return provider.id == providerID && !provider.isBuiltIn;

@@ -75,8 +75,11 @@ bool AppState::prayerNotificationEnabled(const PrayerTime &prayer) const
     return m_prayerNotificationStates.value(prayer.id(), prayer.notificationsEnabled);
 }
 
-void AppState::setPrayerNotificationEnabled(bool enabled, const PrayerTime &prayer)
+void AppState::setPrayerNotificationEnabled(bool enabled, const PrayerTime &shown)
 {
+    // A copy: the caller's time may belong to a row that the publish
+    // refills or rebuilds.
+    const PrayerTime prayer = shown;
     PrayerNotificationStates states = m_prayerNotificationStates;
     states.insert(prayer.id(), enabled);
     setPrayerNotificationStates(std::move(states));

@@ -159,6 +159,11 @@ void AppState::expandPanel()
 
 void AppState::hideToEdge()
 {
+    // Files being dragged out of the rail come from one of its cards, which
+    // has to outlive the drag: the rail stays until the drop, and the hover
+    // tracking looks again then.
+    if (m_isDraggingFromRail)
+        return;
     if (m_isExpanded)
         setIsExpanded(false);
     if (m_isDockRevealed)

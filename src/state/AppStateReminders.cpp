@@ -53,8 +53,11 @@ void AppState::addReminder(const ReminderDraft &draft, std::function<void(bool)>
     });
 }
 
-void AppState::toggleReminder(const ReminderItem &reminder)
+void AppState::toggleReminder(const ReminderItem &shown)
 {
+    // A copy: the caller's reminder may belong to a row that the first
+    // publish below rebuilds.
+    const ReminderItem reminder = shown;
     if (m_pendingReminderIDs.contains(reminder.id))
         return;
     QSet<QString> pending = m_pendingReminderIDs;

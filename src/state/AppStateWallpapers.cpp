@@ -28,18 +28,27 @@ void AppState::refreshWallpaper(bool force)
     if (isHidden(RailModule::wallpapers) || m_isLoadingWallpaper)
         return;
     setIsLoadingWallpaper(true);
+    // The folder's name while the pictures may come from it; once the
+    // service knows the chosen folder is gone, the status names the web
+    // library it reads instead.
+    const auto webLibraryStatus = [force] {
+        return force ? L10n::text(QStringLiteral("Refreshing web library..."), QStringLiteral("Refreshing web library..."))
+                     : L10n::text(QStringLiteral("Loading web library..."), QStringLiteral("Loading web library..."));
+    };
     if (!m_wallpaperLocalFolderName.isEmpty())
         setWallpaperStatusMessage(L10n::format(QStringLiteral("wallpaper.readingFolder"), QStringLiteral("Reading %@..."),
                                                {m_wallpaperLocalFolderName}));
-    else if (force)
-        setWallpaperStatusMessage(
-            L10n::text(QStringLiteral("Refreshing web library..."), QStringLiteral("Refreshing web library...")));
     else
-        setWallpaperStatusMessage(
-            L10n::text(QStringLiteral("Loading web library..."), QStringLiteral("Loading web library...")));
+        setWallpaperStatusMessage(webLibraryStatus());
     setWallpaperStatusTint(StatusTint::secondary);
     QPointer<AppState> self(this);
-    wallpaperService().wallpapers(m_wallpaperLibrary, force, [self](WallpaperService::ListOutcome outcome) {
+    auto fromFolder = std::make_shared<bool>(false);
+    const auto sourceKnown = [self, fromFolder, webLibraryStatus](bool folder) {
+        *fromFolder = folder;
+        if (self && !folder && self->m_isLoadingWallpaper)
+            self->setWallpaperStatusMessage(webLibraryStatus());
+    };
+    wallpaperService().wallpapers(m_wallpaperLibrary, force, [self, fromFolder](WallpaperService::ListOutcome outcome) {
         if (!self)
             return;
         if (!outcome.ok()) {
@@ -69,12 +78,11 @@ void AppState::refreshWallpaper(bool force)
         self->setWallpaperCandidate(choice);
         const long long count = items.size();
         self->setWallpaperStatusMessage(
-            self->m_wallpaperLocalFolderName.isEmpty()
-                ? L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count})
-                : L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count}));
+            *fromFolder ? L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count})
+                       : L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count}));
         self->setWallpaperStatusTint(StatusTint::success);
         self->setIsLoadingWallpaper(false);
-    });
+    }, sourceKnown);
 }
 
 void AppState::moveWallpaperSelection(int step)

@@ -89,6 +89,8 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
         return done();
     if (command == u"tree")
         return done({{QStringLiteral("windows"), WidgetTree::windows([this](QWidget *window) { return roleOf(window); })}});
+    if (command == u"layout")
+        return done({{QStringLiteral("signature"), WidgetTree::layoutSignature()}});
     if (command == u"state")
         return stateAnswer();
     if (command == u"openModule")
@@ -96,6 +98,17 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"collapse") {
         if (AppState *state = m_delegate.state())
             state->hideToEdge();
+        return done();
+    }
+    if (command == u"dismissAlerts") {
+        // As the user closes them: an alert that shows keeps the rail as it
+        // is, so a test that checks the hover first lets them go.
+        if (AppState *state = m_delegate.state()) {
+            state->setActiveCalendarAlert(std::nullopt);
+            state->setActivePrayerAlert(std::nullopt);
+            state->setActiveReminderAlert(std::nullopt);
+            state->setPomodoroAlertVisible(false);
+        }
         return done();
     }
     if (command == u"holdFiles") {
@@ -164,6 +177,7 @@ QJsonObject TestControlHook::stateAnswer() const
     QJsonObject fields{
         {QStringLiteral("expanded"), state->isExpanded()},
         {QStringLiteral("dockRevealed"), state->isDockRevealed()},
+        {QStringLiteral("draggingFromRail"), state->isDraggingFromRail()},
         {QStringLiteral("selectedModule"), rawValue(state->selectedModule())},
         {QStringLiteral("visibleModules"), visible},
         {QStringLiteral("railEdge"), rawValue(state->railEdge())},

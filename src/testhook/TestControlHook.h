@@ -20,10 +20,13 @@ class QWidget;
 //   tree                          visible windows (each with its role:
 //                                 settings, tour, rail or none) and their
 //                                 visible widgets
+//   layout                        a signature of where everything shows,
+//                                 equal while nothing moves
 //   state                         rail, windows, language and look
 //   openModule {module}           expands the rail on that module's card
 //   collapse                      hides the rail to its edge
 //   holdFiles {paths}             adds the files to the File Tray
+//   dismissAlerts                 closes the edge alerts that show
 //   openSettings {page?}          settings window, on a page when given
 //   closeSettings / closeTour
 //   openTour {page?}              first-run tour, on a page (0-based)

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,9 +104,37 @@ void describeChildren(const QWidget *parent, const QRect &clip, int depth, QJson
     }
 }
 
+void hashChildren(const QWidget *parent, QCryptographicHash &hash)
+{
+    for (QObject *object : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!widget || widget->isWindow() || !widget->isVisible())
+            continue;
+        const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        const int numbers[] = {global.x(), global.y(), global.width(), global.height(), widget->isEnabled()};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(numbers), sizeof numbers));
+        hash.addData(QByteArrayView(widget->metaObject()->className()));
+        hashChildren(widget, hash);
+    }
+}
+
 } // namespace
 
 namespace WidgetTree {
+
+QString layoutSignature()
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const int numbers[] = {frame.x(), frame.y(), frame.width(), frame.height()};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(numbers), sizeof numbers));
+        hashChildren(window, hash);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
 
 QJsonObject describeWindow(QWidget *window, int index, const QString &role)
 {

@@ -15,6 +15,10 @@ namespace WidgetTree {
 // role names what a window is to the program ("settings", "tour", "rail"),
 // empty for the rest.
 QJsonArray windows(const std::function<QString(QWidget *)> &role);
+// A hash of what windows and widgets show where: equal while nothing moves,
+// and far cheaper than the tree, so a test can wait for the layout to hold
+// still before it asks for the tree.
+QString layoutSignature();
 QJsonObject describeWindow(QWidget *window, int index, const QString &role);
 
 } // namespace WidgetTree

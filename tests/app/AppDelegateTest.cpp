@@ -5,12 +5,14 @@
 #include "core/AppRequests.h"
 #include "state/AppState.h"
 #include "services/KeepAwakeManager.h"
+#include "kit/KitButton.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 
 #include "FakePlatform.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -161,6 +163,33 @@ TEST_F(AppDelegateTest, FinishingTheTourRecordsItAndTheNextRequestStartsAfresh)
     AppRequests::instance().postShowOnboarding();
     ASSERT_NE(delegate->onboardingWindow(), nullptr);
     EXPECT_NE(delegate->onboardingWindow(), first.data());
+}
+
+// The tour window's close button, as the window system sends it: nothing
+// is finished or stored, and the tour comes back on the page it was on.
+TEST_F(AppDelegateTest, ClosingTheTourWindowFinishesNothingAndKeepsItsPage)
+{
+    auto delegate = launch();
+    AppRequests::instance().postShowOnboarding();
+    QPointer<QWidget> window = delegate->onboardingWindow();
+    ASSERT_TRUE(window);
+    auto *tour = window->findChild<OnboardingView *>();
+    ASSERT_NE(tour, nullptr);
+    tour->nextButton()->click();
+
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.data(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(platform.preferences.contains(AppDelegate::onboardingCompletedKey));
+
+    AppRequests::instance().postShowOnboarding();
+    EXPECT_EQ(delegate->onboardingWindow(), window.data());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(tour->selectedIndex(), 1);
 }
 
 TEST_F(AppDelegateTest, SettingsOpenOnceAndAreRaisedAfterwards)

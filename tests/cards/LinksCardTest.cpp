@@ -12,6 +12,10 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -63,7 +67,23 @@ TEST(LinkTiles, ArtworkComesFromTheResourcesOnlyAndIsKept)
         EXPECT_TRUE(BrandIconLibrary::hasImage(each)) << host.toStdString();
         EXPECT_TRUE(BrandIconLibrary::iconPath(*BrandIconLibrary::slug(each))->startsWith(u":/BrandIcons/"));
     }
-    EXPECT_EQ(BrandIconLibrary::iconPath(QStringLiteral("../../etc/passwd")), std::nullopt);
+    // A drawing that exists on disk, in the working folder and further up,
+    // is never reached by a name, however it climbs.
+    QTemporaryDir disk;
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8'/></svg>";
+    for (const QString &path : {disk.filePath("evil.svg"), disk.filePath("BrandIcons/evil.svg")}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+    }
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(disk.path()));
+    const QString climb = QStringLiteral("../../../../../../../..") + disk.path() + QStringLiteral("/evil");
+    for (const QString &name : {QStringLiteral("evil"), climb, disk.filePath("evil")})
+        EXPECT_EQ(BrandIconLibrary::iconPath(name), std::nullopt) << name.toStdString();
+    EXPECT_FALSE(BrandIconLibrary::hasImage(link({}, QStringLiteral("https://evil"))));
+    QDir::setCurrent(working);
     const SavedLink github = link({}, QStringLiteral("https://github.com"));
     const QImage first = BrandIconLibrary::image(github, 32, 1);
     EXPECT_FALSE(first.isNull());

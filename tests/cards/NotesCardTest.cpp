@@ -94,7 +94,18 @@ TEST(AppleNoteCardTest, BackgroundIndexTakesTheRemainderFirst)
     EXPECT_EQ(AppleNoteCard::backgroundIndex(qint64(-7)), 3);
     EXPECT_EQ(AppleNoteCard::backgroundIndex(qint64(9)), 1);
     EXPECT_EQ(AppleNoteCard::backgroundIndex(std::numeric_limits<qint64>::min()), 0);
-    EXPECT_EQ(AppleNoteCard::backgroundIndex(QStringLiteral("a")), AppleNoteCard::backgroundIndex(QStringLiteral("a")));
+
+    // An id keeps its colour during the run (its hash decides, not the
+    // string object), and ids spread over all four colours.
+    QSet<int> seen;
+    for (int i = 0; i < 64; ++i) {
+        const QString id = QStringLiteral("note-%1").arg(i);
+        const int index = AppleNoteCard::backgroundIndex(id);
+        EXPECT_EQ(index, AppleNoteCard::backgroundIndex(QString::fromUtf8(id.toUtf8())));
+        EXPECT_EQ(index, AppleNoteCard::backgroundIndex(qint64(qHash(id))));
+        seen.insert(index);
+    }
+    EXPECT_EQ(seen, QSet<int>({0, 1, 2, 3}));
 }
 
 TEST(NotesComposerTest, FolderTitleAndMenuEntries)

@@ -282,6 +282,71 @@ TEST_F(RemindersCardTest, RowMarksFollowTheReminder)
     EXPECT_EQ(item(QStringLiteral("u"), std::nullopt).dueText(), u"No date");
 }
 
+// Completing a reminder with its row's own button, as a user does: the
+// row goes with the list it belonged to while its click is still running.
+// The to-do's file says COMPLETED, every other file stays as it was, and
+// the card lives on, whatever the filter and however many reminders.
+TEST(RemindersCardCompletionTest, TheRowsButtonCompletesItsReminderAndNothingElse)
+{
+    const struct
+    {
+        ReminderFilter filter;
+        qint64 dueOffsetSeconds;
+    } filters[] = {{ReminderFilter::overdue, -26 * 3600}, {ReminderFilter::today, 3 * 3600},
+                   {ReminderFilter::upcoming, 30 * 3600}};
+    for (const auto &shown : filters) {
+        for (const int count : {1, 2, 12}) {
+            SCOPED_TRACE(rawValue(shown.filter).toStdString() + " with " + std::to_string(count));
+            QTemporaryDir folder;
+            FakePlatform platform({{QStringLiteral("calendarFolderPath"), folder.path()}});
+            platform.clock.setNow(now);
+            VdirEventStore store(platform.preferences);
+            QMap<QString, QByteArray> files;
+            for (int i = 0; i < count; ++i) {
+                const QString path = folder.filePath(QStringLiteral("tasks/todo-%1.ics").arg(i));
+                const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                                        "UID:todo-" + QByteArray::number(i) + "\r\nDTSTAMP:20260301T090000Z\r\n"
+                                        "SUMMARY:Task " + QByteArray::number(i) + "\r\nDUE:"
+                    + now.addSecs(shown.dueOffsetSeconds + i * 60).toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'").toUtf8()
+                    + "\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(text);
+                files.insert(path, text);
+            }
+            PlatformPorts ports = platform.ports();
+            ports.eventStore = &store;
+            AppState state(ports);
+            RemindersCard card(state);
+            card.resize(300, 600);
+            card.selectFilter(shown.filter);
+            state.refreshReminders();
+            ASSERT_TRUE(waitFor([&] { return card.findChildren<ReminderRow *>().size() == count; }));
+
+            ReminderRow *row = card.findChild<ReminderRow *>();
+            const QString id = row->reminder().id;
+            row->completionButton()->click();
+            ASSERT_TRUE(waitFor([&] { return state.pendingReminderIDs().isEmpty(); }));
+            ASSERT_TRUE(waitFor([&] { return card.findChildren<ReminderRow *>().size() == count - 1; }));
+
+            int completed = 0;
+            for (auto each = files.cbegin(); each != files.cend(); ++each) {
+                QFile file(each.key());
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray text = file.readAll();
+                if (text.contains("STATUS:COMPLETED")) {
+                    ++completed;
+                    EXPECT_TRUE(id.endsWith(QFileInfo(each.key()).fileName())) << id.toStdString();
+                } else {
+                    EXPECT_EQ(text, each.value()) << each.key().toStdString();
+                }
+            }
+            EXPECT_EQ(completed, 1);
+        }
+    }
+}
+
 TEST_F(RemindersCardTest, APendingRowCannotBePressedAgain)
 {
     state->setReminders({item(QStringLiteral("today"), now)});

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 // The test runs in Asia/Riyadh (UTC+3, no daylight saving).
@@ -98,6 +100,27 @@ TEST_F(PrayerTimesServiceTest, DayNearMidnightIsTheLocalDayNotTheUtcDay)
     EXPECT_EQ(service.requestUrl(settings, riyadh(2024, 3, 6, 1, 30)).path(),
               QStringLiteral("/v1/timingsByCity/06-03-2024"));
     EXPECT_EQ(PrayerTimesService::gregorianDayID(riyadh(2024, 3, 6, 1, 30)), QStringLiteral("2024-03-06"));
+}
+
+// A zone change while the program runs moves the day with it.
+TEST_F(PrayerTimesServiceTest, TheDayFollowsAZoneChange)
+{
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray previous = qgetenv("TZ");
+    const QDateTime moment(QDate(2024, 3, 5), QTime(22, 30), QTimeZone::utc());
+    qputenv("TZ", "Asia/Riyadh");
+    tzset();
+    const QString inRiyadh = PrayerTimesService::gregorianDayID(moment);
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const QString inNewYork = PrayerTimesService::gregorianDayID(moment);
+    if (hadZone)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+    EXPECT_EQ(inRiyadh, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(inNewYork, QStringLiteral("2024-03-05"));
 }
 
 TEST_F(PrayerTimesServiceTest, TimingTextsThatDoNotParseAreLeftOut)

@@ -25,6 +25,7 @@ TEST(WebServiceTexts, HaveArabicTranslations)
         errorDescription(QuranCustomStationError::invalidStreamURL),
         errorDescription(QuranCustomStationError::stationLimitReached),
         errorDescription(QuranCustomStationError::stationNotFound),
+        errorDescription(QuranCustomStationError::notStored),
         errorDescription(WallpaperServiceError::noImageFound),
         errorDescription(WallpaperServiceError::invalidImageData),
         errorDescription(WallpaperServiceError::screenUnavailable),

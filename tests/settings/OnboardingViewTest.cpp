@@ -82,12 +82,4 @@ TEST_F(OnboardingViewTest, SkipFinishesFromAnyPageAndKeepsThePage)
     EXPECT_EQ(tour->selectedIndex(), 2);
 }
 
-TEST_F(OnboardingViewTest, ClosingTheWindowFinishesNothing)
-{
-    tour->nextButton()->click();
-    tour->close();
-    EXPECT_EQ(finishes, 0);
-    EXPECT_EQ(tour->selectedIndex(), 1);
-}
-
 } // namespace

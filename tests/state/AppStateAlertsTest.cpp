@@ -194,6 +194,34 @@ TEST(AppStateAlertsTest, AFullFiredSetKeepsTheKeyJustAdded)
     EXPECT_FALSE(alerts.state.activeReminderAlert());
 }
 
+// Past its limit the set drops the keys whose moment is over, never one
+// whose alert could still be raised: two alerts dismissed one after the
+// other both stay dismissed.
+TEST(AppStateAlertsTest, AFullFiredSetDropsOnlyKeysWhoseMomentIsOver)
+{
+    Alerts alerts;
+    QSet<QString> &keys = Access::firedCalendarAlertKeys(alerts.state);
+    for (int i = 0; i < 79; ++i)
+        keys.insert(QStringLiteral("past%1-10-").arg(i) + secs(alerts.in(-3600 - i)));
+    const CalendarEvent first = event(QStringLiteral("a"), QStringLiteral("A"), alerts.in(8 * 60));
+    const CalendarEvent second = event(QStringLiteral("b"), QStringLiteral("B"), alerts.in(9 * 60));
+    alerts.state.setCalendarEvents({first, second});
+    alerts.check();
+    ASSERT_TRUE(alerts.state.activeCalendarAlert());
+    EXPECT_EQ(alerts.state.activeCalendarAlert()->id, u"a");
+    alerts.state.setActiveCalendarAlert(std::nullopt);
+    alerts.nextCheck();
+    ASSERT_TRUE(alerts.state.activeCalendarAlert());
+    EXPECT_EQ(alerts.state.activeCalendarAlert()->id, u"b");
+    alerts.state.setActiveCalendarAlert(std::nullopt);
+    for (int i = 0; i < 3; ++i) {
+        alerts.nextCheck();
+        EXPECT_FALSE(alerts.state.activeCalendarAlert()) << "check " << i;
+    }
+    EXPECT_EQ(alerts.delivered().size(), 2);
+    EXPECT_EQ(keys, QSet<QString>({u"a-10-" + secs(first.startDate), u"b-10-" + secs(second.startDate)}));
+}
+
 TEST(AppStateAlertsTest, PrayerTimeBoundariesAndSwitches)
 {
     const struct
@@ -492,11 +520,13 @@ TEST(AppStateAlertsTest, SwitchingFocusOffHidesItsAlertAndStillReplans)
 {
     Planned planned;
     planned.state.setPomodoroAlertVisible(true);
-    const qsizetype queries = planned.platform.notificationCenter.heldAnswers.size();
+    // The system dropped what was planned; only a replan brings it back.
+    planned.platform.notificationCenter.pending.clear();
     planned.state.setFocusAlertsEnabled(false);
+    planned.settle();
     EXPECT_FALSE(planned.state.pomodoroAlertVisible());
     EXPECT_EQ(planned.platform.preferences.value(QStringLiteral("focusAlertsEnabled")), QJsonValue(false));
-    EXPECT_EQ(planned.platform.notificationCenter.heldAnswers.size(), queries + 2) << "meetings and prayers re-planned";
+    EXPECT_EQ(planned.pending(), QStringList({"meeting-m1-10", "prayer-dhuhr", "prayer-fajr"}));
 }
 
 TEST(AppStateAlertsTest, AReplanReAddsFutureSnoozesWithPlainTexts)

@@ -452,6 +452,29 @@ TEST(AppStateNowPlayingTest, IntervalFollowsSelectionAndPlayback)
     playing.isPlaying = true;
     state.setNowPlaying(playing);
     EXPECT_EQ(state.nowPlayingRefreshInterval(), 10.0);
+
+    // An idle player, with another module shown, is read again only once
+    // 60 s have passed on the clock.
+    MediaPlayerState paused = playingPlayer();
+    paused.playbackStatus = u"Paused"_qs;
+    paused.metadata.insert(u"xesam:title"_qs, u"Quiet"_qs);
+    FakePlatform idle;
+    idle.mediaPlayers.running = {paused};
+    AppState quiet(idle.ports());
+    quiet.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return quiet.nowPlaying().title == u"Quiet"; }));
+    ASSERT_FALSE(quiet.nowPlaying().isPlaying);
+    const int listings = idle.mediaPlayers.listings;
+    idle.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Still quiet"_qs);
+    idle.clock.advance(59s);
+    quiet.refreshNowPlayingIfNeeded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idle.mediaPlayers.listings, listings);
+    EXPECT_EQ(quiet.nowPlaying().title, u"Quiet"_qs);
+    idle.clock.advance(2s);
+    quiet.refreshNowPlayingIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return quiet.nowPlaying().title == u"Still quiet"; }));
+    EXPECT_GT(idle.mediaPlayers.listings, listings);
 }
 
 TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)
@@ -601,19 +624,47 @@ TEST_F(AppStateWallpaperTest, ApplyingTwiceSetsThePictureOnce)
     ASSERT_TRUE(state->wallpaperCandidate()->localFileURL);
     EXPECT_EQ(state->wallpaperCandidate()->localFileURL->toLocalFile(), platform.desktopPicture.set[0].second);
 
-    // An unreadable folder is reported, and what was shown stays.
+    // A folder that cannot be listed is reported, and what was shown stays.
+    // A file where the folder was: no one, root included, lists that.
     const WallpaperCandidate shown = *state->wallpaperCandidate();
-    QFile::setPermissions(folder, QFileDevice::Permissions());
+    ASSERT_TRUE(QDir().rename(folder, folder + u".moved"_qs));
+    makeFile(folder);
     state->refreshWallpaper(false);
     waitForLoad();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (state->wallpaperStatusTint() == StatusTint::failure) { // root reads anything
-        EXPECT_EQ(state->wallpaperCandidate(), shown);
-    }
+    EXPECT_EQ(state->wallpaperStatusTint(), StatusTint::failure);
+    EXPECT_EQ(state->wallpaperCandidate(), shown);
 
     state->clearWallpaperFolder();
     EXPECT_FALSE(platform.preferences.string(u"wallpaperLocalFolderPath"_qs));
     EXPECT_EQ(state->wallpaperLocalFolderName(), QString());
+}
+
+// With the chosen folder gone the pictures come from the web library, and
+// the status says so, as the card's label does.
+TEST_F(AppStateWallpaperTest, TheStatusNamesTheSourceActuallyRead)
+{
+    for (int n = 1; n <= 3; ++n)
+        makeFile(storeFolder() + u"/Wallpapers/DropboxLibrary/web-%1.jpg"_qs.arg(n));
+    state->chooseWallpaperFolder();
+    waitForLoad();
+    EXPECT_EQ(state->wallpaperStatusMessage(), u"5 local images"_qs);
+
+    // Whether the folder is still there is found out off the main thread;
+    // from then on the status names the web library.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QStringList shown{state->wallpaperStatusMessage()};
+    const QMetaObject::Connection watching = QObject::connect(state.get(), &AppState::changed, [&] {
+        if (shown.isEmpty() || shown.last() != state->wallpaperStatusMessage())
+            shown.append(state->wallpaperStatusMessage());
+    });
+    state->refreshWallpaper(false);
+    waitForLoad();
+    QObject::disconnect(watching);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.mid(shown.size() - 2), QStringList({u"Loading web library..."_qs, u"3 web wallpapers"_qs}));
+    EXPECT_FALSE(shown.mid(1).join(u'|').contains(u"local images"_qs)) << shown.join(u'|').toStdString();
+    ASSERT_TRUE(state->wallpaperCandidate());
+    EXPECT_NE(state->wallpaperCandidate()->source, WallpaperSource::localFolder);
 }
 
 // MARK: Access and the manual refresh

@@ -118,5 +118,6 @@ void JsonFilePreferences::save()
         snapshot = m_values;
     }
     FileSystem::ensurePrivateFolder(QFileInfo(m_path).absolutePath());
-    AtomicFile::writeKeepingLink(m_path, QJsonDocument(snapshot).toJson(QJsonDocument::Indented), 0600);
+    m_lastWriteSucceeded =
+        AtomicFile::writeKeepingLink(m_path, QJsonDocument(snapshot).toJson(QJsonDocument::Indented), 0600);
 }

@@ -30,8 +30,9 @@ public:
     static QString defaultPath();
     QString path() const { return m_path; }
 
-    // False when the file could not be read at start-up.
-    bool isWritable() const { return m_writable; }
+    // False when the file could not be read at start-up, or the last write
+    // of it failed.
+    bool isWritable() const override { return m_writable && m_lastWriteSucceeded; }
 
     QJsonValue value(const QString &key) const override;
     void setValue(const QString &key, const QJsonValue &value) override;
@@ -48,6 +49,7 @@ private:
     mutable QReadWriteLock m_lock;
     QJsonObject m_values;
     bool m_writable = true;
+    bool m_lastWriteSucceeded = true;
     bool m_dirty = false;
     ScheduledWork m_pendingWrite;
 };

@@ -1,0 +1,156 @@
+// The real program under a seeded storm of clicks, keys, scrolls and drags
+// from the real pointer and keyboard, in English and Arabic, light and dark,
+// in a home full of data. Any sanitizer report, crash or hang fails it; so
+// does a rail that no longer opens at the edge, and a record or calendar
+// file that no longer parses.
+//
+// AMVO_MONKEY_SEED replays a seed (printed by every run), AMVO_MONKEY_ACTIONS
+// sets the actions per run, AMVO_MONKEY_SECONDS runs each for that long
+// instead (bench/monkey), AMVO_MONKEY_VISIT_ACTIONS sets the actions on each
+// card and page of the first visit.
+#include "AmvoSession.h"
+#include "Monkey.h"
+#include "PrivateDesktop.h"
+#include "RecordsCheck.h"
+#include "SeededHome.h"
+#include "XTestInput.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+struct Variant
+{
+    const char *language;
+    const char *look;
+};
+
+quint64 seedFor(const Variant &variant)
+{
+    bool given = false;
+    const quint64 base = qEnvironmentVariable("AMVO_MONKEY_SEED").toULongLong(&given);
+    if (given)
+        return base;
+    std::random_device device;
+    Q_UNUSED(variant)
+    return (quint64(device()) << 32) | device();
+}
+
+int environmentNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+class MonkeyTest : public testing::TestWithParam<Variant>
+{
+};
+
+TEST_P(MonkeyTest, SurvivesASeededStormOfInput)
+{
+    const Variant variant = GetParam();
+    const quint64 seed = seedFor(variant);
+    // The short form (the suite's): every card, settings page and the tour
+    // opened once, then a few random actions; bench/monkey runs for longer.
+    const int actions = environmentNumber("AMVO_MONKEY_ACTIONS", 32);
+    const int seconds = environmentNumber("AMVO_MONKEY_SECONDS", 0);
+    const QString replay = QStringLiteral("AMVO_MONKEY_SEED=%1 %2 --gtest_filter='*%3_%4'")
+                               .arg(seed)
+                               .arg(QString::fromLocal8Bit(testing::internal::GetArgvs().front().c_str()),
+                                    QLatin1StringView(variant.language), QLatin1StringView(variant.look));
+    std::printf("monkey %s/%s: seed %llu (replay: %s)\n", variant.language, variant.look,
+                static_cast<unsigned long long>(seed), qPrintable(replay));
+    std::fflush(stdout);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SeededHome home(folder.path() + QStringLiteral("/home"));
+    SeededHome::Options options;
+    options.language = QString::fromLatin1(variant.language);
+    options.look = QString::fromLatin1(variant.look);
+    ASSERT_TRUE(home.write(options));
+
+    QElapsedTimer phase;
+    phase.start();
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << qPrintable(desktop.error());
+    AmvoSession amvo(home, desktop.display(), QStringLiteral(AMVO_BINARY));
+    ASSERT_TRUE(amvo.start()) << qPrintable(amvo.error()) << "\n" << qPrintable(amvo.errorOutput().right(4000));
+    QJsonArray held;
+    for (const QString &file : home.heldFiles())
+        held.append(file);
+    ASSERT_TRUE(amvo.hook().command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), held}}));
+    amvo.hook().command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+
+    const qint64 startMs = phase.restart();
+
+    XTestInput input(desktop.display());
+    ASSERT_TRUE(input.isConnected());
+    Monkey monkey(amvo.hook(), input, seed);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    monkey.visitEverything(environmentNumber("AMVO_MONKEY_VISIT_ACTIONS", seconds > 0 ? 3 : 0));
+    const qint64 visitMs = phase.restart();
+    const auto more = [&] {
+        return seconds > 0 ? elapsed.elapsed() < seconds * 1000LL : monkey.actionCount() < actions;
+    };
+    while (monkey.failure().isEmpty() && amvo.isRunning() && more()) {
+        if (!monkey.step() || !amvo.isRunning())
+            break;
+    }
+    const double runSeconds = double(elapsed.elapsed()) / 1000.0;
+    const qint64 randomMs = phase.restart();
+    const auto report = [&] {
+        return QStringLiteral("seed %1; replay with %2\nlast actions:\n%3\nfault reports:\n%4")
+            .arg(seed)
+            .arg(replay, monkey.recentActions().join(u'\n'), amvo.faultReports().join(QStringLiteral("\n--\n")));
+    };
+    ASSERT_TRUE(amvo.isRunning()) << "the program ended during the run\n" << qPrintable(report());
+    ASSERT_TRUE(monkey.failure().isEmpty()) << qPrintable(monkey.failure()) << "\n" << qPrintable(report());
+
+    // Still usable afterwards: the rail folds away and opens at the edge.
+    ASSERT_TRUE(monkey.settle()) << qPrintable(monkey.failure()) << "\n" << qPrintable(report());
+    const std::optional<int> expandMs = monkey.millisecondsToExpandAtEdge(1000);
+    EXPECT_TRUE(expandMs.has_value()) << "the rail did not open within 1 s of the pointer reaching the edge\n"
+                                      << qPrintable(report());
+    const std::optional<QJsonObject> watchdog = amvo.hook().command(QStringLiteral("watchdog"));
+
+    const std::optional<int> exitCode = amvo.terminate(60000);
+    EXPECT_EQ(exitCode, std::optional<int>(0)) << "the program did not end cleanly\n" << qPrintable(report());
+    EXPECT_TRUE(amvo.faultReports().isEmpty()) << qPrintable(report());
+    const QStringList damaged = RecordsCheck::problems(home.records(), home.settingsFile(), home.calendars());
+    EXPECT_TRUE(damaged.isEmpty()) << qPrintable(damaged.join(u'\n')) << "\n" << qPrintable(report());
+
+    const qint64 finishMs = phase.elapsed();
+    QStringList kinds;
+    for (auto kind = monkey.kinds().cbegin(); kind != monkey.kinds().cend(); ++kind)
+        kinds.append(QStringLiteral("%1 %2").arg(kind.value()).arg(kind.key()));
+    std::printf("monkey %s/%s: seed %llu, %d actions in %.1f s (%.2f actions/s); start %.1f s, visit %.1f s, "
+                "random %.1f s, finish %.1f s; rail opened in %d ms; "
+                "event loop late p50 %.1f ms, p99 %.1f ms, max %.1f ms, %d ticks over 100 ms\n  %s\n",
+                variant.language, variant.look, static_cast<unsigned long long>(seed), monkey.actionCount(), runSeconds,
+                monkey.actionCount() / std::max(runSeconds, 0.001), startMs / 1000.0, visitMs / 1000.0,
+                randomMs / 1000.0, finishMs / 1000.0, expandMs.value_or(-1),
+                watchdog ? watchdog->value(QStringLiteral("p50Ms")).toDouble() : -1.0,
+                watchdog ? watchdog->value(QStringLiteral("p99Ms")).toDouble() : -1.0,
+                watchdog ? watchdog->value(QStringLiteral("maxMs")).toDouble() : -1.0,
+                watchdog ? watchdog->value(QStringLiteral("over100Ms")).toInt() : -1, qPrintable(kinds.join(QStringLiteral(", "))));
+    std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLooks, MonkeyTest,
+                         testing::Values(Variant{"english", "light"}, Variant{"english", "dark"},
+                                         Variant{"arabic", "light"}, Variant{"arabic", "dark"}),
+                         [](const testing::TestParamInfo<Variant> &variant) {
+                             return std::string(variant.param.language) + "_" + variant.param.look;
+                         });
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QStringList>
+
+#include <optional>
+#include <random>
+
+class TestHookClient;
+class XTestInput;
+
+// A seeded user who never tires: opens cards, settings pages and the tour,
+// and clicks, types into, scrolls and drags whatever enabled control the
+// program shows, with the real pointer and keyboard. The program's widget
+// tree comes from its control socket; every choice comes from the seed, so
+// a seed replays the same sequence on the same build.
+class Monkey
+{
+public:
+    struct Control
+    {
+        QString className;
+        QString objectName;
+        QString text;
+        QString input; // click, text or scroll
+        QRect visible;
+        bool enabled = false;
+    };
+    struct Window
+    {
+        QString className;
+        QString role; // rail, settings, tour or empty
+        QString title;
+        QRect geometry;
+        bool modal = false;
+        bool popup = false;
+        QList<Control> controls;
+    };
+
+    Monkey(TestHookClient &hook, XTestInput &input, quint64 seed);
+
+    // One action, then a round trip to the program. False when the program
+    // stopped answering (hung or gone); failure() says which.
+    bool step();
+    // Every card, every settings page and the tour once, with a few
+    // actions on the controls of each, so that even a short run reaches
+    // them all.
+    bool visitEverything(int actionsEach);
+    QString failure() const { return m_failure; }
+    int actionCount() const { return m_actions; }
+    // The last actions, oldest first, for a failure's report.
+    QStringList recentActions(int count = 40) const;
+    const QMap<QString, int> &kinds() const { return m_kinds; }
+
+    // Closes what the run left open and waits for the rail to fold away.
+    bool settle();
+    // Moves the pointer to the middle of the rail's screen edge and answers
+    // how long the rail took to expand, none when it did not within the
+    // limit.
+    std::optional<int> millisecondsToExpandAtEdge(int limitMs);
+
+    // The program's windows as it shows them once its layout holds still.
+    std::optional<QList<Window>> settledWindows();
+
+private:
+    std::optional<QJsonObject> ask(const QString &command, QJsonObject arguments = {}, int timeoutMs = 30000);
+    std::optional<QJsonObject> state();
+    quint32 below(quint32 bound);
+    bool chance(int perThousand);
+    QPoint pointIn(const QRect &rect);
+    QString randomText();
+    void note(const QString &kind, const QString &description);
+
+    bool openModule();
+    bool openSettingsPage();
+    bool openTourPage();
+    bool closeWindow();
+    bool pointToEdge();
+    bool leaveRail();
+    bool pressKey();
+    bool actOnControl(const QString &role = QString());
+    void act(const Control &control, const QString &where);
+    std::optional<QPoint> railEdgePoint();
+
+    TestHookClient &m_hook;
+    XTestInput &m_input;
+    std::mt19937_64 m_random;
+    int m_actions = 0;
+    QStringList m_log;
+    QMap<QString, int> m_kinds;
+    QString m_failure;
+};

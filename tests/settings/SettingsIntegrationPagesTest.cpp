@@ -1,5 +1,6 @@
 // The Local Data, Soundscapes, System Apps, Wallpapers and Updates pages
 // over the real state and radio service with fake ports.
+#include "PlainText.h"
 #include "SettingsFixture.h"
 
 #include "platform/Updater.h"
@@ -230,7 +231,7 @@ TEST_F(SettingsIntegrationPagesTest, TheSoundscapesPageSavesOnReturnAndHidesTheF
 {
     open().setSelectedPage(Page::soundscapes);
     EXPECT_EQ(text(QStringLiteral("soundscapes.badge")), u"Ready");
-    EXPECT_EQ(text(QStringLiteral("soundscapes.count")), u"0 of 3");
+    EXPECT_EQ(::plain(text(QStringLiteral("soundscapes.count"))), u"0 of 3");
     auto *save = find<KitButton>(QStringLiteral("soundscapes.save"));
     EXPECT_FALSE(save->isEnabled());
 
@@ -246,7 +247,7 @@ TEST_F(SettingsIntegrationPagesTest, TheSoundscapesPageSavesOnReturnAndHidesTheF
         ASSERT_TRUE(save->isEnabled());
         save->click();
     }
-    EXPECT_EQ(text(QStringLiteral("soundscapes.count")), u"3 of 3");
+    EXPECT_EQ(::plain(text(QStringLiteral("soundscapes.count"))), u"3 of 3");
     EXPECT_FALSE(find<QToolButton>(QStringLiteral("soundscapes.add"))->isEnabled());
     EXPECT_FALSE(find<QWidget>(QStringLiteral("soundscapes.form"))->isVisibleTo(view.get()));
     find<QWidget>(QStringLiteral("soundscapes.station.") + radio().customStations().at(2).id)
@@ -277,7 +278,7 @@ TEST_F(SettingsIntegrationPagesTest, TheDesktopRowChecksTheRealFolderAndEachSett
     platform.eventStore.folder = calendars; // not made yet
     open().setSelectedPage(Page::appleApps);
     EXPECT_FALSE(find<QWidget>(QStringLiteral("systemApps.status"))->isVisibleTo(view.get()));
-    EXPECT_EQ(find<SettingsStatusRow>(QStringLiteral("systemApps.calendarCount"))->detailLabel()->text(),
+    EXPECT_EQ(::plain(find<SettingsStatusRow>(QStringLiteral("systemApps.calendarCount"))->detailLabel()->text()),
               u"0 events this week");
 
     auto *desktopRow = find<PermissionActionRow>(QStringLiteral("systemApps.access.desktop"));
@@ -311,7 +312,7 @@ TEST_F(SettingsIntegrationPagesTest, TheWallpapersPageFollowsTheSource)
     state->setWallpaperLocalFolderName(QStringLiteral("Photos"));
     EXPECT_EQ(text(QStringLiteral("wallpapers.badge")), u"LOCAL");
     EXPECT_TRUE(find<QWidget>(QStringLiteral("wallpapers.useWeb"))->isVisibleTo(view.get()));
-    EXPECT_EQ(text(QStringLiteral("wallpapers.status")), u"Using local folder: Photos");
+    EXPECT_EQ(::plain(text(QStringLiteral("wallpapers.status"))), u"Using local folder: Photos");
     state->setIsLoadingWallpaper(true);
     EXPECT_FALSE(find<QWidget>(QStringLiteral("wallpapers.refresh"))->isEnabled());
     EXPECT_TRUE(find<QWidget>(QStringLiteral("wallpapers.chooseFolder"))->isEnabled());
@@ -362,7 +363,7 @@ TEST(SettingsUpdatesRules, AConfiguredUpdaterDrivesTheStatusAndTheSwitches)
     EXPECT_EQ(SettingsUpdatesPage::lastUpdateCheckDetail(configured), u"No update check has been completed yet.");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     updater->last = QDateTime(QDate(2026, 5, 12), QTime(9, 41));
-    EXPECT_TRUE(SettingsUpdatesPage::lastUpdateCheckDetail(configured).startsWith(u"Last check attempted May 12, 2026"));
+    EXPECT_TRUE(::plain(SettingsUpdatesPage::lastUpdateCheckDetail(configured)).startsWith(u"Last check attempted May 12, 2026"));
 }
 
 } // namespace

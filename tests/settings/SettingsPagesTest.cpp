@@ -1,3 +1,4 @@
+#include "PlainText.h"
 #include "SettingsFixture.h"
 
 #include "core/AppRequests.h"
@@ -74,7 +75,7 @@ TEST(SettingsGeneralSummaryTest, SummaryTable)
         {3, D::primary, E::top, P::top, RailSize::standard, std::numeric_limits<double>::infinity(), "3 visible tabs • Primary • Top • 100% • –s menu hold"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(SettingsGeneralPage::railSummary(c.modules, c.display, c.edge, c.position, c.size, c.hold),
+        EXPECT_EQ(::plain(SettingsGeneralPage::railSummary(c.modules, c.display, c.edge, c.position, c.size, c.hold)),
                   QString::fromUtf8(c.expected));
     }
 }
@@ -83,7 +84,7 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
 {
     open({{"statusMenuOpenHoldDuration", 0.5}});
     EXPECT_TRUE(platform.preferences.writes.isEmpty()) << "opening writes nothing back";
-    EXPECT_EQ(find<KitText>("general.holdText")->text(), QStringLiteral("0 sec"));
+    EXPECT_EQ(::plain(find<KitText>("general.holdText")->text()), QStringLiteral("0 sec"));
 
     struct Case
     {
@@ -121,14 +122,14 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
     find<SettingsToggleRow>("general.clipboardAnimation")->switchButton()->click();
     EXPECT_FALSE(state->clipboardAnimationEnabled());
 
-    EXPECT_EQ(find<SettingLine>("general.summary")->detailLabel()->text(),
+    EXPECT_EQ(::plain(find<SettingLine>("general.summary")->detailLabel()->text()),
               QStringLiteral("11 visible tabs • All Displays • Left Lower • 125% • 7s menu hold"));
 
     // The top edge drops the position row and its word.
     EXPECT_TRUE(find(QStringLiteral("general.position"))->isVisibleTo(view.get()));
     choose("general.edge", "top");
     EXPECT_FALSE(find(QStringLiteral("general.position"))->isVisibleTo(view.get()));
-    EXPECT_EQ(find<SettingLine>("general.summary")->detailLabel()->text(),
+    EXPECT_EQ(::plain(find<SettingLine>("general.summary")->detailLabel()->text()),
               QStringLiteral("11 visible tabs • All Displays • Top • 125% • 7s menu hold"));
 }
 
@@ -272,14 +273,14 @@ TEST_F(SettingsPagesTest, TabsNeverSwitchOffTheLastVisibleModule)
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(::plain(find<KitText>("tabs.count")->text()), QStringLiteral("1 visible"));
     EXPECT_FALSE(section->moduleSwitch(RailModule::notes)->isEnabled());
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isChecked());
     EXPECT_TRUE(section->moduleSwitch(RailModule::focus)->isEnabled());
 
     section->moduleSwitch(RailModule::focus)->click();
     EXPECT_EQ(state->visibleRailModules(), (QList<RailModule>{RailModule::notes, RailModule::focus}));
-    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("2 visible"));
+    EXPECT_EQ(::plain(find<KitText>("tabs.count")->text()), QStringLiteral("2 visible"));
     EXPECT_TRUE(section->moduleSwitch(RailModule::notes)->isEnabled());
     section->moduleSwitch(RailModule::notes)->click();
     EXPECT_EQ(state->visibleRailModules(), QList<RailModule>{RailModule::focus});
@@ -294,7 +295,7 @@ TEST_F(SettingsPagesTest, TabsWithEverythingHiddenShowCalendarAloneAndEveryRowEn
     open({{"hiddenRailModules", hidden}});
     click("nav.tabs");
     auto *section = view->findChild<SettingsFeaturesSection *>();
-    EXPECT_EQ(find<KitText>("tabs.count")->text(), QStringLiteral("1 visible"));
+    EXPECT_EQ(::plain(find<KitText>("tabs.count")->text()), QStringLiteral("1 visible"));
     for (RailModule module : allCases<RailModule>()) {
         EXPECT_TRUE(section->moduleSwitch(module)->isEnabled()) << qPrintable(rawValue(module));
         EXPECT_FALSE(section->moduleSwitch(module)->isChecked()) << qPrintable(rawValue(module));

@@ -3,6 +3,7 @@
 // rail on the test's X server.
 #include "FakeNotificationServer.h"
 #include "FileMode.h"
+#include "PlainText.h"
 #include "WaitFor.h"
 
 #include <QDir>
@@ -173,7 +174,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return received(summary) > 0; }, 40000));
         const auto found = std::find_if(server->received.begin(), server->received.end(),
                                         [&](const FakeNotificationServer::Received &one) { return one.summary == summary; });
-        EXPECT_EQ(found->body, body);
+        EXPECT_EQ(plain(found->body), body);
         EXPECT_EQ(found->application, u"Amvo");
         EXPECT_EQ(found->hints.value(QStringLiteral("sound-name")).toString(), u"message-new-instant");
         ASSERT_TRUE(waitFor([&] { return panelWidth(amvo) > collapsed; }, 5000));

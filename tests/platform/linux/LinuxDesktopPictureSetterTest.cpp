@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxDesktopPictureSetter.h"
 
 #include "AsyncResult.h"
+#include "PlainText.h"
 #include "FakeProcessRunner.h"
 
 #include <QDBusConnection>
@@ -47,7 +48,9 @@ std::optional<QString> setOn(LinuxDesktopPictureSetter &setter, const QString &d
     setter.setPicture(picture, display, result.callback());
     const auto &done = result.wait();
     EXPECT_TRUE(done.has_value());
-    return done.value_or(QStringLiteral("no answer"));
+    // The failure's words, without the isolates around the tool's name.
+    const std::optional<QString> failure = done.value_or(QStringLiteral("no answer"));
+    return failure ? std::optional<QString>(plain(*failure)) : std::nullopt;
 }
 
 TEST(LinuxDesktopPictureSetter, DesktopIsTakenFromXdgCurrentDesktop)

@@ -1,5 +1,6 @@
 #include "AsyncResult.h"
 #include "BusServiceThread.h"
+#include "PlainText.h"
 #include "WaitFor.h"
 #include "platform/linux/UPowerPowerSources.h"
 #include "services/KeepAwakePowerSnapshot.h"
@@ -105,7 +106,7 @@ TEST(UPowerPowerSources, BatteriesThatPowerTheMachineBecomeSources)
 
     const KeepAwakePowerSnapshot snapshot = KeepAwakePowerSnapshot::fromReading(reading);
     EXPECT_EQ(snapshot, (KeepAwakePowerSnapshot{false, 47, 5400.0, true}));
-    EXPECT_EQ(snapshot.estimatedBatteryText(), u"~1h 30m remaining");
+    EXPECT_EQ(plain(snapshot.estimatedBatteryText()), u"~1h 30m remaining");
 }
 
 TEST(UPowerPowerSources, ADesktopOnMainsWithoutBatteriesReadsAsMains)

@@ -316,9 +316,14 @@ TEST_F(X11ClipboardReaderTest, LargeDataArrivesInIncrementsUpToTheCap)
     // 8 MB: the reader stops asking for pieces at the cap.
     SelectionHolder holder({{"UTF8_STRING", QByteArray(8 * 1024 * 1024, 'x')}}, true, increment);
     copy(holder);
-    EXPECT_FALSE(pollAndWait());
-    // The refusal is told by a queued signal.
-    EXPECT_TRUE(waitFor([&] { return refused.count() == 1; }));
+    // The earlier holder's leaving is a change of its own, and may be the
+    // one the first look finds; a look reads only after a change, so the
+    // text is read once. The refusal is told by a queued signal.
+    for (int look = 0; look < 3 && refused.count() == 0; ++look) {
+        EXPECT_FALSE(pollAndWait());
+        waitFor([&] { return refused.count() == 1; }, 2000);
+    }
+    EXPECT_EQ(refused.count(), 1);
     EXPECT_LE(holder.bytesSent(), ClipboardContent::textByteLimit + increment);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 
@@ -15,6 +16,7 @@
 #include "cards/TodayVisuals.h"
 
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTest>
 
 namespace {
@@ -212,6 +214,15 @@ TEST_F(TodayCardTest, TheGreetingIsDrawnInTheBundledFaceOfTheLanguage)
         QFont system;
         system.setPixelSize(greeting->textFont().pixelSize());
         EXPECT_NE(drawn(greeting->textFont()), drawn(system)) << each.language;
+        // Every letter comes from the face, none from a fallback: parts of
+        // one family that lack the greeting's letters hand them to the
+        // system's face.
+        QTextLayout layout(greeting->text(), greeting->textFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            EXPECT_EQ(run.rawFont().familyName(), QString::fromLatin1(each.family)) << each.language;
     }
 }
 

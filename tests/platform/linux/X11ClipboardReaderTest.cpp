@@ -247,6 +247,17 @@ protected:
         EXPECT_TRUE(waitFor([&] { return answer->answered; }, 30000));
         return answer->item;
     }
+    // A holder that went before leaves with a change of its own, which the
+    // first look may find alone: look again once the next change is in.
+    std::optional<ClipboardItem> pollForItem()
+    {
+        for (int look = 0; look < 3; ++look) {
+            if (std::optional<ClipboardItem> item = pollAndWait())
+                return item;
+            waitFor([&] { return clipboard->changeCount() != service->lastChangeCount(); }, 2000);
+        }
+        return std::nullopt;
+    }
 
     QTemporaryDir folder;
     FakeClock clock;
@@ -290,7 +301,7 @@ TEST_F(X11ClipboardReaderTest, ASilentHolderCostsOneUnansweredRequestPerCopy)
     // The next copy, by an application that answers, is read as usual.
     SelectionHolder answering({{"UTF8_STRING", "copied after the silence"}}, true);
     copy(answering);
-    const std::optional<ClipboardItem> item = pollAndWait();
+    const std::optional<ClipboardItem> item = pollForItem();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->value, u"copied after the silence"_qs);
     EXPECT_EQ(clipboard->x11Reader()->unansweredRequests(), 1);

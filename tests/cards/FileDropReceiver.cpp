@@ -1,7 +1,7 @@
 // A second application for the drag-out test: one window at the geometry
 // given as x y width height, taking drops of files. It prints "ready" once
-// shown, then each dropped address on a line of its own, and quits after
-// the first drop.
+// shown, "over" once a drag of files has been accepted over it, then each
+// dropped address on a line of its own, and quits after the first drop.
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -26,8 +26,14 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent *event) override
     {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        if (!m_saidOver) {
+            m_saidOver = true;
+            std::printf("over\n");
+            std::fflush(stdout);
+        }
     }
     void dropEvent(QDropEvent *event) override
     {
@@ -38,6 +44,9 @@ protected:
         event->acceptProposedAction();
         QTimer::singleShot(0, qApp, &QApplication::quit);
     }
+
+private:
+    bool m_saidOver = false;
 };
 
 } // namespace

@@ -21,26 +21,36 @@
 
 namespace {
 
+// The X server may drop input faked by a client that leaves before the
+// server has read it: a round trip makes sure it has.
+void leaveAfterServerRead(xcb_connection_t *connection)
+{
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
 void fakeInput(uint8_t type, uint8_t detail, QPoint at)
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
-    xcb_flush(connection);
-    xcb_disconnect(connection);
+    leaveAfterServerRead(connection);
 }
 
 // Pointer moves and button presses sent from a thread of their own, so they
 // keep coming while the drag's own event loop runs in the main thread. Past
 // the drag threshold it waits for the drag to begin before it moves on to
-// the target, however slowly the machine runs.
+// the target, and over the target it waits for the receiver to take the
+// drag before it lets go (a release before the receiver's answer cancels
+// the drag), however slowly the machine runs.
 class FakePointer final : public QThread
 {
 public:
-    FakePointer(QPoint from, QPoint to, const std::atomic<bool> &dragStarted)
+    FakePointer(QPoint from, QPoint to, const std::atomic<bool> &dragStarted, const std::atomic<bool> &taken)
         : m_from(from)
         , m_to(to)
         , m_dragStarted(dragStarted)
+        , m_taken(taken)
     {
     }
 
@@ -65,19 +75,25 @@ protected:
                 msleep(25);
             }
         }
-        // A few moves over the target, so it can answer the drag.
+        // Moves over the target until it has taken the drag, and a few more
+        // so that its answer is back with the source.
+        for (int wiggle = 0; !m_taken && wiggle < 400; ++wiggle) {
+            fake(XCB_MOTION_NOTIFY, 0, m_to + QPoint(wiggle % 2, 0));
+            msleep(60);
+        }
         for (int wiggle = 0; wiggle < 6; ++wiggle) {
             fake(XCB_MOTION_NOTIFY, 0, m_to + QPoint(wiggle % 2, 0));
             msleep(60);
         }
         fake(XCB_BUTTON_RELEASE, 1, m_to);
-        xcb_disconnect(connection);
+        leaveAfterServerRead(connection);
     }
 
 private:
     QPoint m_from;
     QPoint m_to;
     const std::atomic<bool> &m_dragStarted;
+    const std::atomic<bool> &m_taken;
 };
 
 } // namespace
@@ -119,6 +135,14 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
         },
         10000));
 
+    // Read as it comes, also while the drag's own loop runs.
+    std::atomic<bool> taken = false;
+    QObject::connect(&receiver, &QProcess::readyReadStandardOutput, [&] {
+        output += receiver.readAllStandardOutput();
+        if (output.contains("over"))
+            taken = true;
+    });
+
     FileTrayRow *row = card.trayRows().first();
     std::atomic<bool> dragStarted = false;
     row->dragSource()->setLauncher([&](QMimeData *data, const QPixmap &picture, const QPoint &hotSpot) {
@@ -136,7 +160,7 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
     });
     watchdog.start(40000);
     const QPoint from = row->mapToGlobal(QPoint(row->width() / 3, row->height() / 2));
-    FakePointer pointer(from, QPoint(850, 350), dragStarted);
+    FakePointer pointer(from, QPoint(850, 350), dragStarted, taken);
     pointer.start();
     const bool dropped = QTest::qWaitFor(
         [&] {

@@ -2,7 +2,11 @@
 
 #include "SoundscapeLoopLibrary.h"
 #include "core/L10n.h"
+#include "core/WorkerPool.h"
 #include "platform/LoopPlayerFactory.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +57,10 @@ QHash<QString, double> defaultVolumes()
 SoundscapeAudioManager::SoundscapeAudioManager(LoopPlayerFactory *players, FileLocator locateFile, QObject *parent)
     : QObject(parent)
     , m_playerFactory(players)
-    , m_locateFile(locateFile ? std::move(locateFile) : FileLocator(&SoundscapeLoopLibrary::locate))
+    , m_locateFile(locateFile ? std::move(locateFile) : FileLocator([](const QString &filename) {
+        // The first look makes the loop, seconds of synthesis and a write.
+        return QtConcurrent::run(&WorkerPool::shared(), &SoundscapeLoopLibrary::locate, filename);
+    }))
     , m_volumeByTrackID(defaultVolumes())
     , m_tracks(defaultTracks())
     , m_mixes(defaultMixes())
@@ -74,14 +81,40 @@ void SoundscapeAudioManager::play(const SoundscapeTrack &track)
         return;
     }
 
-    const std::optional<QString> file = m_locateFile(track.filename);
-    if (!file) {
-        failPlayback(track, localized(QStringLiteral("Sound file missing.")));
+    m_activeTrackIDs.insert(track.id);
+    m_currentTrack = track;
+    m_isPlaying = true;
+    m_errorMessage.reset();
+    if (m_locating.contains(track.id)) {
+        Q_EMIT changed();
         return;
     }
-    std::unique_ptr<LoopPlayer> player = m_playerFactory ? m_playerFactory->create(*file) : nullptr;
+    const quint64 request = ++m_locateRequests;
+    m_locating.insert(track.id, request);
+    const QFuture<std::optional<QString>> file = m_locateFile(track.filename);
+    if (file.isFinished()) {
+        located(track, file.result());
+        return;
+    }
+    Q_EMIT changed();
+    auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, track, request] {
+        watcher->deleteLater();
+        // Stopped (or stopped and played again) meanwhile: another request.
+        if (m_locating.value(track.id) == request)
+            located(track, watcher->result());
+    });
+    watcher->setFuture(file);
+}
+
+void SoundscapeAudioManager::located(const SoundscapeTrack &track, const std::optional<QString> &file)
+{
+    m_locating.remove(track.id);
+    std::unique_ptr<LoopPlayer> player = file && m_playerFactory ? m_playerFactory->create(*file) : nullptr;
     if (!player) {
-        failPlayback(track, localized(QStringLiteral("Amvo could not play this sound.")));
+        m_activeTrackIDs.remove(track.id);
+        failPlayback(track, localized(file ? QStringLiteral("Amvo could not play this sound.")
+                                           : QStringLiteral("Sound file missing.")));
         return;
     }
 
@@ -95,13 +128,10 @@ void SoundscapeAudioManager::play(const SoundscapeTrack &track)
         }
     });
     player->setVolume(volume(track));
-    player->play();
-
+    // Paused while the file was found: ready, silent until resumed.
+    if (m_isPlaying)
+        player->play();
     m_players[track.id] = std::move(player);
-    m_activeTrackIDs.insert(track.id);
-    m_currentTrack = track;
-    m_isPlaying = true;
-    m_errorMessage.reset();
     Q_EMIT changed();
 }
 
@@ -119,6 +149,7 @@ void SoundscapeAudioManager::stop(const SoundscapeTrack &track)
         player->second->stop();
         m_players.erase(player);
     }
+    m_locating.remove(track.id);
     m_activeTrackIDs.remove(track.id);
     if (m_currentTrack == track) {
         const QList<SoundscapeTrack> remaining = activeTracks();
@@ -133,6 +164,7 @@ void SoundscapeAudioManager::stop()
     for (auto &[id, player] : m_players)
         player->stop();
     m_players.clear();
+    m_locating.clear();
     m_activeTrackIDs.clear();
     m_currentTrack.reset();
     m_isPlaying = false;
@@ -159,7 +191,8 @@ void SoundscapeAudioManager::pause()
 
 void SoundscapeAudioManager::resume()
 {
-    if (!m_players.empty()) {
+    if (!m_players.empty() || !m_locating.isEmpty()) {
+        m_isPlaying = true;
         for (const QString &id : m_activeTrackIDs) {
             if (const auto player = m_players.find(id); player != m_players.end())
                 player->second->play();
@@ -210,8 +243,11 @@ QList<SoundscapeTrack> SoundscapeAudioManager::activeTracks() const
 
 void SoundscapeAudioManager::refreshPlaybackState()
 {
+    // A loop whose file is still being found plays as soon as it is there.
     m_isPlaying = !m_activeTrackIDs.isEmpty()
-        && std::any_of(m_players.begin(), m_players.end(), [](const auto &entry) { return entry.second->isPlaying(); });
+        && (!m_locating.isEmpty()
+            || std::any_of(m_players.begin(), m_players.end(),
+                           [](const auto &entry) { return entry.second->isPlaying(); }));
     if (m_activeTrackIDs.isEmpty())
         m_currentTrack.reset();
 }

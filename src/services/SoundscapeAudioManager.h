@@ -3,6 +3,7 @@
 #include "SoundscapeMix.h"
 #include "SoundscapeTrack.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -18,14 +19,16 @@ class LoopPlayerFactory;
 
 // Layers the ambient loops, each on its own looping player at its own
 // volume. Nothing is kept between launches: volumes start from their
-// defaults and no loop plays. Main thread only.
+// defaults and no loop plays. Main thread only; a loop's file is found (and
+// made, the first time) off it, the loop counting as playing meanwhile.
 class SoundscapeAudioManager : public QObject
 {
     Q_OBJECT
 public:
-    // Finds (or makes) the sound file of a track's file name; none when
-    // there is no such file.
-    using FileLocator = std::function<std::optional<QString>(const QString &filename)>;
+    // Finds (or makes) the sound file of a track's file name, away from the
+    // main thread; none when there is no such file. A future that is
+    // already finished is used at once.
+    using FileLocator = std::function<QFuture<std::optional<QString>>(const QString &filename)>;
 
     static constexpr double fallbackVolume = 0.68;
 
@@ -60,6 +63,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void located(const SoundscapeTrack &track, const std::optional<QString> &file);
     void refreshPlaybackState();
     void failPlayback(const SoundscapeTrack &track, const QString &message);
     std::optional<SoundscapeTrack> track(const QString &id) const;
@@ -75,4 +79,8 @@ private:
     const QList<SoundscapeTrack> m_tracks;
     const QList<SoundscapeMix> m_mixes;
     std::map<QString, std::unique_ptr<LoopPlayer>> m_players;
+    // The loops whose files are being found, by the number of the request
+    // still wanted; an answer for another number is dropped.
+    QHash<QString, quint64> m_locating;
+    quint64 m_locateRequests = 0;
 };

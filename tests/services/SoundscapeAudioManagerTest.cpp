@@ -3,16 +3,19 @@
 
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
+#include <QPromise>
+
 #include <cmath>
 
 namespace {
 
 struct SoundscapeAudioManagerTest : testing::Test
 {
-    SoundscapeAudioManager manager{&factory, [this](const QString &filename) -> std::optional<QString> {
-                                       if (missing.contains(filename))
-                                           return std::nullopt;
-                                       return u"/sounds/" + filename;
+    SoundscapeAudioManager manager{&factory, [this](const QString &filename) {
+                                       return QtFuture::makeReadyFuture(
+                                           missing.contains(filename) ? std::optional<QString>()
+                                                                      : std::optional<QString>(u"/sounds/" + filename));
                                    }};
 
     SoundscapeTrack track(const QString &id) const
@@ -175,8 +178,69 @@ TEST_F(SoundscapeAudioManagerTest, FailuresLeaveTheTrackInactiveWithAnError)
 
 TEST(SoundscapeAudioManagerWithoutPlayers, EveryLoopFailsToPlay)
 {
-    SoundscapeAudioManager manager(nullptr, [](const QString &name) -> std::optional<QString> { return name; });
+    SoundscapeAudioManager manager(nullptr,
+                                   [](const QString &name) { return QtFuture::makeReadyFuture(std::optional(name)); });
     manager.play(manager.tracks().first());
     EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
     EXPECT_TRUE(manager.activeTrackIDs().isEmpty());
+}
+
+// Finding a loop's file may mean making it (seconds of synthesis), so it
+// happens away from the main thread: the loop counts as playing at once,
+// its player comes when the file is there, and an answer for a loop
+// stopped meanwhile is dropped.
+TEST(SoundscapeAudioManagerLocating, ALoopPlaysWhenItsFileIsFoundAndAStoppedOnesAnswerIsDropped)
+{
+    FakeLoopPlayerFactory factory;
+    QList<std::pair<QString, std::shared_ptr<QPromise<std::optional<QString>>>>> asked;
+    SoundscapeAudioManager manager(&factory, [&asked](const QString &filename) {
+        auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+        promise->start();
+        asked.append({filename, promise});
+        return promise->future();
+    });
+    const auto answer = [&asked](qsizetype index, std::optional<QString> file) {
+        asked[index].second->addResult(std::move(file));
+        asked[index].second->finish();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const SoundscapeTrack ocean = manager.tracks().at(0);
+    const SoundscapeTrack forest = manager.tracks().at(1);
+
+    manager.play(ocean);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_TRUE(manager.activeTrackIDs().contains(ocean.id));
+    EXPECT_TRUE(factory.created.isEmpty());
+    // Played again while its file is still being found: asked once.
+    manager.play(ocean);
+    EXPECT_EQ(asked.size(), 1);
+    answer(0, u"/sounds/ocean.wav"_qs);
+    ASSERT_EQ(factory.created, QStringList{u"/sounds/ocean.wav"_qs});
+    EXPECT_TRUE(factory.player(u"/sounds/ocean.wav"_qs)->isPlaying);
+
+    // Stopped before its file is found, then played again: only the
+    // second answer makes a player.
+    manager.play(forest);
+    manager.stop(forest);
+    EXPECT_FALSE(manager.activeTrackIDs().contains(forest.id));
+    manager.play(forest);
+    ASSERT_EQ(asked.size(), 3);
+    answer(1, u"/sounds/stale.wav"_qs);
+    EXPECT_EQ(factory.created.size(), 1);
+    // Paused meanwhile: the player is made, silent until resumed.
+    manager.pause();
+    answer(2, u"/sounds/forest.wav"_qs);
+    ASSERT_EQ(factory.created.size(), 2);
+    EXPECT_FALSE(factory.player(u"/sounds/forest.wav"_qs)->isPlaying);
+    manager.resume();
+    EXPECT_TRUE(factory.player(u"/sounds/forest.wav"_qs)->isPlaying);
+
+    // A file that cannot be found fails the loop.
+    manager.stop();
+    manager.play(ocean);
+    answer(3, std::nullopt);
+    EXPECT_EQ(manager.errorMessage(), u"Sound file missing.");
+    EXPECT_FALSE(manager.isPlaying());
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# How late the interface thread's event loop runs while the D-Bus services
-# Amvo talks to own their names and never answer (UPower, logind, the power
-# profiles daemon, KDE Connect, a media player, the notification server,
-# the desktop portal): a scripted tour of every card, pressing the buttons
-# of Keep Awake, the File Tray and Soundscapes that reach those services,
-# on a private X server under openbox. Prints p50/p99/max lateness of the
-# program's 10 ms watchdog per card and the worst of the tour.
+# How late the interface thread's event loop runs in a hostile desktop: the
+# D-Bus services Amvo talks to own their names and never answer (UPower,
+# logind, the power profiles daemon, KDE Connect, a media player, the
+# notification server, the desktop portal), the clipboard offers a
+# 12000 x 12000 PNG, the File Tray holds a named pipe, a sparse gigabyte and
+# 500 small files, and the calendars folder is a named pipe. A scripted tour
+# of every card presses the buttons that stay in the program (on Keep Awake,
+# the File Tray and Soundscapes those that reach the services and the sound
+# stack), on a private X server under openbox. Prints p50/p99/max lateness
+# of the program's 10 ms watchdog on opening and pressing each card and the
+# worst of the tour. Needs xclip (scripts/setup installs it).
 #
 # The program must be built with the test hook. AMVO_BINARY names it; by
 # default build/release-hooks/src/app/amvo, made with

@@ -1,10 +1,17 @@
-// The real program with the services it talks to over D-Bus owning their
-// names and never answering (UPower, logind and the power profiles daemon on
-// the system bus; KDE Connect, a media player, the notification server and
-// the desktop portal on the session bus): opening Keep Awake and the File
-// Tray and pressing their buttons never holds its event loop up, neither
-// while the calls wait nor when they run out.
+// The real program among what a careless or hostile desktop hands it: the
+// services it talks to over D-Bus owning their names and never answering
+// (UPower, logind and the power profiles daemon on the system bus; KDE
+// Connect, a media player, the notification server and the desktop portal
+// on the session bus), and a home whose clipboard offers a huge picture,
+// whose File Tray holds a named pipe, a sparse gigabyte and hundreds of
+// files, and whose calendars folder is a named pipe. Opening every card and
+// pressing its buttons never holds the event loop up, neither while calls
+// wait nor when they run out.
 #include "../platform/linux/BusServiceThread.h"
+#include "CardTour.h"
+#include "HungMediaPlayer.h"
+#include "HostileHome.h"
+#include "SeededHome.h"
 #include "TestHookClient.h"
 #include "WaitFor.h"
 
@@ -12,79 +19,22 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalSocket>
 #include <QProcess>
-#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <csignal>
 
 namespace {
 
-// The pointer, moved and clicked as a mouse would (XTest).
-class Pointer
-{
-public:
-    Pointer() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~Pointer() { xcb_disconnect(m_connection); }
-    Pointer(const Pointer &) = delete;
-    Pointer &operator=(const Pointer &) = delete;
+using namespace CardTour;
 
-    bool isConnected() const { return !xcb_connection_has_error(m_connection); }
-    void move(QPoint to)
-    {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(), int16_t(to.x()),
-                            int16_t(to.y()), 0);
-        xcb_flush(m_connection);
-    }
-    void click(QPoint at)
-    {
-        move(at);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_flush(m_connection);
-    }
-
-private:
-    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
-
-    xcb_connection_t *m_connection;
-};
-
-QRect rectOf(const QJsonValue &value)
-{
-    const QJsonArray r = value.toArray();
-    return QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
-}
-
-// The visible part of every enabled widget of the rail that matches.
-QList<QRect> controls(const QJsonObject &tree, const std::function<bool(const QJsonObject &)> &matches)
-{
-    QList<QRect> found;
-    for (const QJsonValue &window : tree.value(QStringLiteral("windows")).toArray()) {
-        if (window[QStringLiteral("role")].toString() != u"rail")
-            continue;
-        for (const QJsonValue &widget : window[QStringLiteral("widgets")].toArray()) {
-            const QJsonObject entry = widget.toObject();
-            const QRect visible = rectOf(entry.value(QStringLiteral("visible")));
-            if (entry.value(QStringLiteral("enabled")).toBool() && !visible.isEmpty() && matches(entry))
-                found.append(visible);
-        }
-    }
-    return found;
-}
-
-std::function<bool(const QJsonObject &)> withText(const QString &text)
-{
-    return [text](const QJsonObject &entry) { return entry.value(QStringLiteral("text")).toString() == text; };
-}
+// A call that waits for its answer holds the loop for its whole timeout
+// (seconds); the bound leaves room for a loaded, sanitised build and still
+// catches one such wait. The bench reports the figures of a quiet machine.
+constexpr double lateLimitMs = 1000.0;
 
 class HungServicesProcessTest : public testing::Test
 {
@@ -99,24 +49,29 @@ protected:
     }
     void TearDown() override
     {
-        if (program && program->state() == QProcess::Running) {
-            ::kill(pid_t(program->processId()), SIGTERM);
-            if (!program->waitForFinished(20000))
-                program->kill();
+        for (QProcess *process : {program.get(), clipboardHolder.get()}) {
+            if (process && process->state() == QProcess::Running) {
+                ::kill(pid_t(process->processId()), SIGTERM);
+                if (!process->waitForFinished(20000))
+                    process->kill();
+            }
         }
     }
 
     QString runtime() const { return home.path() + u"/run"; }
 
-    void start()
+    // A bare home unless the environment names another.
+    void start(std::optional<QProcessEnvironment> seeded = std::nullopt)
     {
         program = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
+        QProcessEnvironment environment = seeded.value_or(QProcessEnvironment::systemEnvironment());
+        if (!seeded) {
+            environment.insert(QStringLiteral("HOME"), home.path());
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + u"/data");
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + u"/config");
+            environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + u"/cache");
+        }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         environment.insert(QStringLiteral("AMVO_TEST_HOOK"), runtime() + u"/hook");
@@ -129,23 +84,17 @@ protected:
         hook.command(QStringLiteral("closeTour"));
     }
 
-    // Opens the module's card, waits for its controls and keeps the
-    // pointer over the first, so the rail stays open.
-    QList<QRect> open(const QString &module, const std::function<bool(const QJsonObject &)> &matches,
-                      qsizetype expected)
+    // Another client on the X server takes the clipboard and offers the
+    // picture's bytes as PNG for as long as it holds it.
+    void offerOnClipboard(const QString &png)
     {
-        EXPECT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), module}}).has_value());
-        QList<QRect> found;
-        waitFor([&] {
-            const std::optional<QJsonObject> tree = hook.command(QStringLiteral("tree"));
-            found = tree ? controls(*tree, matches) : QList<QRect>();
-            if (!found.isEmpty())
-                pointer.move(found.first().center());
-            return found.size() >= expected;
-        },
-                20000);
-        EXPECT_EQ(found.size(), expected) << module.toStdString();
-        return found;
+        clipboardHolder = std::make_unique<QProcess>();
+        clipboardHolder->setProcessChannelMode(QProcess::ForwardedChannels);
+        // Quiet keeps it in the foreground, so it is ours to end.
+        clipboardHolder->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                         QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                                         QStringLiteral("image/png"), QStringLiteral("-i"), png});
+        ASSERT_TRUE(clipboardHolder->waitForStarted(10000)) << "xclip is needed (scripts/setup installs it)";
     }
 
     // Runs the test's own loop for a while, the program's hook asked now
@@ -159,38 +108,109 @@ protected:
         }
     }
 
-    // The event loop's lateness since the last look, printed.
-    QJsonObject lateness(const char *what)
+    // The event loop's lateness since the last look, printed and bounded.
+    void expectPrompt(const QString &what)
     {
         const QJsonObject figures = hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}})
                                         .value_or(QJsonObject{{QStringLiteral("maxMs"), 1e9}});
-        std::printf("%-34s ticks %5d  p50 %6.1f ms  p99 %6.1f ms  max %7.1f ms\n", what,
+        const double p99 = figures.value(QStringLiteral("p99Ms")).toDouble();
+        const double max = figures.value(QStringLiteral("maxMs")).toDouble();
+        std::printf("%-34s ticks %5d  p50 %6.1f ms  p99 %6.1f ms  max %7.1f ms\n", qPrintable(what),
                     figures.value(QStringLiteral("ticks")).toInt(), figures.value(QStringLiteral("p50Ms")).toDouble(),
-                    figures.value(QStringLiteral("p99Ms")).toDouble(), figures.value(QStringLiteral("maxMs")).toDouble());
-        return figures;
+                    p99, max);
+        worstP99 = std::max(worstP99, p99);
+        worstMax = std::max(worstMax, max);
+        EXPECT_LE(max, lateLimitMs) << qPrintable(what);
+    }
+
+    // The rail's controls that match, the pointer kept over the card's
+    // last control so the rail stays; none when the card shows none.
+    QList<QRect> railControls(const Match &matches)
+    {
+        QList<QRect> found;
+        waitFor([&] {
+            const std::optional<QJsonObject> tree = hook.command(QStringLiteral("tree"));
+            const QList<QRect> all = tree ? controls(*tree, [](const QJsonObject &) { return true; }) : QList<QRect>();
+            if (!all.isEmpty())
+                pointer.move(all.last().center());
+            found = tree ? controls(*tree, matches) : QList<QRect>();
+            return !all.isEmpty() && !found.isEmpty();
+        },
+                3000);
+        return found;
+    }
+
+    // Opens every card and presses its buttons (see Card), bounding the
+    // lateness of both.
+    void tour(const QSet<QString> &mustPress)
+    {
+        for (const Card &card : everyCard()) {
+            const QString module = QString::fromLatin1(card.module);
+            hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+            EXPECT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), module}}).has_value());
+            spin(settleMs);
+            expectPrompt(u"open " + module);
+            qsizetype pressed = 0;
+            for (std::size_t stage = 0; stage < card.presses.size(); ++stage) {
+                const QList<QRect> buttons = railControls(card.presses[stage]);
+                const bool last = stage + 1 == card.presses.size();
+                // The tree is not what is measured: looked at, then reset.
+                hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+                for (int round = 0; round < (last ? 2 : 1); ++round) {
+                    for (const QRect &button : buttons) {
+                        pointer.click(button.center());
+                        waitFor([] { return false; }, 100);
+                    }
+                }
+                if (last)
+                    pressed = buttons.size();
+                else
+                    spin(300);
+            }
+            EXPECT_TRUE(pressed > 0 || !mustPress.contains(module)) << card.module << " showed none of its buttons";
+            spin(card.reachesServices && servicesHang ? runOutMs : settleMs);
+            expectPrompt(QStringLiteral("press %1 buttons of %2").arg(pressed).arg(module));
+        }
+        std::printf("worst of the tour: p99 %.1f ms, max %.1f ms\n", worstP99, worstMax);
+    }
+
+    // UPower, logind and the power profiles daemon on the system bus; KDE
+    // Connect, a media player, the notification server and the desktop
+    // portal on the session bus: all own their names and never answer (the
+    // player tells what it plays, so its controls show).
+    void hangServices()
+    {
+        power = system.serveSilently(system.connect(
+            {QStringLiteral("org.freedesktop.UPower"), QStringLiteral("net.hadess.PowerProfiles")}));
+        logind = system.serveSilently(system.connect({QStringLiteral("org.freedesktop.login1")}));
+        session.serveSilently(session.connect({QStringLiteral("org.kde.kdeconnect")}));
+        player = session.serveSubtree(session.connect({QStringLiteral("org.mpris.MediaPlayer2.hung")}),
+                                      HungMediaPlayer::path(), std::make_unique<HungMediaPlayer>());
+        session.serveSilently(session.connect(
+            {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("org.freedesktop.portal.Desktop")}));
+        servicesHang = true;
     }
 
     QTemporaryDir home;
     Pointer pointer;
     TestHookClient hook{runtime() + u"/hook"};
     std::unique_ptr<QProcess> program;
+    std::unique_ptr<QProcess> clipboardHolder;
+    BusServiceThread system{QDBusConnection::SystemBus};
+    BusServiceThread session;
+    SilentBusObject *power = nullptr;
+    SilentBusObject *logind = nullptr;
+    HungMediaPlayer *player = nullptr;
+    bool servicesHang = false;
+    double worstP99 = 0;
+    double worstMax = 0;
 };
 
 } // namespace
 
 TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesNotAnswer)
 {
-    BusServiceThread system(QDBusConnection::SystemBus);
-    SilentBusObject *power = system.serveSilently(system.connect(
-        {QStringLiteral("org.freedesktop.UPower"), QStringLiteral("net.hadess.PowerProfiles")}));
-    SilentBusObject *logind = system.serveSilently(system.connect({QStringLiteral("org.freedesktop.login1")}));
-    BusServiceThread session;
-    // Served, so the program meets their silence wherever it looks.
-    session.serveSilently(session.connect({QStringLiteral("org.kde.kdeconnect")}));
-    session.serveSilently(session.connect({QStringLiteral("org.mpris.MediaPlayer2.hung")}));
-    session.serveSilently(session.connect(
-        {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("org.freedesktop.portal.Desktop")}));
-
+    hangServices();
     const QString held = home.path() + u"/report.pdf";
     QFile file(held);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -200,38 +220,35 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnAServiceThatDoesN
     start();
     ASSERT_TRUE(hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), QJsonArray{held}}}).has_value());
 
-    // The longest of the services' call limits (logind's 5 s) and a margin.
-    constexpr int runOut = 6500;
-    const struct
-    {
-        const char *module;
-        std::function<bool(const QJsonObject &)> buttons;
-        qsizetype count;
-    } tour[] = {
-        {"keepAwake", withText(QStringLiteral("Start Awake")), 1},
-        {"fileTray", withText(QStringLiteral("Share with KDE Connect")), 1},
-    };
-    for (const auto &card : tour) {
-        const QString module = QString::fromLatin1(card.module);
-        const QList<QRect> buttons = open(module, card.buttons, card.count);
-        lateness((u"open " + module).toLatin1().constData());
-        // Pressed twice: the second press comes while the first still waits.
-        for (int round = 0; round < 2; ++round) {
-            for (const QRect &button : buttons) {
-                pointer.click(button.center());
-                waitFor([] { return false; }, 100);
-            }
-        }
-        spin(runOut);
-        const QJsonObject figures = lateness((u"press and wait " + module).toLatin1().constData());
-        // A call that waits for its answer holds the loop for its whole
-        // timeout (seconds); the bound leaves room for a loaded, sanitised
-        // build and still catches one such wait. The bench reports the
-        // figures of a quiet machine.
-        EXPECT_LE(figures.value(QStringLiteral("maxMs")).toDouble(), 1000.0) << card.module;
-    }
+    tour({QStringLiteral("keepAwake"), QStringLiteral("fileTray"), QStringLiteral("nowPlaying")});
 
     // The services were asked, so their silence was met.
     EXPECT_GT(power->calls.load(), 0);
     EXPECT_GT(logind->calls.load(), 0);
+    EXPECT_GT(player->unanswered.load(), 0);
+}
+
+TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnHostileFilesOrAHugeClipboard)
+{
+    hangServices();
+    SeededHome seeded(home.path());
+    ASSERT_TRUE(seeded.write({}));
+    HostileHome hostile(home.path(), seeded.calendars());
+    ASSERT_TRUE(hostile.write()) << qPrintable(hostile.error());
+    offerOnClipboard(hostile.hugePicture());
+
+    start(seeded.environment());
+    QJsonArray tray;
+    for (const QString &path : seeded.heldFiles() + hostile.trayFiles())
+        tray.append(path);
+    const std::optional<QJsonObject> held =
+        hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), tray}}, 30000);
+    ASSERT_TRUE(held.has_value()) << qPrintable(hook.lastError());
+    EXPECT_EQ(held->value(QStringLiteral("held")).toInt(), tray.size());
+
+    tour({QStringLiteral("fileTray"), QStringLiteral("nowPlaying")});
+
+    // Still answering after the whole tour.
+    EXPECT_TRUE(hook.command(QStringLiteral("ping")).has_value());
+    EXPECT_EQ(program->state(), QProcess::Running);
 }

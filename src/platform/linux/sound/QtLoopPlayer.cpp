@@ -1,54 +1,56 @@
 #include "QtLoopPlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include "QtLoopPlayerWorker.h"
 
-QtLoopPlayer::QtLoopPlayer(const QString &filePath)
-    : m_player(std::make_unique<QMediaPlayer>()), m_output(std::make_unique<QAudioOutput>())
+#include <QThread>
+
+QtLoopPlayer::QtLoopPlayer(const QString &filePath) : m_worker(new QtLoopPlayerWorker)
 {
-    m_player->setAudioOutput(m_output.get());
-    m_player->setLoops(QMediaPlayer::Infinite);
-    m_player->setSource(QUrl::fromLocalFile(filePath));
     // Queued, so the owner may drop this player from inside the handler.
     QObject::connect(
-        m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-        [this](QMediaPlayer::Error error) {
-            if (error == QMediaPlayer::NoError)
-                return;
+        m_worker, &QtLoopPlayerWorker::failed, &m_receiver,
+        [this] {
             m_isPlaying = false;
             if (m_onFailure)
                 m_onFailure();
         },
         Qt::QueuedConnection);
+    m_worker->moveToThread(QtLoopPlayerWorker::thread());
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, filePath] { worker->open(filePath); });
 }
 
 QtLoopPlayer::~QtLoopPlayer()
 {
-    m_player->stop();
+    // Stopped and freed on its own thread, after the calls queued before.
+    m_worker->deleteLater();
+}
+
+void QtLoopPlayer::post(void (QtLoopPlayerWorker::*call)())
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, call] { (worker->*call)(); });
 }
 
 void QtLoopPlayer::play()
 {
-    m_player->play();
+    post(&QtLoopPlayerWorker::play);
     m_isPlaying = true;
 }
 
 void QtLoopPlayer::pause()
 {
-    m_player->pause();
+    post(&QtLoopPlayerWorker::pause);
     m_isPlaying = false;
 }
 
 void QtLoopPlayer::stop()
 {
-    m_player->stop();
+    post(&QtLoopPlayerWorker::stop);
     m_isPlaying = false;
 }
 
 void QtLoopPlayer::setVolume(double volume)
 {
-    m_output->setVolume(float(volume));
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, volume] { worker->setVolume(volume); });
 }
 
 void QtLoopPlayer::setFailureHandler(std::function<void()> handler)

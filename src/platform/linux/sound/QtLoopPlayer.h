@@ -2,14 +2,16 @@
 
 #include "platform/LoopPlayer.h"
 
+#include <QObject>
 #include <QString>
 
-#include <memory>
+#include <functional>
 
-class QAudioOutput;
-class QMediaPlayer;
+class QtLoopPlayerWorker;
 
-// A sound file looped without end through QtMultimedia.
+// A sound file looped without end through QtMultimedia. The player itself
+// lives on the loops' thread (QtLoopPlayerWorker); this side only queues
+// the calls and keeps the state, so no call waits on the media framework.
 class QtLoopPlayer final : public LoopPlayer
 {
 public:
@@ -24,8 +26,12 @@ public:
     void setFailureHandler(std::function<void()> handler) override;
 
 private:
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
+    void post(void (QtLoopPlayerWorker::*call)());
+
+    // Receives the worker's failure on this thread; gone with the player,
+    // so a late failure reaches nobody.
+    QObject m_receiver;
+    QtLoopPlayerWorker *m_worker;
     std::function<void()> m_onFailure;
     bool m_isPlaying = false;
 };

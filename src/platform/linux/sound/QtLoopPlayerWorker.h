@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+// The media framework's side of a looping player, living on the loops'
+// own thread: making the first player starts the framework (a scan of its
+// plugins on a fresh home, opening the sound devices), which the interface
+// thread must never wait on. Every call comes queued from QtLoopPlayer.
+class QtLoopPlayerWorker : public QObject
+{
+    Q_OBJECT
+public:
+    // The thread every loop's worker lives on; started on first use and
+    // kept for the life of the process, like the module.
+    static QThread *thread();
+
+    QtLoopPlayerWorker();
+    ~QtLoopPlayerWorker() override;
+
+    // On the worker's thread.
+    void open(const QString &filePath);
+    void play();
+    void pause();
+    void stop();
+    void setVolume(double volume);
+
+Q_SIGNALS:
+    // The framework refused the file or the device.
+    void failed();
+
+private:
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_output;
+};

@@ -1,0 +1,48 @@
+#include "platform/linux/sound/QtLoopPlayer.h"
+#include "platform/linux/sound/QtLoopPlayerWorker.h"
+
+#include "AsyncResult.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// The media framework starts (scanning its plugins on a fresh home, opening
+// the sound devices) when the first player is made, so loops are made and
+// driven on a thread of their own; what goes wrong comes back to the
+// caller's thread, and a player dropped meanwhile hears nothing.
+TEST(QtLoopPlayer, LivesOffTheCallersThreadAndReportsAFailureBackOnIt)
+{
+    EXPECT_NE(QtLoopPlayerWorker::thread(), QThread::currentThread());
+
+    QTemporaryDir folder;
+    const QString noise = folder.filePath(QStringLiteral("not-a-sound.wav"));
+    QFile file(noise);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\x5a'));
+    file.close();
+
+    QtLoopPlayer player(noise);
+    AsyncResult<QThread *> failedOn;
+    const auto report = failedOn.callback();
+    player.setFailureHandler([report] { report(QThread::currentThread()); });
+    player.setVolume(0.4);
+    player.play();
+    EXPECT_TRUE(player.isPlaying());
+    const std::optional<QThread *> thread = failedOn.wait(30000);
+    ASSERT_TRUE(thread.has_value());
+    EXPECT_EQ(*thread, QThread::currentThread());
+    EXPECT_FALSE(player.isPlaying());
+
+    // Dropped at once: its worker goes on its own thread, quietly.
+    auto dropped = std::make_unique<QtLoopPlayer>(noise);
+    bool heard = false;
+    dropped->setFailureHandler([&heard] { heard = true; });
+    dropped->play();
+    dropped.reset();
+    AsyncResult<bool> never;
+    EXPECT_FALSE(never.wait(1500).has_value());
+    EXPECT_FALSE(heard);
+}

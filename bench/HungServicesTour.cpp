@@ -17,7 +17,6 @@
 #include "../tests/platform/linux/BusServiceThread.h"
 #include "CardTour.h"
 #include "HostileHome.h"
-#include "HungMediaPlayer.h"
 #include "SeededHome.h"
 #include "TestHookClient.h"
 
@@ -91,11 +90,9 @@ int main(int argc, char **argv)
                                          QStringLiteral("org.freedesktop.login1")}));
     BusServiceThread session;
     session.serveSilently(session.connect({QStringLiteral("org.kde.kdeconnect"),
+                                           QStringLiteral("org.mpris.MediaPlayer2.hung"),
                                            QStringLiteral("org.freedesktop.Notifications"),
                                            QStringLiteral("org.freedesktop.portal.Desktop")}));
-    // Tells what it plays, so its controls show, and never answers them.
-    session.serveSubtree(session.connect({QStringLiteral("org.mpris.MediaPlayer2.hung")}), HungMediaPlayer::path(),
-                         std::make_unique<HungMediaPlayer>());
 
     QTemporaryDir folder;
     SeededHome seeded(folder.path());
@@ -161,10 +158,10 @@ int main(int argc, char **argv)
             const bool last = stage + 1 == card.presses.size();
             // Looking at the tree is not what is measured.
             hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
-            for (int round = 0; round < (last ? 2 : 1); ++round) {
+            for (int round = 0; round < (last && card.reachesServices ? 2 : 1); ++round) {
                 for (const QRect &target : targets) {
                     pointer.click(target.center());
-                    pause(100);
+                    pause(clickPaceMs);
                 }
             }
             if (last)

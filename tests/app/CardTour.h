@@ -118,8 +118,9 @@ struct Card
 {
     const char *module;
     // Pressed in turn, the rail's controls read again before each: the
-    // earlier ones (pressed once) open what the last (pressed twice, the
-    // second press while the first may still wait) holds.
+    // earlier ones open what the last holds. The last are pressed twice on
+    // a card that reaches services, the second press while the first may
+    // still wait.
     std::vector<Match> presses;
     // Reaches a service that may not answer: with services that hang the
     // tour waits until every call has run out.
@@ -128,7 +129,9 @@ struct Card
 
 // logind's 5 s is the longest call limit; a margin on top.
 constexpr int runOutMs = 6500;
-constexpr int settleMs = 1200;
+constexpr int settleMs = 800;
+// A person's pace: a click every quarter second at most.
+constexpr int clickPaceMs = 250;
 
 // Every card once, the buttons that stay in the program pressed; on Keep
 // Awake, the File Tray, Wallpapers and Soundscapes (the media player's
@@ -142,14 +145,15 @@ inline std::vector<Card> everyCard()
                                      QStringLiteral("soundscapes.tileButton"), QStringLiteral("soundscapes.mix."),
                                      QStringLiteral("soundscapes.clear")});
     return {
+        // First, so their calls meet the services before anything else.
+        {"keepAwake", {withText(QStringLiteral("Start Awake"))}, true},
+        {"fileTray", {withText(QStringLiteral("Share with KDE Connect"))}, true},
         {"today", {stayingButtons()}, false},
         {"calendar", {stayingButtons()}, false},
         {"prayers", {stayingButtons()}, false},
         {"notes", {stayingButtons()}, false},
         {"focus", {stayingButtons()}, false},
-        {"keepAwake", {withText(QStringLiteral("Start Awake"))}, true},
         {"links", {stayingButtons()}, false},
-        {"fileTray", {withText(QStringLiteral("Share with KDE Connect"))}, true},
         {"wallpapers", {stayingButtons()}, true},
         {"reminders", {stayingButtons()}, false},
         {"nowPlaying", {named({QStringLiteral("soundscapes.section.Ambient")}), soundscapes}, true},

@@ -26,11 +26,12 @@ bool HostileHome::write()
     if (!QDir().mkpath(folder + QStringLiteral("/many")))
         return fail(u"cannot make " + folder);
 
-    // Opening a named pipe to read it waits for a writer that never comes.
-    const QString pipe = folder + QStringLiteral("/a pipe");
-    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
-        return fail(u"cannot make the pipe " + pipe);
-    m_trayFiles.append(pipe);
+    for (int n = 0; n < smallFileCount; ++n) {
+        QFile small(folder + QStringLiteral("/many/note-%1.txt").arg(n, 3, 10, QLatin1Char('0')));
+        if (!small.open(QIODevice::WriteOnly) || small.write(QByteArray("note ") + QByteArray::number(n) + '\n') < 0)
+            return fail(u"cannot write " + small.fileName());
+        m_trayFiles.append(small.fileName());
+    }
 
     // A gigabyte with no extension, so only its bytes tell what it is;
     // sparse, so it costs the disk nothing.
@@ -41,12 +42,11 @@ bool HostileHome::write()
     big.close();
     m_trayFiles.append(sparse);
 
-    for (int n = 0; n < smallFileCount; ++n) {
-        QFile small(folder + QStringLiteral("/many/note-%1.txt").arg(n, 3, 10, QLatin1Char('0')));
-        if (!small.open(QIODevice::WriteOnly) || small.write(QByteArray("note ") + QByteArray::number(n) + '\n') < 0)
-            return fail(u"cannot write " + small.fileName());
-        m_trayFiles.append(small.fileName());
-    }
+    // Opening a named pipe to read it waits for a writer that never comes.
+    const QString pipe = folder + QStringLiteral("/a pipe");
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+        return fail(u"cannot make the pipe " + pipe);
+    m_trayFiles.append(pipe);
 
     // One bit a pixel keeps the picture small to draw and to store (a few
     // hundred kilobytes); decoded at full size it would take over half a

@@ -19,7 +19,8 @@ public:
     bool write();
     QString error() const { return m_error; }
 
-    // The named pipe, the sparse file and the small files, in that order.
+    // The small files, the sparse file and the named pipe, in that order: a
+    // tray that keeps only the latest it is handed keeps the last ones.
     QStringList trayFiles() const { return m_trayFiles; }
     QString hugePicture() const { return m_hugePicture; }
 

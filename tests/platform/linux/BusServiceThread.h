@@ -108,19 +108,13 @@ public:
     // Serves a silent object under every path of the connection.
     SilentBusObject *serveSilently(QDBusConnection connection)
     {
-        return serveSubtree(std::move(connection), QStringLiteral("/"), std::make_unique<SilentBusObject>());
-    }
-
-    // Serves an object that takes every call under path and the paths below.
-    template <typename T>
-    T *serveSubtree(QDBusConnection connection, const QString &path, std::unique_ptr<T> object)
-    {
+        auto object = std::make_unique<SilentBusObject>();
         object->moveToThread(&m_thread);
-        T *raw = object.get();
+        SilentBusObject *raw = object.get();
         QMetaObject::invokeMethod(
             raw,
-            [connection, path, raw]() mutable {
-                connection.registerVirtualObject(path, raw, QDBusConnection::SubPath);
+            [connection, raw]() mutable {
+                connection.registerVirtualObject(QStringLiteral("/"), raw, QDBusConnection::SubPath);
             },
             Qt::BlockingQueuedConnection);
         m_objects.push_back(std::move(object));

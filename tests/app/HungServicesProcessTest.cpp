@@ -273,9 +273,9 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnHostileFilesOrAHu
 
     // The files are the File Tray's; the pipe for a calendars folder and the
     // huge picture are read as the program starts and would leave it
-    // deaf, which the last look shows. In this home Soundscapes' summary
-    // starts the saved radio station, whose player is still made on the
-    // interface thread: its figures are printed, not bounded.
+    // deaf, which the last look shows. This home saves a radio station,
+    // and the radio's player (unlike the loops') is made on the interface
+    // thread: Soundscapes' figures are printed, not bounded.
     tour({QStringLiteral("fileTray"), QStringLiteral("nowPlaying")},
          {QStringLiteral("keepAwake"), QStringLiteral("fileTray")});
 

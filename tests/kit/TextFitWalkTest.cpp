@@ -42,7 +42,8 @@ const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("FavoriteLinkTile"), 0.72, RailPainting::font(11, QFont::Bold)},
 };
 
-const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd()};
+const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
+                                    ViewChecks::wholeLinesInside()};
 
 void settle()
 {

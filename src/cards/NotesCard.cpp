@@ -39,6 +39,11 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     controls->setSpacing(8);
     m_toggle = new KitButton(KitButton::Kind::primary, QStringLiteral("plus"), text(QStringLiteral("New note")));
     connect(m_toggle, &QAbstractButton::clicked, this, &NotesCard::toggleComposer);
+    // The row holds two labelled buttons beside the refresh button: short of
+    // room, both labels shrink before either is cut.
+    m_toggle->setObjectName(QStringLiteral("notes.toggle"));
+    m_toggle->setShrinkable(true);
+    m_toggle->setMinimumScale(0.82);
     controls->addWidget(m_toggle);
     m_folderButton =
         new KitButton(KitButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));

@@ -3,9 +3,10 @@
 // it anew every few seconds as an application copying again would. Meanwhile
 // it pings a window of the program under test (_NET_WM_PING, which Qt
 // answers from its main thread) every 20 ms and reports how late the answers
-// came: what a user feels as the rail freezing.
+// came: what a user feels as the rail freezing. With "quiet" it does not
+// ping, so that the program's CPU time is its own cost of the holder.
 //
-//   FrozenClipboardOwner PID SECONDS COPY_EVERY_SECONDS
+//   FrozenClipboardOwner PID SECONDS COPY_EVERY_SECONDS [quiet]
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -43,10 +44,27 @@ std::optional<uint32_t> cardinal(xcb_connection_t *connection, xcb_window_t wind
     return value;
 }
 
-// A window of the process (by _NET_WM_PID), searched two levels below the
-// root: a window manager puts each client inside a frame of its own.
+// Whether the window takes part in the ping protocol: the toolkit's client
+// leader carries the process id too, but it is no window that answers.
+bool answersPings(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t protocols, xcb_atom_t ping)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        found = std::find(atoms, atoms + count, ping) != atoms + count;
+    }
+    std::free(reply);
+    return found;
+}
+
+// A window of the process (by _NET_WM_PID) that answers pings, searched two
+// levels below the root: a window manager puts each client inside a frame of
+// its own.
 std::optional<xcb_window_t> windowOf(xcb_connection_t *connection, xcb_window_t parent, uint32_t pid,
-                                     xcb_atom_t pidAtom, int depth)
+                                     xcb_atom_t pidAtom, xcb_atom_t protocols, xcb_atom_t ping, int depth)
 {
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr);
     if (!tree)
@@ -55,10 +73,10 @@ std::optional<xcb_window_t> windowOf(xcb_connection_t *connection, xcb_window_t 
     const int count = xcb_query_tree_children_length(tree);
     std::optional<xcb_window_t> found;
     for (int n = 0; n < count && !found; ++n) {
-        if (cardinal(connection, children[n], pidAtom) == pid)
+        if (cardinal(connection, children[n], pidAtom) == pid && answersPings(connection, children[n], protocols, ping))
             found = children[n];
         else if (depth > 0)
-            found = windowOf(connection, children[n], pid, pidAtom, depth - 1);
+            found = windowOf(connection, children[n], pid, pidAtom, protocols, ping, depth - 1);
     }
     std::free(tree);
     return found;
@@ -76,13 +94,14 @@ double percentile(std::vector<double> values, double fraction)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s PID SECONDS COPY_EVERY_SECONDS\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "quiet") == 0)) {
+        std::fprintf(stderr, "usage: %s PID SECONDS COPY_EVERY_SECONDS [quiet]\n", argv[0]);
         return 2;
     }
     const uint32_t pid = uint32_t(std::strtoul(argv[1], nullptr, 10));
     const double seconds = std::atof(argv[2]);
     const double copyEvery = std::atof(argv[3]);
+    const bool quiet = argc == 5;
 
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -100,12 +119,14 @@ int main(int argc, char **argv)
 
     const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
     const xcb_atom_t ping = atom(connection, "_NET_WM_PING");
-    const std::optional<xcb_window_t> target = windowOf(connection, screen->root, pid, atom(connection, "_NET_WM_PID"), 2);
+    const std::optional<xcb_window_t> target = windowOf(connection, screen->root, pid, atom(connection, "_NET_WM_PID"), protocols, ping, 2);
     if (!target) {
         std::fprintf(stderr, "FrozenClipboardOwner: no window of process %u\n", pid);
         return 1;
     }
-    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The toolkit sends its answers to the root window for the clients that
+    // watch the root's own structure.
+    const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &rootEvents);
     xcb_flush(connection);
 
@@ -127,7 +148,7 @@ int main(int argc, char **argv)
             ++copies;
             nextCopy += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(copyEvery));
         }
-        if (now >= nextPing) {
+        if (!quiet && now >= nextPing) {
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
@@ -164,7 +185,8 @@ int main(int argc, char **argv)
     for (const auto &[each, at] : sent)
         lateness.push_back(milliseconds(Clock::now() - at));
     std::printf("copies by the frozen holder: %d   pings: %u, unanswered at the end: %zu\n", copies, sequence, unanswered);
-    std::printf("answer lateness (ms): p50 %.1f   p99 %.1f   max %.1f\n", percentile(lateness, 0.5),
+    if (!quiet)
+        std::printf("answer lateness (ms): p50 %.1f   p99 %.1f   max %.1f\n", percentile(lateness, 0.5),
                 percentile(lateness, 0.99), lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()));
     xcb_disconnect(holder);
     xcb_disconnect(connection);

@@ -3,9 +3,10 @@
 # on a private 1920x1080 X server under openbox, with a fresh home, while
 # another client takes the CLIPBOARD selection every COPY_EVERY seconds
 # (5) and never answers a request for it, for SECONDS_MEASURED (60):
-#   - how late Amvo's main thread answers a ping every 20 ms (p50, p99,
-#     max; a frozen rail answers late or not at all),
 #   - CPU seconds of the process over the run,
+#   - in a second run of the same length, how late Amvo's main thread
+#     answers a ping every 20 ms (p50, p99, max; a frozen rail answers late
+#     or not at all; the pings cost CPU of their own, so not in the first),
 #   - resident memory after start-up, at the end, and its peak.
 # AMVO_BINARY names the program (before/after comparisons).
 set -euo pipefail
@@ -36,8 +37,9 @@ memory() { awk -v key="$2" '$1 == key ":" { printf "%.1f", $2 / 1024 }' "/proc/$
 rss_start=$(memory "$amvo_pid" VmRSS)
 cpu_start=$(cpu "$amvo_pid")
 echo "$amvo, openbox on Xvfb 1920x1080; a holder that never answers copies every $every s for $measured s"
-"$holder" "$amvo_pid" "$measured" "$every"
+"$holder" "$amvo_pid" "$measured" "$every" quiet
 cpu_end=$(cpu "$amvo_pid")
+"$holder" "$amvo_pid" "$measured" "$every" | tail -n 1
 printf 'CPU: %s s in %s s   resident: %s MiB after start-up, %s MiB at the end, peak %s MiB\n' \
   "$(awk -v t=$((cpu_end - cpu_start)) -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }')" "$measured" \
   "$rss_start" "$(memory "$amvo_pid" VmRSS)" "$(memory "$amvo_pid" VmHWM)"

@@ -27,7 +27,12 @@ QSizeF RailPanelGeometry::windowSize(const RailChromeState &chrome, const QRectF
 
     if (chrome.edge == RailEdge::top) {
         if (chrome.isExpanded) {
-            const double width = std::min(std::max({350 * s, strip, topExpandedContentWidth(chrome)}), v.width() - 72);
+            // The strip lies between the rail's side insets of 16·s, so the
+            // panel holds its row with those insets too: a panel only as wide
+            // as the row would push the end buttons past the glass's rounded
+            // ends.
+            const double width =
+                std::min(std::max({350 * s, strip + 2 * 16 * s, topExpandedContentWidth(chrome)}), v.width() - 72);
             return QSizeF(width, std::min(610 * s, v.height() - 36));
         }
         double w = std::max(350 * s, strip);

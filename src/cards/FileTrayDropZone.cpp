@@ -8,11 +8,35 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double inset = 17;
+constexpr double verticalInset = 18;
+constexpr double circleSide = 38;
+constexpr double circleGap = 14;
+constexpr double textSpacing = 4;
+constexpr int leastHeight = 86;
+
+QFont titleFont() { return RailPainting::font(15, QFont::Bold); }
+QFont subtitleFont() { return RailPainting::font(11, QFont::DemiBold); }
+
+double textWidth(double width)
+{
+    return std::max(0.0, width - inset * 2 - circleSide - circleGap);
+}
+
+} // namespace
+
 FileTrayDropZone::FileTrayDropZone(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumHeight(86);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumHeight(leastHeight);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void FileTrayDropZone::setTargeted(bool targeted)
@@ -20,7 +44,34 @@ void FileTrayDropZone::setTargeted(bool targeted)
     if (targeted == m_targeted)
         return;
     m_targeted = targeted;
+    // The other title may take other lines.
+    updateGeometry();
     update();
+}
+
+QString FileTrayDropZone::subtitle() const
+{
+    return L10n::text(QStringLiteral("Drag files here to keep them ready."),
+                      QStringLiteral("Drag files here to keep them ready."));
+}
+
+QStringList FileTrayDropZone::titleLines(double width) const
+{
+    // The title takes the lines it needs; the zone grows to hold them.
+    return RailPainting::textLines(textWidth(width), title(), titleFont(), 0);
+}
+
+int FileTrayDropZone::heightForWidth(int width) const
+{
+    const double text = double(titleLines(width).size()) * QFontMetricsF(titleFont()).height() + textSpacing +
+                        QFontMetricsF(subtitleFont()).height();
+    return std::max(leastHeight, int(std::ceil(text + verticalInset * 2)));
+}
+
+QSize FileTrayDropZone::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 260;
+    return QSize(260, heightForWidth(width));
 }
 
 QString FileTrayDropZone::title() const
@@ -49,31 +100,25 @@ void FileTrayDropZone::paintEvent(QPaintEvent *)
     painter.strokePath(shape, QPen(RailPainting::withOpacity(tint, t ? 0.48 : 0.2), stroke));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double circleSide = 38;
-    const QRectF circle(rtl ? width() - 17 - circleSide : 17, (height() - circleSide) / 2, circleSide, circleSide);
+    const QRectF circle(rtl ? width() - inset - circleSide : inset, (height() - circleSide) / 2, circleSide, circleSide);
     QPainterPath disc;
     disc.addEllipse(circle);
     painter.fillPath(disc, RailPainting::withOpacity(tint, t ? 0.2 : 0.1));
     RailPainting::drawSymbol(painter, t ? QStringLiteral("tray.and.arrow.down.fill") : QStringLiteral("plus.circle"),
                              circle, 21, tint);
 
-    const QFont titleFont = RailPainting::font(15, QFont::Bold);
-    const QFont subtitleFont = RailPainting::font(11, QFont::DemiBold);
-    const double textWidth = width() - 17 * 2 - circleSide - 14;
-    const double left = rtl ? 17 : 17 + circleSide + 14;
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    const double subtitleHeight = QFontMetricsF(subtitleFont).height();
-    const double top = (height() - titleHeight - 4 - subtitleHeight) / 2;
-    painter.setFont(titleFont);
-    painter.setPen(t ? TovikStyle::text().resolved(scheme) : TovikStyle::secondaryText().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(left, top, textWidth, titleHeight),
-                           QFontMetricsF(titleFont).elidedText(title(), Qt::ElideRight, textWidth),
-                           Qt::AlignVCenter | Qt::AlignLeading);
-    painter.setFont(subtitleFont);
+    const double room = textWidth(width());
+    const double left = rtl ? inset : inset + circleSide + circleGap;
+    const QStringList lines = titleLines(width());
+    const double titleHeight = QFontMetricsF(titleFont()).height() * double(lines.size());
+    const double subtitleHeight = QFontMetricsF(subtitleFont()).height();
+    const double top = (height() - titleHeight - textSpacing - subtitleHeight) / 2;
+    RailPainting::drawText(painter, QRectF(left, top, room, titleHeight), title(), titleFont(),
+                           t ? TovikStyle::text().resolved(scheme) : TovikStyle::secondaryText().resolved(scheme), 0,
+                           Qt::AlignLeading | Qt::AlignTop);
+    painter.setFont(subtitleFont());
     painter.setPen(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82));
-    const QString subtitle = L10n::text(QStringLiteral("Drag files here to keep them ready."),
-                                        QStringLiteral("Drag files here to keep them ready."));
-    RailPainting::drawLine(painter, QRectF(left, top + titleHeight + 4, textWidth, subtitleHeight),
-                           QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideRight, textWidth),
+    RailPainting::drawLine(painter, QRectF(left, top + titleHeight + textSpacing, room, subtitleHeight),
+                           QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, room),
                            Qt::AlignVCenter | Qt::AlignLeading);
 }

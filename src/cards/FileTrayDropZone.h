@@ -14,8 +14,13 @@ public:
     void setTargeted(bool targeted);
     bool isTargeted() const { return m_targeted; }
     QString title() const;
+    QString subtitle() const;
+    // The title as it wraps in the zone at a width.
+    QStringList titleLines(double width) const;
 
-    QSize sizeHint() const override { return QSize(260, 86); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

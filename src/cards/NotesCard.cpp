@@ -39,6 +39,11 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     controls->setSpacing(8);
     m_toggle = new KitButton(KitButton::Kind::primary, QStringLiteral("plus"), text(QStringLiteral("New note")));
     connect(m_toggle, &QAbstractButton::clicked, this, &NotesCard::toggleComposer);
+    // The row holds two labelled buttons beside the refresh button: short of
+    // room, both labels shrink before either is cut.
+    m_toggle->setObjectName(QStringLiteral("notes.toggle"));
+    m_toggle->setShrinkable(true);
+    m_toggle->setMinimumScale(0.82);
     controls->addWidget(m_toggle);
     m_folderButton =
         new KitButton(KitButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));
@@ -46,9 +51,12 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
         if (m_openNotesFolder)
             m_openNotesFolder();
     });
+    m_folderButton->setObjectName(QStringLiteral("notes.folder"));
     m_folderButton->setShrinkable(true);
-    controls->addWidget(m_folderButton);
-    controls->addStretch(1);
+    m_folderButton->setMinimumScale(0.82);
+    // The free room lies after the button in its own cell, so no spacing is
+    // spent on an empty spacer while the label is short of room.
+    controls->addWidget(m_folderButton, 1, Qt::AlignLeading | Qt::AlignVCenter);
     m_refresh = new KitButton(KitButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     m_refresh->setToolTip(text(QStringLiteral("Refresh notes")));
     connect(m_refresh, &QAbstractButton::clicked, this, &NotesCard::refreshNotes);

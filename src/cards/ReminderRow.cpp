@@ -2,6 +2,7 @@
 
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
+#include "kit/KitText.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
@@ -23,6 +24,8 @@ constexpr double columnSpacing = 5;
 constexpr double markGap = 6;
 constexpr double markSide = 12;
 constexpr double dueSymbolSide = 13;
+// A due date with its time shrinks this far before it is cut.
+constexpr double dueMinimumScale = 0.82;
 
 QFont titleFont() { return RailPainting::font(13, QFont::Bold); }
 QFont dueFont() { return RailPainting::font(11, QFont::DemiBold); }
@@ -167,15 +170,47 @@ ReminderRow::Layout ReminderRow::layoutFor(double width) const
         layout.mark = QRectF(columnLeft + std::min(firstLineWidth, titleWidth) + markGap,
                              padding + (QFontMetricsF(titleFont()).height() - markSide) / 2, markSide, markSide);
 
+    // Lines below the completion button run on under it. A due line that
+    // is short of room beside the button starts below it instead, so a date
+    // with its time is not cut beside an empty corner.
+    const double fullWidth = std::max(0.0, width - padding - columnLeft);
+    const auto widthAt = [&](double top) { return top >= layout.button.bottom() ? fullWidth : columnWidth; };
     double y = layout.title.bottom() + columnSpacing;
-    layout.due = QRectF(columnLeft, y, columnWidth, QFontMetricsF(dueFont()).height());
+    layout.due = QRectF(columnLeft, y, widthAt(y), QFontMetricsF(dueFont()).height());
+    if (layout.due.width() < fullWidth && !dueFits(layout.due.width())) {
+        y = layout.button.bottom();
+        layout.due = QRectF(columnLeft, y, fullWidth, layout.due.height());
+    }
     y = layout.due.bottom();
     const QString notes = notesLine(m_reminder);
     if (!notes.isEmpty()) {
         y += columnSpacing;
-        layout.notes = QRectF(columnLeft, y, columnWidth, RailPainting::textHeight(columnWidth, notes, notesFont(), 2));
+        layout.notes = QRectF(columnLeft, y, widthAt(y), RailPainting::textHeight(widthAt(y), notes, notesFont(), 2));
     }
     return layout;
+}
+
+double ReminderRow::dueTextRoom(double lineWidth) const
+{
+    // The due line's width less its leading symbol and its trailing marks.
+    const double marks = double(dueLineSymbols(m_reminder).size() - 1) * (dueSymbolSide + 6);
+    return std::max(0.0, lineWidth - (dueSymbolSide + 6) - marks);
+}
+
+QFont ReminderRow::dueTextFont(double lineWidth) const
+{
+    return KitText::fitted(m_reminder.dueText(), dueFont(), dueTextRoom(lineWidth), dueMinimumScale);
+}
+
+bool ReminderRow::dueFits(double lineWidth) const
+{
+    return QFontMetricsF(dueFont()).horizontalAdvance(m_reminder.dueText()) <= dueTextRoom(lineWidth);
+}
+
+QString ReminderRow::shownDueText() const
+{
+    const double lineWidth = layoutFor(width()).due.width();
+    return QFontMetricsF(dueTextFont(lineWidth)).elidedText(m_reminder.dueText(), Qt::ElideRight, dueTextRoom(lineWidth));
 }
 
 int ReminderRow::heightForWidth(int width) const
@@ -232,7 +267,8 @@ void ReminderRow::paintEvent(QPaintEvent *)
     // The due line: symbol, text, then the link and note marks.
     const QColor secondary = TovikStyle::secondaryText().resolved(scheme);
     const QStringList symbols = dueLineSymbols(m_reminder);
-    const QFontMetricsF metrics(dueFont());
+    const QFont dueTextFont = this->dueTextFont(layout.due.width());
+    const QFontMetricsF metrics(dueTextFont);
     double x = layout.due.left();
     const auto place = [&](double itemWidth) {
         const QRectF item(x, layout.due.top(), itemWidth, layout.due.height());
@@ -240,10 +276,9 @@ void ReminderRow::paintEvent(QPaintEvent *)
         return mirrored(item, w, rtl);
     };
     RailPainting::drawSymbol(painter, symbols.first(), place(dueSymbolSide), 11, secondary);
-    const double marksWidth = double(symbols.size() - 1) * (dueSymbolSide + 6);
-    const double textRoom = std::max(0.0, layout.due.right() - x - marksWidth);
+    const double textRoom = dueTextRoom(layout.due.width());
     const QString due = metrics.elidedText(m_reminder.dueText(), Qt::ElideRight, textRoom);
-    RailPainting::drawText(painter, place(std::min(textRoom, metrics.horizontalAdvance(due) + 1)), due, dueFont(),
+    RailPainting::drawText(painter, place(std::min(textRoom, metrics.horizontalAdvance(due) + 1)), due, dueTextFont,
                            secondary, 1, leading);
     for (qsizetype index = 1; index < symbols.size(); ++index)
         RailPainting::drawSymbol(painter, symbols[index], place(dueSymbolSide), 11, secondary);

@@ -36,6 +36,8 @@ public:
     static QStringList dueLineSymbols(const ReminderItem &reminder);
     // The note line; empty when there is none.
     static QString notesLine(const ReminderItem &reminder);
+    // The due text as the due line shows it at the row's width.
+    QString shownDueText() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -51,6 +53,10 @@ private:
         QRectF icon, title, mark, due, notes, button;
     };
     Layout layoutFor(double width) const;
+    double dueTextRoom(double lineWidth) const;
+    QFont dueTextFont(double lineWidth) const;
+    // Whether the due text fits a line at its full size.
+    bool dueFits(double lineWidth) const;
 
     AppState &m_state;
     ReminderItem m_reminder;

@@ -1,6 +1,7 @@
 #include "TraySectionHeader.h"
 
 #include "core/L10n.h"
+#include "kit/KitText.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -45,6 +46,8 @@ void TraySectionHeader::setSubtitle(const QString &subtitle)
     if (subtitle == m_subtitle)
         return;
     m_subtitle = subtitle;
+    // Its marks may need a taller line.
+    updateGeometry();
     update();
 }
 
@@ -65,7 +68,7 @@ void TraySectionHeader::addAction(QWidget *action)
 
 QSize TraySectionHeader::sizeHint() const
 {
-    const double text = QFontMetricsF(titleFont()).height() + 1 + QFontMetricsF(subtitleFont()).height();
+    const double text = KitText::lineHeight(title(), titleFont()) + 1 + KitText::lineHeight(subtitle(), subtitleFont());
     return QSize(240, int(std::ceil(std::max(text, 28.0))));
 }
 
@@ -86,18 +89,21 @@ void TraySectionHeader::paintEvent(QPaintEvent *)
             actionsWidth += action->width() + m_actions->spacing();
     }
     const double textWidth = width() - tileSide - spacing - actionsWidth - 4;
-    const double titleHeight = QFontMetricsF(titleFont()).height();
-    const double subtitleHeight = QFontMetricsF(subtitleFont()).height();
-    const double top = (height() - titleHeight - 1 - subtitleHeight) / 2;
+    const QString titleLine = QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, textWidth);
+    const QString subtitleLine = QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, textWidth);
+    const auto [titleAbove, titleBelow] = KitText::lineReach(titleLine, titleFont());
+    const auto [subtitleAbove, subtitleBelow] = KitText::lineReach(subtitleLine, subtitleFont());
+    const double top = (height() - titleAbove - titleBelow - 1 - subtitleAbove - subtitleBelow) / 2;
     const double left = rtl ? width() - tileSide - spacing - textWidth : tileSide + spacing;
-    painter.setFont(titleFont());
+    // Each line on its baseline, below the marks that stand above its letters.
+    const auto drawLine = [&](const QString &line, const QFont &font, double baseline) {
+        painter.setFont(font);
+        const double ascent = QFontMetricsF(font).ascent();
+        RailPainting::drawLine(painter, QRectF(left, baseline - ascent, textWidth, QFontMetricsF(font).height()), line,
+                               Qt::AlignTop | Qt::AlignLeading);
+    };
     painter.setPen(TovikStyle::text().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(left, top, textWidth, titleHeight),
-                           QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, textWidth),
-                           Qt::AlignVCenter | Qt::AlignLeading);
-    painter.setFont(subtitleFont());
+    drawLine(titleLine, titleFont(), top + titleAbove);
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(left, top + titleHeight + 1, textWidth, subtitleHeight),
-                           QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, textWidth),
-                           Qt::AlignVCenter | Qt::AlignLeading);
+    drawLine(subtitleLine, subtitleFont(), top + titleAbove + titleBelow + 1 + subtitleAbove);
 }

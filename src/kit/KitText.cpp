@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -190,9 +192,48 @@ double KitText::symbolWidth() const
     return m_symbol.isEmpty() ? 0 : QFontInfo(m_font).pixelSize() + 2 + symbolGap;
 }
 
+std::pair<double, double> KitText::lineReach(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double above = metrics.ascent();
+    double below = metrics.descent();
+    if (text.isEmpty())
+        return {above, below};
+    // Each run in the face that draws it: a text of two scripts is measured
+    // wrongly as a whole.
+    QTextLayout layout(oneLine(prefix(text, 512)), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(int(layout.text().size()));
+    layout.endLayout();
+    if (!line.isValid())
+        return {above, below};
+    const double baseline = line.y() + line.ascent();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index) {
+            const QRectF ink = face.boundingRect(glyphs.at(index));
+            if (ink.isEmpty())
+                continue;
+            above = std::max(above, baseline - positions.at(index).y() - ink.top());
+            below = std::max(below, positions.at(index).y() - baseline + ink.bottom());
+        }
+    }
+    return {above, below};
+}
+
+double KitText::lineHeight(const QString &text, const QFont &font)
+{
+    const auto [above, below] = lineReach(text, font);
+    return above + below;
+}
+
 double KitText::lineHeight() const
 {
-    return std::ceil(QFontMetricsF(m_font).height());
+    return std::ceil(lineHeight(m_text, m_font));
 }
 
 QString KitText::shownPart(double width) const
@@ -292,7 +333,7 @@ int KitText::heightForWidth(int width) const
         return m_maxLines == 1 ? int(lineHeight()) + margins.top() + margins.bottom() : 0;
     const double room = width - margins.left() - margins.right() - symbolWidth();
     const qsizetype count = std::max<qsizetype>(1, lines(room).size());
-    return int(std::ceil(QFontMetricsF(m_font).height() * double(count))) + margins.top() + margins.bottom();
+    return int(std::ceil(lineHeight(m_text, m_font) * double(count))) + margins.top() + margins.bottom();
 }
 
 QSize KitText::sizeHint() const
@@ -350,7 +391,8 @@ void KitText::paintEvent(QPaintEvent *)
     const QFont font = fittedFont(room);
     const QFontMetricsF metrics(font);
     const QStringList shown = lines(room);
-    const double step = metrics.height();
+    const auto [above, below] = lineReach(m_text, font);
+    const double step = above + below;
     const double total = step * double(shown.size());
     double y = inside.top();
     const Qt::Alignment vertical = m_alignment & Qt::AlignVertical_Mask;
@@ -393,7 +435,10 @@ void KitText::paintEvent(QPaintEvent *)
             painter.restore();
         }
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-        painter.drawText(QRectF(textX, y, textWidth + 1, step), line, option);
+        // The baseline sits where the marks above the letters have room;
+        // the box is the font's own, so nothing moves or clips the line.
+        painter.drawText(QRectF(textX, y + above - metrics.ascent(), textWidth + 1, metrics.ascent() + metrics.descent()),
+                         line, option);
         y += step;
     }
 }

@@ -34,8 +34,8 @@ double TopExpandedToolStrip::rowStart(int buttonCount, int controls) const
 {
     const QRectF glass = glassRect();
     const double width = contentWidth(buttonCount, controls, RailLayout::scaleFactor());
-    // Centred, also when the rail's side insets leave the glass a little
-    // narrower than the row and its insets.
+    // Centred, also where a narrow screen leaves the glass narrower than the
+    // row and its insets.
     return glass.center().x() - width / 2;
 }
 

@@ -99,7 +99,7 @@ TEST_F(RailPanelGeometryTest, TopFramesFollowTheAlertFlags)
         {"collapsed, pulse, few modules", false, {.pulse = true}, 1, false, QSizeF(350, 112), false},
         {"collapsed, focus", false, {.focus = true}, 1, false, QSizeF(380, 112), false},
         {"collapsed, calendar", false, {.calendar = true}, 11, true, QSizeF(841, 112), false},
-        {"expanded", true, {}, 11, true, QSizeF(841, 610), false},
+        {"expanded", true, {}, 11, true, QSizeF(841 + 32, 610), false},
         {"expanded, few modules", true, {}, 1, false, QSizeF(350, 610), false},
         {"expanded, prayer", true, {.prayer = true}, 1, false, QSizeF(694, 610), false},
         {"expanded, reminder", true, {.reminder = true}, 1, false, QSizeF(694, 610), false},
@@ -134,6 +134,8 @@ TEST_F(RailPanelGeometryTest, LargeRailScalesItsOwnLengthsOnly)
     EXPECT_DOUBLE_EQ(RailPanelGeometry::windowSize(chrome(RailEdge::right, false, {.pulse = true}), fullHd).width(), 145);
     EXPECT_EQ(RailPanelGeometry::windowSize(chrome(RailEdge::top, false), fullHd), QSizeF(861, 22.5));
     EXPECT_EQ(RailPanelGeometry::windowSize(chrome(RailEdge::top, false, {.pulse = true}), fullHd), QSizeF(861, 140));
+    // Expanded, the strip's row keeps the rail's side insets of 16·s.
+    EXPECT_EQ(RailPanelGeometry::windowSize(chrome(RailEdge::top, true), fullHd), QSizeF(861 + 40, 610 * 1.25));
     // The notification card itself keeps its size: 332 + 318·s + 12 + 32·s.
     EXPECT_DOUBLE_EQ(RailPanelGeometry::topExpandedContentWidth(chrome(RailEdge::top, true, {.reminder = true})),
                      332 + 397.5 + 12 + 40);

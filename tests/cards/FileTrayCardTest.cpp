@@ -180,6 +180,22 @@ protected:
     bool targetedWhileOver = false;
 };
 
+// The zone's title has no line limit: in a narrow card it wraps whole and
+// the zone grows to hold it, in either state.
+TEST(FileTrayDropZoneTest, TheTitleWrapsWholeAndTheZoneGrowsForIt)
+{
+    FileTrayDropZone zone;
+    for (const bool targeted : {false, true}) {
+        zone.setTargeted(targeted);
+        const int wide = zone.heightForWidth(600);
+        EXPECT_EQ(zone.titleLines(600), QStringList{zone.title()});
+        const QStringList narrow = zone.titleLines(190);
+        ASSERT_GT(narrow.size(), 1) << targeted;
+        EXPECT_EQ(narrow.join(u' '), zone.title());
+        EXPECT_GT(zone.heightForWidth(190), wide);
+    }
+}
+
 TEST_F(FileTrayCardTest, EmptyTray)
 {
     EXPECT_TRUE(card->trayEmptyState()->isVisibleTo(card.get()));

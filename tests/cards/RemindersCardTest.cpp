@@ -282,6 +282,23 @@ TEST_F(RemindersCardTest, RowMarksFollowTheReminder)
     EXPECT_EQ(item(QStringLiteral("u"), std::nullopt).dueText(), u"No date");
 }
 
+// A row as wide as the card gives it: the due date and its time show whole
+// beside the link and note marks, whether the title takes one line or two.
+TEST_F(RemindersCardTest, TheDueLineShowsTheWholeDateAndTime)
+{
+    for (const QString &title : {u"Call the bank"_qs, u"Call the bank about the card before the branch closes"_qs}) {
+        ReminderItem reminder = item(QStringLiteral("r"), QDateTime(QDate(2026, 12, 16), QTime(20, 45)));
+        reminder.title = title;
+        reminder.includesTime = true;
+        reminder.priority = 1;
+        reminder.url = QUrl(QStringLiteral("https://example.org"));
+        reminder.notes = QStringLiteral("Ask about the annual fee");
+        ReminderRow row(*state, reminder);
+        row.resize(254, row.heightForWidth(254));
+        EXPECT_EQ(row.shownDueText(), reminder.dueText()) << title.toStdString();
+    }
+}
+
 // Completing a reminder with its row's own button, as a user does: the
 // row goes with the list it belonged to while its click is still running.
 // The to-do's file says COMPLETED, every other file stays as it was, and

@@ -37,12 +37,16 @@ const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("wallpapers.folder"), 0.78},
     {QStringLiteral("wallpapers.set"), 0.82},
     {QStringLiteral("tabs.title."), 0.82},
+    {QStringLiteral("notes.folder"), 0.82},
+    {QStringLiteral("notes.toggle"), 0.82},
+    {QStringLiteral("reminders.row"), 0.82, RailPainting::font(11, QFont::DemiBold)},
     {QStringLiteral("soundscapes.mix."), 0.82, RailPainting::font(11, QFont::Bold)},
     {QStringLiteral("AmbientSoundTile"), 0.75, RailPainting::font(12, QFont::Bold)},
     {QStringLiteral("FavoriteLinkTile"), 0.72, RailPainting::font(11, QFont::Bold)},
 };
 
-const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd()};
+const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
+                                    ViewChecks::wholeLinesInside()};
 
 void settle()
 {

@@ -195,6 +195,9 @@ struct DrawnText
     double left;
     double right;
     double baseline;
+    // Where its glyphs' ink reaches, from the top down.
+    double inkTop;
+    double inkBottom;
 };
 
 class TextRecorder : public QPaintDevice
@@ -242,8 +245,11 @@ private:
         {
             const QPointF start = m_transform.map(at);
             const double width = item.width();
+            QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text());
+            if (ink.isEmpty())
+                ink = QRectF();
             texts.append({item.text(), item.font(), bool(item.renderFlags() & QTextItem::RightToLeft), start.x(),
-                          start.x() + width, start.y()});
+                          start.x() + width, start.y(), start.y() + ink.top(), start.y() + ink.bottom()});
         }
         Type type() const override { return QPaintEngine::User; }
 
@@ -418,6 +424,28 @@ ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking)
                                       .arg(factor)
                                       .arg(size(base)));
             }
+        }
+    };
+}
+
+ViewWalk::Check wholeLinesInside()
+{
+    return [](ViewWalk &, QWidget *widget, QStringList &faults) {
+        // Stock inputs scroll and clip their text by design.
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+            qobject_cast<QComboBox *>(widget))
+            return;
+        const double slack = 0.5;
+        for (const DrawnText &each : drawnTexts(widget)) {
+            // Marks of direction and spaces leave no ink.
+            if (each.inkBottom <= each.inkTop)
+                continue;
+            if (each.inkTop < -slack || each.inkBottom > widget->height() + slack)
+                faults.append(QStringLiteral("%1: the line \"%2\" spans %3 to %4, outside its %5 high widget")
+                                  .arg(ViewWalk::describe(widget), each.text.left(40))
+                                  .arg(each.inkTop, 0, 'f', 1)
+                                  .arg(each.inkBottom, 0, 'f', 1)
+                                  .arg(widget->height()));
         }
     };
 }

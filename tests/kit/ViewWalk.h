@@ -82,5 +82,9 @@ ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking);
 // a left-to-right text and on the left of a right-to-left one, whatever the
 // window's direction.
 ViewWalk::Check ellipsisAtTextEnd();
+// The ink of every line of text lies inside the widget that draws it, so
+// no mark above or below the letters is cut (the hamza over an Arabic alef
+// stands above a Latin face's ascent).
+ViewWalk::Check wholeLinesInside();
 
 } // namespace ViewChecks

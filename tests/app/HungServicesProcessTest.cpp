@@ -31,9 +31,10 @@ namespace {
 using namespace CardTour;
 
 // A call that waits for its answer holds the loop for its whole timeout
-// (seconds); the bound leaves room for a loaded, sanitised build and still
-// catches one such wait. The bench reports the figures of a quiet machine.
-constexpr double lateLimitMs = 1000.0;
+// (2 s at the least, for the media player and UPower); the bound leaves
+// room for a sanitised build on two loaded cores and still catches one such
+// wait. The bench reports the figures of a quiet machine.
+constexpr double lateLimitMs = 1800.0;
 
 class HungServicesProcessTest : public testing::Test
 {

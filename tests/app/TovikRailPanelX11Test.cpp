@@ -470,7 +470,8 @@ TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
     advance(60ms);
     ASSERT_TRUE(state->isExpanded());
     advance(0ms);
-    EXPECT_TRUE(landsAt(QRect(540, 0, 841, 610)));
+    // Open, the strip's row keeps the rail's side insets.
+    EXPECT_TRUE(landsAt(QRect(524, 0, 841 + 32, 610)));
     EXPECT_FALSE(panel()->ignoresMouseEvents());
     EXPECT_EQ(inputRectangleCount(window), 1);
 }

@@ -152,10 +152,14 @@ TEST(ExpandedRailTest, AChangeOfStateRepaintsOnlyWhatItMoves)
     connector->setPlacement(connector->module(), y + 40, fixture.state.railEdge());
     QCoreApplication::processEvents();
     ASSERT_FALSE(line.regions.isEmpty());
-    const QRect painted = line.regions.last().boundingRect();
-    EXPECT_TRUE(painted.contains(QPoint(painted.center().x(), int(y))));
-    EXPECT_TRUE(painted.contains(QPoint(painted.center().x(), int(y) + 40)));
-    EXPECT_LT(painted.height(), connector->height() / 3);
+    const QRegion painted = line.regions.last();
+    const int x = int(FloatingConnector::midX(fixture.state.railEdge(), connector->width(), RailLayout::scaleFactor()));
+    EXPECT_TRUE(painted.contains(QPoint(x, int(y))));
+    EXPECT_TRUE(painted.contains(QPoint(x, int(y) + 40)));
+    qint64 area = 0;
+    for (const QRect &r : painted)
+        area += qint64(r.width()) * r.height();
+    EXPECT_LT(area, qint64(connector->width()) * connector->height() / 4);
 }
 
 TEST(ExpandedRailTest, SideRailShowsEveryAlertCardBesideItsModule)

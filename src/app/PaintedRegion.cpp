@@ -24,7 +24,8 @@ std::optional<QList<QRect>> PaintedRegion::shownRectangles(const QWidget &window
     // Only read: a copy kept past this call would make the toolkit's next
     // paint detach from the memory it shares with the display server.
     const auto &image = *static_cast<const QImage *>(device);
-    if (image.size() != (QSizeF(window.size()) * window.devicePixelRatioF()).toSize())
+    // A store without alpha cannot tell what was painted from what was not.
+    if (!image.hasAlphaChannel() || image.size() != (QSizeF(window.size()) * window.devicePixelRatioF()).toSize())
         return std::nullopt;
     return rectangles(image);
 }

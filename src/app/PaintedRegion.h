@@ -23,7 +23,8 @@ public:
     static QImage render(QWidget &window);
     // The painted pixels of what the window's last repaint left to show,
     // read in place where the toolkit keeps it; none when it keeps none of
-    // the window's size (not painted yet, or resized since).
+    // the window's size (not painted yet, or resized since) or keeps it
+    // without alpha.
     static std::optional<QList<QRect>> shownRectangles(const QWidget &window);
     // The painted pixels of an image as rectangles in its pixels, in bands
     // from top to bottom and left to right within a band; equal rows form

@@ -1,0 +1,74 @@
+// A rail panel on a real X server without a compositor: the cut that keeps
+// its translucent corners from showing black is read from what a repaint
+// left, so a repaint draws the content once. (The offscreen platform keeps
+// its windows without alpha; only a real server shows this.)
+#include "FakePanelWindowSystem.h"
+#include "FakeScreens.h"
+#include "app/TovikRailPanel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect boundingBox(const QList<QRect> &rectangles)
+{
+    QRect box;
+    for (const QRect &r : rectangles)
+        box |= r;
+    return box;
+}
+
+// A rounded tile that counts how often it is drawn.
+class CountedTile final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 8, 8);
+        painter.fillPath(shape, QColor(240, 240, 240, 200));
+    }
+};
+
+TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndTheCutFollows)
+{
+    FakeScreens screens;
+    FakePanelWindowSystem windowSystem;
+    windowSystem.setBlendsTranslucency(false);
+    auto *content = new QWidget;
+    auto *tile = new CountedTile(content);
+    tile->setGeometry(10, 100, 60, 90);
+    TovikRailPanel panel(screens, windowSystem, content, QRectF(1300, 100, 140, 400));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boundingBox(panel.visibleRegion().value_or(QList<QRect>())) ==
+                                              QRect(14, 104, 52, 82); },
+                                5000));
+    QTest::qWait(50);
+
+    const int changes = windowSystem.visibleRegionChanges;
+    tile->paints = 0;
+    tile->move(40, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boundingBox(panel.visibleRegion().value_or(QList<QRect>())) ==
+                                              QRect(44, 304, 52, 82); },
+                                5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tile->paints, 1);
+    EXPECT_EQ(windowSystem.visibleRegionChanges, changes + 1);
+    EXPECT_EQ(windowSystem.visibleRegion.value(panel.winId()), panel.visibleRegion());
+}
+
+} // namespace

@@ -40,6 +40,7 @@
 #include <QUuid>
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -422,9 +423,15 @@ private:
     void notifyChromeNeedsLayout();
     void writeSetting(const QString &key, const QJsonValue &value);
     void announce() { Q_EMIT changed(); }
+    // A refresh that finds what was already there is no news: every view
+    // would lay itself out and paint again for it, on each periodic answer.
     template <typename T>
     void assign(T &field, T value)
     {
+        if constexpr (std::equality_comparable<T>) {
+            if (field == value)
+                return;
+        }
         field = std::move(value);
         announce();
     }

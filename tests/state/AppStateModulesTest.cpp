@@ -477,6 +477,34 @@ TEST(AppStateNowPlayingTest, IntervalFollowsSelectionAndPlayback)
     EXPECT_GT(idle.mediaPlayers.listings, listings);
 }
 
+// The minute's look at the players finds what was there: nothing on the
+// rail lays itself out or paints again for it.
+TEST(AppStateNowPlayingTest, ARefreshThatFindsNothingNewAnnouncesNothing)
+{
+    MediaPlayerState paused = playingPlayer();
+    paused.playbackStatus = u"Paused"_qs;
+    FakePlatform platform;
+    platform.mediaPlayers.running = {paused};
+    AppState state(platform.ports());
+    state.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Song"; }));
+    int changes = 0;
+    QObject::connect(&state, &AppState::changed, [&] { ++changes; });
+    const int listings = platform.mediaPlayers.listings;
+    platform.clock.advance(61s);
+    state.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] {
+        return platform.mediaPlayers.listings > listings && !AppStateTestAccess::isRefreshingNowPlaying(state);
+    }));
+    EXPECT_EQ(changes, 0);
+
+    platform.mediaPlayers.running[0].metadata.insert(u"xesam:title"_qs, u"Other"_qs);
+    platform.clock.advance(61s);
+    state.refreshNowPlayingIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return state.nowPlaying().title == u"Other"; }));
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(AppStateNowPlayingTest, TheTickRefreshesOncePerIntervalAndCommandsReload)
 {
     FakePlatform platform;
@@ -969,8 +997,9 @@ TEST(AppStateFileTrayTest, HugeDropsAndWhatIsNoFile)
     EXPECT_EQ(state.fileTrayItems()[0].url, QUrl::fromLocalFile(folder));
     EXPECT_EQ(state.fileTrayItems()[1].url, dropped[9'999]);
     EXPECT_EQ(state.fileTrayItems()[23].url, dropped[9'999 - 22]);
-    // One new list of rows (and its selection), not one per file.
-    EXPECT_EQ(changes, 2);
+    // One new list of rows, not one per file (the selection, still empty,
+    // is no change).
+    EXPECT_EQ(changes, 1);
 
     // A held file that vanishes, or becomes a pipe, leaves the tray when
     // the tray is looked at again.

@@ -20,6 +20,9 @@ public:
     static QHash<PrayerName, QDateTime> &snoozedPrayerDates(AppState &state) { return state.m_snoozedPrayerDates; }
     static QHash<QString, QDateTime> &snoozedReminderDates(AppState &state) { return state.m_snoozedReminderDates; }
 
+    // Until the players' answer has arrived, changed or not.
+    static bool isRefreshingNowPlaying(const AppState &state) { return state.m_nowPlayingRefreshGate.isRefreshing; }
+
     static void usePrayerTimesServer(AppState &state, const QUrl &baseUrl)
     {
         state.m_prayerTimesService =

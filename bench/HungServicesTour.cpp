@@ -9,8 +9,8 @@
 // the buttons that stay in the program are pressed, twice; on Keep Awake,
 // the File Tray and Soundscapes (those that reach the hung services and the
 // sound stack) the tour waits until every call has run out. Prints the
-// event loop's lateness (the hook's 10 ms watchdog) on opening and on
-// pressing each card, and the worst of all.
+// event loop's lateness (the hook's 10 ms watchdog) on opening each card,
+// on each press and on all the presses of a card, and over the whole tour.
 //
 // Run on an X server, on a private session bus that is also the system bus
 // of a second private session bus inside it (bench/gui-lateness.sh does).
@@ -29,8 +29,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -43,23 +45,59 @@ void pause(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
+// The lateness of the ticks of one or more stretches of the tour, summed up
+// as the watchdog does.
+class Stretch
+{
+public:
+    void add(const Stretch &other) { m_us.insert(m_us.end(), other.m_us.begin(), other.m_us.end()); }
+    // What the hook measured since its last reset, which it then resets.
+    static Stretch taken(TestHookClient &hook)
+    {
+        Stretch stretch;
+        const QJsonObject answer = hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true},
+                                                                             {QStringLiteral("samples"), true}})
+                                       .value_or(QJsonObject());
+        for (const QJsonValue &us : answer.value(QStringLiteral("latenessUs")).toArray())
+            stretch.m_us.push_back(us.toInteger());
+        return stretch;
+    }
+    qsizetype ticks() const { return qsizetype(m_us.size()); }
+    double at(double fraction) const
+    {
+        if (m_us.empty())
+            return 0;
+        std::vector<qint64> sorted = m_us;
+        std::sort(sorted.begin(), sorted.end());
+        return double(sorted[std::min(sorted.size() - 1, std::size_t(fraction * double(sorted.size())))]) / 1000.0;
+    }
+    double max() const { return m_us.empty() ? 0 : double(*std::max_element(m_us.begin(), m_us.end())) / 1000.0; }
+    qsizetype over(double ms) const
+    {
+        return qsizetype(std::count_if(m_us.begin(), m_us.end(), [ms](qint64 us) { return double(us) > ms * 1000; }));
+    }
+
+private:
+    std::vector<qint64> m_us;
+};
+
 struct Worst
 {
     double p99 = 0;
     double max = 0;
-    qint64 over100 = 0;
 };
 
-void report(const QJsonObject &figures, const char *card, const char *what, Worst &worst)
+void print(const Stretch &stretch, const QString &card, const QString &what)
 {
-    const double p99 = figures.value(QStringLiteral("p99Ms")).toDouble();
-    const double max = figures.value(QStringLiteral("maxMs")).toDouble();
-    worst.p99 = std::max(worst.p99, p99);
-    worst.max = std::max(worst.max, max);
-    worst.over100 += figures.value(QStringLiteral("over100Ms")).toInteger();
-    std::printf("%-12s %-14s %7lld %9.1f %9.1f %9.1f\n", card, what,
-                static_cast<long long>(figures.value(QStringLiteral("ticks")).toInteger()),
-                figures.value(QStringLiteral("p50Ms")).toDouble(), p99, max);
+    std::printf("%-12s %-30s %7lld %9.1f %9.1f %9.1f\n", qPrintable(card), qPrintable(what.left(30)),
+                static_cast<long long>(stretch.ticks()), stretch.at(0.5), stretch.at(0.99), stretch.max());
+}
+
+void report(const Stretch &stretch, const QString &card, const QString &what, Worst &worst)
+{
+    worst.p99 = std::max(worst.p99, stretch.at(0.99));
+    worst.max = std::max(worst.max, stretch.max());
+    print(stretch, card, what);
 }
 
 } // namespace
@@ -131,18 +169,25 @@ int main(int argc, char **argv)
     hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), tray}}, 30000);
     pause(3000); // past start-up
 
+    // Each press is measured from the click until the next one, each open
+    // while the card settles; a card's presses are then summed up, with the
+    // wait for the services' calls to run out and the settling after.
     Worst worst;
-    std::printf("%-12s %-14s %7s %9s %9s %9s\n", "card", "", "ticks", "p50 ms", "p99 ms", "max ms");
+    Stretch tour;
+    std::printf("%-12s %-30s %7s %9s %9s %9s\n", "card", "", "ticks", "p50 ms", "p99 ms", "max ms");
     for (const Card &card : everyCard()) {
-        hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
-        hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QString::fromLatin1(card.module)}});
+        const QString module = QString::fromLatin1(card.module);
+        Stretch::taken(hook);
+        hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), module}});
         pause(settleMs);
-        report(hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}}).value_or(QJsonObject()),
-               card.module, "open", worst);
+        const Stretch open = Stretch::taken(hook);
+        report(open, module, QStringLiteral("open"), worst);
+        tour.add(open);
+        Stretch presses;
         qsizetype pressed = 0;
         for (std::size_t stage = 0; stage < card.presses.size(); ++stage) {
             // The pointer goes to the card's last control, so the rail stays.
-            QList<QRect> targets;
+            QList<Control> targets;
             const QDeadlineTimer shown(3000);
             while (!shown.hasExpired()) {
                 const std::optional<QJsonObject> tree = hook.command(QStringLiteral("tree"));
@@ -150,32 +195,39 @@ int main(int argc, char **argv)
                     tree ? controls(*tree, [](const QJsonObject &) { return true; }) : QList<QRect>();
                 if (!all.isEmpty())
                     pointer.move(all.last().center());
-                targets = tree ? controls(*tree, card.presses[stage]) : QList<QRect>();
+                targets = tree ? namedControls(*tree, card.presses[stage]) : QList<Control>();
                 if (!all.isEmpty() && !targets.isEmpty())
                     break;
                 pause(100);
             }
             const bool last = stage + 1 == card.presses.size();
             // Looking at the tree is not what is measured.
-            hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+            Stretch::taken(hook);
             for (int round = 0; round < (last && card.reachesServices ? 2 : 1); ++round) {
-                for (const QRect &target : targets) {
-                    pointer.click(target.center());
+                for (const Control &target : targets) {
+                    pointer.click(target.visible.center());
                     pause(clickPaceMs);
+                    const Stretch press = Stretch::taken(hook);
+                    print(press, QString(), u"  " + target.name + (round > 0 ? u" (again)" : u""));
+                    presses.add(press);
                 }
             }
-            if (last)
+            if (last) {
                 pressed = targets.size();
-            else
+            } else {
                 pause(300);
+                presses.add(Stretch::taken(hook));
+            }
         }
         pause(card.reachesServices ? runOutMs : settleMs);
-        const QByteArray what = QByteArrayLiteral("press ") + QByteArray::number(pressed);
-        report(hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}}).value_or(QJsonObject()),
-               card.module, what.constData(), worst);
+        presses.add(Stretch::taken(hook));
+        report(presses, module, QStringLiteral("press %1").arg(pressed), worst);
+        tour.add(presses);
     }
-    std::printf("worst of the tour: p99 %.1f ms, max %.1f ms, %lld ticks over 100 ms\n", worst.p99, worst.max,
-                static_cast<long long>(worst.over100));
+    std::printf("whole tour: p50 %.1f ms, p99 %.1f ms, max %.1f ms, %lld ticks over 50 ms, %lld over 100 ms\n",
+                tour.at(0.5), tour.at(0.99), tour.max(), static_cast<long long>(tour.over(50)),
+                static_cast<long long>(tour.over(100)));
+    std::printf("worst of the tour: p99 %.1f ms, max %.1f ms\n", worst.p99, worst.max);
 
     for (QProcess *process : {&amvo, &holder}) {
         ::kill(pid_t(process->processId()), SIGTERM);

@@ -8,8 +8,9 @@
 # of every card presses the buttons that stay in the program (on Keep Awake,
 # the File Tray and Soundscapes those that reach the services and the sound
 # stack), on a private X server under openbox. Prints p50/p99/max lateness
-# of the program's 10 ms watchdog on opening and pressing each card and the
-# worst of the tour. Needs xclip (scripts/setup installs it).
+# of the program's 10 ms watchdog on opening each card, on each press (named
+# by the control's object name, text or class), on all the presses of each
+# card, and over the whole tour. Needs xclip (scripts/setup installs it).
 #
 # The program must be built with the test hook. AMVO_BINARY names it; by
 # default build/release-hooks/src/app/amvo, made with

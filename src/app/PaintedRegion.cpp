@@ -1,5 +1,6 @@
 #include "PaintedRegion.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +13,20 @@ QImage PaintedRegion::render(QWidget &window)
     // Without the window background: a translucent window has none.
     window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+std::optional<QList<QRect>> PaintedRegion::shownRectangles(const QWidget &window)
+{
+    QBackingStore *store = window.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return std::nullopt;
+    // Only read: a copy kept past this call would make the toolkit's next
+    // paint detach from the memory it shares with the display server.
+    const auto &image = *static_cast<const QImage *>(device);
+    if (image.size() != (QSizeF(window.size()) * window.devicePixelRatioF()).toSize())
+        return std::nullopt;
+    return rectangles(image);
 }
 
 QList<QRect> PaintedRegion::rectangles(const QImage &source)
@@ -29,11 +44,13 @@ QList<QRect> PaintedRegion::rectangles(const QImage &source)
             result.append(QRect(from, bandTop, to - from, bottom - bandTop));
     };
 
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         spans.clear();
         int start = -1;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const bool painted = qAlpha(row[x]) >= alphaThreshold;
             if (painted && start < 0)
                 start = x;
@@ -43,13 +60,13 @@ QList<QRect> PaintedRegion::rectangles(const QImage &source)
             }
         }
         if (start >= 0)
-            spans.append({start, image.width()});
+            spans.append({start, width});
         if (spans != band) {
             closeBand(y);
             band = spans;
             bandTop = y;
         }
     }
-    closeBand(image.height());
+    closeBand(height);
     return result;
 }

@@ -141,12 +141,12 @@ void TovikRailPanel::requestVisibleRegionUpdate()
         this,
         [this] {
             m_regionUpdatePending = false;
-            updateVisibleRegion();
+            updateVisibleRegion(Pixels::shown);
         },
         Qt::QueuedConnection);
 }
 
-void TovikRailPanel::updateVisibleRegion()
+void TovikRailPanel::updateVisibleRegion(Pixels pixels)
 {
     if (m_windowSystem.blendsTranslucency()) {
         // Real translucency: the whole window shows.
@@ -156,7 +156,13 @@ void TovikRailPanel::updateVisibleRegion()
         }
         return;
     }
-    const QList<QRect> painted = PaintedRegion::rectangles(PaintedRegion::render(*this));
+    // What the last repaint left is what shows: drawing the whole window
+    // again for it would double the cost of every repaint, however small.
+    // Before the window shows, or while a resize waits for its repaint, the
+    // content is drawn anew.
+    std::optional<QList<QRect>> shown =
+        pixels == Pixels::shown ? PaintedRegion::shownRectangles(*this) : std::nullopt;
+    const QList<QRect> painted = shown ? *std::move(shown) : PaintedRegion::rectangles(PaintedRegion::render(*this));
     if (m_visibleRegion == painted)
         return;
     m_visibleRegion = painted;
@@ -181,7 +187,7 @@ void TovikRailPanel::orderFront()
 {
     if (!isVisible()) {
         // Cut down before the first map, so no black shows even briefly.
-        updateVisibleRegion();
+        updateVisibleRegion(Pixels::drawnAnew);
         show();
         // Some window managers drop states set before mapping; ask again.
         m_windowSystem.configureRailPanel(winId());

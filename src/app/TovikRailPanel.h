@@ -54,7 +54,8 @@ private:
     void requestGeometryCheck();
     void keepToFrame();
     void requestVisibleRegionUpdate();
-    void updateVisibleRegion();
+    enum class Pixels { drawnAnew, shown };
+    void updateVisibleRegion(Pixels pixels);
 
     Screens &m_screens;
     PanelWindowSystem &m_windowSystem;

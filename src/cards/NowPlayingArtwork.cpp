@@ -1,5 +1,7 @@
 #include "NowPlayingArtwork.h"
 
+#include "core/WorkerPool.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QFile>
@@ -98,7 +100,7 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
     const QString scheme = url.scheme();
     if (scheme == u"data") {
         // Even the address's text is made on the worker: it may be megabytes.
-        whenDecoded(QtConcurrent::run([url, pixelSize] {
+        whenDecoded(QtConcurrent::run(&WorkerPool::shared(), [url, pixelSize] {
             const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
             const qsizetype comma = text.indexOf(',');
             if (comma < 0 || text.size() > maximumBytes * 4 / 3 + 1024)
@@ -143,7 +145,7 @@ void NowPlayingArtwork::loadFile(const QUrl &url, QSize pixelSize, const QString
                 self->remember(key, read.image, read.version);
                 done(read.image);
             });
-    watcher->setFuture(QtConcurrent::run([path, pixelSize, knownVersion] {
+    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), [path, pixelSize, knownVersion] {
         FileRead read;
         read.version = regularFileVersion(path);
         if (!read.version)
@@ -191,7 +193,8 @@ void NowPlayingArtwork::loadRemote(const QUrl &url, QSize pixelSize, const QStri
         const QByteArray bytes = reply->readAll();
         if (!self)
             return;
-        self->whenDecoded(QtConcurrent::run([bytes, pixelSize] { return decode(bytes, pixelSize); }),
+        self->whenDecoded(QtConcurrent::run(&WorkerPool::shared(),
+                                            [bytes, pixelSize] { return decode(bytes, pixelSize); }),
                           [self, target, key, done](const QImage &image) {
                               if (!self || !target)
                                   return;

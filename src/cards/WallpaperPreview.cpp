@@ -1,5 +1,6 @@
 #include "WallpaperPreview.h"
 
+#include "core/WorkerPool.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -103,7 +104,7 @@ void WallpaperPreview::load()
         update();
         Q_EMIT pictureSettled();
     });
-    m_watcher->setFuture(QtConcurrent::run(&WallpaperPreview::decodeFilling, path, pixels));
+    m_watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), &WallpaperPreview::decodeFilling, path, pixels));
 }
 
 void WallpaperPreview::mouseReleaseEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/RailEnums.h"
 
+#include <QPainterPath>
 #include <QWidget>
 
 // The small bridge between the selected module's button and the detail
@@ -29,6 +30,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Shapes
+    {
+        QPainterPath line;
+        QPainterPath dot;
+    };
+    Shapes shapes() const;
+    // What the paint covers: the line, the dot and their glow.
+    QRect paintedArea() const;
+
     RailModule m_module = RailModule::today;
     double m_y = 0;
     RailEdge m_edge = RailEdge::right;

@@ -72,6 +72,15 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, dou
     painter.restore();
 }
 
+namespace {
+
+QRectF shadowTarget(const QPainterPath &shape, const QImage &image, QPointF imageOffset, QPointF offset, qreal ratio)
+{
+    return QRectF(shape.boundingRect().topLeft() - imageOffset + offset, QSizeF(image.size()) / ratio);
+}
+
+} // namespace
+
 void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset)
 {
     if (radius <= 0 || color.alpha() == 0)
@@ -86,8 +95,16 @@ void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &colo
     tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
     tint.fillRect(image.rect(), color);
     tint.end();
-    const QRectF bounds = shape.boundingRect();
-    painter.drawImage(QRectF(bounds.topLeft() - imageOffset + offset, QSizeF(image.size()) / ratio), image);
+    painter.drawImage(shadowTarget(shape, image, imageOffset, offset, ratio), image);
+}
+
+QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qreal devicePixelRatio)
+{
+    if (radius <= 0)
+        return {};
+    QPointF imageOffset;
+    const QImage image = LiquidGlassSurface::shadowImage(shape, radius, devicePixelRatio, &imageOffset);
+    return image.isNull() ? QRectF() : shadowTarget(shape, image, imageOffset, offset, devicePixelRatio);
 }
 
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)

@@ -36,6 +36,8 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, dou
 // A soft shadow of the shape in a colour, blurred by radius and moved by
 // offset.
 void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset);
+// Where drawShadow puts that shadow on a device of the pixel ratio.
+QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qreal devicePixelRatio);
 
 // Text laid out in the width, cut with an ellipsis after maxLines lines
 // (0: no limit). height() tells how tall it comes out.

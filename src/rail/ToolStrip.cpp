@@ -235,11 +235,12 @@ void ToolStrip::stateChanged()
         rebuild(true);
         return;
     }
+    // The strip's own glass draws nothing of the state: its buttons and the
+    // bubble repaint themselves when theirs changes.
     if (m_bubbleModule != m_state.selectedModule() || !m_bubbleModule)
         placeBubble(true);
     else
         m_bubble->setTint(RailModulePresentation::tint(m_state.selectedModule()));
-    update();
 }
 
 void ToolStrip::resizeEvent(QResizeEvent *event)

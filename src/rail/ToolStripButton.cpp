@@ -227,7 +227,8 @@ void ToolStripButton::stateChanged()
     if (m_rings)
         m_rings->setReducedMotion(reduceMotion());
     refreshRings();
-    update();
+    if (PaintedState{isSelected(), badgeText()} != m_paintedState)
+        update();
 }
 
 // MARK: Selection
@@ -545,6 +546,8 @@ void ToolStripButton::paintEvent(QPaintEvent *)
     QRectF iconFrame(0, 0, 44, iconHeight);
     iconFrame.moveCenter(bounds.center() + QPointF(pulseOffset * m_pulsePose, 0));
     const bool selected = isSelected();
+    const std::optional<QString> badge = badgeText();
+    m_paintedState = PaintedState{selected, badge};
     const QColor iconColor = selected ? tint : TovikStyle::iconPrimary().resolved(scheme);
     if (selected) {
         QPainterPath glow;
@@ -554,7 +557,7 @@ void ToolStripButton::paintEvent(QPaintEvent *)
     RailPainting::drawSymbol(painter, RailModulePresentation::symbol(m_module), iconFrame, iconPointSize, iconColor,
                              pulseRotation * m_pulsePose);
 
-    if (const std::optional<QString> badge = badgeText()) {
+    if (badge) {
         QFont font = RailPainting::font(9, QFont::Bold);
         font.setStyleHint(QFont::SansSerif);
         const double textWidth = RailPainting::monospacedDigitsWidth(*badge, font);

@@ -137,4 +137,14 @@ private:
 
     EdgeNotificationRings *m_rings = nullptr;
     FileDropBubble *m_dropBubble = nullptr;
+
+    // What of the state the button drew last: the strip under a button
+    // repaints with it, so a change that alters neither repaints nothing.
+    struct PaintedState
+    {
+        bool selected = false;
+        std::optional<QString> badge;
+        friend bool operator==(const PaintedState &, const PaintedState &) = default;
+    };
+    std::optional<PaintedState> m_paintedState;
 };

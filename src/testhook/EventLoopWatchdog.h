@@ -36,6 +36,9 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
 
     Figures figures() const;
+    // The lateness of every tick since start or reset, in microseconds, so
+    // that figures can be drawn over several stretches together.
+    const std::vector<qint32> &latenessUs() const { return m_latenessUs; }
 
 private:
     void tick();

@@ -264,13 +264,20 @@ QJsonObject TestControlHook::setPreference(const QString &key, const QString &ra
 QJsonObject TestControlHook::watchdogAnswer(const QJsonObject &request)
 {
     const EventLoopWatchdog::Figures figures = m_watchdog.figures();
-    if (request.value(QStringLiteral("reset")).toBool())
-        m_watchdog.reset();
-    return done({
+    QJsonObject answer{
         {QStringLiteral("ticks"), figures.ticks},
         {QStringLiteral("p50Ms"), figures.p50Ms},
         {QStringLiteral("p99Ms"), figures.p99Ms},
         {QStringLiteral("maxMs"), figures.maxMs},
         {QStringLiteral("over100Ms"), figures.overStall},
-    });
+    };
+    if (request.value(QStringLiteral("samples")).toBool()) {
+        QJsonArray samples;
+        for (const qint32 lateUs : m_watchdog.latenessUs())
+            samples.append(lateUs);
+        answer.insert(QStringLiteral("latenessUs"), samples);
+    }
+    if (request.value(QStringLiteral("reset")).toBool())
+        m_watchdog.reset();
+    return done(answer);
 }

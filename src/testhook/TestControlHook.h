@@ -32,7 +32,8 @@ class QWidget;
 //   openTour {page?}              first-run tour, on a page (0-based)
 //   setLanguage {language}        english, arabic or system
 //   setLook {look}                light, dark or system
-//   watchdog {reset?}             event-loop lateness since start or reset
+//   watchdog {reset?, samples?}   event-loop lateness since start or reset;
+//                                 with samples, every tick's lateness too
 //   ping
 // Every answer carries "ok"; a refused request also "error".
 class TestControlHook : public QObject

@@ -122,7 +122,10 @@ QColor LiquidGlassSurface::adjusted(const QColor &color, double saturation, doub
 
 QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius, qreal ratio, QPointF *offset)
 {
-    static QCache<QByteArray, CachedShadow> cache(64);
+    // Costs in kibibytes: a panel's shadow alone is over a mebibyte, and a
+    // shadow dearer than the whole budget would never be kept, so each
+    // repaint of a large surface would blur its silhouette again.
+    static QCache<QByteArray, CachedShadow> cache(shadowCacheKiB);
     const QByteArray key = shapeKey(shape, radius, ratio);
     if (const CachedShadow *cached = cache.object(key)) {
         *offset = cached->offset;
@@ -168,7 +171,7 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
     }
     image.setDevicePixelRatio(ratio);
     *offset = bounds.topLeft();
-    cache.insert(key, new CachedShadow{image, bounds.topLeft()}, std::max(1, width * height / 4096));
+    cache.insert(key, new CachedShadow{image, bounds.topLeft()}, std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
 

@@ -43,6 +43,8 @@ public:
     // pixel ratio; origin at the image's top left = shape bounds minus the
     // returned offset.
     static QImage shadowImage(const QPainterPath &shape, double radius, qreal devicePixelRatio, QPointF *offset);
+    // The most the cached silhouettes hold together: a dozen panels' worth.
+    static constexpr int shadowCacheKiB = 16 * 1024;
 
 private:
     void paintStack(QPainter &painter, const TovikGlassProfile &r) const;

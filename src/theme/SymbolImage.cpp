@@ -1,11 +1,14 @@
 #include "SymbolImage.h"
 
 #include <QDir>
+#include <QCache>
 #include <QFile>
+#include <QMutex>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace SymbolImage {
@@ -33,7 +36,9 @@ QStringList names()
     return result;
 }
 
-QImage image(const QString &name, const QSizeF &size, const QColor &tint, qreal devicePixelRatio)
+namespace {
+
+QImage drawn(const QString &name, const QSizeF &size, const QColor &tint, qreal devicePixelRatio)
 {
     const QString path = resourcePath(name);
     if (path.isEmpty() || size.isEmpty())
@@ -56,6 +61,29 @@ QImage image(const QString &name, const QSizeF &size, const QColor &tint, qreal 
     painter.fillRect(result.rect(), tint);
     painter.end();
     result.setDevicePixelRatio(devicePixelRatio);
+    return result;
+}
+
+} // namespace
+
+QImage image(const QString &name, const QSizeF &size, const QColor &tint, qreal devicePixelRatio)
+{
+    // Every repaint of a button or a row draws its symbols again; reading
+    // and drawing the vector file each time costs more than all the rest
+    // of such a repaint. A few hundred small images cover every symbol the
+    // interface shows at once, in each tint and size.
+    static QMutex guard;
+    static QCache<QString, QImage> cache(cacheKiB);
+    const QString key = name + u'|' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'|'
+        + QString::number(tint.rgba64(), 16) + u'|' + QString::number(devicePixelRatio);
+    {
+        const QMutexLocker locker(&guard);
+        if (const QImage *found = cache.object(key))
+            return *found;
+    }
+    QImage result = drawn(name, size, tint, devicePixelRatio);
+    const QMutexLocker locker(&guard);
+    cache.insert(key, new QImage(result), std::max<qsizetype>(1, result.sizeInBytes() / 1024));
     return result;
 }
 

@@ -20,8 +20,11 @@ QString resourcePath(const QString &name);
 QStringList names();
 
 // The symbol fitted into size (in device-independent pixels) and filled
-// with tint; a null image for an unknown name.
+// with tint; a null image for an unknown name. Drawn once for each name,
+// size, tint and ratio, while the cache holds it.
 QImage image(const QString &name, const QSizeF &size, const QColor &tint, qreal devicePixelRatio = 1.0);
+// The most the drawn symbols hold together.
+inline constexpr int cacheKiB = 4 * 1024;
 
 // For menus and tray items: the symbol at the usual icon sizes.
 QIcon icon(const QString &name, const QColor &tint);

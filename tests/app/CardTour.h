@@ -57,20 +57,43 @@ inline QRect rectOf(const QJsonValue &value)
     return QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
 }
 
-// The visible part of every enabled widget of the rail that matches.
-inline QList<QRect> controls(const QJsonObject &tree, const Match &matches)
+// A control of the rail: where it shows, and what names it in a report
+// (its object name, else its text, else its class).
+struct Control
 {
-    QList<QRect> found;
+    QRect visible;
+    QString name;
+};
+
+// Every enabled widget of the rail that matches and shows.
+inline QList<Control> namedControls(const QJsonObject &tree, const Match &matches)
+{
+    QList<Control> found;
     for (const QJsonValue &window : tree.value(QStringLiteral("windows")).toArray()) {
         if (window[QStringLiteral("role")].toString() != u"rail")
             continue;
         for (const QJsonValue &widget : window[QStringLiteral("widgets")].toArray()) {
             const QJsonObject entry = widget.toObject();
             const QRect visible = rectOf(entry.value(QStringLiteral("visible")));
-            if (entry.value(QStringLiteral("enabled")).toBool() && !visible.isEmpty() && matches(entry))
-                found.append(visible);
+            if (!entry.value(QStringLiteral("enabled")).toBool() || visible.isEmpty() || !matches(entry))
+                continue;
+            QString name = entry.value(QStringLiteral("objectName")).toString();
+            for (const char *key : {"text", "accessibleName", "class"}) {
+                if (name.isEmpty())
+                    name = entry.value(QLatin1String(key)).toString();
+            }
+            found.append({visible, name});
         }
     }
+    return found;
+}
+
+// The visible part of every enabled widget of the rail that matches.
+inline QList<QRect> controls(const QJsonObject &tree, const Match &matches)
+{
+    QList<QRect> found;
+    for (const Control &control : namedControls(tree, matches))
+        found.append(control.visible);
     return found;
 }
 

@@ -41,9 +41,12 @@ class Tile final : public QWidget
 public:
     using QWidget::QWidget;
 
+    int paints = 0;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        ++paints;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), QColor(0, 0, 0, 40));
@@ -152,6 +155,23 @@ TEST_F(TovikRailPanelTest, WithoutBlendingOnlyThePaintedShapesShowAndFollowTheLa
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(windowSystem.visibleRegionChanges, changes);
+}
+
+TEST_F(TovikRailPanelTest, FollowingARepaintDrawsNothingAgain)
+{
+    // The cut is read from what the repaint left: drawing the content once
+    // more for it would double the cost of every repaint.
+    windowSystem.setBlendsTranslucency(false);
+    panel->orderFront();
+    ASSERT_TRUE(waitFor([&] { return panel->visibleRegion() && !panel->visibleRegion()->isEmpty(); }, 5000));
+    const int changes = windowSystem.visibleRegionChanges;
+    tile->paints = 0;
+    tile->move(40, 300);
+    ASSERT_TRUE(waitFor([&] { return boundingBox(*panel->visibleRegion()) == QRect(44, 304, 52, 82); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tile->paints, 1);
+    EXPECT_EQ(windowSystem.visibleRegionChanges, changes + 1);
+    EXPECT_EQ(windowSystem.visibleRegion.value(window()), panel->visibleRegion());
 }
 
 TEST_F(TovikRailPanelTest, WithBlendingTheWindowIsNeverCut)

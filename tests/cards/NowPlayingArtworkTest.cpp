@@ -3,6 +3,7 @@
 // kept for the next ask.
 #include "cards/NowPlayingArtwork.h"
 
+#include "QtPoolHeld.h"
 #include "WaitFor.h"
 
 #include <QBuffer>
@@ -76,6 +77,16 @@ TEST_F(NowPlayingArtworkTest, LocalPicturesAreDecodedAtTheSizeShownAndKept)
     write(QStringLiteral("art.png"), png(Qt::blue, QSize(200, 200)));
     QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
     EXPECT_EQ(load(QUrl::fromLocalFile(path)).pixelColor(10, 10), QColor(Qt::blue));
+}
+
+TEST_F(NowPlayingArtworkTest, DecodingNeverQueuesBehindTheToolkitsOwnWork)
+{
+    // A picture small enough that decoding it asks nothing of Qt's pool.
+    const QString path = write(QStringLiteral("small.png"), png(Qt::green, QSize(120, 90)));
+    const QtPoolHeld held;
+    bool answered = false;
+    EXPECT_EQ(load(QUrl::fromLocalFile(path), &answered).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(NowPlayingArtworkTest, WhatCannotBeShownGivesThePlaceholder)

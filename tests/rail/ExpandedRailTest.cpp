@@ -17,7 +17,9 @@
 
 #include "RailTestSupport.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,59 @@ TEST(ExpandedRailTest, DragAcrossTheRailHidesPastItsThresholds)
     sendMouseAt(notes, QEvent::MouseButtonPress, start);
     sendMouseAt(notes, QEvent::MouseButtonRelease, start + QPointF(72, 0));
     EXPECT_FALSE(fixture.state.isExpanded());
+}
+
+// The regions a widget is asked to paint.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget *widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+TEST(ExpandedRailTest, AChangeOfStateRepaintsOnlyWhatItMoves)
+{
+    // The connector lies over the whole rail; repainting all of it for
+    // every change of the state repainted the whole window each time.
+    RailFixture fixture;
+    fixture.state.expandPanel();
+    ExpandedRail rail(fixture.state);
+    rail.resize(441, 900);
+    rail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rail));
+    auto *connector = rail.findChild<FloatingConnector *>();
+    ASSERT_TRUE(connector);
+    QCoreApplication::processEvents();
+    PaintLog strip(rail.toolStrip());
+    PaintLog line(connector);
+
+    fixture.state.setTodayWeatherStatusMessage(QStringLiteral("Offline"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(strip.regions.isEmpty());
+    EXPECT_TRUE(line.regions.isEmpty());
+
+    // The line moving along the strip repaints where it was and where it
+    // goes, not the rail's whole height.
+    const double y = connector->y();
+    connector->setPlacement(connector->module(), y + 40, fixture.state.railEdge());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(line.regions.isEmpty());
+    const QRegion painted = line.regions.last();
+    const int x = int(FloatingConnector::midX(fixture.state.railEdge(), connector->width(), RailLayout::scaleFactor()));
+    EXPECT_TRUE(painted.contains(QPoint(x, int(y))));
+    EXPECT_TRUE(painted.contains(QPoint(x, int(y) + 40)));
+    qint64 area = 0;
+    for (const QRect &r : painted)
+        area += qint64(r.width()) * r.height();
+    EXPECT_LT(area, qint64(connector->width()) * connector->height() / 4);
 }
 
 TEST(ExpandedRailTest, SideRailShowsEveryAlertCardBesideItsModule)

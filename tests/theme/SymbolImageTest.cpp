@@ -49,6 +49,23 @@ TEST(SymbolImageTest, EveryTableSymbolRendersInItsTint)
     EXPECT_EQ(SymbolImage::names().size(), names.size());
 }
 
+TEST(SymbolImageTest, EachSymbolIsDrawnOnceForEveryRepaint)
+{
+    // Buttons and rows draw their symbols on every repaint.
+    const QImage first = SymbolImage::image(QStringLiteral("seal"), QSizeF(14, 14), QColor(30, 120, 200), 1.0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(SymbolImage::image(QStringLiteral("seal"), QSizeF(14, 14), QColor(30, 120, 200), 1.0).cacheKey(),
+              first.cacheKey());
+    // Another tint, size or ratio is another drawing.
+    for (const QImage &other :
+         {SymbolImage::image(QStringLiteral("seal"), QSizeF(14, 14), QColor(30, 120, 201), 1.0),
+          SymbolImage::image(QStringLiteral("seal"), QSizeF(16, 16), QColor(30, 120, 200), 1.0),
+          SymbolImage::image(QStringLiteral("seal"), QSizeF(14, 14), QColor(30, 120, 200), 2.0)}) {
+        EXPECT_NE(other.cacheKey(), first.cacheKey());
+        EXPECT_NE(other, first);
+    }
+}
+
 TEST(SymbolImageTest, UnknownNamesGiveNothing)
 {
     for (const QString &name : {QStringLiteral("eye.slash"), QString(), QStringLiteral("../symbols/eye")}) {

@@ -184,4 +184,21 @@ TEST_F(TovikGlassProfileTest, ShadowFallsBelowTheShapeAndFadesOut)
     EXPECT_EQ(render(profile, shape, QSize(120, 120)), image);
 }
 
+TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)
+{
+    // A detail panel, at the desktop's usual ratios: each repaint would
+    // otherwise blur megabytes again.
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QPainterPath panel;
+        panel.addRoundedRect(QRectF(0, 0, 320, 720), 24, 24);
+        QPointF firstOrigin;
+        QPointF secondOrigin;
+        const QImage first = LiquidGlassSurface::shadowImage(panel, 30, ratio, &firstOrigin);
+        const QImage second = LiquidGlassSurface::shadowImage(panel, 30, ratio, &secondOrigin);
+        EXPECT_EQ(second.cacheKey(), first.cacheKey());
+        EXPECT_EQ(secondOrigin, firstOrigin);
+    }
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 # Widgets tool window as the baseline and, where it is installed, the
 # CopyQ clipboard manager, all on one private 1920x1080 X server under
 # openbox, each with a temporary HOME:
-#   - CPU seconds of the whole process over 60 s with the pointer still,
+#   - CPU seconds of the whole process over 60 s with the pointer still
+#     (the first minute after start-up and the one after it),
 #     with the children it waited for (the programs it ran) counted in,
 #   - the same with the pointer moving all the time across the far side of
 #     the screen (the rail is at the right edge, the pointer stays left),
@@ -70,7 +71,7 @@ measure() {
   for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
   for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); done
-  line=$(printf '%-25s' "$phase:")
+  line=$(printf '%-28s' "$phase:")
   for i in "${!watched[@]}"; do
     line+=$(printf '  %s %s s' "${names[$i]}" "$(seconds $((after[i] - before[i])))")
   done
@@ -78,6 +79,10 @@ measure() {
 }
 echo "collapsed rail of $amvo, openbox on Xvfb 1920x1080"
 measure "pointer still"
+# The first minute still holds start-up's tail (the first refresh of every
+# module, the first look at the media players, idle pool threads ending);
+# the next one is what the rail costs at rest all day.
+measure "pointer still, next minute"
 measure "pointer moving far away" python3 "$here/bench/x11bench.py" move-pointer "$measured" 100 900
 echo "memory after start-up (MiB):   RSS    PSS    USS"
 for i in "${!watched[@]}"; do

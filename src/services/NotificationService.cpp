@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString prayerPrefix = QStringLiteral("prayer-");
@@ -226,14 +228,18 @@ void NotificationService::playGeneratedSound(const QString &name)
     std::shared_ptr<AlertSoundPlayer::Sound> sound = m_player.play(path, AlertSoundSynthesizer::volume(name));
     if (!sound)
         return;
-    const double duration = sound->duration();
-    const double hold = duration > 0 ? duration + 0.4 : 4.0;
     m_retainedSounds.push_back(RetainedSound{sound, ScheduledWork()});
+    // Held until the sound has started and been told, then for its length
+    // from then on.
     AlertSoundPlayer::Sound *identity = sound.get();
-    m_retainedSounds.back().release =
-        m_clock.after(std::chrono::milliseconds(qint64(hold * 1000)), [this, identity] {
-            m_retainedSounds.remove_if([identity](const RetainedSound &retained) {
-                return retained.sound.get() == identity;
-            });
+    sound->whenStarted([this, identity](double duration) {
+        const double hold = duration > 0 ? duration + 0.4 : 4.0;
+        const auto retained = std::find_if(m_retainedSounds.begin(), m_retainedSounds.end(),
+                                           [identity](const RetainedSound &held) { return held.sound.get() == identity; });
+        if (retained == m_retainedSounds.end())
+            return;
+        retained->release = m_clock.after(std::chrono::milliseconds(qint64(hold * 1000)), [this, identity] {
+            m_retainedSounds.remove_if([identity](const RetainedSound &held) { return held.sound.get() == identity; });
         });
+    });
 }

@@ -146,6 +146,9 @@ QDateTime AppState::nextTickDue() const
         offer(*alert);
     // The day on screen turns.
     offer(m_nextDayChange);
+    // The open card's times and countdowns are read again every second.
+    if (m_isExpanded)
+        offer(now);
     return due;
 }
 
@@ -192,7 +195,8 @@ void AppState::tick()
     pomodoro.reconcileAfterLaunch(now);
     const bool finished = pomodoro.finishedPendingNotification;
     pomodoro.finishedPendingNotification = false;
-    if (pomodoro != m_pomodoro)
+    const bool pomodoroMoved = pomodoro != m_pomodoro;
+    if (pomodoroMoved)
         setPomodoro(pomodoro);
 
     // Clipboard capture follows the Links module, not the File Tray. The
@@ -242,6 +246,10 @@ void AppState::tick()
     // set back across midnight).
     if (now >= m_nextDayChange || now.secsTo(m_nextDayChange) > 25 * 3600) {
         m_nextDayChange = nextLocalMidnight(now);
+        announce();
+    } else if (m_isExpanded && !pomodoroMoved) {
+        // The cards draw their countdowns ("in 58m") from the clock when
+        // the state announces; nothing else does while the card is open.
         announce();
     }
 }

@@ -110,6 +110,8 @@ void AppState::setStatusMenuOpenHoldDuration(double value)
 void AppState::setIsExpanded(bool value)
 {
     assign(m_isExpanded, value);
+    // An open card counts down on the tick.
+    scheduleNextTick();
     if (onExpandedChange)
         onExpandedChange(value);
 }

@@ -86,9 +86,10 @@ protected:
     }
 
     // A desktop's media framework has scanned its plugins long before;
-    // a fresh home's has not, and the first sound would scan them on the
-    // interface thread (seconds, a wait of its own that this test does not
-    // look at). Scanned here, into the program's cache, as a user's is.
+    // a fresh home's has not, and the first sound would scan them (seconds
+    // of work on the sound thread, taken from the tour's cores, which this
+    // test does not look at). Scanned here, into the program's cache, as a
+    // user's is.
     static void warmMediaRegistry(const QProcessEnvironment &environment)
     {
         QProcess inspect;
@@ -275,10 +276,9 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnHostileFilesOrAHu
     // The files are the File Tray's; the pipe for a calendars folder and the
     // huge picture are read as the program starts and would leave it
     // deaf, which the last look shows. This home saves a radio station,
-    // and the radio's player (unlike the loops') is made on the interface
-    // thread: Soundscapes' figures are printed, not bounded.
+    // whose player, like the loops', opens on the sound thread.
     tour({QStringLiteral("fileTray"), QStringLiteral("nowPlaying")},
-         {QStringLiteral("keepAwake"), QStringLiteral("fileTray")});
+         {QStringLiteral("keepAwake"), QStringLiteral("fileTray"), QStringLiteral("nowPlaying")});
 
     // Still answering after the whole tour.
     EXPECT_TRUE(hook.command(QStringLiteral("ping")).has_value());

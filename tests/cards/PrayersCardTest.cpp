@@ -157,7 +157,7 @@ TEST_F(PrayersCardTest, HeaderRowsAndSwitchesFollowTheHeldDay)
 
     // After Isha nothing is next.
     setNow(local(2026, 3, 14, 19, 41));
-    state->setPrayerStatusMessage(QString());
+    Q_EMIT state->changed(); // the open card's tick
     EXPECT_EQ(card.headerName(), "Ready");
     EXPECT_EQ(card.countdownText(), "Refresh today's times");
     for (PrayerTimeRow *row : card.rows())

@@ -368,7 +368,7 @@ TEST_F(ToolStripButtonTest, RingsStandStillWithReducedMotion)
     EXPECT_EQ(button(RailModule::focus)->pulsePose(), 0);
 
     fixture.platform.appearance.setPrefersReducedMotion(false);
-    state().setPomodoroAlertVisible(true);
+    Q_EMIT state().changed(); // the state's next change
     EXPECT_TRUE(button(RailModule::focus)->rings()->isRedrawing());
 }
 

@@ -311,6 +311,19 @@ TEST_F(NotificationServiceTest, PlayingSoundsAreHeldUntilTheyHaveFinished)
     clock.advance(1ms);
     EXPECT_EQ(service().retainedSoundCount(), 0);
 
+    // The length is told once the sound has started, which may be later
+    // (its file is read elsewhere): held until then, and then for as long.
+    player.duration = 3.0;
+    player.startsAtOnce = false;
+    service().playGeneratedSound(u"ocean"_qs);
+    clock.advance(10s);
+    EXPECT_EQ(service().retainedSoundCount(), 1);
+    player.lastSound.lock()->start();
+    clock.advance(3399ms);
+    EXPECT_EQ(service().retainedSoundCount(), 1);
+    clock.advance(1ms);
+    EXPECT_EQ(service().retainedSoundCount(), 0);
+
     // One that cannot be loaded is silence, and nothing is held.
     player.loads = false;
     service().playGeneratedSound(u"soft"_qs);

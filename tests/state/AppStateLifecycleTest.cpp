@@ -83,6 +83,32 @@ TEST(AppStateLifecycleTest, StartRunsOnceAndPersistWaitsForIt)
     EXPECT_EQ(ticks, 10);
 }
 
+// An open card draws its countdowns from the clock each time the state
+// announces: the tick announces every second while the panel is open, and
+// a folded rail with nothing due announces nothing at all.
+TEST(AppStateLifecycleTest, AnOpenCardIsRedrawnEverySecondAndAFoldedRailSleeps)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(2s); // past the first refresh
+    AppStateTestAccess::settle(state);
+    int changes = 0;
+    QObject::connect(&state, &AppState::changed, [&] { ++changes; });
+
+    state.expandPanel();
+    changes = 0;
+    platform.clock.advance(3s);
+    EXPECT_EQ(changes, 3);
+
+    state.hideToEdge();
+    AppStateTestAccess::settle(state);
+    changes = 0;
+    platform.clock.advance(150s); // two looks at the media players among them
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(AppStateLifecycleTest, FocusFinishingDuringATick)
 {
     const struct

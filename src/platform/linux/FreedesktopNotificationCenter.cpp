@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
-const QString interface = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationInterface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
@@ -110,7 +110,8 @@ void FreedesktopNotificationCenter::askCapabilities()
     if (m_bodyMarkup || m_askingCapabilities)
         return;
     m_askingCapabilities = true;
-    const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(notificationService, notificationPath,
+                                                             notificationInterface, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
@@ -145,7 +146,8 @@ void FreedesktopNotificationCenter::notify(const Posting &posting)
     // The installed desktop entry, so the server shows our name and icon.
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(BuildInfo::desktopEntry));
     const QString body = m_bodyMarkup.value_or(false) ? escapedBody(request.body) : request.body;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(notificationService, notificationPath, notificationInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Amvo") << uint(0) << QString() << request.title << body << QStringList() << hints
          << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

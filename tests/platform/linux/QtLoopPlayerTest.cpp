@@ -1,5 +1,5 @@
 #include "platform/linux/sound/QtLoopPlayer.h"
-#include "platform/linux/sound/QtLoopPlayerWorker.h"
+#include "platform/linux/sound/SoundThread.h"
 
 #include "AsyncResult.h"
 
@@ -15,7 +15,7 @@
 // caller's thread, and a player dropped meanwhile hears nothing.
 TEST(QtLoopPlayer, LivesOffTheCallersThreadAndReportsAFailureBackOnIt)
 {
-    EXPECT_NE(QtLoopPlayerWorker::thread(), QThread::currentThread());
+    EXPECT_NE(SoundThread::instance(), QThread::currentThread());
 
     QTemporaryDir folder;
     const QString noise = folder.filePath(QStringLiteral("not-a-sound.wav"));

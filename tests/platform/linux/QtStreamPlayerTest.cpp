@@ -3,28 +3,18 @@
 
 #include "AsyncResult.h"
 #include "LoopbackHttpServer.h"
+#include "SilentWave.h"
+#include "SoundThreadGate.h"
 
-#include <QtEndian>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Three seconds of silence as a WAV file.
 QByteArray silence()
 {
-    const quint32 rate = 8000;
-    const quint32 bytes = rate * 3 * 2;
-    const auto le32 = [](quint32 value) {
-        const quint32 little = qToLittleEndian(value);
-        return QByteArray(reinterpret_cast<const char *>(&little), 4);
-    };
-    const auto le16 = [](quint16 value) {
-        const quint16 little = qToLittleEndian(value);
-        return QByteArray(reinterpret_cast<const char *>(&little), 2);
-    };
-    return "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate * 2)
-        + le16(2) + le16(16) + "data" + le32(bytes) + QByteArray(int(bytes), '\0');
+    return silentWave(3.0);
 }
 
 // The real media player against the loopback server: the radio needs a
@@ -61,6 +51,64 @@ TEST(QtStreamPlayer, ReportsWhetherTheStreamOpensAndPlays)
     EXPECT_TRUE(playing.wait(20000).has_value());
     EXPECT_TRUE(items.contains(StreamPlayer::ItemStatus::readyToPlay));
     EXPECT_FALSE(items.contains(StreamPlayer::ItemStatus::failed));
+}
+
+// The media player is made and driven on the sound thread (making the
+// first starts the media framework): nothing reaches the stream while that
+// thread is busy, the states come back on the caller's thread, and a
+// player dropped meanwhile hears nothing of what its media side still says.
+TEST(QtStreamPlayer, LivesOffTheCallersThreadAndReportsBackOnIt)
+{
+    EXPECT_NE(SoundThread::instance(), QThread::currentThread());
+    LoopbackHttpServer server;
+    server.route(QStringLiteral("/live.wav"), {200, silence(), "audio/wav"});
+
+    auto gate = std::make_unique<SoundThreadGate>();
+    QtStreamPlayer missing(server.url(QStringLiteral("/missing.wav")), 0.5);
+    AsyncResult<QThread *> failed;
+    QObject::connect(&missing, &StreamPlayer::itemStatusChanged, &missing,
+                     [report = failed.callback()](StreamPlayer::ItemStatus status) {
+                         if (status == StreamPlayer::ItemStatus::failed)
+                             report(QThread::currentThread());
+                     });
+    missing.setVolume(0.3);
+    missing.play();
+    AsyncResult<bool> meanwhile;
+    EXPECT_FALSE(meanwhile.wait(1000).has_value());
+    EXPECT_EQ(failed.calls(), 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+    gate.reset();
+    ASSERT_TRUE(failed.wait(20000).has_value());
+    EXPECT_EQ(*failed.wait(), QThread::currentThread());
+
+    QtStreamPlayer present(server.url(QStringLiteral("/live.wav")), 0.5);
+    QList<QThread *> reportedOn;
+    AsyncResult<bool> playing;
+    QObject::connect(&present, &StreamPlayer::itemStatusChanged, &present,
+                     [&reportedOn](StreamPlayer::ItemStatus) { reportedOn.append(QThread::currentThread()); });
+    QObject::connect(&present, &StreamPlayer::timeControlStatusChanged, &present,
+                     [&reportedOn, report = playing.callback()](StreamPlayer::TimeControlStatus status) {
+                         reportedOn.append(QThread::currentThread());
+                         if (status == StreamPlayer::TimeControlStatus::playing)
+                             report(true);
+                     });
+    present.play();
+    ASSERT_TRUE(playing.wait(20000).has_value());
+    EXPECT_EQ(present.timeControlStatus(), StreamPlayer::TimeControlStatus::playing);
+    EXPECT_EQ(reportedOn, QList<QThread *>(reportedOn.size(), QThread::currentThread()));
+
+    // Dropped while its media side is still to open and play the stream,
+    // which it then does and reports, to nobody.
+    SoundThreadGate held;
+    auto dropped = std::make_unique<QtStreamPlayer>(server.url(QStringLiteral("/live.wav")), 0.5);
+    int heard = 0;
+    QObject::connect(dropped.get(), &StreamPlayer::timeControlStatusChanged, &present,
+                     [&heard](StreamPlayer::TimeControlStatus) { ++heard; });
+    dropped->play();
+    dropped.reset();
+    held.release();
+    ASSERT_TRUE(SoundThreadGate::drain());
+    EXPECT_EQ(heard, 0);
 }
 
 // The program's players come from the sound module, loaded at the first

@@ -1,61 +1,62 @@
 #include "QtAlertSoundPlayer.h"
 
+#include "QtAlertSoundWorker.h"
+#include "SoundThread.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
-#include <QtEndian>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
+// The caller's handle: holds the effect on the sound thread and hears when
+// it has started.
 class EffectSound final : public AlertSoundPlayer::Sound
 {
 public:
-    EffectSound(const QString &path, double volume, double duration) : m_duration(duration)
+    EffectSound(const QString &path, double volume) : m_worker(new QtAlertSoundWorker)
     {
-        m_effect.setSource(QUrl::fromLocalFile(path));
-        m_effect.setVolume(float(volume));
-        // Plays as soon as it has loaded.
-        m_effect.play();
+        // Queued to a receiver that goes with the handle, so a report still
+        // on its way when the handle is dropped reaches nobody.
+        QObject::connect(
+            m_worker, &QtAlertSoundWorker::started, &m_receiver,
+            [this](double duration) {
+                m_duration = duration;
+                if (m_onStarted)
+                    std::exchange(m_onStarted, nullptr)(duration);
+            },
+            Qt::QueuedConnection);
+        m_worker->moveToThread(SoundThread::instance());
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker, path, volume] { worker->start(path, volume); });
     }
-    double duration() const override { return m_duration; }
+
+    ~EffectSound() override
+    {
+        // Freed on its own thread, which stops the sound.
+        m_worker->deleteLater();
+    }
+
+    void whenStarted(std::function<void(double duration)> handler) override
+    {
+        if (m_duration)
+            handler(*m_duration);
+        else
+            m_onStarted = std::move(handler);
+    }
 
 private:
-    QSoundEffect m_effect;
-    double m_duration;
+    QObject m_receiver;
+    QtAlertSoundWorker *m_worker;
+    std::optional<double> m_duration;
+    std::function<void(double)> m_onStarted;
 };
 
 } // namespace
 
-double QtAlertSoundPlayer::waveDuration(const QByteArray &header)
-{
-    if (header.size() < 44 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
-        return 0;
-    // Walk the chunks for the format's byte rate and the data's size.
-    quint32 byteRate = 0;
-    qsizetype offset = 12;
-    while (offset + 8 <= header.size()) {
-        const QByteArray id = header.mid(offset, 4);
-        const quint32 size = qFromLittleEndian<quint32>(header.constData() + offset + 4);
-        if (id == "fmt " && offset + 16 <= header.size())
-            byteRate = qFromLittleEndian<quint32>(header.constData() + offset + 16);
-        if (id == "data")
-            return byteRate > 0 ? double(size) / byteRate : 0;
-        offset += 8 + qsizetype(size) + (size & 1);
-    }
-    return 0;
-}
-
 std::shared_ptr<AlertSoundPlayer::Sound> QtAlertSoundPlayer::play(const QString &path, double volume)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const double duration = waveDuration(file.read(4096));
-    // Only PCM WAVE files can be played as effects.
-    if (duration <= 0)
-        return nullptr;
-    return std::make_shared<EffectSound>(path, volume, duration);
+    return std::make_shared<EffectSound>(path, volume);
 }
 
 void QtAlertSoundPlayer::beep()

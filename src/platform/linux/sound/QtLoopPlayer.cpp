@@ -1,8 +1,7 @@
 #include "QtLoopPlayer.h"
 
 #include "QtLoopPlayerWorker.h"
-
-#include <QThread>
+#include "SoundThread.h"
 
 QtLoopPlayer::QtLoopPlayer(const QString &filePath) : m_worker(new QtLoopPlayerWorker)
 {
@@ -15,7 +14,7 @@ QtLoopPlayer::QtLoopPlayer(const QString &filePath) : m_worker(new QtLoopPlayerW
                 m_onFailure();
         },
         Qt::QueuedConnection);
-    m_worker->moveToThread(QtLoopPlayerWorker::thread());
+    m_worker->moveToThread(SoundThread::instance());
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, filePath] { worker->open(filePath); });
 }
 

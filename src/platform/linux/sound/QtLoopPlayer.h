@@ -10,7 +10,7 @@
 class QtLoopPlayerWorker;
 
 // A sound file looped without end through QtMultimedia. The player itself
-// lives on the loops' thread (QtLoopPlayerWorker); this side only queues
+// lives on the sound thread (QtLoopPlayerWorker); this side only queues
 // the calls and keeps the state, so no call waits on the media framework.
 class QtLoopPlayer final : public LoopPlayer
 {

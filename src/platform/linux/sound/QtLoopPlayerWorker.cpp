@@ -2,20 +2,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QThread>
 #include <QUrl>
-
-QThread *QtLoopPlayerWorker::thread()
-{
-    // Never ended: players may be held until the process ends.
-    static QThread *loops = [] {
-        auto *started = new QThread;
-        started->setObjectName(QStringLiteral("amvo-sound-loops"));
-        started->start();
-        return started;
-    }();
-    return loops;
-}
 
 QtLoopPlayerWorker::QtLoopPlayerWorker() = default;
 

@@ -8,18 +8,12 @@
 class QAudioOutput;
 class QMediaPlayer;
 
-// The media framework's side of a looping player, living on the loops'
-// own thread: making the first player starts the framework (a scan of its
-// plugins on a fresh home, opening the sound devices), which the interface
-// thread must never wait on. Every call comes queued from QtLoopPlayer.
+// The media framework's side of a looping player, living on the sound
+// thread (SoundThread). Every call comes queued from QtLoopPlayer.
 class QtLoopPlayerWorker : public QObject
 {
     Q_OBJECT
 public:
-    // The thread every loop's worker lives on; started on first use and
-    // kept for the life of the process, like the module.
-    static QThread *thread();
-
     QtLoopPlayerWorker();
     ~QtLoopPlayerWorker() override;
 

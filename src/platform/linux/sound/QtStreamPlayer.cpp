@@ -1,54 +1,56 @@
 #include "QtStreamPlayer.h"
 
-QtStreamPlayer::QtStreamPlayer(const QUrl &address, double volume, QObject *parent) : StreamPlayer(parent)
+#include "QtStreamPlayerWorker.h"
+#include "SoundThread.h"
+
+#include <QUrl>
+
+QtStreamPlayer::QtStreamPlayer(const QUrl &address, double volume, QObject *parent)
+    : StreamPlayer(parent), m_worker(new QtStreamPlayerWorker)
 {
-    m_output.setVolume(float(volume));
-    m_player.setAudioOutput(&m_output);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtStreamPlayer::update);
-    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &QtStreamPlayer::update);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &QtStreamPlayer::update);
-    m_player.setSource(address);
+    // Queued to this object, so a report still on its way when the player
+    // is dropped reaches nobody, and the owner may drop it from a handler.
+    connect(m_worker, &QtStreamPlayerWorker::changed, this, &QtStreamPlayer::take, Qt::QueuedConnection);
+    m_worker->moveToThread(SoundThread::instance());
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, address, volume] { worker->open(address, volume); });
+}
+
+QtStreamPlayer::~QtStreamPlayer()
+{
+    // Stopped and freed on its own thread, after the calls queued before.
+    m_worker->deleteLater();
+}
+
+void QtStreamPlayer::post(void (QtStreamPlayerWorker::*call)())
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, call] { (worker->*call)(); });
 }
 
 void QtStreamPlayer::play()
 {
-    m_player.play();
+    post(&QtStreamPlayerWorker::play);
 }
 
 void QtStreamPlayer::pause()
 {
-    m_player.pause();
+    post(&QtStreamPlayerWorker::pause);
 }
 
 void QtStreamPlayer::setVolume(double volume)
 {
-    m_output.setVolume(float(volume));
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, volume] { worker->setVolume(volume); });
 }
 
-void QtStreamPlayer::update()
+void QtStreamPlayer::take(ItemStatus item, TimeControlStatus timeControl)
 {
-    const QMediaPlayer::MediaStatus media = m_player.mediaStatus();
-    ItemStatus item = ItemStatus::unknown;
-    if (m_player.error() != QMediaPlayer::NoError || media == QMediaPlayer::InvalidMedia)
-        item = ItemStatus::failed;
-    else if (media != QMediaPlayer::NoMedia && media != QMediaPlayer::LoadingMedia)
-        item = ItemStatus::readyToPlay;
-
-    // Qt's "buffering" still plays from what it holds; only a stall or a
-    // stream still opening means waiting.
-    TimeControlStatus timeControl = TimeControlStatus::paused;
-    if (m_player.playbackState() == QMediaPlayer::PlayingState && item != ItemStatus::failed) {
-        const bool audible = media == QMediaPlayer::LoadedMedia || media == QMediaPlayer::BufferingMedia
-            || media == QMediaPlayer::BufferedMedia;
-        timeControl = audible ? TimeControlStatus::playing : TimeControlStatus::waitingToPlay;
-    }
-
-    if (item != m_item) {
-        m_item = item;
+    // Both are stored before either is told, so a handler that asks sees
+    // the whole report.
+    const bool itemChanged = item != m_item;
+    const bool timeControlChanged = timeControl != m_timeControl;
+    m_item = item;
+    m_timeControl = timeControl;
+    if (itemChanged)
         Q_EMIT itemStatusChanged(item);
-    }
-    if (timeControl != m_timeControl) {
-        m_timeControl = timeControl;
+    if (timeControlChanged)
         Q_EMIT timeControlStatusChanged(timeControl);
-    }
 }

@@ -2,17 +2,19 @@
 
 #include "platform/StreamPlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
+class QtStreamPlayerWorker;
+class QUrl;
 
-// A live stream played by Qt Multimedia. The media player's own states are
-// folded into the two reports the radio needs: whether the stream opened,
-// and whether it is audible, waiting for data or paused.
+// A live stream played by Qt Multimedia. The media player itself lives on
+// the sound thread (QtStreamPlayerWorker); this side only queues the calls
+// and keeps the last states it was told, reporting each change on the
+// thread that made it, so no call waits on the media framework.
 class QtStreamPlayer final : public StreamPlayer
 {
     Q_OBJECT
 public:
     QtStreamPlayer(const QUrl &address, double volume, QObject *parent = nullptr);
+    ~QtStreamPlayer() override;
 
     void play() override;
     void pause() override;
@@ -20,10 +22,10 @@ public:
     TimeControlStatus timeControlStatus() const override { return m_timeControl; }
 
 private:
-    void update();
+    void post(void (QtStreamPlayerWorker::*call)());
+    void take(ItemStatus item, TimeControlStatus timeControl);
 
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
+    QtStreamPlayerWorker *m_worker;
     ItemStatus m_item = ItemStatus::unknown;
     TimeControlStatus m_timeControl = TimeControlStatus::paused;
 };

@@ -1,8 +1,8 @@
 // How long a card switch takes: from the panel being told to show another
 // module to the new card laid out and painted in full once, with a day's
-// worth of data in every module. The swap's fade is left out (its first
-// frame draws the arriving card transparent); what is measured is what has
-// to happen before that fade can show anything.
+// worth of data in every module. The swap's fade is measured apart: each
+// of its frames draws the panel's glass and both cards through their
+// opacity, and has to fit in a display frame.
 #include "cards/ModuleCards.h"
 #include "rail/ModuleDetailPanel.h"
 #include "state/AppState.h"
@@ -111,7 +111,9 @@ int main(int argc, char **argv)
     QImage frame(panel->size() * window.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(window.devicePixelRatio());
     const QList<RailModule> modules = state.visibleRailModules();
+    QImage whole = frame;
     std::map<RailModule, std::vector<double>> times;
+    std::vector<double> swapFrames;
     const int rounds = 8;
     for (int round = 0; round < rounds + 1; ++round) {
         for (RailModule module : modules) {
@@ -127,7 +129,19 @@ int main(int argc, char **argv)
             // The first round pays for fonts and first uses; not kept.
             if (round > 0)
                 times[module].push_back(milliseconds);
-            // Let the swap end and the old card go, as between two hovers.
+            // The swap's frames, drawn as the animation's timer asks for
+            // them until it ends and the old card goes.
+            QElapsedTimer swap;
+            swap.start();
+            while (swap.elapsed() < 250) {
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                QElapsedTimer paint;
+                paint.start();
+                whole.fill(Qt::transparent);
+                panel->render(&whole);
+                if (round > 0 && swap.elapsed() <= 180)
+                    swapFrames.push_back(double(paint.nsecsElapsed()) / 1e6);
+            }
             platform.clock.advanceSeconds(1);
             QApplication::processEvents();
         }
@@ -145,5 +159,9 @@ int main(int argc, char **argv)
         std::printf("  %-12s median %6.2f  max %6.2f\n", qPrintable(rawValue(module)), median, samples.back());
     }
     std::printf("  worst of all: %.2f ms\n", worst);
+    std::sort(swapFrames.begin(), swapFrames.end());
+    if (!swapFrames.empty())
+        std::printf("a frame of the swap (ms), %zu frames: median %.2f  p95 %.2f  max %.2f\n", swapFrames.size(),
+                    swapFrames[swapFrames.size() / 2], swapFrames[swapFrames.size() * 95 / 100], swapFrames.back());
     return 0;
 }

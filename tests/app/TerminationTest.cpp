@@ -1,5 +1,6 @@
 // The real amvo program: ending it by signal saves the records.
 #include "FileMode.h"
+#include "StoreFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@
 #include <csignal>
 
 namespace {
-
-QString storeFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
-}
 
 TEST(TerminationTest, SignalsRunTheQuitPath)
 {

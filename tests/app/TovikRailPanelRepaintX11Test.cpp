@@ -2,6 +2,7 @@
 // its translucent corners from showing black is read from what a repaint
 // left, so a repaint draws the content once. (The offscreen platform keeps
 // its windows without alpha; only a real server shows this.)
+#include "BoundingBox.h"
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
 #include "app/TovikRailPanel.h"
@@ -14,14 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QRect boundingBox(const QList<QRect> &rectangles)
-{
-    QRect box;
-    for (const QRect &r : rectangles)
-        box |= r;
-    return box;
-}
 
 // A rounded tile that counts how often it is drawn.
 class CountedTile final : public QWidget

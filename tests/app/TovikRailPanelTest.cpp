@@ -1,6 +1,7 @@
 // What a rail panel shows of itself where the desktop cannot blend
 // translucent windows, on the offscreen platform with a recording window
 // system; the X11 test checks the same on a real X server.
+#include "BoundingBox.h"
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
 #include "WaitFor.h"
@@ -17,14 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-QRect boundingBox(const QList<QRect> &rectangles)
-{
-    QRect box;
-    for (const QRect &r : rectangles)
-        box |= r;
-    return box;
-}
 
 bool covers(const QList<QRect> &rectangles, QPoint point)
 {

@@ -2,6 +2,7 @@
 // the pointer does to them, the hints a window manager reads, and what shows
 // of them without a compositing manager. Runs on the bare X server and again
 // under openbox, which the test starts itself; neither composites.
+#include "BoundingBox.h"
 #include "FakePlatform.h"
 #include "app/RailShell.h"
 #include "app/TovikRailPanel.h"
@@ -130,14 +131,6 @@ QList<QRect> boundingRectangles(xcb_window_t window)
     }
     std::free(reply);
     return rectangles;
-}
-
-QRect boundingBox(const QList<QRect> &rectangles)
-{
-    QRect box;
-    for (const QRect &r : rectangles)
-        box |= r;
-    return box;
 }
 
 // Another client on the same display, as a pager, a script or a window

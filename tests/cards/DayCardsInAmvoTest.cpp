@@ -3,6 +3,7 @@
 // as main() puts them together) on the X server, with the user's data in
 // real files, driven by the real pointer through XTest. The card's widgets
 // are then read in this same process.
+#include "FileContents.h"
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
 #include "cards/CalendarCard.h"
@@ -58,14 +59,6 @@ private:
 
     xcb_connection_t *m_connection;
 };
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QString dataHome()
 {

@@ -1,6 +1,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 
+#include "FileContents.h"
 #include "FileMode.h"
 #include "UnreadablePath.h"
 
@@ -14,19 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList hiddenEntries(const QString &folder)
 {

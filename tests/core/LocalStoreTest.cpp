@@ -2,6 +2,7 @@
 #include "core/PomodoroState.h"
 #include "core/SavedLink.h"
 
+#include "FileContents.h"
 #include "FileMode.h"
 #include "UnreadablePath.h"
 
@@ -21,20 +22,6 @@ namespace {
 QString dataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int modeOf(const QString &path)

@@ -45,16 +45,8 @@ const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("FavoriteLinkTile"), 0.72, RailPainting::font(11, QFont::Bold)},
 };
 
-const QList<ViewWalk::Check> checks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
-                                    ViewChecks::wholeLinesInside()};
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone(20);
-    }
-}
+const QList<ViewWalk::Check> fitChecks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
+                                       ViewChecks::wholeLinesInside()};
 
 QJsonObject settings(bool arabic)
 {
@@ -145,13 +137,13 @@ TEST_F(TextFitWalkTest, EveryCardShrinksBeforeItCutsAndCutsAtTheTextsEnd)
             const int width = int(RailLayout::cardWidth()) - 36;
             card->resize(width, 900);
             card->show();
-            settle();
+            ViewWalk::settle();
             card->layout()->activate();
             const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
             card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
-            settle();
+            ViewWalk::settle();
             ViewWalk walk(*card, Qt::white);
-            for (const QString &fault : walk.run(checks))
+            for (const QString &fault : walk.run(fitChecks))
                 faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), arabic ? u"Arabic" : u"English", fault));
         }
     }
@@ -172,9 +164,9 @@ TEST_F(TextFitWalkTest, EverySettingsPageAndTourPageShrinksBeforeItCuts)
             view.setFixedSize(860, 640);
             view.show();
             view.setSelectedPage(page);
-            settle();
+            ViewWalk::settle();
             ViewWalk walk(view, Qt::white);
-            for (const QString &fault : walk.run(checks))
+            for (const QString &fault : walk.run(fitChecks))
                 faults.append(
                     QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), arabic ? u"Arabic" : u"English", fault));
         }
@@ -183,9 +175,9 @@ TEST_F(TextFitWalkTest, EverySettingsPageAndTourPageShrinksBeforeItCuts)
         for (int index = 0; index < tour.pages().size(); ++index) {
             if (index > 0)
                 tour.goForward();
-            settle();
+            ViewWalk::settle();
             ViewWalk walk(tour, Qt::white);
-            for (const QString &fault : walk.run(checks))
+            for (const QString &fault : walk.run(fitChecks))
                 faults.append(QStringLiteral("tour page %1 (%2): %3")
                                   .arg(index + 1)
                                   .arg(arabic ? u"Arabic" : u"English", fault));
@@ -228,7 +220,7 @@ TEST_F(TextFitWalkTest, TheEllipsisCheckTellsTheWrongEndInEitherWindow)
             CutLine line(QString::fromUtf8(each.text), atEnd);
             line.setLayoutDirection(each.window);
             line.show();
-            settle();
+            ViewWalk::settle();
             ViewWalk walk(line, Qt::white);
             // The line itself is the root, which the walk leaves out; its
             // check runs on it directly.

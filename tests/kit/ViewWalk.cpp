@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextItem>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <climits>
@@ -65,6 +67,14 @@ void ViewWalk::collect(QWidget *widget, const QRect &clip)
         auto *each = qobject_cast<QWidget *>(child);
         if (each && !each->isWindow())
             collect(each, shown);
+    }
+}
+
+void ViewWalk::settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone(20);
     }
 }
 

@@ -38,6 +38,9 @@ public:
     // A name for a widget in a fault: its path of object names or classes,
     // and its text.
     static QString describe(const QWidget *widget);
+    // Lets a view just built finish its queued layout and its images
+    // decoded off the GUI thread before it is walked.
+    static void settle();
 
     QStringList run(const QList<Check> &checks);
 

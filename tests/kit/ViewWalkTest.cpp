@@ -66,14 +66,6 @@ QJsonObject settings(const Look &look)
     return result;
 }
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone(20);
-    }
-}
-
 class ViewWalkTest : public testing::Test
 {
 protected:
@@ -111,11 +103,11 @@ protected:
         const int width = int(RailLayout::cardWidth()) - 36;
         card->resize(width, 900);
         card->show();
-        settle();
+        ViewWalk::settle();
         card->layout()->activate();
         const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
         card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
-        settle();
+        ViewWalk::settle();
         ViewWalk walk(*card, backdrop(look));
         return walk.run(checks);
     }
@@ -155,7 +147,7 @@ TEST_F(ViewWalkTest, EverySettingsPageAndTourPageReadsAndKeepsItsPartsApart)
             view.setFixedSize(860, 640);
             view.show();
             view.setSelectedPage(page);
-            settle();
+            ViewWalk::settle();
             ViewWalk walk(view, backdrop(look));
             for (const QString &fault : walk.run(checks))
                 faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
@@ -189,7 +181,7 @@ TEST_F(ViewWalkTest, TheDarkSettingsWindowReadsOnALightApplicationPalette)
     view.setFixedSize(860, 640);
     view.show();
     view.setSelectedPage(TovikSettingsPage::general);
-    settle();
+    ViewWalk::settle();
     ViewWalk walk(view, backdrop(look));
     const QStringList faults = walk.run({ViewChecks::textContrast()});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "FakeEventStore.h"
+#include "MarchTimes.h"
 #include "MemoryPreferences.h"
 #include "WaitFor.h"
 #include "platform/linux/VdirEventStore.h"
@@ -10,11 +11,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-QDateTime utc(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2026, 3, day), QTime(hour, minute), QTimeZone::utc());
-}
 
 EventStoreEvent stored(const QString &id, const QDateTime &start, bool allDay = false)
 {

@@ -5,6 +5,7 @@
 #include "WaitFor.h"
 #include "FakeDesktopPictureSetter.h"
 #include "FakeFolderChooser.h"
+#include "FileContents.h"
 #include "LoopbackHttpServer.h"
 #include "MemoryPreferences.h"
 
@@ -87,20 +88,6 @@ QByteArray goodArchive()
                     {"Library/sub/b2.JPG", png},
                     {"Library/.DS_Store", "x"},
                     {"Library/notes.txt", "text"}});
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList titles(const QList<WallpaperCandidate> &candidates)

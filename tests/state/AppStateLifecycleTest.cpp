@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "WaitFor.h"
 #include "FileMode.h"
+#include "StoreFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString storeFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
-}
 
 QJsonObject readRecord(const QString &name)
 {

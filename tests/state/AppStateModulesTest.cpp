@@ -8,6 +8,7 @@
 #include "AsyncResult.h"
 #include "FakePlatform.h"
 #include "LoopbackHttpServer.h"
+#include "StoreFolder.h"
 #include "WaitFor.h"
 #include "services/ClipboardCaptureResult.h"
 #include "services/NotesService.h"
@@ -30,11 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString storeFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
-}
 
 QString clipboardFolder()
 {

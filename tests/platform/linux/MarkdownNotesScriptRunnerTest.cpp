@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "MemoryPreferences.h"
 #include "WaitFor.h"
 #include "platform/linux/MarkdownNotesScriptRunner.h"
@@ -19,14 +20,6 @@ T await(std::function<void(std::function<void(T)>)> start)
     start([&](T value) { result.emplace(std::move(value)); });
     waitFor([&] { return result.has_value(); });
     return std::move(*result);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
 }
 
 class MarkdownNotesTest : public testing::Test

@@ -40,7 +40,7 @@ public Q_SLOTS:
     }
 };
 
-class FakeUPower : public QObject
+class UPowerOnBattery : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UPower")
@@ -82,7 +82,7 @@ TEST(SystemBusWiring, TheDefaultAdaptersReachTheSystemServices)
     QDBusConnection logind = services.connect({QStringLiteral("org.freedesktop.login1")});
     FakeLogind *manager = services.serve(logind, QStringLiteral("/org/freedesktop/login1"), std::make_unique<FakeLogind>());
     QDBusConnection upower = services.connect({QStringLiteral("org.freedesktop.UPower")});
-    services.serve(upower, QStringLiteral("/org/freedesktop/UPower"), std::make_unique<FakeUPower>());
+    services.serve(upower, QStringLiteral("/org/freedesktop/UPower"), std::make_unique<UPowerOnBattery>());
     services.serve(upower, QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0"), std::make_unique<FakeBattery>());
 
     // Waking: logind's PrepareForSleep(false) reaches the monitor.

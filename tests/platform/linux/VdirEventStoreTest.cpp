@@ -24,7 +24,7 @@ namespace {
 
 const QString fixtures = QStringLiteral(AMVO_CALENDAR_FIXTURES);
 
-QDateTime utc(int month, int day, int hour, int minute = 0)
+QDateTime utc2026(int month, int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute), QTimeZone::utc());
 }
@@ -55,7 +55,7 @@ TEST_F(VdirEventStoreTest, ExpandsRepeatsAppliesExceptionsAndKeepsTheOtherFilesW
     VdirEventStore store(preferences);
     ASSERT_TRUE(store.hasAccess());
 
-    const QList<EventStoreEvent> events = store.events(utc(3, 2, 0), utc(4, 1, 0));
+    const QList<EventStoreEvent> events = store.events(utc2026(3, 2, 0), utc2026(4, 1, 0));
 
     QStringList seen;
     for (const EventStoreEvent &event : events)
@@ -76,7 +76,7 @@ TEST_F(VdirEventStoreTest, ExpandsRepeatsAppliesExceptionsAndKeepsTheOtherFilesW
         << seen.join(u'\n').toStdString();
 
     const EventStoreEvent &call = events[0];
-    EXPECT_EQ(call.endDate, utc(3, 2, 17, 30));
+    EXPECT_EQ(call.endDate, utc2026(3, 2, 17, 30));
     EXPECT_EQ(call.url, QUrl(QStringLiteral("https://video.example.org/room/7")));
 
     const EventStoreEvent &offsite = events[2];
@@ -84,7 +84,7 @@ TEST_F(VdirEventStoreTest, ExpandsRepeatsAppliesExceptionsAndKeepsTheOtherFilesW
     EXPECT_EQ(offsite.endDate, QDate(2026, 3, 5).startOfDay());
 
     const EventStoreEvent &standup = events[3];
-    EXPECT_EQ(standup.endDate, utc(3, 2, 8, 45));
+    EXPECT_EQ(standup.endDate, utc2026(3, 2, 8, 45));
     EXPECT_EQ(standup.location, QStringLiteral("Room 4"));
     ASSERT_EQ(standup.attendees.size(), 2);
     EXPECT_EQ(standup.attendees[0].name, QStringLiteral("Jane Doe"));
@@ -95,20 +95,20 @@ TEST_F(VdirEventStoreTest, ExpandsRepeatsAppliesExceptionsAndKeepsTheOtherFilesW
 TEST_F(VdirEventStoreTest, AnEventOverlappingTheWindowStartCounts)
 {
     VdirEventStore store(preferences);
-    const QList<EventStoreEvent> events = store.events(utc(3, 2, 8, 40), utc(3, 2, 8, 50));
+    const QList<EventStoreEvent> events = store.events(utc2026(3, 2, 8, 40), utc2026(3, 2, 8, 50));
     ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events[0].startDate, utc(3, 2, 8, 30));
+    EXPECT_EQ(events[0].startDate, utc2026(3, 2, 8, 30));
 }
 
 TEST_F(VdirEventStoreTest, ReadsInTheBackgroundAndAnswersOnTheMainThread)
 {
     VdirEventStore store(preferences);
-    const QList<EventStoreEvent> expected = store.events(utc(3, 2, 0), utc(4, 1, 0));
+    const QList<EventStoreEvent> expected = store.events(utc2026(3, 2, 0), utc2026(4, 1, 0));
 
     QObject caller;
     std::optional<EventStoreEvents> answer;
     QThread *answeredOn = nullptr;
-    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](EventStoreEvents found) {
+    store.readEvents(utc2026(3, 2, 0), utc2026(4, 1, 0), &caller, [&](EventStoreEvents found) {
         answer = std::move(found);
         answeredOn = QThread::currentThread();
     });
@@ -122,10 +122,10 @@ TEST_F(VdirEventStoreTest, ReadsInTheBackgroundAndAnswersOnTheMainThread)
     bool called = false;
     {
         QObject shortLived;
-        store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &shortLived, [&](EventStoreEvents) { called = true; });
+        store.readEvents(utc2026(3, 2, 0), utc2026(4, 1, 0), &shortLived, [&](EventStoreEvents) { called = true; });
     }
     bool later = false;
-    store.readEvents(utc(3, 2, 0), utc(4, 1, 0), &caller, [&](EventStoreEvents) { later = true; });
+    store.readEvents(utc2026(3, 2, 0), utc2026(4, 1, 0), &caller, [&](EventStoreEvents) { later = true; });
     ASSERT_TRUE(waitFor([&] { return later; }));
     EXPECT_FALSE(called);
 }
@@ -142,11 +142,11 @@ TEST_F(VdirEventStoreTest, ZonesTheSystemDoesNotKnowComeFromTheFile)
     file.close();
     VdirEventStore store(preferences);
     QList<QDateTime> starts;
-    for (const EventStoreEvent &event : store.events(utc(3, 2, 0), utc(3, 10, 0))) {
+    for (const EventStoreEvent &event : store.events(utc2026(3, 2, 0), utc2026(3, 10, 0))) {
         if (event.title == u"Custom"_qs)
             starts.append(event.startDate.toUTC());
     }
-    EXPECT_EQ(starts, QList<QDateTime>({utc(3, 2, 9), utc(3, 3, 9)}));
+    EXPECT_EQ(starts, QList<QDateTime>({utc2026(3, 2, 9), utc2026(3, 3, 9)}));
 }
 
 TEST_F(VdirEventStoreTest, AccessNeedsAReadableRoot)
@@ -154,7 +154,7 @@ TEST_F(VdirEventStoreTest, AccessNeedsAReadableRoot)
     preferences.setValue(VdirEventStore::rootPreferenceKey, QString(folder.path() + u"/missing"));
     VdirEventStore store(preferences);
     EXPECT_FALSE(store.hasAccess());
-    EXPECT_TRUE(store.events(utc(3, 1, 0), utc(4, 1, 0)).isEmpty());
+    EXPECT_TRUE(store.events(utc2026(3, 1, 0), utc2026(4, 1, 0)).isEmpty());
 
     // Without a preference the root is the calendars folder of the data home.
     preferences.remove(VdirEventStore::rootPreferenceKey);
@@ -190,7 +190,7 @@ TEST_F(VdirEventStoreTest, ReadsOpenToDosWithTheirDueDates)
     const EventStoreReminder &report = reminders[2];
     EXPECT_EQ(report.identifier, QStringLiteral("tasks/report.ics"));
     EXPECT_EQ(report.externalIdentifier, QStringLiteral("report-1"));
-    EXPECT_EQ(report.dueDate, utc(3, 2, 16));
+    EXPECT_EQ(report.dueDate, utc2026(3, 2, 16));
     EXPECT_TRUE(report.dueHasTime);
     EXPECT_EQ(report.priority, 1);
     EXPECT_EQ(report.notes, QStringLiteral("Quarterly numbers"));
@@ -256,7 +256,7 @@ TEST_F(VdirEventStoreTest, NewRemindersAreWrittenAsPrivateFilesThatReadBack)
 TEST_F(VdirEventStoreTest, CompletingAndReopeningRewritesOnlyTheStatus)
 {
     VdirEventStore store(preferences);
-    const QDateTime at = utc(3, 2, 9, 15);
+    const QDateTime at = utc2026(3, 2, 9, 15);
     ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/milk.ics"), true, at), std::nullopt);
     QByteArray bytes = contentsOf(root() + u"/tasks/milk.ics");
     EXPECT_TRUE(bytes.contains("STATUS:COMPLETED"));
@@ -283,7 +283,7 @@ TEST_F(VdirEventStoreTest, IdentifiersNeverReachOutsideTheRoot)
     for (const QString &identifier : {QStringLiteral("../outside.ics"), QStringLiteral("tasks/../../outside.ics"),
                                       QStringLiteral("/etc/passwd"), QStringLiteral(".hidden/x.ics")}) {
         EXPECT_FALSE(store.reminder(identifier).has_value()) << identifier.toStdString();
-        EXPECT_TRUE(store.setReminderCompleted(identifier, true, utc(3, 2, 9)).has_value()) << identifier.toStdString();
+        EXPECT_TRUE(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)).has_value()) << identifier.toStdString();
     }
     EXPECT_EQ(contentsOf(outside.fileName()), before);
     EXPECT_TRUE(store.saveNewReminder(QStringLiteral(".."), NewReminder{QStringLiteral("x")}).has_value());
@@ -324,7 +324,7 @@ TEST_F(VdirEventStoreTest, CompletingChangesOnlyTheCompletionLines)
     writeCalendarFile(path, vendorToDo);
     VdirEventStore store(preferences);
 
-    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc(3, 2, 9, 15)), std::nullopt);
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc2026(3, 2, 9, 15)), std::nullopt);
     const QList<QByteArray> written = contentsOf(path).split('\n');
     QList<QByteArray> wanted = QByteArray(vendorToDo)
                                    .replace("DTSTAMP:20260101T080000Z", "DTSTAMP:20260302T091500Z")
@@ -339,7 +339,7 @@ TEST_F(VdirEventStoreTest, CompletingChangesOnlyTheCompletionLines)
     EXPECT_TRUE(store.reminder(QStringLiteral("tasks/vendor.ics"))->isCompleted);
 
     // Opening it again takes the completion lines away and nothing else.
-    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc(3, 2, 9, 20)), std::nullopt);
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9, 20)), std::nullopt);
     wanted = QByteArray(vendorToDo)
                  .replace("DTSTAMP:20260101T080000Z", "DTSTAMP:20260302T092000Z")
                  .replace("BEGIN:VALARM\r\n", "LAST-MODIFIED:20260302T092000Z\r\nBEGIN:VALARM\r\n")
@@ -354,7 +354,7 @@ TEST_F(VdirEventStoreTest, ARepeatingToDoIsNotMarkedDoneForTheWholeSeries)
                               "DUE:20260303T070000Z\nRRULE:FREQ=WEEKLY\nSTATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n";
     writeCalendarFile(path, weekly);
     VdirEventStore store(preferences);
-    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc(3, 2, 9));
+    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc2026(3, 2, 9));
     ASSERT_TRUE(status.has_value());
     EXPECT_THAT(status->toStdString(), testing::HasSubstr("repeats"));
     EXPECT_EQ(contentsOf(path), weekly);
@@ -377,7 +377,7 @@ TEST_F(VdirEventStoreTest, IdentifiersOfFilesWithAHashInTheirName)
          {QStringLiteral("tasks/plan #2.ics"), QStringLiteral("tasks/two #x.ics#a#1"), QStringLiteral("tasks/two #x.ics#b")}) {
         ASSERT_TRUE(identifiers.contains(identifier)) << identifier.toStdString();
         ASSERT_TRUE(store.reminder(identifier).has_value()) << identifier.toStdString();
-        EXPECT_EQ(store.setReminderCompleted(identifier, true, utc(3, 2, 9)), std::nullopt) << identifier.toStdString();
+        EXPECT_EQ(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)), std::nullopt) << identifier.toStdString();
         EXPECT_TRUE(store.reminder(identifier)->isCompleted) << identifier.toStdString();
     }
 }
@@ -392,7 +392,7 @@ TEST_F(VdirEventStoreTest, EveryCalendarBlockOfAFileIsRead)
                       "BEGIN:VTODO\nUID:three\nSUMMARY:Block to-do\nEND:VTODO\nEND:VCALENDAR\n");
     VdirEventStore store(preferences);
     QStringList titles;
-    for (const EventStoreEvent &event : store.events(utc(3, 2, 0), utc(3, 9, 0)))
+    for (const EventStoreEvent &event : store.events(utc2026(3, 2, 0), utc2026(3, 9, 0)))
         titles.append(event.title.value_or(QString()));
     EXPECT_TRUE(titles.contains(u"First block"_qs));
     EXPECT_TRUE(titles.contains(u"Second block"_qs));
@@ -415,14 +415,14 @@ TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
         if (writes++ == 0)
             writeCalendarFile(path, synced);
     });
-    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc(3, 2, 9)), std::nullopt);
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), true, utc2026(3, 2, 9)), std::nullopt);
     const QByteArray bytes = contentsOf(path);
     EXPECT_TRUE(bytes.contains("CATEGORIES:home,bank,synced"));
     EXPECT_TRUE(bytes.contains("STATUS:COMPLETED"));
 
     // One that never stops writing gets a clear refusal, and its file stays.
     store.setBeforeCompletionWrite([&] { writeCalendarFile(path, synced + "X-N:" + QByteArray::number(writes++) + "\r\n"); });
-    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc(3, 2, 9));
+    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9));
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(contentsOf(path).startsWith(synced));
 }
@@ -449,7 +449,7 @@ TEST_F(VdirEventStoreTest, RepeatsEverySecondStayWithinTheBudgetOfARead)
         writeCalendarFile(root() + u"/work/storm-" + QString::number(file) + u".ics", hostile);
     VdirEventStore store(preferences);
 
-    const EventStoreEvents read = store.read(utc(3, 2, 0), utc(3, 9, 0));
+    const EventStoreEvents read = store.read(utc2026(3, 2, 0), utc2026(3, 9, 0));
     EXPECT_TRUE(read.incomplete);
     EXPECT_LE(read.events.size(), CalendarReadBudget::mostOccurrences);
     QMap<QString, QList<QDateTime>> everyTenMinutes;
@@ -461,15 +461,15 @@ TEST_F(VdirEventStoreTest, RepeatsEverySecondStayWithinTheBudgetOfARead)
     ASSERT_EQ(everyTenMinutes.size(), 10);
     for (const QList<QDateTime> &starts : std::as_const(everyTenMinutes)) {
         ASSERT_EQ(starts.size(), CalendarReadBudget::firstOccurrencesKept);
-        EXPECT_EQ(starts[0], utc(3, 2, 0, 5));
-        EXPECT_EQ(starts[1], utc(3, 2, 0, 15));
+        EXPECT_EQ(starts[0], utc2026(3, 2, 0, 5));
+        EXPECT_EQ(starts[1], utc2026(3, 2, 0, 15));
     }
 
     // Destroying the store while a read runs returns long before the read
     // would have ended.
     auto reading = std::make_unique<VdirEventStore>(preferences);
     QObject context;
-    reading->readEvents(utc(3, 2, 0), utc(3, 9, 0), &context, [](EventStoreEvents) {});
+    reading->readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &context, [](EventStoreEvents) {});
     QThread::msleep(50);
     QElapsedTimer timer;
     timer.start();
@@ -481,7 +481,7 @@ TEST_F(VdirEventStoreTest, ANamedPipeInACalendarDoesNotStallTheRead)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(root() + u"/work/pipe.ics").constData(), 0600), 0);
     VdirEventStore store(preferences);
-    EXPECT_FALSE(store.events(utc(3, 2, 0), utc(3, 9, 0)).isEmpty());
+    EXPECT_FALSE(store.events(utc2026(3, 2, 0), utc2026(3, 9, 0)).isEmpty());
     EXPECT_FALSE(store.incompleteReminders().isEmpty());
     EXPECT_FALSE(store.reminder(QStringLiteral("work/pipe.ics")).has_value());
 }
@@ -504,9 +504,9 @@ TEST_F(VdirEventStoreTest, ABadFileKeepsStandardErrorQuiet)
     ASSERT_TRUE(captured.open());
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(captured.handle(), STDERR_FILENO);
-    store.events(utc(3, 2, 0), utc(3, 9, 0));
+    store.events(utc2026(3, 2, 0), utc2026(3, 9, 0));
     store.incompleteReminders();
-    store.setReminderCompleted(QStringLiteral("work/bad.ics#t"), true, utc(3, 2, 9));
+    store.setReminderCompleted(QStringLiteral("work/bad.ics#t"), true, utc2026(3, 2, 9));
     fflush(stderr);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
@@ -552,7 +552,7 @@ TEST_F(VdirEventStoreTest, ALargeExportIsReadAndOneOverTheLimitIsNamed)
     huge.close();
     VdirEventStore store(preferences);
 
-    const EventStoreEvents read = store.read(utc(3, 2, 0), utc(3, 3, 0));
+    const EventStoreEvents read = store.read(utc2026(3, 2, 0), utc2026(3, 3, 0));
     QStringList exportedTitles;
     for (const EventStoreEvent &event : read.events) {
         if (event.identifier.startsWith(u"export/all.ics"))
@@ -571,30 +571,30 @@ TEST_F(VdirEventStoreTest, ALargeExportIsReadAndOneOverTheLimitIsNamed)
 TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)
 {
     VdirEventStore store(preferences);
-    const QList<EventStoreEvent> first = store.events(utc(3, 2, 9), utc(3, 9, 0));
+    const QList<EventStoreEvent> first = store.events(utc2026(3, 2, 9), utc2026(3, 9, 0));
     const int parsed = store.filesParsed();
     EXPECT_GT(parsed, 0);
 
     // A later window inside the first, and files whose events all ended
     // before it: nothing is read again, and the answer is the same.
-    EXPECT_EQ(store.events(utc(3, 2, 9), utc(3, 9, 0)), first);
+    EXPECT_EQ(store.events(utc2026(3, 2, 9), utc2026(3, 9, 0)), first);
     QList<EventStoreEvent> later = first;
-    later.removeIf([](const EventStoreEvent &event) { return event.endDate <= utc(3, 2, 16); });
-    EXPECT_EQ(store.events(utc(3, 2, 16), utc(3, 9, 0)), later);
+    later.removeIf([](const EventStoreEvent &event) { return event.endDate <= utc2026(3, 2, 16); });
+    EXPECT_EQ(store.events(utc2026(3, 2, 16), utc2026(3, 9, 0)), later);
     EXPECT_EQ(store.filesParsed(), parsed);
 
     // A changed file is read again, and only that one.
     QByteArray call = contentsOf(root() + u"/personal/call.ics");
     writeCalendarFile(root() + u"/personal/call.ics", call.replace("Call with New York", "Call with Boston"));
     bool renamed = false;
-    for (const EventStoreEvent &event : store.events(utc(3, 2, 9), utc(3, 9, 0)))
+    for (const EventStoreEvent &event : store.events(utc2026(3, 2, 9), utc2026(3, 9, 0)))
         renamed = renamed || event.title == u"Call with Boston"_qs;
     EXPECT_TRUE(renamed);
     EXPECT_EQ(store.filesParsed(), parsed + 1);
 
     // After a wake, everything is read afresh.
     store.reload();
-    store.events(utc(3, 2, 9), utc(3, 9, 0));
+    store.events(utc2026(3, 2, 9), utc2026(3, 9, 0));
     EXPECT_EQ(store.filesParsed(), 2 * parsed + 1);
 }
 
@@ -614,7 +614,7 @@ TEST_F(VdirEventStoreTest, APipeWhereTheFolderShouldBeIsNoAccessAndNoWait)
     ASSERT_TRUE(waitFor([&] { return granted.has_value(); }));
     EXPECT_FALSE(*granted);
     std::optional<EventStoreEvents> read;
-    store.readEvents(utc(3, 2, 0), utc(3, 9, 0), &caller, [&](EventStoreEvents found) { read = found; });
+    store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller, [&](EventStoreEvents found) { read = found; });
     ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
     EXPECT_TRUE(read->events.isEmpty());
     EXPECT_FALSE(store.canStartReminders());
@@ -663,6 +663,6 @@ TEST_F(VdirEventStoreTest, TheFirstReminderMakesTheFolderAndAListOfItsOwn)
     // Completing keeps the flag where it is.
     const QString flagged = fresh + u"/Reminders/" + written[0];
     preferences.setValue(VdirEventStore::rootPreferenceKey, fresh);
-    ASSERT_EQ(store.setReminderCompleted(u"Reminders/"_qs + written[0], true, utc(3, 2, 9)), std::nullopt);
+    ASSERT_EQ(store.setReminderCompleted(u"Reminders/"_qs + written[0], true, utc2026(3, 2, 9)), std::nullopt);
     EXPECT_TRUE(contentsOf(flagged).contains("X-AMVO-FLAGGED:TRUE\r\n"));
 }

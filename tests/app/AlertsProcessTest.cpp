@@ -5,6 +5,7 @@
 #include "FileMode.h"
 #include "PlainText.h"
 #include "WaitFor.h"
+#include "X11Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,86 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 
 namespace {
-
-// The viewable top-level windows of one process, as the X server has them.
-class X11Windows
-{
-public:
-    X11Windows() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~X11Windows() { xcb_disconnect(m_connection); }
-    X11Windows(const X11Windows &) = delete;
-    X11Windows &operator=(const X11Windows &) = delete;
-
-    bool isConnected() const { return !xcb_connection_has_error(m_connection); }
-
-    // Puts the pointer far from the rail's edge, wherever an earlier test
-    // on this server left it, so the rail stays collapsed.
-    void parkPointer()
-    {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_warp_pointer(m_connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, 200, 500);
-        xcb_flush(m_connection);
-    }
-
-    QList<QRect> of(qint64 pid)
-    {
-        QList<QRect> result;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root), nullptr);
-        if (!tree)
-            return result;
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            if (pidOf(children[i]) != pid || !isViewable(children[i]))
-                continue;
-            xcb_get_geometry_reply_t *geometry =
-                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr);
-            if (geometry)
-                result.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
-            std::free(geometry);
-        }
-        std::free(tree);
-        return result;
-    }
-
-private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
-    qint64 pidOf(xcb_window_t window)
-    {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
-        qint64 pid = -1;
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            pid = *static_cast<const quint32 *>(xcb_get_property_value(reply));
-        std::free(reply);
-        return pid;
-    }
-    bool isViewable(xcb_window_t window)
-    {
-        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        return viewable;
-    }
-
-    xcb_connection_t *m_connection;
-};
 
 QByteArray utc(const QDateTime &date)
 {
@@ -195,7 +120,7 @@ protected:
 
     QTemporaryDir home;
     std::unique_ptr<FakeNotificationServer> server;
-    X11Windows x11;
+    X11Session x11;
 };
 
 TEST_F(AlertsProcessTest, AnEventAboutToStartRaisesItsAlertOnce)

@@ -7,6 +7,7 @@
 #include "../cards/DayCardSamples.h"
 
 #include "FakePlatform.h"
+#include "TextRecorder.h"
 
 #include "cards/LinksCard.h"
 #include "cards/ModuleCards.h"
@@ -33,66 +34,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkProxy>
-#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextItem>
 #include <QThreadPool>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A paint device that keeps the texts drawn on it and nothing else, so a
-// widget rendered onto it tells every text it shows, whatever class draws it.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(QSize size) : m_size(size) {}
-    ~TextRecorder() override = default;
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    const QStringList &texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts.append(item.text()); }
-        Type type() const override { return QPaintEngine::User; }
-
-        QStringList texts;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
 
 struct Found
 {
@@ -138,8 +87,8 @@ protected:
         }
         TextRecorder recorder(widget.size());
         widget.render(&recorder);
-        for (const QString &text : recorder.texts())
-            found.append({where, text});
+        for (const DrawnText &drawn : recorder.texts())
+            found.append({where, drawn.text});
         QList<QWidget *> all = widget.findChildren<QWidget *>();
         all.prepend(&widget);
         for (QWidget *child : all) {

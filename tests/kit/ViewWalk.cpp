@@ -1,5 +1,7 @@
 #include "ViewWalk.h"
 
+#include "TextRecorder.h"
+
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
@@ -11,14 +13,11 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextItem>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 ViewWalk::ViewWalk(QWidget &root, const QColor &backdrop)
@@ -195,84 +194,7 @@ bool insideScrolledContent(const QWidget *widget)
 }
 
 
-// The texts a widget draws by itself (its children left out), each as the
-// painter got it: one run of one direction and one font.
-struct DrawnText
-{
-    QString text;
-    QFont font;
-    bool rightToLeft;
-    double left;
-    double right;
-    double baseline;
-    // Where its glyphs' ink reaches, from the top down.
-    double inkTop;
-    double inkBottom;
-};
-
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(QSize size) : m_size(size) {}
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    const QList<DrawnText> &texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &changed) override
-        {
-            if (changed.state() & QPaintEngine::DirtyTransform)
-                m_transform = changed.transform();
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &at, const QTextItem &item) override
-        {
-            const QPointF start = m_transform.map(at);
-            const double width = item.width();
-            QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text());
-            if (ink.isEmpty())
-                ink = QRectF();
-            texts.append({item.text(), item.font(), bool(item.renderFlags() & QTextItem::RightToLeft), start.x(),
-                          start.x() + width, start.y(), start.y() + ink.top(), start.y() + ink.bottom()});
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-        QList<DrawnText> texts;
-
-    private:
-        QTransform m_transform;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
+// The texts a widget draws by itself, its children left out.
 QList<DrawnText> drawnTexts(QWidget *widget)
 {
     TextRecorder recorder(widget->size());

@@ -2,6 +2,7 @@
 // side rail with realistic sample data, in English and Arabic, light and
 // dark, into the folder given as the first argument. Run offscreen by
 // scripts/card-screenshots.
+#include "DocScreenshot.h"
 #include "DayCardSamples.h"
 
 #include "theme/TovikFontLoader.h"
@@ -15,31 +16,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QTemporaryDir>
 
-#include <cstdio>
 
 namespace {
-
-// The panel's own pixels over a desktop background, as a compositing
-// desktop shows them.
-QImage onDesktop(QWidget &widget)
-{
-    widget.show();
-    QApplication::processEvents();
-    const QPixmap panel = widget.grab();
-    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(panel.devicePixelRatio());
-    QPainter painter(&image);
-    QLinearGradient desktop(0, 0, 0, widget.height());
-    desktop.setColorAt(0, QColor(0x4a, 0x5d, 0x73));
-    desktop.setColorAt(1, QColor(0x2f, 0x3d, 0x4f));
-    painter.fillRect(QRectF(QPointF(), QSizeF(widget.size())), desktop);
-    painter.drawPixmap(0, 0, panel);
-    painter.end();
-    return image;
-}
 
 struct Shot
 {
@@ -87,11 +67,7 @@ void render(const QString &folder, const Shot &shot, bool arabic, bool dark)
     const QString path = QStringLiteral("%1/%2-%3-%4.png")
                              .arg(folder, QString::fromLatin1(shot.name), arabic ? QStringLiteral("ar") : QStringLiteral("en"),
                                   dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    const QImage image = onDesktop(view);
-    if (!image.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
+    DocScreenshot::save(DocScreenshot::onDesktop(view), path);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // ports (fixed time, no desktop services) in English and Arabic, light and
 // dark, into the folder given as the first argument. Run offscreen by
 // scripts/card-screenshots.
+#include "DocScreenshot.h"
 #include "cards/NowPlayingCard.h"
 #include "cards/RemindersCard.h"
 #include "cards/SoundscapeDisclosure.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -56,14 +56,6 @@ QImage onDesktop(QWidget &widget, bool dark)
     painter.drawPixmap(margin, margin, card);
     painter.end();
     return image;
-}
-
-void save(const QImage &image, const QString &path)
-{
-    if (!image.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
 }
 
 QJsonObject settings(const Look &look)
@@ -123,7 +115,7 @@ void reminders(const QString &folder, const Look &look)
         platform.preferences.setValue(QStringLiteral("tovikReminderFilter"), QStringLiteral("upcoming"));
         RemindersCard card(state);
         card.composerAction();
-        save(onDesktop(card, QByteArray(look.mode) == "dark"), folder + u'/' + name("reminders", look));
+        DocScreenshot::save(onDesktop(card, QByteArray(look.mode) == "dark"), folder + u'/' + name("reminders", look));
     });
 }
 
@@ -142,7 +134,7 @@ void soundscapes(const QString &folder, const Look &look)
         NowPlayingCard card(state);
         for (SoundscapeDisclosure *section : card.findChildren<SoundscapeDisclosure *>())
             section->setExpanded(true);
-        save(onDesktop(card, QByteArray(look.mode) == "dark"), folder + u'/' + name("soundscapes", look));
+        DocScreenshot::save(onDesktop(card, QByteArray(look.mode) == "dark"), folder + u'/' + name("soundscapes", look));
     });
 }
 

@@ -2,6 +2,7 @@
 // on the real state with fake ports, in English and Arabic, light and dark,
 // into the folder given as the first argument. Run offscreen by
 // scripts/card-screenshots.
+#include "DocScreenshot.h"
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
 #include "services/KeepAwakeManager.h"
@@ -19,7 +20,6 @@
 #include <QWidget>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -76,10 +76,7 @@ void shoot(const QString &folder, const QString &name, RailModule module, const 
             const QString path = QStringLiteral("%1/%2-%3-%4.png")
                                      .arg(folder, name, arabic ? QStringLiteral("ar") : QStringLiteral("en"),
                                           dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            if (!onPanel(*card, dark).save(path))
-                std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-            else
-                std::printf("%s\n", qPrintable(path));
+            DocScreenshot::save(onPanel(*card, dark), path);
         }
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);

@@ -2,6 +2,7 @@
 // notification on the real state with fake ports, over a plain desktop
 // colour, into the folder given as the first argument. Run offscreen by
 // scripts/expanded-rail-screenshots.
+#include "DocScreenshot.h"
 #include "rail/DockRail.h"
 #include "rail/RailView.h"
 #include "core/RailLayout.h"
@@ -12,39 +13,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QTemporaryDir>
 
-#include <cstdio>
 
 namespace {
-
-// The panel's own pixels over a desktop background, as a compositing
-// desktop shows them.
-QImage onDesktop(QWidget &widget)
-{
-    widget.show();
-    QApplication::processEvents();
-    const QPixmap panel = widget.grab();
-    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(panel.devicePixelRatio());
-    QPainter painter(&image);
-    QLinearGradient desktop(0, 0, 0, widget.height());
-    desktop.setColorAt(0, QColor(0x4a, 0x5d, 0x73));
-    desktop.setColorAt(1, QColor(0x2f, 0x3d, 0x4f));
-    painter.fillRect(QRectF(QPointF(), QSizeF(widget.size())), desktop);
-    painter.drawPixmap(0, 0, panel);
-    painter.end();
-    return image;
-}
-
-void save(const QImage &image, const QString &path)
-{
-    if (!image.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
 
 CalendarEvent standUp(const AppState &state)
 {
@@ -68,7 +40,7 @@ void sideRail(const QString &folder)
     platform.appearance.setPrefersReducedMotion(true);
     RailView view(state, &platform.appearance);
     view.resize(int(RailLayout::expandedSideWidth()), 716);
-    save(onDesktop(view), folder + QStringLiteral("/expanded-side.png"));
+    DocScreenshot::save(DocScreenshot::onDesktop(view), folder + QStringLiteral("/expanded-side.png"));
 }
 
 void topRail(const QString &folder)
@@ -82,7 +54,7 @@ void topRail(const QString &folder)
     platform.appearance.setPrefersReducedMotion(true);
     RailView view(state, &platform.appearance);
     view.resize(int(RailLayout::topToolbarContentWidth(11, true)), 600);
-    save(onDesktop(view), folder + QStringLiteral("/expanded-top.png"));
+    DocScreenshot::save(DocScreenshot::onDesktop(view), folder + QStringLiteral("/expanded-top.png"));
 }
 
 void notification(const QString &folder)
@@ -99,7 +71,7 @@ void notification(const QString &folder)
     platform.appearance.setPrefersReducedMotion(true);
     RailView view(state, &platform.appearance);
     view.resize(440, 130);
-    save(onDesktop(view), folder + QStringLiteral("/notification-card.png"));
+    DocScreenshot::save(DocScreenshot::onDesktop(view), folder + QStringLiteral("/notification-card.png"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Renders every page of the settings window on the real state with fake
 // ports, in English and in Arabic (right to left), into the folder given as
 // the first argument. Run offscreen by scripts/settings-screenshots.
+#include "DocScreenshot.h"
 #include "settings/SettingsView.h"
 
 #include "settings/OnboardingView.h"
@@ -24,12 +25,7 @@ bool save(QWidget &window, const QString &path)
 {
     QApplication::processEvents();
     QApplication::processEvents();
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return DocScreenshot::save(window.grab().toImage(), path);
 }
 
 bool renderPages(const QString &folder, const QString &language)

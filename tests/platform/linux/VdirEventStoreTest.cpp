@@ -283,7 +283,8 @@ TEST_F(VdirEventStoreTest, IdentifiersNeverReachOutsideTheRoot)
     for (const QString &identifier : {QStringLiteral("../outside.ics"), QStringLiteral("tasks/../../outside.ics"),
                                       QStringLiteral("/etc/passwd"), QStringLiteral(".hidden/x.ics")}) {
         EXPECT_FALSE(store.reminder(identifier).has_value()) << identifier.toStdString();
-        EXPECT_TRUE(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)).has_value()) << identifier.toStdString();
+        EXPECT_TRUE(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)).has_value())
+            << identifier.toStdString();
     }
     EXPECT_EQ(contentsOf(outside.fileName()), before);
     EXPECT_TRUE(store.saveNewReminder(QStringLiteral(".."), NewReminder{QStringLiteral("x")}).has_value());
@@ -339,7 +340,8 @@ TEST_F(VdirEventStoreTest, CompletingChangesOnlyTheCompletionLines)
     EXPECT_TRUE(store.reminder(QStringLiteral("tasks/vendor.ics"))->isCompleted);
 
     // Opening it again takes the completion lines away and nothing else.
-    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9, 20)), std::nullopt);
+    ASSERT_EQ(store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9, 20)),
+              std::nullopt);
     wanted = QByteArray(vendorToDo)
                  .replace("DTSTAMP:20260101T080000Z", "DTSTAMP:20260302T092000Z")
                  .replace("BEGIN:VALARM\r\n", "LAST-MODIFIED:20260302T092000Z\r\nBEGIN:VALARM\r\n")
@@ -354,7 +356,8 @@ TEST_F(VdirEventStoreTest, ARepeatingToDoIsNotMarkedDoneForTheWholeSeries)
                               "DUE:20260303T070000Z\nRRULE:FREQ=WEEKLY\nSTATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n";
     writeCalendarFile(path, weekly);
     VdirEventStore store(preferences);
-    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc2026(3, 2, 9));
+    const std::optional<QString> status =
+        store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc2026(3, 2, 9));
     ASSERT_TRUE(status.has_value());
     EXPECT_THAT(status->toStdString(), testing::HasSubstr("repeats"));
     EXPECT_EQ(contentsOf(path), weekly);
@@ -377,7 +380,8 @@ TEST_F(VdirEventStoreTest, IdentifiersOfFilesWithAHashInTheirName)
          {QStringLiteral("tasks/plan #2.ics"), QStringLiteral("tasks/two #x.ics#a#1"), QStringLiteral("tasks/two #x.ics#b")}) {
         ASSERT_TRUE(identifiers.contains(identifier)) << identifier.toStdString();
         ASSERT_TRUE(store.reminder(identifier).has_value()) << identifier.toStdString();
-        EXPECT_EQ(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)), std::nullopt) << identifier.toStdString();
+        EXPECT_EQ(store.setReminderCompleted(identifier, true, utc2026(3, 2, 9)), std::nullopt)
+            << identifier.toStdString();
         EXPECT_TRUE(store.reminder(identifier)->isCompleted) << identifier.toStdString();
     }
 }
@@ -422,7 +426,8 @@ TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
 
     // One that never stops writing gets a clear refusal, and its file stays.
     store.setBeforeCompletionWrite([&] { writeCalendarFile(path, synced + "X-N:" + QByteArray::number(writes++) + "\r\n"); });
-    const std::optional<QString> status = store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9));
+    const std::optional<QString> status =
+        store.setReminderCompleted(QStringLiteral("tasks/vendor.ics"), false, utc2026(3, 2, 9));
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(contentsOf(path).startsWith(synced));
 }

@@ -9,17 +9,17 @@
 
 #include <algorithm>
 
-FloatingConnector::FloatingConnector(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
-}
-
 namespace {
 
 constexpr double glowRadius = 7;
 
 } // namespace
+
+FloatingConnector::FloatingConnector(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
 
 void FloatingConnector::setPlacement(RailModule module, double y, RailEdge edge)
 {

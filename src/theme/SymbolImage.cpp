@@ -1,7 +1,7 @@
 #include "SymbolImage.h"
 
-#include <QDir>
 #include <QCache>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QPainter>

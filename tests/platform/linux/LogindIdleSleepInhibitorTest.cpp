@@ -131,6 +131,9 @@ TEST(LogindIdleSleepInhibitor, KeepAwakeTakesItOnStartAndGivesItBackOnStop)
 
     manager.start(600);
     ASSERT_TRUE(waitFor([&manager] { return manager.isActive(); }));
+    // The finished call holds the reply's copy until the loop's next turn;
+    // only the manager's own copy may be left once it stops.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(logind->requests().size(), 1);
     EXPECT_FALSE(writerClosed(logind->readEnd(0), 200));
     manager.stop(false);

@@ -89,6 +89,9 @@ TEST(AppStateLifecycleTest, AnOpenCardIsRedrawnEverySecondAndAFoldedRailSleeps)
     state.start();
     platform.clock.advance(2s); // past the first refresh
     AppStateTestAccess::settle(state);
+    // The first refresh's web requests (to hosts this machine cannot reach)
+    // answer whenever they fail; counting starts after that.
+    ASSERT_TRUE(waitFor([&] { return !state.isLoadingPrayers() && !state.isLoadingTodayWeather(); }));
     int changes = 0;
     QObject::connect(&state, &AppState::changed, [&] { ++changes; });
 

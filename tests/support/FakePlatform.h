@@ -23,10 +23,9 @@
 #include "FakeScreens.h"
 #include "FakeUrlOpener.h"
 #include "MemoryPreferences.h"
+#include "OfflineNetwork.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
-
-#include <QNetworkAccessManager>
 
 // A fake for every port, installed as the standard preferences for the
 // life of the object.
@@ -87,8 +86,9 @@ public:
     FakeAlertSoundPlayer alertSoundPlayer;
     FakeScriptRunner notesScriptRunner;
     FakeClipboard clipboard;
-    // A real one: web clients are pointed at a loopback server.
-    QNetworkAccessManager network;
+    // A real one: web clients are pointed at a loopback server, and the
+    // public hosts they default to are refused.
+    OfflineNetwork network;
     FakeStreamPlayerFactory streamPlayers;
     FakeDesktopPictureSetter desktopPicture;
     FakeFolderChooser folderChooser;

@@ -89,8 +89,8 @@ TEST(AppStateLifecycleTest, AnOpenCardIsRedrawnEverySecondAndAFoldedRailSleeps)
     state.start();
     platform.clock.advance(2s); // past the first refresh
     AppStateTestAccess::settle(state);
-    // The first refresh's web requests (to hosts this machine cannot reach)
-    // answer whenever they fail; counting starts after that.
+    // The first refresh's web requests are refused, but the refusals come
+    // back whenever the loop gets to them; counting starts after that.
     ASSERT_TRUE(waitFor([&] { return !state.isLoadingPrayers() && !state.isLoadingTodayWeather(); }));
     int changes = 0;
     QObject::connect(&state, &AppState::changed, [&] { ++changes; });

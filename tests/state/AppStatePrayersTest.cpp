@@ -269,14 +269,20 @@ struct Feed
         return platform.preferences.stringList(QStringLiteral("deliveredRemoteAppMessageIDs")).value_or(QStringList());
     }
     qsizetype requests() const { return server.requests().size(); }
-    // A forced look, waited for until its answer has been handled.
-    void look()
+    // A forced look, waited for until its answer has been handled: until
+    // what it should bring about holds, or a while when it should bring
+    // about nothing.
+    void look(const std::function<bool()> &handled = {})
     {
         const qsizetype before = requests();
         state.checkRemoteMessageIfNeeded(true);
         ASSERT_TRUE(waitFor([&] { return requests() > before; }));
-        waitFor([] { return false; }, 150);
+        if (handled)
+            ASSERT_TRUE(waitFor(handled));
+        else
+            waitFor([] { return false; }, 150);
     }
+    qsizetype shown() const { return platform.notificationCenter.delivered.size(); }
 
     LoopbackHttpServer server;
     FakePlatform platform;
@@ -288,13 +294,12 @@ TEST(AppStatePrayersTest, ARemoteMessageIsShownOnceAndOnlyAfterItWasTaken)
     Feed feed;
     feed.platform.preferences.setValue(QStringLiteral("deliveredRemoteAppMessageIDs"), QJsonArray{"old"});
     feed.platform.notificationCenter.acceptsRequests = false;
-    feed.look();
-    ASSERT_EQ(feed.platform.notificationCenter.delivered.size(), 1);
+    feed.look([&feed] { return feed.shown() == 1; });
     EXPECT_EQ(feed.delivered(), QStringList({"old"})) << "refused: nothing recorded";
 
     feed.platform.notificationCenter.acceptsRequests = true;
-    feed.look();
-    ASSERT_EQ(feed.platform.notificationCenter.delivered.size(), 2);
+    feed.look([&feed] { return feed.delivered().size() == 2; });
+    ASSERT_EQ(feed.shown(), 2);
     const NotificationRequest &shown = feed.platform.notificationCenter.delivered[1];
     EXPECT_EQ(shown.title, u"Hello");
     EXPECT_EQ(shown.body, u"A new feature is here.");
@@ -302,7 +307,7 @@ TEST(AppStatePrayersTest, ARemoteMessageIsShownOnceAndOnlyAfterItWasTaken)
     EXPECT_EQ(feed.delivered(), QStringList({"old", "m1"}));
 
     feed.look();
-    EXPECT_EQ(feed.platform.notificationCenter.delivered.size(), 2) << "recorded: never again";
+    EXPECT_EQ(feed.shown(), 2) << "recorded: never again";
 }
 
 TEST(AppStatePrayersTest, TheFeedIsLookedAtEverySixHours)
@@ -335,8 +340,11 @@ TEST(AppStatePrayersTest, ADottedBuildCountsAsBuildZero)
     for (const auto &c : cases) {
         Feed feed(QString::fromLatin1(c.build));
         feed.server.route(QStringLiteral("/feed.json"), {200, message("m2", 1)});
-        feed.look();
-        EXPECT_EQ(feed.platform.notificationCenter.delivered.size(), c.shown ? 1 : 0) << c.build;
+        if (c.shown)
+            feed.look([&feed] { return feed.shown() == 1; });
+        else
+            feed.look();
+        EXPECT_EQ(feed.shown(), c.shown ? 1 : 0) << c.build;
     }
 }
 

@@ -89,13 +89,9 @@ TEST(AppStateLifecycleTest, AnOpenCardIsRedrawnEverySecondAndAFoldedRailSleeps)
     state.start();
     platform.clock.advance(2s); // past the first refresh
     AppStateTestAccess::settle(state);
-    // The first refresh's answers (the web requests' refusals, the notes
-    // script's lists) come back whenever the loop gets to them; counting
-    // starts after that.
-    ASSERT_TRUE(waitFor([&] {
-        return !state.isLoadingPrayers() && !state.isLoadingTodayWeather() && !state.isLoadingAppleNotes()
-               && !state.isLoadingAppleNoteFolders();
-    }));
+    // The web requests of the first refresh are refused, but the refusals
+    // come back whenever the loop gets to them; counting starts after that.
+    ASSERT_TRUE(waitFor([&] { return !state.isLoadingPrayers() && !state.isLoadingTodayWeather(); }));
     int changes = 0;
     QObject::connect(&state, &AppState::changed, [&] { ++changes; });
 

@@ -4,7 +4,9 @@
 
 #include "core/WorkerPool.h"
 #include "services/ClipboardService.h"
+#include "services/NotesService.h"
 #include "services/PrayerTimesService.h"
+#include "services/RemindersService.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -34,14 +36,18 @@ public:
         state.m_buildNumberText = std::move(build);
     }
     // Until the work the state handed to other threads (clipboard reads
-    // and images, record writes, file checks) has ended and its answers
-    // have arrived.
+    // and images, record writes, file checks, the reminders store and the
+    // notes script) has ended and its answers have arrived.
     static void settle(AppState &state)
     {
         for (int round = 0; round < 8; ++round) {
             WorkerPool::shared().waitForDone();
             if (state.m_clipboardService)
                 state.m_clipboardService->waitForImageWork();
+            if (state.m_remindersService)
+                state.m_remindersService->waitForIdle();
+            if (state.m_notesService)
+                state.m_notesService->waitForIdle();
             state.m_store.waitForBackgroundSaves();
             QCoreApplication::processEvents();
         }

@@ -21,8 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -126,29 +124,6 @@ ClipboardItem textItem(const QString &text, const QDateTime &added)
     item.dateAdded = added;
     return item;
 }
-
-// Sends every request of the web clients to the loopback server instead of
-// their public hosts.
-class LoopbackNetwork : public QNetworkAccessManager
-{
-public:
-    explicit LoopbackNetwork(const LoopbackHttpServer &server) : m_base(server.baseUrl()) {}
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        QUrl url = request.url();
-        url.setScheme(m_base.scheme());
-        url.setHost(m_base.host());
-        url.setPort(m_base.port());
-        QNetworkRequest redirected(request);
-        redirected.setUrl(url);
-        return QNetworkAccessManager::createRequest(op, redirected, data);
-    }
-
-private:
-    QUrl m_base;
-};
 
 // MARK: Saved links
 
@@ -387,7 +362,7 @@ protected:
 
     FakePlatform platform;
     LoopbackHttpServer server;
-    LoopbackNetwork network{server};
+    OfflineNetwork network{server.baseUrl()};
     std::unique_ptr<AppState> state;
 };
 

@@ -11,6 +11,9 @@
 #ifdef AMVO_TEST_HOOKS
 #include "testhook/TestControlHook.h"
 #endif
+#ifdef AMVO_UPDATER
+#include "platform/linux/FeedUpdater.h"
+#endif
 
 #include <QApplication>
 #include <QDialog>
@@ -45,7 +48,15 @@ int main(int argc, char *argv[])
     // The stock controls of every window follow the look from the start.
     KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });
-    AppDelegate delegate(platform.ports());
+    AppDelegate::Options options;
+#ifdef AMVO_UPDATER
+    options.updaterFactory = [&platform](const TovikUpdateConfiguration &configuration) -> std::unique_ptr<Updater> {
+        const PlatformPorts &ports = platform.ports();
+        return FeedUpdater::make(configuration.feedURL, configuration.publicKey, *ports.preferences, *ports.clock,
+                                 *ports.urlOpener);
+    };
+#endif
+    AppDelegate delegate(platform.ports(), std::move(options));
     delegate.setRailPanelSetFactory([](AppState &state, const PlatformPorts &ports) -> std::unique_ptr<RailPanelSet> {
         return std::make_unique<RailShell>(state, ports);
     });

@@ -26,9 +26,16 @@ TovikUpdateController::TovikUpdateController(const std::optional<TovikUpdateConf
     // Without an updater to serve it, a valid feed still cannot be checked;
     // offering the check would do nothing.
     m_isConfigured = m_updaterController != nullptr;
+    // A check or download ends on its own time; the views follow it.
+    if (m_updaterController)
+        m_updaterController->setChangeHandler([this] { announceChange(); });
 }
 
-TovikUpdateController::~TovikUpdateController() = default;
+TovikUpdateController::~TovikUpdateController()
+{
+    if (m_updaterController)
+        m_updaterController->setChangeHandler({});
+}
 
 std::optional<TovikUpdateConfiguration> TovikUpdateController::updateConfiguration()
 {

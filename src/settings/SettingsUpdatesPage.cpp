@@ -12,11 +12,13 @@
 #include "services/TovikUpdateController.h"
 #include "core/L10n.h"
 #include "core/LocaleDates.h"
+#include "core/LocaleNumbers.h"
 #include "core/TovikVersion.h"
 #include "kit/KitButton.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +72,40 @@ SettingsUpdatesPage::SettingsUpdatesPage(SettingsView &view, QWidget *parent)
     connect(m_checkNow, &QAbstractButton::clicked, this, &SettingsUpdatesPage::checkNow);
     status->addWidget(m_checkNow);
     card->addRow(status);
+
+    // What a check found: shown only once there is something to say.
+    m_offer = new QWidget;
+    m_offer->setObjectName(QStringLiteral("updates.offer"));
+    auto *offerColumn = new QVBoxLayout(m_offer);
+    offerColumn->setContentsMargins(0, 0, 0, 0);
+    offerColumn->setSpacing(0);
+    offerColumn->addWidget(new SettingsDivider);
+    auto *offerRow = new QHBoxLayout;
+    offerRow->setContentsMargins(0, 8, 0, 8);
+    offerRow->setSpacing(12);
+    auto *offerTexts = new QVBoxLayout;
+    offerTexts->setSpacing(3);
+    m_offerTitle = new KitText(QString(), 13, QFont::Bold, TovikStyle::PaletteColor::text);
+    m_offerTitle->setObjectName(QStringLiteral("updates.offerTitle"));
+    m_offerDetail = new KitText(QString(), 12, QFont::DemiBold, TovikStyle::PaletteColor::secondaryText, 0);
+    m_offerDetail->setObjectName(QStringLiteral("updates.offerDetail"));
+    offerTexts->addWidget(m_offerTitle);
+    offerTexts->addWidget(m_offerDetail);
+    offerRow->addLayout(offerTexts, 1);
+    m_releaseNotes = new KitButton(KitButton::Kind::secondary, QString(), localised("Release Notes"));
+    m_releaseNotes->setObjectName(QStringLiteral("updates.releaseNotes"));
+    connect(m_releaseNotes, &QAbstractButton::clicked, this, [this] {
+        if (Updater *updater = m_updates.updaterController())
+            updater->showReleaseNotes();
+    });
+    offerRow->addWidget(m_releaseNotes);
+    m_install = new KitButton(KitButton::Kind::primary, QString(), QString());
+    m_install->setObjectName(QStringLiteral("updates.install"));
+    connect(m_install, &QAbstractButton::clicked, this, &SettingsUpdatesPage::installUpdate);
+    offerRow->addWidget(m_install);
+    offerColumn->addLayout(offerRow);
+    m_offer->setVisible(false);
+    card->addRow(m_offer);
     card->addRow(new SettingsDivider);
 
     m_automaticChecks = new SettingsToggleRow(
@@ -186,6 +222,54 @@ void SettingsUpdatesPage::checkNow()
     m_updates.announceChange();
 }
 
+void SettingsUpdatesPage::installUpdate()
+{
+    if (Updater *updater = m_updates.updaterController())
+        updater->installUpdate();
+    m_updates.announceChange();
+}
+
+QString SettingsUpdatesPage::offerTitle(const TovikUpdateController &updates)
+{
+    const Updater *updater = updates.updaterController();
+    if (!updater)
+        return {};
+    const UpdateStatus status = updater->status();
+    if (status.offer)
+        return L10n::format(QStringLiteral("updates.available"), QStringLiteral("Amvo %@ is available"),
+                            {status.offer->version});
+    switch (status.phase) {
+    case UpdateStatus::Phase::upToDate: return localised("Amvo is up to date.");
+    case UpdateStatus::Phase::failed: return localised("The update check failed.");
+    default: return {};
+    }
+}
+
+QString SettingsUpdatesPage::offerDetail(const TovikUpdateController &updates)
+{
+    const Updater *updater = updates.updaterController();
+    if (!updater)
+        return {};
+    const UpdateStatus status = updater->status();
+    if (!status.failure.isEmpty())
+        return status.failure;
+    if (!status.offer)
+        return {};
+    const QString size = LocaleNumbers::latinDigits(
+        QLocale().formattedDataSize(status.offer->size, 1, QLocale::DataSizeTraditionalFormat));
+    switch (status.phase) {
+    case UpdateStatus::Phase::downloading: {
+        const qint64 percent = status.received * 100 / std::max<qint64>(1, status.offer->size);
+        return L10n::format(QStringLiteral("updates.downloading"), QStringLiteral("Downloading… %@ of %@"),
+                            {LocaleNumbers::count(percent) + QLatin1Char('%'), size});
+    }
+    case UpdateStatus::Phase::readyToInstall:
+        return localised("Downloaded and verified. Install it when you are ready.");
+    default:
+        return L10n::format(QStringLiteral("updates.downloadSize"), QStringLiteral("Download size: %@"), {size});
+    }
+}
+
 void SettingsUpdatesPage::refresh()
 {
     const Updater *updater = m_updates.updaterController();
@@ -196,4 +280,16 @@ void SettingsUpdatesPage::refresh()
     m_automaticChecks->setEnabled(m_updates.isConfigured());
     m_automaticDownloads->setChecked(automaticUpdateDownloads());
     m_automaticDownloads->setEnabled(m_updates.isConfigured() && updater && updater->automaticallyChecksForUpdates());
+
+    const UpdateStatus status = updater ? updater->status() : UpdateStatus{};
+    const QString title = offerTitle(m_updates);
+    m_offer->setVisible(!title.isEmpty());
+    m_offerTitle->setText(title);
+    m_offerDetail->setText(offerDetail(m_updates));
+    m_releaseNotes->setVisible(status.offer && status.offer->releaseNotes.isValid());
+    m_install->setVisible(status.offer.has_value());
+    const bool ready = status.phase == UpdateStatus::Phase::readyToInstall;
+    m_install->setLabel(QString(), ready ? localised("Install") : localised("Download and Install"));
+    m_install->setBusy(status.phase == UpdateStatus::Phase::downloading);
+    m_install->setEnabled(status.phase != UpdateStatus::Phase::downloading && status.phase != UpdateStatus::Phase::checking);
 }

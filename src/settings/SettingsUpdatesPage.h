@@ -30,6 +30,13 @@ public:
     bool automaticUpdateDownloads() const;
     void setAutomaticUpdateDownloads(bool on);
     void checkNow();
+    void installUpdate();
+
+    // What the updater found and how far it has got, as the offer row
+    // shows it: a title and a detail; both empty when there is nothing to
+    // say.
+    static QString offerTitle(const TovikUpdateController &updates);
+    static QString offerDetail(const TovikUpdateController &updates);
 
 private:
     QWidget *releaseNotesCard(const QString &version, const QString &label, const QStringList &notes);
@@ -42,4 +49,9 @@ private:
     KitButton *m_checkNow = nullptr;
     SettingsToggleRow *m_automaticChecks = nullptr;
     SettingsToggleRow *m_automaticDownloads = nullptr;
+    QWidget *m_offer = nullptr;
+    KitText *m_offerTitle = nullptr;
+    KitText *m_offerDetail = nullptr;
+    KitButton *m_releaseNotes = nullptr;
+    KitButton *m_install = nullptr;
 };

@@ -330,8 +330,12 @@ public:
     bool automaticallyDownloadsUpdates() const override { return automaticDownloads; }
     void setAutomaticallyDownloadsUpdates(bool on) override { automaticDownloads = on; }
     std::optional<QDateTime> lastUpdateCheckDate() const override { return last; }
+    UpdateStatus status() const override { return current; }
+    void installUpdate() override { ++installs; }
 
     int checks = 0;
+    int installs = 0;
+    UpdateStatus current;
     bool canCheck = true;
     bool automaticChecks = true;
     bool automaticDownloads = true;
@@ -364,6 +368,17 @@ TEST(SettingsUpdatesRules, AConfiguredUpdaterDrivesTheStatusAndTheSwitches)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     updater->last = QDateTime(QDate(2026, 5, 12), QTime(9, 41));
     EXPECT_TRUE(::plain(SettingsUpdatesPage::lastUpdateCheckDetail(configured)).startsWith(u"Last check attempted May 12, 2026"));
+
+    // What a check found, as the offer row shows it.
+    EXPECT_TRUE(SettingsUpdatesPage::offerTitle(configured).isEmpty());
+    updater->current.phase = UpdateStatus::Phase::upToDate;
+    EXPECT_EQ(SettingsUpdatesPage::offerTitle(configured), u"Amvo is up to date.");
+    updater->current = {UpdateStatus::Phase::downloading, UpdateStatus::Offer{QStringLiteral("1.4"), {}, 2000000}, 500000, {}};
+    EXPECT_EQ(::plain(SettingsUpdatesPage::offerTitle(configured)), u"Amvo 1.4 is available");
+    EXPECT_EQ(::plain(SettingsUpdatesPage::offerDetail(configured)), u"Downloading… 25% of 1.9 MB");
+    updater->current.phase = UpdateStatus::Phase::failed;
+    updater->current.failure = QStringLiteral("The downloaded update was not signed by Amvo and was deleted.");
+    EXPECT_EQ(SettingsUpdatesPage::offerDetail(configured), updater->current.failure);
 }
 
 } // namespace

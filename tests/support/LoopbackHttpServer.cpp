@@ -6,6 +6,19 @@
 
 LoopbackHttpServer::LoopbackHttpServer() : m_server(std::make_unique<httplib::Server>())
 {
+    start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const Tls &tls)
+    : m_server(std::make_unique<httplib::SSLServer>(tls.certificatePath.toLocal8Bit().constData(),
+                                                    tls.keyPath.toLocal8Bit().constData()))
+    , m_scheme(QStringLiteral("https"))
+{
+    start();
+}
+
+void LoopbackHttpServer::start()
+{
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
         const QString path = QString::fromStdString(request.path);
         const std::string target = request.target;
@@ -81,7 +94,7 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 QUrl LoopbackHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port));
 }
 
 QUrl LoopbackHttpServer::url(const QString &path) const

@@ -40,7 +40,15 @@ public:
         QString rawQuery; // as sent, percent-encoding kept
     };
 
+    // Certificate and key files (PEM) of a server that speaks HTTPS.
+    struct Tls
+    {
+        QString certificatePath;
+        QString keyPath;
+    };
+
     LoopbackHttpServer();
+    explicit LoopbackHttpServer(const Tls &tls);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer &) = delete;
     LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
@@ -51,7 +59,10 @@ public:
     QList<Request> requests() const;
 
 private:
+    void start();
+
     std::unique_ptr<httplib::Server> m_server;
+    QString m_scheme = QStringLiteral("http");
     std::thread m_thread;
     int m_port = 0;
     mutable QMutex m_mutex;

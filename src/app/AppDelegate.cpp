@@ -9,6 +9,7 @@
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "base/Preferences.h"
+#include "platform/SystemAppearance.h"
 #include "platform/SystemWakeMonitor.h"
 #include "services/KeepAwakeManager.h"
 #include "settings/OnboardingView.h"
@@ -292,6 +293,9 @@ void AppDelegate::showOnboardingWindow()
     auto *content = new OnboardingView([self] {
         if (self)
             self->finishOnboarding();
+    });
+    content->setReducesMotion([appearance = m_ports.appearance] {
+        return appearance && appearance->prefersReducedMotion();
     });
     m_onboardingWindow = makeWindow(L10n::text(QStringLiteral("Welcome to Amvo"), QStringLiteral("Welcome to Amvo")),
                                     QSize(520, 520), content);

@@ -4,22 +4,21 @@
 #include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
-#include "rail/RailMotion.h"
+#include "kit/KitTransition.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 #include "rail/DeferredRemoval.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
-constexpr double arrivalRise = 6;
+// How far a day's list rises as it comes and sinks as it goes.
+constexpr int daySwapDrop = 6;
 
 } // namespace
 
@@ -71,6 +70,8 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
     m_events = day.events;
     m_isToday = isToday;
 
+    if (newDay)
+        KitTransition::leave(m_rows, QPoint(0, daySwapDrop), TovikStyle::smooth(), reduceMotion);
     // A row's own control may be what changed the day.
     while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
         DeferredRemoval::remove(item->widget());
@@ -81,7 +82,7 @@ void CalendarAgendaList::setDay(const CalendarDayGroup &day, bool isToday, bool 
     else
         makeRows(rowBatch);
     if (newDay)
-        arrive(reduceMotion);
+        KitTransition::enter(m_rows, QPoint(0, daySwapDrop), TovikStyle::smooth(), reduceMotion);
 }
 
 void CalendarAgendaList::makeRows(qsizetype count)
@@ -129,21 +130,3 @@ void CalendarAgendaList::growIfSeen()
         makeRows(rowBatch);
 }
 
-void CalendarAgendaList::arrive(bool reduceMotion)
-{
-    if (m_arrival)
-        m_arrival->stop();
-    auto *effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
-    const QMargins base(0, 0, 0, 0);
-    m_arrival = RailMotion::run(
-        this, TovikStyle::smooth(), reduceMotion,
-        [this, effect](double t) {
-            effect->setOpacity(t);
-            m_rows->setContentsMargins(0, int(std::lround(arrivalRise * (1 - t))), 0, 0);
-        },
-        [this] {
-            setGraphicsEffect(nullptr);
-            m_rows->setContentsMargins(0, 0, 0, 0);
-        });
-}

@@ -10,12 +10,11 @@ class KitText;
 class Clock;
 class QScrollArea;
 class QVBoxLayout;
-class QVariantAnimation;
 class UrlOpener;
 
 // The chosen day's agenda: a header with the date, then one row per event
 // or a row saying the day is free. A new day's list fades in rising from
-// 6 points below. Rows are made a batch at a time, as the end of the list
+// 6 points below while the old one fades out sinking 6 points. Rows are made a batch at a time, as the end of the list
 // comes into view in the scroll area around it, so a day of hundreds of
 // events costs only the rows that are seen.
 class CalendarAgendaList : public KitBox
@@ -39,7 +38,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void arrive(bool reduceMotion);
     void makeRows(qsizetype count);
     // Makes more rows while the last one made is within a view's height
     // of the view's bottom.
@@ -55,6 +53,5 @@ private:
     bool m_isToday = false;
     bool m_hasDay = false;
     QList<CalendarEvent> m_events;
-    QPointer<QVariantAnimation> m_arrival;
     QPointer<QScrollArea> m_scrollArea;
 };

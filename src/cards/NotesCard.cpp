@@ -3,10 +3,12 @@
 #include "AppleNoteCard.h"
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
+#include "kit/KitTransition.h"
 #include "NotesComposer.h"
 #include "NotesSaveRecovery.h"
 #include "core/L10n.h"
 #include "rail/EmptyState.h"
+#include "rail/RailMotion.h"
 #include "rail/RailPainting.h"
 #include "services/NotesService.h"
 #include "state/AppState.h"
@@ -110,7 +112,15 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
 void NotesCard::toggleComposer()
 {
     m_isComposerOpen = !m_isComposerOpen;
+    // The composer fades as it comes down from the top edge and goes back
+    // up; the controls act on the new state from the first frame.
+    const bool reduced = RailMotion::reduceMotion(m_state);
+    if (!m_isComposerOpen)
+        KitTransition::leave(m_composer, QPoint(0, -m_composer->height()), TovikStyle::contentSwap(), reduced);
     m_composer->setVisible(m_isComposerOpen);
+    if (m_isComposerOpen)
+        KitTransition::enter(m_composer, QPoint(0, -m_composer->sizeHint().height()), TovikStyle::contentSwap(),
+                             reduced);
     m_toggle->setLabel(m_isComposerOpen ? QStringLiteral("xmark") : QStringLiteral("plus"),
                        m_isComposerOpen ? text(QStringLiteral("Close")) : text(QStringLiteral("New note")));
     if (m_isComposerOpen)

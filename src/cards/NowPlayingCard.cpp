@@ -8,6 +8,7 @@
 #include "SoundscapeNowPlayingSummary.h"
 #include "SoundscapeSummaryModel.h"
 #include "core/L10n.h"
+#include "rail/RailMotion.h"
 #include "services/QuranAudioManager.h"
 #include "services/SoundscapeAudioManager.h"
 #include "state/AppState.h"
@@ -22,9 +23,11 @@ NowPlayingCard::NowPlayingCard(AppState &state, QWidget *parent)
     , m_hero(new NowPlayingHero(state, *m_artwork))
     , m_ambient(new SoundscapeAmbientSection(state, state.quranAudioManager(), state.soundscapeAudioManager()))
     , m_radio(new QuranRecitationSection(state, state.quranAudioManager(), state.soundscapeAudioManager()))
-    , m_ambientSection(new SoundscapeDisclosure(QStringLiteral("Ambient"), QStringLiteral("leaf"), m_ambient))
+    , m_ambientSection(new SoundscapeDisclosure(QStringLiteral("Ambient"), QStringLiteral("leaf"), m_ambient,
+                                                [&state] { return RailMotion::reduceMotion(state); }))
     , m_radioSection(new SoundscapeDisclosure(L10n::text(QStringLiteral("Radio"), QStringLiteral("Radio")),
-                                              QStringLiteral("dot.radiowaves.left.and.right"), m_radio))
+                                              QStringLiteral("dot.radiowaves.left.and.right"), m_radio,
+                                              [&state] { return RailMotion::reduceMotion(state); }))
 {
     setObjectName(QStringLiteral("soundscapes.card"));
     contentLayout()->setAlignment(Qt::Alignment());

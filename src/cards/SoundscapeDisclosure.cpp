@@ -1,19 +1,22 @@
 #include "SoundscapeDisclosure.h"
 
 #include "kit/KitButton.h"
+#include "kit/KitTransition.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
+#include "theme/TovikAnimation.h"
 #include "theme/TovikStyle.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 SoundscapeDisclosure::SoundscapeDisclosure(const QString &title, const QString &symbol, QWidget *content,
-                                           QWidget *parent)
+                                           std::function<bool()> reducesMotion, QWidget *parent)
     : QWidget(parent)
     , m_title(title)
     , m_content(content)
+    , m_reducesMotion(std::move(reducesMotion))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(this);
@@ -59,7 +62,17 @@ SoundscapeDisclosure::SoundscapeDisclosure(const QString &title, const QString &
 
 void SoundscapeDisclosure::setExpanded(bool expanded)
 {
+    if (expanded == m_expanded)
+        return;
     m_expanded = expanded;
+    // The content fades as it drops from under the header and goes back up,
+    // on a brisk spring.
+    static const TovikAnimation spring = TovikAnimation::spring(0.3, 0.86, 0);
+    const bool reduced = m_reducesMotion && m_reducesMotion();
+    if (!expanded)
+        KitTransition::leave(m_content, QPoint(0, -m_content->height()), spring, reduced);
     m_content->setVisible(expanded);
+    if (expanded)
+        KitTransition::enter(m_content, QPoint(0, -m_content->sizeHint().height()), spring, reduced);
     m_header->update();
 }

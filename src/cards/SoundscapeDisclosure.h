@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class KitButton;
 
 // A collapsible section of the Soundscapes card: a header row with the
@@ -11,8 +13,10 @@ class SoundscapeDisclosure : public QWidget
 {
     Q_OBJECT
 public:
-    // title is the localisation key and English text.
-    SoundscapeDisclosure(const QString &title, const QString &symbol, QWidget *content, QWidget *parent = nullptr);
+    // title is the localisation key and English text; reducesMotion tells
+    // whether opening and closing should move at all.
+    SoundscapeDisclosure(const QString &title, const QString &symbol, QWidget *content,
+                         std::function<bool()> reducesMotion, QWidget *parent = nullptr);
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
@@ -24,4 +28,5 @@ private:
     bool m_expanded = false;
     KitButton *m_header;
     QWidget *m_content;
+    std::function<bool()> m_reducesMotion;
 };

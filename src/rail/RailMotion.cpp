@@ -4,7 +4,6 @@
 #include "platform/SystemAppearance.h"
 #include "theme/TovikAnimation.h"
 
-#include <QVariantAnimation>
 
 namespace RailMotion {
 
@@ -17,28 +16,7 @@ bool reduceMotion(const AppState &state)
 QVariantAnimation *run(QObject *owner, const TovikAnimation &motion, bool reduced, std::function<void(double)> step,
                        std::function<void()> finished)
 {
-    if (reduced || motion.durationMilliseconds() <= 0) {
-        step(1.0);
-        if (finished)
-            finished();
-        return nullptr;
-    }
-    // A visual transition only: nothing waits for it, so it runs on the
-    // toolkit's animation timer rather than the clock.
-    auto *animation = new QVariantAnimation(owner);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(motion.durationMilliseconds());
-    animation->setEasingCurve(motion.easingCurve());
-    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                     [step](const QVariant &value) { step(value.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, owner, [step, finished] {
-        step(1.0);
-        if (finished)
-            finished();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-    return animation;
+    return motion.run(owner, reduced, std::move(step), std::move(finished));
 }
 
 } // namespace RailMotion

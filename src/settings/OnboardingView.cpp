@@ -9,17 +9,19 @@
 #include "core/TovikVersion.h"
 #include "rail/RailModulePresentation.h"
 #include "kit/KitButton.h"
+#include "kit/KitTransition.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
+
+// How far a page travels as it comes and goes.
+constexpr int pageSlide = 28;
 
 QString localised(const char *english)
 {
@@ -190,28 +192,6 @@ QWidget *OnboardingView::buildFeatureCard()
     row->addLayout(texts, 1);
     cardLayout->addWidget(m_cardContent);
 
-    // A new page fades in from the trailing edge.
-    m_fade = new QGraphicsOpacityEffect(m_cardContent);
-    m_fade->setOpacity(1);
-    m_fade->setEnabled(false);
-    m_cardContent->setGraphicsEffect(m_fade);
-    m_swap = new QVariantAnimation(this);
-    m_swap->setDuration(TovikStyle::contentSwap().durationMilliseconds());
-    m_swap->setEasingCurve(TovikStyle::contentSwap().easingCurve());
-    m_swap->setStartValue(0.0);
-    m_swap->setEndValue(1.0);
-    connect(m_swap, &QVariantAnimation::valueChanged, this, [this, cardLayout](const QVariant &value) {
-        const double progress = value.toDouble();
-        m_fade->setOpacity(progress);
-        const int offset = int(std::lround((1 - progress) * 28));
-        // Margins are logical: the trailing side is the right in a left to
-        // right layout and mirrored otherwise.
-        cardLayout->setContentsMargins(offset, 0, -offset, 0);
-    });
-    connect(m_swap, &QVariantAnimation::finished, this, [this, cardLayout] {
-        m_fade->setEnabled(false);
-        cardLayout->setContentsMargins(0, 0, 0, 0);
-    });
     return m_card;
 }
 
@@ -267,6 +247,12 @@ void OnboardingView::setSelectedIndex(int index)
 
 void OnboardingView::showPage(bool animated)
 {
+    // The old card fades out towards the trailing edge while the new one
+    // fades in from it, whichever way the user goes.
+    const bool reduced = !animated || (m_reducesMotion && m_reducesMotion());
+    const QPoint trailing(layoutDirection() == Qt::RightToLeft ? -pageSlide : pageSlide, 0);
+    KitTransition::leave(m_cardContent, trailing, TovikStyle::contentSwap(), reduced);
+
     const OnboardingPage &page = m_pages.at(m_selectedIndex);
     m_icon->setSymbol(page.symbol);
     m_icon->setTint(page.tint);
@@ -286,11 +272,7 @@ void OnboardingView::showPage(bool animated)
     }
     m_next->updateGeometry();
     m_dots->update();
-    if (animated) {
-        m_swap->stop();
-        m_fade->setEnabled(true);
-        m_swap->start();
-    }
+    KitTransition::enter(m_cardContent, trailing, TovikStyle::contentSwap(), reduced);
 }
 
 void OnboardingView::paintEvent(QPaintEvent *)

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QGraphicsOpacityEffect;
-class QVariantAnimation;
 class KitText;
 class SettingsSymbol;
 class KitButton;
@@ -37,6 +35,9 @@ public:
     // Next page, or on the last page the finish.
     void goForward();
 
+    // Whether page changes should move at all; they do by default.
+    void setReducesMotion(std::function<bool()> reducesMotion) { m_reducesMotion = std::move(reducesMotion); }
+
     KitButton *skipButton() const { return m_skip; }
     KitButton *backButton() const { return m_back; }
     KitButton *nextButton() const { return m_next; }
@@ -64,6 +65,5 @@ private:
     KitButton *m_skip = nullptr;
     KitButton *m_back = nullptr;
     KitButton *m_next = nullptr;
-    QVariantAnimation *m_swap = nullptr;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    std::function<bool()> m_reducesMotion;
 };

@@ -8,6 +8,7 @@
 #include "SettingsGeneralPage.h"
 #include "SettingsGroup.h"
 #include "kit/KitText.h"
+#include "kit/KitTransition.h"
 #include "SettingsLocalDataPage.h"
 #include "SettingsNavigationButton.h"
 #include "SettingsProfilePage.h"
@@ -30,11 +31,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -255,6 +254,8 @@ void SettingsView::showPage(bool animated)
         entry.value()->setSelected(entry.key() == m_selectedPage);
     m_pageTitle->setText(TovikSettingsPages::title(m_selectedPage));
     if (m_pageContent) {
+        // The old page fades out where it was as the new one fades in.
+        KitTransition::leave(m_pageContent, QPoint(), TovikStyle::contentSwap(), !animated || reducesMotion());
         m_contentLayout->removeWidget(m_pageContent);
         m_pageContent->hide();
         m_pageContent->deleteLater();
@@ -270,19 +271,7 @@ void SettingsView::showPage(bool animated)
     fitContent();
     m_contentScroll->verticalScrollBar()->setValue(0);
 
-    const SystemAppearance *appearance = m_state.ports().appearance;
-    if (animated && !(appearance && appearance->prefersReducedMotion())) {
-        auto *effect = new QGraphicsOpacityEffect(content);
-        content->setGraphicsEffect(effect);
-        auto *fade = new QPropertyAnimation(effect, "opacity", content);
-        fade->setDuration(TovikStyle::contentSwap().durationMilliseconds());
-        fade->setEasingCurve(TovikStyle::contentSwap().easingCurve());
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        // Once shown, the page paints directly again.
-        connect(fade, &QPropertyAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    KitTransition::enter(content, QPoint(), TovikStyle::contentSwap(), !animated || reducesMotion());
 }
 
 QWidget *SettingsView::makePage(TovikSettingsPage page)
@@ -383,6 +372,12 @@ void SettingsView::setAppLanguage(AppLanguage language)
     Q_EMIT settingsChanged();
 }
 
+bool SettingsView::reducesMotion() const
+{
+    const SystemAppearance *appearance = m_state.ports().appearance;
+    return appearance && appearance->prefersReducedMotion();
+}
+
 void SettingsView::retranslate()
 {
     for (auto entry = m_navigationButtons.cbegin(); entry != m_navigationButtons.cend(); ++entry)
@@ -395,8 +390,12 @@ void SettingsView::retranslate()
 
 void SettingsView::preferenceChanged(const QString &key)
 {
-    if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey || key == heroColorKey)
+    if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey || key == heroColorKey) {
+        // A new theme blends in over the old one rather than snapping.
+        if (key == TovikThemes::settingKey)
+            KitTransition::crossFade(this, TovikStyle::contentSwap(), reducesMotion());
         applyColorScheme();
+    }
     if (key == AppLanguages::settingKey)
         retranslate();
     Q_EMIT settingsChanged();

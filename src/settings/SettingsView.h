@@ -109,6 +109,7 @@ private:
     void preferenceChanged(const QString &key);
     void applyColorScheme();
     void retranslate();
+    bool reducesMotion() const;
 
     AppState &m_state;
     TovikUpdateController &m_updateController;

@@ -1,5 +1,7 @@
 #include "TovikAnimation.h"
 
+#include <QVariantAnimation>
+
 #include <QMutex>
 
 #include <algorithm>
@@ -115,4 +117,31 @@ QEasingCurve TovikAnimation::easingCurve() const
     QEasingCurve curve;
     curve.setCustomType(springSlot(m_response, m_dampingFraction));
     return curve;
+}
+
+QVariantAnimation *TovikAnimation::run(QObject *owner, bool reduced, std::function<void(double)> step,
+                                       std::function<void()> finished) const
+{
+    if (reduced || durationMilliseconds() <= 0) {
+        step(1.0);
+        if (finished)
+            finished();
+        return nullptr;
+    }
+    // A visual transition only: nothing waits for it, so it runs on the
+    // toolkit's animation timer rather than the clock.
+    auto *animation = new QVariantAnimation(owner);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(durationMilliseconds());
+    animation->setEasingCurve(easingCurve());
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [step](const QVariant &value) { step(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, owner, [step, finished] {
+        step(1.0);
+        if (finished)
+            finished();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }

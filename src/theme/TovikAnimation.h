@@ -2,6 +2,11 @@
 
 #include <QEasingCurve>
 
+#include <functional>
+
+class QObject;
+class QVariantAnimation;
+
 // One of the shared motions: a spring given by its response (the period of
 // the undamped oscillation, in seconds) and damping fraction, or an ease in
 // and out over a fixed time.
@@ -29,6 +34,13 @@ public:
     // For QVariantAnimation and QPropertyAnimation, together with
     // durationMilliseconds().
     QEasingCurve easingCurve() const;
+
+    // Runs step with a progress from 0 to 1 over this motion (once with 1
+    // when reduced), then finished. The animation belongs to owner and is
+    // returned, or nullptr when it ended at once. A newer run for the same
+    // purpose should stop the older one first.
+    QVariantAnimation *run(QObject *owner, bool reduced, std::function<void(double)> step,
+                           std::function<void()> finished = {}) const;
 
 private:
     TovikAnimation() = default;

@@ -51,6 +51,9 @@ LinuxPlatform::LinuxPlatform()
     , m_urlOpener(std::make_unique<DesktopUrlOpener>())
     , m_fileSharing(std::make_unique<KdeConnectFileSharing>())
 {
+    // While the pointer monitor runs, looking at the pointer costs one round
+    // trip on its connection instead of waking the toolkit's event thread.
+    m_screens->setPointerQuery([monitor = m_pointerMonitor.get()] { return monitor->pointerPosition(); });
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
     m_ports.systemWake = m_wake.get();

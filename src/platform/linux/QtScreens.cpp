@@ -19,6 +19,14 @@ QList<QScreen *> orderedScreens()
     return list;
 }
 
+bool isScaled()
+{
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() != 1.0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QList<ScreenInfo> QtScreens::screens() const
@@ -36,9 +44,14 @@ QPointF QtScreens::pointerLocation() const
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
+    QPoint position;
+    // The X screen's pixels are Qt's points only while no display is
+    // scaled; otherwise Qt does the conversion.
+    const std::optional<QPoint> queried = m_pointerQuery && !isScaled() ? m_pointerQuery() : std::nullopt;
+    position = queried ? *queried : QCursor::pos();
     // Pixel row k covers [k, k + 1) downwards; its centre keeps a pointer on
     // the last row inside the screen once the axis is flipped.
-    return coordinates().fromQt(QPointF(QCursor::pos()) + QPointF(0.5, 0.5));
+    return coordinates().fromQt(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 DesktopCoordinates QtScreens::coordinates() const

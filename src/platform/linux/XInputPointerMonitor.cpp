@@ -7,6 +7,7 @@
 #include <xcb/xinput.h>
 
 #include <cstdlib>
+#include <utility>
 
 struct XInputPointerMonitor::Connection
 {
@@ -18,15 +19,42 @@ struct XInputPointerMonitor::Connection
     }
 
     xcb_connection_t *xcb = nullptr;
+    xcb_window_t root = XCB_NONE;
     uint8_t opcode = 0;
+    // Where the last two looks found the pointer, while paused: a pointer
+    // that moved between them is still in motion.
+    std::optional<QPoint> previousPosition;
+    std::optional<QPoint> lastPosition;
+    bool lookedSinceTake = false;
+    bool motionSelected = true;
     QSocketNotifier *notifier = nullptr;
 };
 
 namespace {
 
+// Raw button events always, raw motion only when asked: while the pointer
+// is known to be moving, its motion is seen by looking, not by a stream of
+// events nobody reads.
+xcb_void_cookie_t selectRawEvents(xcb_connection_t *xcb, xcb_window_t root, bool motion)
+{
+    struct
+    {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{};
+    // Master devices only: each movement arrives once, not once more for
+    // the physical device behind it.
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    if (motion)
+        mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    return xcb_input_xi_select_events_checked(xcb, root, 1, &mask.head);
+}
+
 // Opens a connection to the display the toolkit uses and asks for raw
 // pointer events on its root window; null where that cannot be had.
-xcb_connection_t *connectForRawPointerEvents(uint8_t &opcode)
+xcb_connection_t *connectForRawPointerEvents(uint8_t &opcode, xcb_window_t &root)
 {
     int screenNumber = 0;
     xcb_connection_t *xcb = xcb_connect(nullptr, &screenNumber);
@@ -49,26 +77,21 @@ xcb_connection_t *connectForRawPointerEvents(uint8_t &opcode)
         return nullptr;
     }
 
-    struct
-    {
-        xcb_input_event_mask_t head;
-        uint32_t bits;
-    } mask{};
-    // Master devices only: each movement arrives once, not once more for
-    // the physical device behind it.
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
-    xcb_generic_error_t *error =
-        xcb_request_check(xcb, xcb_input_xi_select_events_checked(xcb, screens.data->root, 1, &mask.head));
+    xcb_generic_error_t *error = xcb_request_check(xcb, selectRawEvents(xcb, screens.data->root, true));
     if (error) {
         std::free(error);
         xcb_disconnect(xcb);
         return nullptr;
     }
     opcode = extension->major_opcode;
+    root = screens.data->root;
     return xcb;
+}
+
+bool isPointerEvent(const xcb_generic_event_t *event, uint8_t opcode)
+{
+    return (event->response_type & 0x7f) == XCB_GE_GENERIC
+        && reinterpret_cast<const xcb_ge_generic_event_t *>(event)->extension == opcode;
 }
 
 } // namespace
@@ -84,7 +107,7 @@ bool XInputPointerMonitor::start()
     if (QGuiApplication::platformName() != u"xcb")
         return false;
     auto connection = std::make_unique<Connection>();
-    connection->xcb = connectForRawPointerEvents(connection->opcode);
+    connection->xcb = connectForRawPointerEvents(connection->opcode, connection->root);
     if (!connection->xcb)
         return false;
     connection->notifier = new QSocketNotifier(xcb_get_file_descriptor(connection->xcb), QSocketNotifier::Read);
@@ -100,22 +123,87 @@ void XInputPointerMonitor::stop()
 
 void XInputPointerMonitor::pause()
 {
-    // Events that come meanwhile wait in the socket; none wakes us.
-    if (m_connection)
-        m_connection->notifier->setEnabled(false);
+    // Buttons that go down meanwhile wait in the socket and wake nobody;
+    // motion is not even sent: the next look tells whether it went on.
+    if (!m_connection)
+        return;
+    m_connection->notifier->setEnabled(false);
+    setMotionSelected(false);
+    m_connection->lookedSinceTake = false;
+}
+
+void XInputPointerMonitor::setMotionSelected(bool selected)
+{
+    if (m_connection->motionSelected == selected)
+        return;
+    m_connection->motionSelected = selected;
+    selectRawEvents(m_connection->xcb, m_connection->root, selected);
+    xcb_flush(m_connection->xcb);
 }
 
 void XInputPointerMonitor::resume()
 {
     // A socket with something waiting wakes us on the next turn of the
     // event loop, so what came while paused is reported then, once.
-    if (m_connection)
-        m_connection->notifier->setEnabled(true);
+    if (!m_connection)
+        return;
+    setMotionSelected(true);
+    m_connection->previousPosition.reset();
+    m_connection->lastPosition.reset();
+    m_connection->notifier->setEnabled(true);
+    readQueuedEventsSoon();
+}
+
+void XInputPointerMonitor::readQueuedEventsSoon()
+{
+    // A pointer query reads whatever came before its reply off the socket
+    // into the connection's own queue, where no socket notifier sees it.
+    xcb_generic_event_t *queued = xcb_poll_for_queued_event(m_connection->xcb);
+    if (!queued)
+        return;
+    const bool activity = isPointerEvent(queued, m_connection->opcode);
+    std::free(queued);
+    QMetaObject::invokeMethod(
+        this,
+        [this, activity] {
+            if (m_connection && (drainActivity() || activity))
+                Q_EMIT pointerActivity();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<QPoint> XInputPointerMonitor::pointerPosition()
+{
+    if (!m_connection)
+        return std::nullopt;
+    xcb_connection_t *xcb = m_connection->xcb;
+    xcb_query_pointer_reply_t *reply =
+        xcb_query_pointer_reply(xcb, xcb_query_pointer(xcb, m_connection->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint position(reply->root_x, reply->root_y);
+    std::free(reply);
+    if (m_connection->notifier->isEnabled()) {
+        readQueuedEventsSoon();
+    } else {
+        m_connection->previousPosition = std::exchange(m_connection->lastPosition, position);
+        m_connection->lookedSinceTake = true;
+    }
+    return position;
 }
 
 bool XInputPointerMonitor::takeMissedActivity()
 {
-    return m_connection && !m_connection->notifier->isEnabled() && drainActivity();
+    if (!m_connection || m_connection->notifier->isEnabled())
+        return false;
+    const bool pressed = drainActivity();
+    // The listener has just looked at the pointer (through pointerPosition)
+    // unless a scaled display made it ask the toolkit: then look here.
+    if (!m_connection->lookedSinceTake)
+        pointerPosition();
+    m_connection->lookedSinceTake = false;
+    const bool moved = !m_connection->previousPosition || m_connection->previousPosition != m_connection->lastPosition;
+    return pressed || moved;
 }
 
 void XInputPointerMonitor::readEvents()
@@ -131,9 +219,7 @@ bool XInputPointerMonitor::drainActivity()
     bool activity = false;
     xcb_connection_t *xcb = m_connection->xcb;
     while (xcb_generic_event_t *event = xcb_poll_for_event(xcb)) {
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC &&
-            reinterpret_cast<const xcb_ge_generic_event_t *>(event)->extension == m_connection->opcode)
-            activity = true;
+        activity = activity || isPointerEvent(event, m_connection->opcode);
         std::free(event);
     }
     if (xcb_connection_has_error(xcb)) {

@@ -2,7 +2,10 @@
 
 #include "platform/PointerMonitor.h"
 
+#include <QPoint>
+
 #include <memory>
+#include <optional>
 
 // The pointer monitor of an X11 desktop: XInput 2 raw motion and raw button
 // events selected on the root window, which the server sends whatever
@@ -23,9 +26,16 @@ public:
     void resume() override;
     bool takeMissedActivity() override;
 
+    // Where the pointer is, in the X screen's pixels, asked over the
+    // monitor's own connection: a round trip that wakes no thread of the
+    // toolkit's. Nothing while the monitor is stopped.
+    std::optional<QPoint> pointerPosition();
+
 private:
     struct Connection;
     void readEvents();
+    void readQueuedEventsSoon();
+    void setMotionSelected(bool selected);
     bool drainActivity();
 
     std::unique_ptr<Connection> m_connection;

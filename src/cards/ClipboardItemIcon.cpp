@@ -31,6 +31,19 @@ ClipboardItemIcon::ClipboardItemIcon(const ClipboardItem &item, quint64 largeIma
     FileFactsCache::shared().refresh(imagePath(m_item));
 }
 
+ClipboardItemIcon::~ClipboardItemIcon()
+{
+    ThumbnailCache::shared().withdraw(this);
+}
+
+void ClipboardItemIcon::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A picture not decoded yet is not wanted while nobody sees the tile;
+    // showing it again asks anew.
+    ThumbnailCache::shared().withdraw(this);
+}
+
 void ClipboardItemIcon::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -78,7 +91,7 @@ ClipboardItemIcon::Look ClipboardItemIcon::look() const
     if (facts->kind == FileFacts::Kind::regularFile && quint64(facts->size) > m_limit)
         return Look::largeImagePlaceholder;
     const int pixels = int(std::lround(pictureSide * devicePixelRatioF()));
-    return ThumbnailCache::shared().request(path, pixels).state == ThumbnailCache::State::ready ? Look::thumbnail
+    return ThumbnailCache::shared().request(path, pixels, this).state == ThumbnailCache::State::ready ? Look::thumbnail
                                                                                                  : Look::symbol;
 }
 
@@ -98,7 +111,7 @@ void ClipboardItemIcon::paintEvent(QPaintEvent *)
         break;
     case Look::thumbnail: {
         const int pixels = int(std::lround(pictureSide * devicePixelRatioF()));
-        const QImage image = ThumbnailCache::shared().request(imagePath(m_item), pixels).image;
+        const QImage image = ThumbnailCache::shared().request(imagePath(m_item), pixels, this).image;
         const QPainterPath shape = RailPainting::roundedRect(picture, 11);
         RailPainting::drawShadow(painter, shape, QColor::fromRgbF(0, 0, 0, 0.12f), 5, QPointF(0, 2));
         painter.save();

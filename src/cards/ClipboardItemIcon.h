@@ -14,6 +14,7 @@ class ClipboardItemIcon : public QWidget
     Q_OBJECT
 public:
     ClipboardItemIcon(const ClipboardItem &item, quint64 largeImagePreviewLimitBytes, QWidget *parent = nullptr);
+    ~ClipboardItemIcon() override;
 
     enum class Look { symbol, thumbnail, largeImagePlaceholder };
     Look look() const;
@@ -29,6 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     ClipboardItem m_item;

@@ -26,11 +26,25 @@ FileTrayIcon::FileTrayIcon(const QUrl &url, QWidget *parent) : QWidget(parent), 
     FileFactsCache::shared().refresh(path());
 }
 
+FileTrayIcon::~FileTrayIcon()
+{
+    ThumbnailCache::shared().withdraw(this);
+}
+
 void FileTrayIcon::setUrl(const QUrl &url)
 {
+    ThumbnailCache::shared().withdraw(this);
     m_url = url;
     FileFactsCache::shared().refresh(path());
     update();
+}
+
+void FileTrayIcon::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A picture not decoded yet is not wanted while nobody sees the tile;
+    // showing it again asks anew.
+    ThumbnailCache::shared().withdraw(this);
 }
 
 void FileTrayIcon::showEvent(QShowEvent *event)
@@ -82,7 +96,7 @@ bool FileTrayIcon::showsPicture() const
     if (!hasImageExtension(m_url))
         return false;
     const int pixels = int(std::lround(side * devicePixelRatioF()));
-    return ThumbnailCache::shared().request(path(), pixels).state == ThumbnailCache::State::ready;
+    return ThumbnailCache::shared().request(path(), pixels, this).state == ThumbnailCache::State::ready;
 }
 
 void FileTrayIcon::paintEvent(QPaintEvent *)
@@ -99,7 +113,7 @@ void FileTrayIcon::paintEvent(QPaintEvent *)
     const int pixels = int(std::lround(side * devicePixelRatioF()));
     const bool picture = hasImageExtension(m_url);
     const ThumbnailCache::Entry thumbnail =
-        picture ? ThumbnailCache::shared().request(path(), pixels) : ThumbnailCache::Entry{};
+        picture ? ThumbnailCache::shared().request(path(), pixels, this) : ThumbnailCache::Entry{};
     if (picture && thumbnail.state == ThumbnailCache::State::ready) {
         painter.drawImage(bounds, thumbnail.image);
     } else {

@@ -16,6 +16,7 @@ class FileTrayIcon : public QWidget
     Q_OBJECT
 public:
     explicit FileTrayIcon(const QUrl &url, QWidget *parent = nullptr);
+    ~FileTrayIcon() override;
 
     void setUrl(const QUrl &url);
 
@@ -34,6 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QString path() const { return m_url.toLocalFile(); }

@@ -1,6 +1,7 @@
 #include "NowPlayingArtwork.h"
 
 #include "core/WorkerPool.h"
+#include "services/ImageDecoding.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -100,16 +101,10 @@ void NowPlayingArtwork::load(const QUrl &url, QSize pixelSize, QObject *receiver
     const QString scheme = url.scheme();
     if (scheme == u"data") {
         // Even the address's text is made on the worker: it may be megabytes.
+        // Its length refuses bytes over the cap before any is decoded.
         whenDecoded(QtConcurrent::run(&WorkerPool::shared(), [url, pixelSize] {
-            const QByteArray text = url.toString(QUrl::FullyEncoded).toLatin1();
-            const qsizetype comma = text.indexOf(',');
-            if (comma < 0 || text.size() > maximumBytes * 4 / 3 + 1024)
-                return QImage();
-            const QByteArray header = text.left(comma);
-            QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
-            if (header.endsWith(";base64"))
-                payload = QByteArray::fromBase64(payload);
-            return decode(payload, pixelSize);
+            const auto inlined = NowPlayingDiscovery::inlineArtwork(url.toString(QUrl::FullyEncoded));
+            return inlined ? decode(inlined->first, pixelSize) : QImage();
         }), deliver);
         return;
     }
@@ -265,6 +260,11 @@ QImage NowPlayingArtwork::decode(const QByteArray &bytes, QSize pixelSize)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(maximumAllocationMegabytes);
     const QSize original = reader.size();
+    // A picture that declares more pixels than any real one is refused
+    // before decoding; one whose size is unknown is left to the
+    // allocation limit.
+    if (original.isValid() && qint64(original.width()) * original.height() > ImageDecoding::maximumPixels)
+        return {};
     if (original.isValid() && !original.isEmpty()) {
         // Scaled to cover the shown square; never enlarged.
         const double scale = std::min(1.0, std::max(double(pixelSize.width()) / original.width(),

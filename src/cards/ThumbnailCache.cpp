@@ -1,16 +1,6 @@
 #include "ThumbnailCache.h"
 
 #include "FileFactsCache.h"
-#include "core/WorkerPool.h"
-#include "services/ImageDecoding.h"
-
-#include <QFile>
-#include <QFutureWatcher>
-#include <QtConcurrent>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 ThumbnailCache &ThumbnailCache::shared()
 {
@@ -31,33 +21,19 @@ void ThumbnailCache::forgetOtherVersions(const QString &path)
     const std::optional<FileFacts> facts = FileFactsCache::shared().request(path);
     for (auto slot = m_entries.begin(); slot != m_entries.end();) {
         if (slot->path == path
-            && (!facts || slot->size != facts->size || slot->modifiedMSecs != facts->modifiedMSecs)) {
-            m_bytes -= bytesOf(*slot);
-            slot = m_entries.erase(slot);
-        } else {
+            && (!facts || slot->size != facts->size || slot->modifiedMSecs != facts->modifiedMSecs))
+            slot = drop(slot);
+        else
             ++slot;
-        }
     }
 }
 
 QImage ThumbnailCache::decodeSquare(const QString &path, int pixels)
 {
-    // A regular file within the cap only, opened without waiting: a pipe
-    // put in its place since it was looked at is not read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    struct stat status {};
-    QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maximumFileBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return ImageDecoding::decodeCovering(&file, pixels);
+    return ImageDecoding::decodeFileCovering(path, QSize(pixels, pixels));
 }
 
-ThumbnailCache::Entry ThumbnailCache::request(const QString &path, int pixels)
+ThumbnailCache::Entry ThumbnailCache::request(const QString &path, int pixels, const QObject *asker)
 {
     const std::optional<FileFacts> facts = FileFactsCache::shared().request(path);
     if (!facts)
@@ -65,44 +41,75 @@ ThumbnailCache::Entry ThumbnailCache::request(const QString &path, int pixels)
     if (facts->kind != FileFacts::Kind::regularFile || facts->size > maximumFileBytes)
         return Entry{State::failed, {}};
     const QString key = path + u'|' + QString::number(pixels);
-    const auto found = m_entries.find(key);
+    auto found = m_entries.find(key);
     if (found != m_entries.end() && found->size == facts->size && found->modifiedMSecs == facts->modifiedMSecs) {
         found->lastUse = ++m_uses;
+        if (found->state == State::pending && asker && !found->askers.contains(asker))
+            found->askers.append(asker);
         return Entry{found->state, found->image};
     }
     // New, or the file changed since it was decoded.
     if (found != m_entries.end())
-        m_bytes -= bytesOf(*found);
+        drop(found);
     Slot slot;
     slot.path = path;
     slot.size = facts->size;
     slot.modifiedMSecs = facts->modifiedMSecs;
     slot.generation = ++m_generation;
     slot.lastUse = ++m_uses;
+    if (asker)
+        slot.askers.append(asker);
     const quint64 generation = slot.generation;
+    // The version is part of what is asked for: a decode of the file as it
+    // was never answers for the file as it is.
+    const QString variant = QStringLiteral("%1|%2|%3").arg(pixels).arg(slot.size).arg(slot.modifiedMSecs);
+    slot.ticket = ImageDecodeQueue::shared().request(
+        path, variant, [decoder = m_decoder, path, pixels] { return decoder(path, pixels); }, this,
+        [this, key, path, generation](const QImage &image) {
+            const auto decoded = m_entries.find(key);
+            // Evicted, cleared or decoded again for a newer version: the
+            // picture belongs to nobody.
+            if (decoded == m_entries.end() || decoded->generation != generation)
+                return;
+            decoded->state = image.isNull() ? State::failed : State::ready;
+            decoded->image = image;
+            decoded->ticket = 0;
+            decoded->askers.clear();
+            m_bytes += bytesOf(*decoded);
+            evictIfNeeded();
+            Q_EMIT updated(path);
+        });
     m_entries.insert(key, slot);
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key, path, generation] {
-        watcher->deleteLater();
-        const auto decoded = m_entries.find(key);
-        // Evicted, cleared or decoded again for a newer version: the
-        // picture belongs to nobody.
-        if (decoded == m_entries.end() || decoded->generation != generation)
-            return;
-        const QImage image = watcher->result();
-        decoded->state = image.isNull() ? State::failed : State::ready;
-        decoded->image = image;
-        m_bytes += bytesOf(*decoded);
-        evictIfNeeded();
-        Q_EMIT updated(path);
-    });
-    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), m_decoder, path, pixels));
     evictIfNeeded();
     return Entry{};
 }
 
+void ThumbnailCache::withdraw(const QObject *asker)
+{
+    for (auto slot = m_entries.begin(); slot != m_entries.end();) {
+        // Only a picture that views asked for, and that no view waits for
+        // any more, is given up.
+        if (slot->state == State::pending && slot->askers.removeAll(asker) > 0 && slot->askers.isEmpty())
+            slot = drop(slot);
+        else
+            ++slot;
+    }
+}
+
+QHash<QString, ThumbnailCache::Slot>::iterator ThumbnailCache::drop(QHash<QString, Slot>::iterator slot)
+{
+    if (slot->ticket)
+        ImageDecodeQueue::shared().withdraw(slot->ticket);
+    m_bytes -= bytesOf(*slot);
+    return m_entries.erase(slot);
+}
+
 void ThumbnailCache::clear()
 {
+    for (const Slot &slot : std::as_const(m_entries)) {
+        if (slot.ticket)
+            ImageDecodeQueue::shared().withdraw(slot.ticket);
+    }
     m_entries.clear();
     m_bytes = 0;
 }
@@ -117,7 +124,6 @@ void ThumbnailCache::evictIfNeeded()
         }
         if (oldest == m_entries.end())
             return;
-        m_bytes -= bytesOf(*oldest);
-        m_entries.erase(oldest);
+        drop(oldest);
     }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "services/ImageDecodeQueue.h"
+#include "services/ImageDecoding.h"
+
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -11,7 +15,8 @@
 // version (path, size, modification time, as FileFactsCache last saw
 // them) and size shown, so building a row again decodes nothing. Bounded
 // in entries and in bytes; the longest unused go first. Asking never
-// touches the file system. Main thread.
+// touches the file system. A picture still pending that every view asking
+// for it has withdrawn from (hidden or gone) is not decoded. Main thread.
 class ThumbnailCache : public QObject
 {
     Q_OBJECT
@@ -21,7 +26,7 @@ public:
     static constexpr qsizetype maximumEntries = 96;
     static constexpr qsizetype maximumBytes = 24 * 1024 * 1024;
     // A file larger than this gets no picture (its type icon instead).
-    static constexpr qint64 maximumFileBytes = 64 * 1024 * 1024;
+    static constexpr qint64 maximumFileBytes = ImageDecoding::maximumFileBytes;
 
     enum class State { pending, ready, failed };
     struct Entry
@@ -32,8 +37,10 @@ public:
 
     // The picture of the file filling a square of pixels: pending while
     // the file is looked at and decoded (updated() follows), failed for a
-    // file that is gone, no picture or too large.
-    Entry request(const QString &path, int pixels);
+    // file that is gone, no picture or too large. A view that asks names
+    // itself, and withdraws when it hides or goes.
+    Entry request(const QString &path, int pixels, const QObject *asker = nullptr);
+    void withdraw(const QObject *asker);
 
     qsizetype entryCount() const { return m_entries.size(); }
     qsizetype byteCount() const { return m_bytes; }
@@ -61,8 +68,13 @@ private:
         qint64 modifiedMSecs = 0;
         quint64 generation = 0;
         quint64 lastUse = 0;
+        // While pending: the decode and the views waiting for it.
+        ImageDecodeQueue::Ticket ticket = 0;
+        QList<const QObject *> askers;
     };
     static qsizetype bytesOf(const Slot &slot) { return slot.image.sizeInBytes(); }
+    // Takes a slot out, with its decode when one is still pending.
+    QHash<QString, Slot>::iterator drop(QHash<QString, Slot>::iterator slot);
     void evictIfNeeded();
     void forgetOtherVersions(const QString &path);
 

@@ -1,14 +1,12 @@
 #include "WallpaperPreview.h"
 
-#include "core/WorkerPool.h"
 #include "rail/RailPainting.h"
+#include "services/ImageDecoding.h"
 #include "theme/TovikStyle.h"
 
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtConcurrent>
 
 WallpaperPreview::WallpaperPreview(int height, double cornerRadius, QWidget *parent)
     : QWidget(parent)
@@ -19,20 +17,16 @@ WallpaperPreview::WallpaperPreview(int height, double cornerRadius, QWidget *par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+WallpaperPreview::~WallpaperPreview()
+{
+    withdraw();
+}
+
 QImage WallpaperPreview::decodeFilling(const QString &path, const QSize &size)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize original = reader.size();
-    if (!original.isValid() || size.isEmpty())
-        return {};
     // Scaled while decoding to just cover the frame, then the middle kept:
     // a large photo is never decoded at full size.
-    const QSize covering = original.scaled(size, Qt::KeepAspectRatioByExpanding);
-    reader.setScaledSize(covering);
-    reader.setScaledClipRect(QRect(QPoint((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2),
-                                   size));
-    return reader.read();
+    return ImageDecoding::decodeFileCovering(path, size);
 }
 
 void WallpaperPreview::setPicture(const std::optional<QUrl> &url)
@@ -72,14 +66,33 @@ void WallpaperPreview::resizeEvent(QResizeEvent *event)
         load();
 }
 
+void WallpaperPreview::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A decode given up while hidden, or a picture for another size.
+    if (m_url && (m_phase == Phase::loading ? !m_ticket : m_loadedSize != size() * devicePixelRatioF()))
+        load();
+}
+
+void WallpaperPreview::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    withdraw();
+}
+
+void WallpaperPreview::withdraw()
+{
+    if (m_ticket)
+        ImageDecodeQueue::shared().withdraw(m_ticket);
+    m_ticket = 0;
+}
+
 void WallpaperPreview::load()
 {
-    if (m_watcher) {
-        m_watcher->disconnect(this);
-        m_watcher->deleteLater();
-        m_watcher = nullptr;
-    }
-    if (!m_url || width() <= 0)
+    withdraw();
+    // Only what is on screen is decoded: a preview made or kept hidden asks
+    // when it shows.
+    if (!m_url || width() <= 0 || !isVisible())
         return;
     if (!m_url->isLocalFile()) {
         // Pictures come from the local library or folder; anything else
@@ -91,20 +104,16 @@ void WallpaperPreview::load()
     const QString path = m_url->toLocalFile();
     const QSize pixels = size() * devicePixelRatioF();
     m_loadedSize = pixels;
-    m_watcher = new QFutureWatcher<QImage>(this);
-    connect(m_watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher = m_watcher] {
-        QImage decoded = watcher->result();
-        watcher->deleteLater();
-        if (watcher != m_watcher)
-            return;
-        m_watcher = nullptr;
-        decoded.setDevicePixelRatio(devicePixelRatioF());
-        m_image = decoded;
-        m_phase = decoded.isNull() ? Phase::failed : Phase::loaded;
-        update();
-        Q_EMIT pictureSettled();
-    });
-    m_watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), &WallpaperPreview::decodeFilling, path, pixels));
+    const QString variant = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+    m_ticket = ImageDecodeQueue::shared().request(
+        path, variant, [path, pixels] { return decodeFilling(path, pixels); }, this, [this](QImage decoded) {
+            m_ticket = 0;
+            decoded.setDevicePixelRatio(devicePixelRatioF());
+            m_image = decoded;
+            m_phase = decoded.isNull() ? Phase::failed : Phase::loaded;
+            update();
+            Q_EMIT pictureSettled();
+        });
 }
 
 void WallpaperPreview::mouseReleaseEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFutureWatcher>
+#include "services/ImageDecodeQueue.h"
+
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
@@ -8,12 +9,14 @@
 // The wallpaper card's preview: the candidate's picture filling the frame,
 // decoded off the main thread at the size shown; a placeholder symbol while
 // it loads, when it cannot be read, or without a candidate. A click asks to
-// open the candidate's page.
+// open the candidate's page. Hidden, it gives up a decode not finished (the
+// picture is asked for again when it shows).
 class WallpaperPreview : public QWidget
 {
     Q_OBJECT
 public:
     WallpaperPreview(int height, double cornerRadius, QWidget *parent = nullptr);
+    ~WallpaperPreview() override;
 
     enum class Phase { empty, loading, loaded, failed };
 
@@ -30,7 +33,8 @@ public:
     bool showsProgress() const;
 
     // Decodes an image file scaled and cropped to fill size; a null image
-    // when it cannot be read. Safe on any thread.
+    // when it cannot be read or is over the caps of ImageDecoding (a file
+    // too large is never opened). Safe on any thread.
     static QImage decodeFilling(const QString &path, const QSize &size);
 
 Q_SIGNALS:
@@ -42,9 +46,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void load();
+    void withdraw();
 
     double m_cornerRadius;
     std::optional<QUrl> m_url;
@@ -52,5 +59,5 @@ private:
     Phase m_phase = Phase::empty;
     QImage m_image;
     QSize m_loadedSize;
-    QFutureWatcher<QImage> *m_watcher = nullptr;
+    ImageDecodeQueue::Ticket m_ticket = 0;
 };

@@ -1,17 +1,27 @@
 #include "ImageDecoding.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ImageDecoding {
 
 namespace {
 
-// The allocation limit is Qt's own default, global to the process.
 void limit(QImageReader &reader)
 {
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(allocationLimitMegabytes);
+}
+
+bool withinPixelCap(QSize declared)
+{
+    return qint64(declared.width()) * qint64(declared.height()) <= maximumPixels;
 }
 
 } // namespace
@@ -23,21 +33,51 @@ QImage decode(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     limit(reader);
+    // A format that cannot tell its size beforehand is left to the
+    // allocation limit.
+    const QSize declared = reader.size();
+    if (declared.isValid() && !withinPixelCap(declared))
+        return {};
     return reader.read();
 }
 
-QImage decodeCovering(QIODevice *device, int pixels)
+QImage decodeCovering(QIODevice *device, QSize size)
 {
     QImageReader reader(device);
     limit(reader);
     const QSize original = reader.size();
-    if (!original.isValid() || pixels <= 0)
+    if (!original.isValid() || original.isEmpty() || size.isEmpty() || !withinPixelCap(original))
         return {};
-    const QSize covering = original.scaled(QSize(pixels, pixels), Qt::KeepAspectRatioByExpanding);
+    const QSize covering = original.scaled(size, Qt::KeepAspectRatioByExpanding);
     reader.setScaledSize(covering);
     reader.setScaledClipRect(
-        QRect(QPoint((covering.width() - pixels) / 2, (covering.height() - pixels) / 2), QSize(pixels, pixels)));
+        QRect(QPoint((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2), size));
     return reader.read();
+}
+
+QImage decodeFileCovering(const QString &path, QSize size)
+{
+    // Looked at by name first: a file over the cap is refused unopened,
+    // and opening a device or a pipe could do something or wait.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat looked {};
+    if (::stat(name.constData(), &looked) != 0 || !S_ISREG(looked.st_mode) || looked.st_size <= 0
+        || looked.st_size > maximumFileBytes)
+        return {};
+    // Opened without waiting, and read only while it is still the file
+    // looked at (it may have been swapped for a pipe in between).
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    struct stat opened {};
+    QFile file;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev
+        || opened.st_ino != looked.st_ino || opened.st_size > maximumFileBytes
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    return decodeCovering(&file, size);
 }
 
 QByteArray encodePNG(const QImage &image)

@@ -122,7 +122,12 @@ Site siteOf(const MediaPlayerState &player)
         if (title.contains(removedTitleTexts[index]))
             return Site::streaming;
     }
-    const QString artHost = QUrl(metadataString(player, QStringLiteral("mpris:artUrl"))).host().toLower();
+    // An inline picture or an address past any real one's length has no host
+    // worth parsing it for.
+    const QString artUrl = metadataString(player, QStringLiteral("mpris:artUrl"));
+    const QString artHost = isInlineArtwork(artUrl) || artUrl.size() > maximumArtworkAddressLength
+                                ? QString()
+                                : QUrl(artUrl).host().toLower();
     if (artHost.endsWith(u"ytimg.com"))
         return Site::video;
     if (artHost.endsWith(streamingMainDomain))
@@ -355,7 +360,7 @@ QString artistText(const QVariant &artists)
 
 std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUrl)
 {
-    if (!artUrl.startsWith(u"data:", Qt::CaseInsensitive))
+    if (!isInlineArtwork(artUrl))
         return std::nullopt;
     const qsizetype comma = artUrl.indexOf(u',');
     if (comma < 0)
@@ -367,13 +372,14 @@ std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUr
     const qint64 encoded = artUrl.size() - comma - 1;
     if ((base64 ? encoded / 4 * 3 : encoded) > maximumArtworkBytes)
         return std::nullopt;
-    const QByteArray payload = artUrl.mid(comma + 1).toLatin1();
+    // One copy of the payload, as bytes, decoded where it lies.
+    QByteArray payload = QStringView(artUrl).sliced(comma + 1).toLatin1();
     QByteArray bytes;
     if (base64) {
-        const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(std::move(payload), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
-        bytes = *decoded;
+        bytes = std::move(decoded.decoded);
     } else {
         bytes = QByteArray::fromPercentEncoding(payload);
     }
@@ -382,19 +388,31 @@ std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUr
     return std::pair{bytes, header.section(u';', 0, 0)};
 }
 
+bool isInlineArtwork(const QString &artUrl)
+{
+    return artUrl.startsWith(u"data:", Qt::CaseInsensitive);
+}
+
 std::optional<QString> artworkLocation(const QString &artUrl, const std::optional<QString> &artworkDirectory,
                                        const QString &fileName)
 {
     if (artUrl.isEmpty())
         return std::nullopt;
-    if (const auto inlined = inlineArtwork(artUrl)) {
+    if (isInlineArtwork(artUrl)) {
+        // Inline bytes over the cap are refused by the address's length,
+        // and the address is parsed no further: not a byte of it is copied.
         if (!artworkDirectory || fileName.isEmpty())
+            return std::nullopt;
+        const auto inlined = inlineArtwork(artUrl);
+        if (!inlined)
             return std::nullopt;
         const QString path = *artworkDirectory + u'/' + fileName;
         if (!AtomicFile::write(path, inlined->first))
             return std::nullopt;
         return path;
     }
+    if (artUrl.size() > maximumArtworkAddressLength)
+        return std::nullopt;
     const QUrl url(artUrl);
     const QString scheme = url.scheme().toLower();
     if (scheme == u"file") {

@@ -18,6 +18,9 @@ namespace NowPlayingDiscovery {
 // The most artwork bytes ever read, from a file, the web or an inline
 // address; an inline address that would decode to more is not decoded.
 inline constexpr qint64 maximumArtworkBytes = 16 * 1024 * 1024;
+// The longest artwork address other than an inline one: a file or web
+// address; a longer one is refused before it is parsed.
+inline constexpr qsizetype maximumArtworkAddressLength = 64 * 1024;
 
 enum class PlayerKind { spotify, desktop, browser, ignored };
 
@@ -66,7 +69,9 @@ std::optional<QString> artworkLocation(const QString &artUrl, const std::optiona
 
 // Inline artwork ("data:image/png;base64,..."): the bytes and the type;
 // none for an address whose bytes would pass maximumArtworkBytes, which is
-// known before anything is decoded.
+// known from its length before anything is copied or decoded.
 std::optional<std::pair<QByteArray, QString>> inlineArtwork(const QString &artUrl);
+// Whether the address holds its picture inline (a data: address).
+bool isInlineArtwork(const QString &artUrl);
 
 } // namespace NowPlayingDiscovery

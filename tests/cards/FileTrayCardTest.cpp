@@ -15,6 +15,7 @@
 #include "cards/ThumbnailCache.h"
 #include "cards/TraySectionHeader.h"
 #include "core/WorkerPool.h"
+#include "services/ImageDecodeQueue.h"
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"
 #include "kit/KitButton.h"
@@ -27,6 +28,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <atomic>
 #include <sys/stat.h>
@@ -411,6 +413,51 @@ TEST_F(FileTrayCardTest, ASlowDecodeThatEndsTooLateDeliversNothing)
     go.release();
     ASSERT_TRUE(waitFor([&] { return cache.request(path, 20).state == ThumbnailCache::State::ready; }));
     EXPECT_EQ(cache.request(path, 20).image.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(decodes, 2);
+    cache.setDecoder({});
+    cache.clear();
+}
+
+// A card hidden before its pictures were decoded gives them up: nothing
+// is decoded for a tray nobody sees, and showing it again asks anew.
+TEST_F(FileTrayCardTest, AHiddenCardGivesUpThePicturesNotYetDecoded)
+{
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    cache.clear();
+    std::atomic<int> decodes = 0;
+    cache.setDecoder([&](const QString &path, int pixels) {
+        ++decodes;
+        return ThumbnailCache::decodeSquare(path, pixels);
+    });
+    ImageDecodeQueue &queue = ImageDecodeQueue::shared();
+    const qsizetype pendingBefore = queue.pendingCount();
+    // The files are looked at while the card is away, so the pictures are
+    // asked for only once it shows, behind busy workers.
+    card->hide();
+    state->addFileTrayURLs({QUrl::fromLocalFile(writePNG(QStringLiteral("a.png"))),
+                            QUrl::fromLocalFile(writePNG(QStringLiteral("b.png")))});
+    settle();
+    ASSERT_EQ(card->trayRows().size(), 2);
+
+    QThreadPool &pool = WorkerPool::shared();
+    QSemaphore hold;
+    const int workers = pool.maxThreadCount();
+    for (int n = 0; n < workers; ++n)
+        pool.start([&hold] { hold.acquire(); });
+    card->show();
+    card->grab();
+    EXPECT_EQ(queue.pendingCount(), pendingBefore + 2);
+    card->hide();
+    EXPECT_EQ(queue.pendingCount(), pendingBefore);
+    hold.release(workers);
+    settle();
+    EXPECT_EQ(decodes, 0);
+
+    card->show();
+    ASSERT_TRUE(waitFor([&] {
+        card->grab();
+        return card->trayRows().at(0)->icon()->showsPicture() && card->trayRows().at(1)->icon()->showsPicture();
+    }));
     EXPECT_EQ(decodes, 2);
     cache.setDecoder({});
     cache.clear();

@@ -5,6 +5,7 @@
 #include "DocScreenshot.h"
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
+#include "core/WorkerPool.h"
 #include "services/KeepAwakeManager.h"
 #include "state/AppState.h"
 
@@ -71,6 +72,7 @@ void shoot(const QString &folder, const QString &name, RailModule module, const 
             for (int i = 0; i < 20; ++i) {
                 QApplication::processEvents();
                 QThreadPool::globalInstance()->waitForDone(50);
+                WorkerPool::shared().waitForDone(50);
             }
             QApplication::processEvents();
             const QString path = QStringLiteral("%1/%2-%3-%4.png")

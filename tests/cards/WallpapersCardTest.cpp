@@ -1,15 +1,21 @@
 #include "CardStateFixture.h"
+#include "FileOpens.h"
+#include "WaitFor.h"
 
 #include "kit/KitText.h"
 #include "cards/WallpaperPreview.h"
 #include "cards/WallpapersCard.h"
 #include "rail/StatusPill.h"
 #include "kit/KitButton.h"
+#include "core/WorkerPool.h"
+#include "services/ImageDecodeQueue.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 class WallpapersCardTest : public CardStateFixture
 {
@@ -132,4 +138,70 @@ TEST_F(WallpapersCardTest, AppearingLoadsOnlyWithoutACandidateAndSetApplies)
     EXPECT_FALSE(state->wallpaperStatusMessage().isEmpty());
     card->show();
     EXPECT_TRUE(card->statusLine()->isVisibleTo(card.get()));
+}
+
+TEST_F(WallpapersCardTest, AFileOverTheCapIsRefusedUnread)
+{
+    // A gigabyte named as a photo, sparse: nothing to read but its size.
+    QFile huge(files.path() + QStringLiteral("/huge.jpg"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(1) << 30));
+    huge.close();
+    FileOpens opens({huge.fileName()});
+    ASSERT_TRUE(opens.valid());
+
+    state->setWallpaperCandidate(candidate("huge", WallpaperSource::localFolder, huge.fileName()));
+    QSignalSpy settled(card->preview(), &WallpaperPreview::pictureSettled);
+    card->show();
+    ASSERT_TRUE(waitFor([&] { return card->preview()->phase() == WallpaperPreview::Phase::failed; }));
+    EXPECT_EQ(opens.take(), 0);
+}
+
+// The rail opened and closed, the card made and hidden again and again,
+// while the workers are busy: one decode of the picture at most, and none
+// at all for a card hidden before it began.
+TEST_F(WallpapersCardTest, AHiddenCardGivesUpItsDecodeAndShownCardsShareOne)
+{
+    ImageDecodeQueue &queue = ImageDecodeQueue::shared();
+    const qsizetype pendingBefore = queue.pendingCount();
+    const quint64 startedBefore = queue.decodesStarted();
+    QThreadPool &pool = WorkerPool::shared();
+    QSemaphore hold;
+    const int workers = pool.maxThreadCount();
+    for (int n = 0; n < workers; ++n)
+        pool.start([&hold] { hold.acquire(); });
+    const auto release = qScopeGuard([&] {
+        hold.release(workers);
+        pool.waitForDone();
+    });
+
+    state->setWallpaperCandidate(candidate("p", WallpaperSource::localFolder, writePicture(QStringLiteral("p.png"))));
+    for (int round = 0; round < 5; ++round) {
+        card = std::make_unique<WallpapersCard>(*state, 214, 18);
+        card->resize(282, 500);
+        card->show();
+        EXPECT_EQ(card->preview()->phase(), WallpaperPreview::Phase::loading);
+        EXPECT_EQ(queue.pendingCount(), pendingBefore + 1);
+        card->hide();
+        EXPECT_EQ(queue.pendingCount(), pendingBefore);
+    }
+    hold.release(workers);
+    pool.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queue.decodesStarted(), startedBefore);
+
+    // Two cards showing the same picture at once: one decode serves both.
+    for (int n = 0; n < workers; ++n)
+        pool.start([&hold] { hold.acquire(); });
+    card->show();
+    WallpapersCard second(*state, 214, 18);
+    second.resize(282, 500);
+    second.show();
+    EXPECT_EQ(queue.pendingCount(), pendingBefore + 1);
+    hold.release(workers);
+    ASSERT_TRUE(waitFor([&] {
+        return card->preview()->phase() == WallpaperPreview::Phase::loaded
+               && second.preview()->phase() == WallpaperPreview::Phase::loaded;
+    }));
+    EXPECT_EQ(queue.decodesStarted(), startedBefore + 1);
 }

@@ -209,10 +209,30 @@ TEST(NowPlayingChoice, InlineArtworkOverTheCapIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(NowPlayingDiscovery::inlineArtwork(u"data:image/png,"_qs + QString(cap + 1, u'x')), std::nullopt);
 
     QTemporaryDir folder;
-    const NowPlayingItem item = NowPlayingDiscovery::choose(
-        {player(u"rhythmbox"_qs, u"Playing"_qs, u"t"_qs, {}, {{u"mpris:artUrl"_qs, huge}})}, false, folder.path());
-    EXPECT_EQ(item.artworkLocation, std::nullopt);
-    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    {
+        // The whole choice, a player's and a browser tab's (whose site is
+        // told by the artwork's host), copies nothing of the address either.
+        AllocationCount allocations;
+        const NowPlayingItem item = NowPlayingDiscovery::choose(
+            {player(u"firefox.instance_1_2"_qs, u"Playing"_qs, u"Clip"_qs, {}, {{u"mpris:artUrl"_qs, huge}}),
+             player(u"rhythmbox"_qs, u"Playing"_qs, u"t"_qs, {}, {{u"mpris:artUrl"_qs, huge}})},
+            false, folder.path());
+        EXPECT_EQ(item.artworkLocation, std::nullopt);
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+        if (AllocationCount::available()) {
+            EXPECT_LT(allocations.bytes(), 1024 * 1024);
+        }
+    }
+    {
+        // Artwork at the cap is written out taking at most twice its size.
+        AllocationCount allocations;
+        const NowPlayingItem item = NowPlayingDiscovery::choose(
+            {player(u"rhythmbox"_qs, u"Playing"_qs, u"t"_qs, {}, {{u"mpris:artUrl"_qs, atCap}})}, false, folder.path());
+        EXPECT_EQ(item.artworkLocation, folder.path() + u"/now-playing-artwork");
+        if (AllocationCount::available()) {
+            EXPECT_LE(allocations.bytes(), 2 * cap);
+        }
+    }
 }
 
 TEST(NowPlayingCommands, ThePlayingPlayerGetsTheCommandBeforeAnyOther)

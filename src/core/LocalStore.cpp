@@ -310,8 +310,12 @@ bool LocalStore::save(Key key, const QJsonValue &json)
     waitForBackgroundSaves();
     const bool saved = m_writer->write(key, json);
     const QMutexLocker locker(&m_writer->lock);
+    // This content is now the newest: an older one that failed before must
+    // never be written after it.
     if (saved)
         m_writer->unsaved.remove(key);
+    else
+        m_writer->unsaved.insert(key, [json] { return json; });
     return saved;
 }
 

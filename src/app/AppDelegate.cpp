@@ -193,8 +193,9 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_hasTerminated = true;
 
+    // The one wait on the disk the interface makes, and a bounded one.
     if (m_state)
-        m_state->persist();
+        m_state->persistBeforeQuit();
     m_ports.preferences->flush();
     removeObservers();
     m_onboardingWork.cancel();

@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     // may end the process without a regular quit.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager &) {
         if (AppState *state = delegate.state())
-            state->persist();
+            state->persistBeforeQuit();
     });
     return QApplication::exec();
 }

@@ -248,15 +248,19 @@ void FileTrayCard::refresh()
     m_trayRows->setVisible(!empty);
     m_trayEmpty->setVisible(empty);
 
-    m_shareStatus->setText(m_state.fileTrayAirDropStatusMessage());
+    // A clipboard history that could not be written outweighs what the
+    // last share came to.
+    const QString unsaved = m_state.unsavedRecordMessage(RailModule::fileTray);
+    const QString status = unsaved.isEmpty() ? m_state.fileTrayAirDropStatusMessage() : unsaved;
+    m_shareStatus->setText(status);
     // Files on their way are told in the File Tray's own colour.
-    const StatusTint shareTint = m_state.fileTrayAirDropStatusTint();
+    const StatusTint shareTint = unsaved.isEmpty() ? m_state.fileTrayAirDropStatusTint() : StatusTint::failure;
     const QColor trayTint = RailModulePresentation::tint(RailModule::fileTray);
     m_shareStatus->setColor(shareTint == StatusTint::success
                                 ? TovikAdaptiveColor(trayTint, trayTint)
                                 : TovikAdaptiveColor(TovikStyle::statusTint(shareTint, TovikColorScheme::light),
                                                      TovikStyle::statusTint(shareTint, TovikColorScheme::dark)));
-    m_shareStatus->setVisible(!m_state.fileTrayAirDropStatusMessage().isEmpty());
+    m_shareStatus->setVisible(!status.isEmpty());
 
     const QList<ClipboardItem> &copies = m_state.clipboardItems();
     m_clipboardHeader->setSubtitle(

@@ -8,6 +8,9 @@
 #include "rail/ModuleCard.h"
 #include "rail/RailModulePresentation.h"
 #include "kit/KitButton.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
+#include "CardFonts.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>
@@ -68,6 +71,7 @@ FocusCard::FocusCard(AppState &state, QWidget *parent)
     , m_primary(new KitButton(KitButton::Kind::primary, QString(), QString()))
     , m_reset(new KitButton(KitButton::Kind::secondary, QString(), QString()))
     , m_skip(new KitButton(KitButton::Kind::secondary, QString(), QString()))
+    , m_saveStatus(new KitText(CardFonts::caption(QFont::DemiBold), KitPalette::status(StatusTint::failure), 2))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto *outer = new QVBoxLayout(this);
@@ -95,6 +99,10 @@ FocusCard::FocusCard(AppState &state, QWidget *parent)
     secondary->addWidget(m_skip);
     secondary->addStretch(1);
     stack->addLayout(secondary);
+    m_saveStatus->setObjectName(QStringLiteral("focus.saveStatus"));
+    m_saveStatus->setAlignment(Qt::AlignHCenter);
+    m_saveStatus->hide();
+    stack->addWidget(m_saveStatus);
     m_card->contentLayout()->addWidget(column);
 
     m_ring->commitDuration = [this] { commitDurationText(); };
@@ -259,4 +267,7 @@ void FocusCard::refresh()
     m_primary->setText(title);
     m_primary->setToolTip(title);
     m_primary->setSymbol(record.isRunning ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
+    const QString unsaved = m_state.unsavedRecordMessage(RailModule::focus);
+    m_saveStatus->setText(unsaved);
+    m_saveStatus->setVisible(!unsaved.isEmpty());
 }

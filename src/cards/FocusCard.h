@@ -7,6 +7,7 @@ class FocusDurationControl;
 class FocusTimerRing;
 class ModuleCard;
 class KitButton;
+class KitText;
 struct PomodoroState;
 
 // The focus module's card: the timer's ring, its length in whole minutes
@@ -43,6 +44,8 @@ public:
     KitButton *primaryButton() const { return m_primary; }
     KitButton *resetButton() const { return m_reset; }
     KitButton *skipButton() const { return m_skip; }
+    // Shown while the timer could not be written.
+    KitText *saveStatus() const { return m_saveStatus; }
 
     // What the card shows of a timer record.
     static bool isPausedSession(const PomodoroState &record);
@@ -64,6 +67,7 @@ private:
     KitButton *m_primary;
     KitButton *m_reset;
     KitButton *m_skip;
+    KitText *m_saveStatus;
     int m_focusMinutes = 25;
     QString m_durationText = QStringLiteral("25:00");
     bool m_isEditingDuration = false;

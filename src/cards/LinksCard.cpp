@@ -3,6 +3,7 @@
 #include "AdaptiveTileGrid.h"
 #include "CardFonts.h"
 #include "FavoriteLinkTile.h"
+#include "kit/KitPalette.h"
 #include "kit/KitText.h"
 #include "LinkComposerButton.h"
 #include "LinkComposerHeader.h"
@@ -58,6 +59,7 @@ LinksCard::LinksCard(AppState &state, QWidget *parent)
     , m_urlField(new KitTextField)
     , m_composerButton(new LinkComposerButton)
     , m_rejection(new KitText(QString(), CardFonts::caption(QFont::DemiBold), NamedColor::orange()))
+    , m_saveStatus(new KitText(CardFonts::caption(QFont::DemiBold), KitPalette::status(StatusTint::failure), 2))
     , m_grid(new AdaptiveTileGrid(78, 10))
     , m_empty(new EmptyState(QStringLiteral("star"), QStringLiteral("No favorite links"),
                              QStringLiteral("Add websites you open often.")))
@@ -102,6 +104,9 @@ LinksCard::LinksCard(AppState &state, QWidget *parent)
     m_rejection->setMaxLines(0);
     m_rejection->hide();
     column->addWidget(m_rejection);
+    m_saveStatus->setObjectName(QStringLiteral("links.saveStatus"));
+    m_saveStatus->hide();
+    column->addWidget(m_saveStatus);
 
     // The favourites.
     column->addWidget(m_grid);
@@ -143,6 +148,11 @@ LinksCard::ComposerField LinksCard::focusedComposerField() const
 QString LinksCard::rejection() const
 {
     return m_rejection->isHidden() ? QString() : m_rejection->text();
+}
+
+QString LinksCard::saveStatus() const
+{
+    return m_saveStatus->isHidden() ? QString() : m_saveStatus->text();
 }
 
 void LinksCard::focusComposerField(ComposerField field)
@@ -236,6 +246,9 @@ void LinksCard::refreshComposer()
 void LinksCard::refresh()
 {
     m_searchButton->setEnabled(!m_searchField->text().trimmed().isEmpty());
+    const QString unsaved = m_state.unsavedRecordMessage(RailModule::links);
+    m_saveStatus->setText(unsaved);
+    m_saveStatus->setVisible(!unsaved.isEmpty());
 
     QList<std::pair<QString, QString>> providers;
     for (const WebSearchProvider &provider : m_state.webSearchProviders())

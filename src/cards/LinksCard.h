@@ -35,6 +35,9 @@ public:
     ComposerField focusedComposerField() const;
     // Why the last address was not saved; empty when it was, or before any.
     QString rejection() const;
+    // The status line: shown while the links or the search sites could not
+    // be written.
+    QString saveStatus() const;
 
     void beginComposing();
     void composerAction();
@@ -71,6 +74,7 @@ private:
     QLineEdit *m_urlField;
     LinkComposerButton *m_composerButton;
     KitText *m_rejection;
+    KitText *m_saveStatus;
     AdaptiveTileGrid *m_grid;
     EmptyState *m_empty;
     QList<SavedLink> m_shown;

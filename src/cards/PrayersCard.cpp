@@ -134,7 +134,9 @@ void PrayersCard::refresh()
 
     m_status->setText(locationStatus());
     m_status->setToolTip(m_state.prayerStatusDetail());
-    m_status->setColor(KitPalette::status(m_state.prayerStatusTint()));
+    m_status->setColor(KitPalette::status(m_state.unsavedRecordMessage(RailModule::prayers).isEmpty()
+                                              ? m_state.prayerStatusTint()
+                                              : StatusTint::failure));
 
     const std::optional<PrayerDay> &day = m_state.prayerDay();
     m_headingCity->setText(day ? day->city : m_state.prayerSettings().city);
@@ -203,6 +205,9 @@ QString PrayersCard::nextPrayerSubtitle(const std::optional<PrayerTime> &prayer,
 
 QString PrayersCard::locationStatus() const
 {
+    // Times or a place that could not be written outweigh the last fetch.
+    if (const QString unsaved = m_state.unsavedRecordMessage(RailModule::prayers); !unsaved.isEmpty())
+        return unsaved;
     if (!m_state.prayerStatusMessage().isEmpty())
         return m_state.prayerStatusMessage();
     return L10n::format(QStringLiteral("prayers.cityCountry"), QStringLiteral("%@, %@"),

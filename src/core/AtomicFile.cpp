@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <functional>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,21 +53,54 @@ bool writeKeepingLink(const QString &path, const QByteArray &bytes, int mode)
     return target && write(*target, bytes, mode);
 }
 
-void removeStaleTemporaries(const QString &folder, const QString &fileName)
+namespace {
+
+// The temporary of a file named "<target>": ".<target>.tmp-" and 1 to 13
+// base-36 digits. The target's name, or nothing when the name is no such
+// temporary.
+std::optional<QStringView> targetOfTemporary(QStringView name)
+{
+    if (!name.startsWith(u'.'))
+        return std::nullopt;
+    const qsizetype marker = name.lastIndexOf(temporaryMarker);
+    if (marker <= 1)
+        return std::nullopt;
+    const QStringView digits = name.sliced(marker + temporaryMarker.size());
+    if (digits.isEmpty() || digits.size() > 13)
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z'))
+            return std::nullopt;
+    }
+    return name.sliced(1, marker - 1);
+}
+
+void removeTemporaries(const QString &folder, const std::function<bool(QStringView target)> &isWanted)
 {
     if (folder.isEmpty())
         return;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &name : names) {
-        if (!name.startsWith(u'.') || !name.contains(temporaryMarker))
-            continue;
-        if (!fileName.isEmpty() && !name.startsWith(u'.' + fileName + temporaryMarker))
+        const std::optional<QStringView> target = targetOfTemporary(name);
+        if (!target || !isWanted(*target))
             continue;
         const QByteArray path = QFile::encodeName(folder + u'/' + name);
         struct stat status {};
         if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
             ::unlink(path.constData());
     }
+}
+
+} // namespace
+
+void removeStaleTemporaries(const QString &folder, const QString &fileName)
+{
+    removeTemporaries(folder, [&fileName](QStringView target) { return fileName.isEmpty() || target == fileName; });
+}
+
+void removeStaleTemporariesEndingWith(const QString &folder, const QString &suffix)
+{
+    removeTemporaries(folder, [&suffix](QStringView target) { return target.size() > suffix.size() && target.endsWith(suffix); });
 }
 
 } // namespace AtomicFile

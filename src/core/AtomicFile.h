@@ -28,4 +28,8 @@ bool writeKeepingLink(const QString &path, const QByteArray &bytes, int mode = 0
 // user directly in the folder are touched.
 void removeStaleTemporaries(const QString &folder, const QString &fileName = QString());
 
+// The same for the files of the folder whose name ends with suffix (".md"),
+// for a folder that holds other programs' files too.
+void removeStaleTemporariesEndingWith(const QString &folder, const QString &suffix);
+
 } // namespace AtomicFile

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QObject>
 #include <QStandardPaths>
 
 
@@ -47,17 +49,149 @@ bool copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
+// Everything the writer thread touches. Each piece of work holds it, so a
+// write still running when the store goes (a disk that hangs at quit)
+// works on to its end without touching the store.
+struct LocalStore::Writer
+{
+    explicit Writer(QString folder) : directory(std::move(folder)) {}
+
+    const QString directory;
+    QMutex lock;
+    // The bytes each record's file holds, as far as this store knows.
+    QHash<Key, QByteArray> knownBytes;
+    // The newest snapshot of each record that the writer has not taken yet;
+    // a record has at most one write waiting in the queue.
+    QHash<Key, Encoder> pending;
+    // The newest snapshot of each record whose write failed.
+    QHash<Key, Encoder> unsaved;
+    QObject *context = nullptr;
+    SaveObserver observer;
+
+    QString fileOf(Key key) const { return directory + u'/' + keyName(key) + u".json"; }
+    bool write(Key key, const QJsonValue &json);
+    void writePending(Key key);
+    bool retry(Key key);
+    void retryUnsaved();
+    void report(Key key, bool saved);
+};
+
+bool LocalStore::Writer::write(Key key, const QJsonValue &json)
+{
+    if (!json.isArray() && !json.isObject())
+        return false;
+    // Saving is frequent (every clipboard capture saves every record) and
+    // each write waits for the disk: a record whose bytes did not change
+    // since they were read or written is left as it is.
+    const QByteArray bytes = encode(json);
+    const QString file = fileOf(key);
+    {
+        const QMutexLocker locker(&lock);
+        const auto known = knownBytes.constFind(key);
+        if (known != knownBytes.cend() && *known == bytes && QFileInfo::exists(file))
+            return true;
+    }
+    const bool written = AtomicFile::writeKeepingLink(file, bytes, 0600);
+    const QMutexLocker locker(&lock);
+    if (!written) {
+        knownBytes.remove(key);
+        return false;
+    }
+    knownBytes.insert(key, bytes);
+    return true;
+}
+
+void LocalStore::Writer::writePending(Key key)
+{
+    Encoder encode;
+    {
+        const QMutexLocker locker(&lock);
+        encode = pending.take(key);
+    }
+    if (!encode)
+        return;
+    const bool saved = write(key, encode());
+    {
+        const QMutexLocker locker(&lock);
+        // A newer snapshot waiting in the queue supersedes this one.
+        if (saved || pending.contains(key))
+            unsaved.remove(key);
+        else
+            unsaved.insert(key, std::move(encode));
+    }
+    report(key, saved);
+    // The folder takes writes again: what it refused before goes now.
+    if (saved)
+        retryUnsaved();
+}
+
+bool LocalStore::Writer::retry(Key key)
+{
+    Encoder encode;
+    {
+        const QMutexLocker locker(&lock);
+        if (pending.contains(key))
+            return true;
+        encode = unsaved.value(key);
+    }
+    if (!encode)
+        return true;
+    const bool saved = write(key, encode());
+    {
+        const QMutexLocker locker(&lock);
+        if (saved)
+            unsaved.remove(key);
+    }
+    report(key, saved);
+    return saved;
+}
+
+void LocalStore::Writer::retryUnsaved()
+{
+    QList<Key> keys;
+    {
+        const QMutexLocker locker(&lock);
+        keys = unsaved.keys();
+    }
+    for (const Key key : std::as_const(keys))
+        retry(key);
+}
+
+void LocalStore::Writer::report(Key key, bool saved)
+{
+    const QMutexLocker locker(&lock);
+    if (!context || !observer)
+        return;
+    QMetaObject::invokeMethod(
+        context, [observer = observer, key, saved] { observer(key, saved); }, Qt::QueuedConnection);
+}
+
 LocalStore::LocalStore(std::optional<QString> directory)
 {
     if (directory) {
         m_directory = *directory;
-        return;
+    } else {
+        m_directory = defaultDirectory();
+        // Without a data folder (no HOME at all) the store runs without
+        // persistence: every save fails and every load finds nothing usable.
+        if (!m_directory.isEmpty())
+            prepareDefaultDirectory();
     }
-    m_directory = defaultDirectory();
-    // Without a data folder (no HOME at all) the store runs without
-    // persistence: every save fails and every load finds nothing usable.
-    if (!m_directory.isEmpty())
-        prepareDefaultDirectory();
+    m_writer = std::make_shared<Writer>(m_directory);
+}
+
+LocalStore::~LocalStore()
+{
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        m_writer->context = nullptr;
+        m_writer->observer = {};
+    }
+    // A disk that does not answer keeps the quit waiting no longer than
+    // this: the queue is left to its work then, and the process ends
+    // around it. The file it was replacing stays whole.
+    if (m_queue && !flush())
+        (void)m_queue.release();
 }
 
 QString LocalStore::defaultDirectory()
@@ -133,19 +267,21 @@ LocalStore::ReadResult LocalStore::readFile(Key key)
 {
     if (m_directory.isEmpty() || m_legacyKeysMissing.contains(key))
         return {};
-    const FileSystem::ReadResult read = FileSystem::readRegularFile(fileOf(key));
+    const FileSystem::ReadResult read = FileSystem::readRegularFile(fileOf(key), maximumRecordBytes);
     if (read.status == FileSystem::ReadResult::Status::missing)
         return {true, std::nullopt};
+    if (read.status == FileSystem::ReadResult::Status::tooLarge)
+        return {false, std::nullopt, LoadProblem::tooLarge};
     if (!read.ok())
         return {};
     {
-        const QMutexLocker locker(&m_knownBytesLock);
-        m_knownBytes.insert(key, read.bytes);
+        const QMutexLocker locker(&m_writer->lock);
+        m_writer->knownBytes.insert(key, read.bytes);
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return {};
+        return {false, std::nullopt, LoadProblem::undecodable};
     if (document.isArray())
         return {false, QJsonValue(document.array())};
     return {false, QJsonValue(document.object())};
@@ -159,57 +295,80 @@ QByteArray LocalStore::encode(const QJsonValue &json)
     return document.toJson(QJsonDocument::Indented);
 }
 
+std::optional<LocalStore::LoadProblem> LocalStore::loadProblem(Key key) const
+{
+    const auto found = m_loadProblems.constFind(key);
+    if (found == m_loadProblems.cend())
+        return std::nullopt;
+    return *found;
+}
+
 bool LocalStore::save(Key key, const QJsonValue &json)
 {
     if (!m_writableKeys.contains(key) || m_directory.isEmpty())
         return false;
     waitForBackgroundSaves();
-    return write(key, json);
+    const bool saved = m_writer->write(key, json);
+    const QMutexLocker locker(&m_writer->lock);
+    // This content is now the newest: an older one that failed before must
+    // never be written after it.
+    if (saved)
+        m_writer->unsaved.remove(key);
+    else
+        m_writer->unsaved.insert(key, [json] { return json; });
+    return saved;
 }
 
-void LocalStore::saveInBackground(Key key, const QJsonValue &json)
+void LocalStore::saveInBackground(Key key, Encoder encode)
 {
-    if (!m_writableKeys.contains(key) || m_directory.isEmpty())
+    if (!m_writableKeys.contains(key) || m_directory.isEmpty() || !encode)
         return;
-    runAfterSaves([this, key, json] { write(key, json); });
+    bool queued = false;
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        queued = m_writer->pending.contains(key);
+        m_writer->pending.insert(key, std::move(encode));
+    }
+    if (!queued)
+        post([writer = m_writer, key] { writer->writePending(key); });
+}
+
+void LocalStore::setSaveObserver(QObject *context, SaveObserver observer)
+{
+    const QMutexLocker locker(&m_writer->lock);
+    m_writer->context = context;
+    m_writer->observer = std::move(observer);
 }
 
 void LocalStore::runAfterSaves(std::function<void()> work)
 {
-    if (!m_writer)
-        m_writer = std::make_unique<SerialQueue>(QStringLiteral("amvo-records"));
-    m_writer->post(std::move(work));
+    post(std::move(work));
 }
 
-void LocalStore::waitForBackgroundSaves()
+void LocalStore::post(std::function<void()> work)
 {
-    if (m_writer)
-        m_writer->waitForIdle();
+    if (!m_queue)
+        m_queue = std::make_unique<SerialQueue>(QStringLiteral("amvo-records"));
+    m_queue->post(std::move(work));
 }
 
-bool LocalStore::write(Key key, const QJsonValue &json)
+void LocalStore::waitForBackgroundSaves() const
 {
-    if (!json.isArray() && !json.isObject())
-        return false;
-    // Saving is frequent (every clipboard capture saves every record) and
-    // each write waits for the disk: a record whose bytes did not change
-    // since they were read or written is left as it is.
-    const QByteArray bytes = encode(json);
-    const QString file = fileOf(key);
+    if (m_queue)
+        m_queue->waitForIdle();
+}
+
+bool LocalStore::flush(std::chrono::milliseconds timeout)
+{
     {
-        const QMutexLocker locker(&m_knownBytesLock);
-        const auto known = m_knownBytes.constFind(key);
-        if (known != m_knownBytes.cend() && *known == bytes && QFileInfo::exists(file))
-            return true;
+        const QMutexLocker locker(&m_writer->lock);
+        if (!m_writer->unsaved.isEmpty())
+            post([writer = m_writer] { writer->retryUnsaved(); });
     }
-    const bool written = AtomicFile::writeKeepingLink(file, bytes, 0600);
-    const QMutexLocker locker(&m_knownBytesLock);
-    if (!written) {
-        m_knownBytes.remove(key);
+    if (m_queue && !m_queue->waitForIdle(int(timeout.count())))
         return false;
-    }
-    m_knownBytes.insert(key, bytes);
-    return true;
+    const QMutexLocker locker(&m_writer->lock);
+    return m_writer->unsaved.isEmpty();
 }
 
 QString LocalStore::subdirectory(const QString &name) const

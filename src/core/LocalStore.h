@@ -4,20 +4,28 @@
 #include "SerialQueue.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QObject;
+
 // The application's records: one JSON file per kind in a private folder.
 //
 // A kind may be written only after a load of it in the same run succeeded
-// or found no file, so a file that exists but cannot be read (damaged, or
-// written by a newer version) is never overwritten.
+// or found no file, so a file that exists but cannot be read (damaged, too
+// large, or written by a newer version) is never overwritten.
+//
+// Records are written by the store's own writer thread: the caller hands
+// over a snapshot of its values (implicitly shared, so the copy is cheap)
+// and the writer encodes and writes them, one record at a time, in the
+// order they were asked for. A record whose write failed is kept and
+// written again after the next write that succeeds, and at quit.
 class LocalStore
 {
 public:
@@ -26,9 +34,29 @@ public:
                                       Key::pomodoro, Key::prayerDay,          Key::prayerSettings,
                                       Key::prayerNotificationStates};
 
+    // No record the application writes comes near this (a full clipboard
+    // history of the longest texts stays under it); a larger file is not
+    // read at all, so it can neither stall the start nor fill the memory.
+    static constexpr qint64 maximumRecordBytes = 16 * 1024 * 1024;
+
+    // Why a record that is on disk was not loaded. It is then kept as it
+    // is until a later load of it succeeds.
+    enum class LoadProblem { unreadable, undecodable, tooLarge };
+
+    // Builds the value a record is written from; runs on the writer thread.
+    using Encoder = std::function<QJsonValue()>;
+
+    // Learns, on the context's thread, whether a record is on disk after
+    // each of its background writes.
+    using SaveObserver = std::function<void(Key key, bool saved)>;
+
     // With no directory, the default folder "Amvo" in the user's data
     // folder, prepared (and filled from an older folder) on first use.
     explicit LocalStore(std::optional<QString> directory = std::nullopt);
+    // Finishes what was asked for, waiting at most quitFlushTimeout.
+    ~LocalStore();
+    LocalStore(const LocalStore &) = delete;
+    LocalStore &operator=(const LocalStore &) = delete;
 
     static QString defaultDirectory();
     QString directory() const { return m_directory; }
@@ -40,16 +68,21 @@ public:
     auto load(Key key, Decode decode) -> decltype(decode(QJsonValue()))
     {
         m_writableKeys.remove(key);
+        m_loadProblems.remove(key);
         const ReadResult read = readFile(key);
         if (read.missing) {
             m_writableKeys.insert(key);
             return {};
         }
-        if (!read.json)
+        if (!read.json) {
+            m_loadProblems.insert(key, read.problem);
             return {};
+        }
         auto decoded = decode(*read.json);
         if (decoded)
             m_writableKeys.insert(key);
+        else
+            m_loadProblems.insert(key, LoadProblem::undecodable);
         return decoded;
     }
 
@@ -65,8 +98,13 @@ public:
         return load(key, [](const QJsonValue &json) { return JsonCoding::decodeList<T>(json); });
     }
 
-    // True only when every step succeeded. Waits for the saves begun in
-    // the background first, so a record never goes back to older content.
+    // Why the last load of the key found a file it did not use; none when
+    // it used it, found none, or was never made.
+    std::optional<LoadProblem> loadProblem(Key key) const;
+
+    // Writes on the calling thread, once every background save has landed;
+    // true only when every step succeeded. For tools and tests: the
+    // application saves in the background.
     bool save(Key key, const QJsonValue &json);
 
     template <typename T>
@@ -75,23 +113,37 @@ public:
         return save(key, JsonCoding::encodeList(values));
     }
 
-    // The same save on the store's own writer thread: the caller never
-    // waits on the disk, the file is replaced as atomically, and saves
-    // land in the order they were asked for.
-    void saveInBackground(Key key, const QJsonValue &json);
+    // The save on the store's writer thread: the caller never waits on the
+    // encoding or the disk. A newer save of a kind replaces one that has
+    // not started yet, so an older snapshot never lands after a newer one.
+    void saveInBackground(Key key, Encoder encode);
 
     template <typename T>
-    void saveListInBackground(Key key, const QList<T> &values)
+    void saveListInBackground(Key key, QList<T> values)
     {
-        saveInBackground(key, JsonCoding::encodeList(values));
+        saveInBackground(key, [values = std::move(values)] { return QJsonValue(JsonCoding::encodeList(values)); });
     }
+
+    template <typename T>
+    void saveRecordInBackground(Key key, T value)
+    {
+        saveInBackground(key, [value = std::move(value)] { return QJsonValue(value.toJson()); });
+    }
+
+    void setSaveObserver(QObject *context, SaveObserver observer);
 
     // Other work on the store's files (removing what a saved record no
     // longer names), after every save asked for before it.
     void runAfterSaves(std::function<void()> work);
 
-    // Until every background save and work item has run (quitting, tests).
-    void waitForBackgroundSaves();
+    // Until every background save and work item has run (tests).
+    void waitForBackgroundSaves() const;
+
+    // Tries every record whose write failed once more and waits, at most
+    // the timeout, for all the writes asked for. True when every record
+    // asked for is on disk.
+    static constexpr std::chrono::milliseconds quitFlushTimeout{10000};
+    bool flush(std::chrono::milliseconds timeout = quitFlushTimeout);
 
     bool isWritable(Key key) const { return m_writableKeys.contains(key); }
 
@@ -106,23 +158,23 @@ private:
     {
         bool missing = false;
         std::optional<QJsonValue> json;
+        LoadProblem problem = LoadProblem::unreadable;
     };
     ReadResult readFile(Key key);
-    bool write(Key key, const QJsonValue &json);
     void prepareDefaultDirectory();
     void removeStaleTemporaries() const;
+    void post(std::function<void()> work);
 
     QString m_directory;
     QSet<Key> m_writableKeys;
+    QHash<Key, LoadProblem> m_loadProblems;
     // Records an older folder holds that could not be copied this time.
     QSet<Key> m_legacyKeysMissing;
-    // The bytes each record's file holds, as far as this store knows;
-    // shared with the writer thread.
-    QHash<Key, QByteArray> m_knownBytes;
-    QMutex m_knownBytesLock;
-    // Created with the first background save; waited for when the store
-    // goes, so nothing asked for is lost at quit.
-    std::unique_ptr<SerialQueue> m_writer;
+    // What the writer thread works from, shared with the work it was given.
+    struct Writer;
+    std::shared_ptr<Writer> m_writer;
+    // Created with the first background save.
+    std::unique_ptr<SerialQueue> m_queue;
 };
 
 inline size_t qHash(LocalStore::Key key, size_t seed = 0) noexcept

@@ -42,8 +42,9 @@ public:
         m_pool.start(std::move(work));
     }
 
-    // For tests and shutdown: waits until every submitted item has run.
-    void waitForIdle() { m_pool.waitForDone(); }
+    // For tests and shutdown: waits until every submitted item has run, at
+    // most msecs when given; true when they all have.
+    bool waitForIdle(int msecs = -1) { return m_pool.waitForDone(msecs); }
 
 private:
     QThreadPool m_pool;

@@ -92,6 +92,12 @@ SettingsLocalDataPage::SettingsLocalDataPage(SettingsView &view, QWidget *parent
     counts->addWidget(m_trayCount);
     card->addRow(counts);
 
+    // A record on disk that was not loaded is named here with the reason,
+    // since it is kept as it is and changes to it are not saved.
+    m_keptRecords = new QVBoxLayout;
+    m_keptRecords->setSpacing(8);
+    card->addRow(m_keptRecords);
+
     QList<KitSegmentedControl::Option> limits;
     for (int limit : AppState::clipboardHistoryLimitOptions)
         limits.append({QString::number(limit), LocaleNumbers::count(limit)});
@@ -268,6 +274,60 @@ void SettingsLocalDataPage::clearTray()
     m_view.state().setSelectedFileTrayIDs({});
 }
 
+QString SettingsLocalDataPage::keptRecordDetail(LocalStore::LoadProblem problem)
+{
+    switch (problem) {
+    case LocalStore::LoadProblem::tooLarge:
+        return L10n::format(QStringLiteral("storage.recordTooLarge"),
+                            QStringLiteral("Not loaded: the file is larger than %d MB. It is kept as it is, and "
+                                           "changes to it are not saved."),
+                            {static_cast<long long>(LocalStore::maximumRecordBytes / (1024 * 1024))});
+    case LocalStore::LoadProblem::undecodable:
+        return L10n::text(QStringLiteral("Not loaded: the file is damaged or from a newer version. It is kept as it "
+                                         "is, and changes to it are not saved."),
+                          QStringLiteral("Not loaded: the file is damaged or from a newer version. It is kept as it "
+                                         "is, and changes to it are not saved."));
+    case LocalStore::LoadProblem::unreadable:
+        break;
+    }
+    return L10n::text(QStringLiteral("Not loaded: the file cannot be read. It is kept as it is, and changes to it are "
+                                     "not saved."),
+                      QStringLiteral("Not loaded: the file cannot be read. It is kept as it is, and changes to it are "
+                                     "not saved."));
+}
+
+void SettingsLocalDataPage::refreshKeptRecords()
+{
+    const LocalStore &store = m_view.state().store();
+    QList<std::pair<LocalStore::Key, LocalStore::LoadProblem>> kept;
+    QString shown;
+    for (const LocalStore::Key key : LocalStore::allKeys) {
+        if (const std::optional<LocalStore::LoadProblem> problem = store.loadProblem(key)) {
+            kept.append({key, *problem});
+            shown += LocalStore::keyName(key) + u'\t' + QString::number(int(*problem)) + u'\n';
+        }
+    }
+    if (shown == m_shownKeptRecords)
+        return;
+    m_shownKeptRecords = shown;
+    while (QLayoutItem *item = m_keptRecords->takeAt(0)) {
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    const QColor tint = TovikStyle::statusTint(StatusTint::failure, TovikColorScheme::light);
+    for (const auto &[key, problem] : std::as_const(kept)) {
+        const QString file = store.fileOf(key);
+        auto *row = new SettingsStatusRow(file.mid(file.lastIndexOf(u'/') + 1), keptRecordDetail(problem),
+                                          QStringLiteral("exclamationmark.triangle"), tint);
+        row->setObjectName(QStringLiteral("localData.kept.") + LocalStore::keyName(key));
+        row->setToolTip(file);
+        m_keptRecords->addWidget(row);
+    }
+}
+
 void SettingsLocalDataPage::updateAddButton()
 {
     m_addProvider->setEnabled(canAddSearchProvider(m_view.newSearchProviderTitle, m_view.newSearchProviderTemplate));
@@ -287,6 +347,7 @@ void SettingsLocalDataPage::refresh()
     m_limit->setCurrentValue(QString::number(state.clipboardHistoryLimit()));
     m_selectedProvider->setText(state.selectedWebSearchProvider().title);
     m_clearTray->setEnabled(!state.fileTrayItems().isEmpty());
+    refreshKeptRecords();
 
     // Rows are rebuilt only when what they show changed.
     QString shown = state.selectedWebSearchProviderID();

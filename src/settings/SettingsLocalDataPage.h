@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LocalStore.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -31,15 +33,21 @@ public:
 
     QString formMessage() const;
 
+    // Why a record on disk was not loaded, as its row says it.
+    static QString keptRecordDetail(LocalStore::LoadProblem problem);
+
 private:
     QWidget *buildWebSearch();
     QWidget *providerRow(const struct WebSearchProvider &provider, bool selected);
     void refresh();
     void updateAddButton();
+    void refreshKeptRecords();
 
     SettingsView &m_view;
     SettingsStatusRow *m_linksCount = nullptr;
     SettingsStatusRow *m_trayCount = nullptr;
+    QVBoxLayout *m_keptRecords = nullptr;
+    QString m_shownKeptRecords; // what the kept-record rows were last built from
     KitSegmentedControl *m_limit = nullptr;
     KitText *m_selectedProvider = nullptr;
     QVBoxLayout *m_providerRows = nullptr;

@@ -142,6 +142,14 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
     , m_buildNumberText(TovikVersion::build())
 {
     RailLayout::setScaleFactor(m_railSize == RailSize::large ? 1.25 : 1.0);
+    m_store.setSaveObserver(this, [this](LocalStore::Key key, bool saved) {
+        QSet<LocalStore::Key> unsaved = m_unsavedRecords;
+        if (saved)
+            unsaved.remove(key);
+        else
+            unsaved.insert(key);
+        setUnsavedRecords(unsaved);
+    });
     connect(m_nowPlayingService.get(), &NowPlayingService::muteMayHaveChanged, this, &AppState::refreshNowPlaying);
 }
 
@@ -256,6 +264,7 @@ AMVO_PLAIN_SETTER(PomodoroState, pomodoro, setPomodoro)
 AMVO_PLAIN_SETTER(int, clipboardPulse, setClipboardPulse)
 AMVO_PLAIN_SETTER(bool, isReorderingRail, setIsReorderingRail)
 AMVO_PLAIN_SETTER(bool, isDraggingFromRail, setIsDraggingFromRail)
+AMVO_PLAIN_SETTER(QSet<LocalStore::Key>, unsavedRecords, setUnsavedRecords)
 
 #undef AMVO_PLAIN_SETTER
 
@@ -342,10 +351,7 @@ void AppState::setPrayerNotificationStates(PrayerNotificationStates value)
     assign(m_prayerNotificationStates, std::move(value));
     if (!m_hasLoadedPersistedState)
         return;
-    QJsonObject object;
-    for (auto entry = m_prayerNotificationStates.cbegin(); entry != m_prayerNotificationStates.cend(); ++entry)
-        object.insert(entry.key(), entry.value());
-    m_store.save(LocalStore::Key::prayerNotificationStates, object);
+    savePrayerNotificationStates();
     schedulePrayerNotifications();
 }
 

@@ -164,6 +164,9 @@ class AppState : public QObject
     AMVO_PUBLISHED(bool, showEdgeHandle, setShowEdgeHandle)
     AMVO_PUBLISHED(RailVerticalPosition, railVerticalPosition, setRailVerticalPosition)
     AMVO_PUBLISHED(double, statusMenuOpenHoldDuration, setStatusMenuOpenHoldDuration)
+    // The records whose last write failed; each is still held here and is
+    // written again after the next write that succeeds, and at quit.
+    AMVO_PUBLISHED(QSet<LocalStore::Key>, unsavedRecords, setUnsavedRecords)
 
 public:
     // Callbacks for the shell; each starts absent and is called, when
@@ -196,7 +199,11 @@ public:
     // Lifecycle.
     void start();
     void tick();
+    // Hands every record to the store's writer; returns at once.
     void persist();
+    // persist() at quit: waits for the writes, at most the store's quit
+    // bound; false when a record could not be written.
+    bool persistBeforeQuit();
     void refreshAfterSystemWake();
     bool hasStarted() const { return m_hasStarted; }
     bool hasLoadedPersistedState() const { return m_hasLoadedPersistedState; }
@@ -338,6 +345,11 @@ public:
 
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
+    // Records: why one on disk was not loaded (it is kept as it is), and
+    // the status-line text of a module one of whose records is unsaved.
+    const LocalStore &store() const { return m_store; }
+    QString unsavedRecordMessage(RailModule module) const;
+
     // The ports the state runs on; views take the clock and the desktop's
     // appearance from here.
     const PlatformPorts &ports() const { return m_ports; }
@@ -407,7 +419,8 @@ private:
     // The latest image copy back; a decode that finishes after a later
     // copy is dropped.
     quint64 m_copyImageGeneration = 0;
-    void persistRecords(bool inBackground);
+    void persistRecords();
+    void savePrayerNotificationStates();
 
     // File Tray: already checked and standardised files, in one change.
     void insertFileTrayURLs(const QList<QUrl> &present);

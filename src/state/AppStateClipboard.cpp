@@ -76,7 +76,7 @@ void AppState::addClipboardCaptureResult(const ClipboardCaptureResult &result)
     showClipboardPulse();
     // A capture comes with every copy: its records are written by the
     // store's writer, in order, while the rail goes on.
-    persistRecords(true);
+    persistRecords();
 }
 
 void AppState::trimClipboardHistoryToLimit()

@@ -239,7 +239,7 @@ void AppState::tick()
 
     if (m_pomodoro.isRunning && secondsBetween(m_lastPomodoroPersist, now) > pomodoroPersistInterval) {
         m_lastPomodoroPersist = now;
-        m_store.save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
+        m_store.saveRecordInBackground(LocalStore::Key::pomodoro, m_pomodoro);
     }
 
     // Dates on screen are read again when the day turns (or the clock was
@@ -256,25 +256,56 @@ void AppState::tick()
 
 void AppState::persist()
 {
-    persistRecords(false);
+    persistRecords();
 }
 
-void AppState::persistRecords(bool inBackground)
+bool AppState::persistBeforeQuit()
+{
+    persistRecords();
+    return m_store.flush();
+}
+
+// The writer gets the values as they are now and encodes them itself: the
+// interface never waits on a record, however large.
+void AppState::persistRecords()
 {
     if (!m_hasLoadedPersistedState)
         return;
-    const auto save = [&](LocalStore::Key key, const QJsonValue &json) {
-        if (inBackground)
-            m_store.saveInBackground(key, json);
-        else
-            m_store.save(key, json);
-    };
-    save(LocalStore::Key::links, JsonCoding::encodeList(m_links));
-    save(LocalStore::Key::clipboardItems, JsonCoding::encodeList(m_clipboardItems));
-    save(LocalStore::Key::pomodoro, m_pomodoro.toJson());
-    save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
+    m_store.saveListInBackground(LocalStore::Key::links, m_links);
+    m_store.saveListInBackground(LocalStore::Key::clipboardItems, m_clipboardItems);
+    m_store.saveRecordInBackground(LocalStore::Key::pomodoro, m_pomodoro);
+    m_store.saveRecordInBackground(LocalStore::Key::prayerSettings, m_prayerSettings);
     if (m_prayerDay)
-        save(LocalStore::Key::prayerDay, m_prayerDay->toJson());
+        m_store.saveRecordInBackground(LocalStore::Key::prayerDay, *m_prayerDay);
+}
+
+void AppState::savePrayerNotificationStates()
+{
+    m_store.saveInBackground(LocalStore::Key::prayerNotificationStates, [states = m_prayerNotificationStates] {
+        QJsonObject object;
+        for (auto entry = states.cbegin(); entry != states.cend(); ++entry)
+            object.insert(entry.key(), entry.value());
+        return QJsonValue(object);
+    });
+}
+
+QString AppState::unsavedRecordMessage(RailModule module) const
+{
+    using Key = LocalStore::Key;
+    QList<Key> keys;
+    switch (module) {
+    case RailModule::links: keys = {Key::links, Key::webSearchProviders}; break;
+    // The clipboard history lives on the File Tray card.
+    case RailModule::fileTray: keys = {Key::clipboardItems}; break;
+    case RailModule::focus: keys = {Key::pomodoro}; break;
+    case RailModule::prayers: keys = {Key::prayerDay, Key::prayerSettings, Key::prayerNotificationStates}; break;
+    default: break;
+    }
+    const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); });
+    if (!unsaved)
+        return {};
+    return L10n::text(QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."),
+                      QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."));
 }
 
 void AppState::observeAppleDataInvalidation()

@@ -90,7 +90,7 @@ void AppState::cleanInvalidFavoriteLinks()
     setLinks(valid);
     removeLegacyClipboardLinksIfNeeded();
     if (m_links.size() != before)
-        m_store.saveList(LocalStore::Key::links, m_links);
+        m_store.saveListInBackground(LocalStore::Key::links, m_links);
 }
 
 // Earlier versions saved every copied link; only the favourites were the
@@ -154,7 +154,7 @@ void AppState::loadWebSearchProviders()
     });
     if (!known)
         setSelectedWebSearchProviderID(QStringLiteral("google"));
-    m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
+    m_store.saveListInBackground(LocalStore::Key::webSearchProviders, m_webSearchProviders);
 }
 
 QString AppState::addWebSearchProvider(const QString &title, const QString &searchURLTemplate)
@@ -176,7 +176,7 @@ QString AppState::addWebSearchProvider(const QString &title, const QString &sear
                                      address, false};
     setWebSearchProviders(m_webSearchProviders + QList<WebSearchProvider>{provider});
     setSelectedWebSearchProviderID(provider.id);
-    m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
+    m_store.saveListInBackground(LocalStore::Key::webSearchProviders, m_webSearchProviders);
     return {};
 }
 
@@ -194,5 +194,5 @@ void AppState::deleteWebSearchProvider(const QString &shownID)
     setWebSearchProviders(providers);
     if (m_selectedWebSearchProviderID == providerID)
         setSelectedWebSearchProviderID(QStringLiteral("google"));
-    m_store.saveList(LocalStore::Key::webSearchProviders, m_webSearchProviders);
+    m_store.saveListInBackground(LocalStore::Key::webSearchProviders, m_webSearchProviders);
 }

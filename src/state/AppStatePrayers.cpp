@@ -49,7 +49,7 @@ void AppState::refreshPrayerTimes(bool force)
         for (PrayerTime &time : day.times)
             time.notificationsEnabled = self->prayerNotificationEnabled(time);
         self->setPrayerDay(day);
-        self->m_store.save(LocalStore::Key::prayerDay, day.toJson());
+        self->m_store.saveRecordInBackground(LocalStore::Key::prayerDay, day);
         self->schedulePrayerNotifications();
         self->setPrayerStatusMessage(L10n::text(QStringLiteral("Updated"), QStringLiteral("Updated")));
         self->setPrayerStatusTint(StatusTint::success);
@@ -90,7 +90,7 @@ void AppState::setPrayerNotificationEnabled(bool enabled, const PrayerTime &show
         if (time.name == prayer.name) {
             time.notificationsEnabled = enabled;
             setPrayerDay(day);
-            m_store.save(LocalStore::Key::prayerDay, day.toJson());
+            m_store.saveRecordInBackground(LocalStore::Key::prayerDay, day);
             return;
         }
     }
@@ -107,7 +107,7 @@ void AppState::updatePrayerLocation(const QString &city, const QString &country)
     setPrayerSettings(settings);
     settings.country = trimmedCountry;
     setPrayerSettings(settings);
-    m_store.save(LocalStore::Key::prayerSettings, m_prayerSettings.toJson());
+    m_store.saveRecordInBackground(LocalStore::Key::prayerSettings, m_prayerSettings);
     if (!isHidden(RailModule::prayers))
         refreshPrayerTimes(true);
 }

@@ -4,6 +4,7 @@
 #include "core/RailLayout.h"
 #include "state/AppState.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +33,13 @@ protected:
     QString recordPath(const QString &name) const { return records.path() + u'/' + name + QStringLiteral(".json"); }
     bool recordExists(const QString &name) const { return QFile::exists(recordPath(name)); }
     void removeRecord(const QString &name) const { QFile::remove(recordPath(name)); }
+    // Until the records handed to the store's writer are written and the
+    // state has heard how that went.
+    void settleRecords() const
+    {
+        state->store().waitForBackgroundSaves();
+        QCoreApplication::processEvents();
+    }
 
     FakePlatform platform;
     QTemporaryDir records;

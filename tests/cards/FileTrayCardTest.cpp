@@ -20,6 +20,7 @@
 #include "rail/RailIconButton.h"
 #include "kit/KitButton.h"
 #include "rail/RailModulePresentation.h"
+#include "services/ClipboardCaptureResult.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -298,6 +299,32 @@ TEST_F(FileTrayCardTest, RowsToggleSelectionAndDragTheSelection)
     EXPECT_TRUE(state->fileTrayItems().isEmpty());
     EXPECT_TRUE(state->selectedFileTrayIDs().isEmpty());
     EXPECT_TRUE(card->shareStatus()->isVisibleTo(card.get()));
+}
+
+// A clipboard history the data folder refused is said on the card's status
+// line, over what the last share came to, until it is written.
+TEST_F(FileTrayCardTest, AHistoryThatCouldNotBeWrittenIsSaidUntilItIs)
+{
+    state->setFileTrayAirDropStatusMessage(QStringLiteral("Sent to Phone"));
+    state->setFileTrayAirDropStatusTint(StatusTint::success);
+    removeRecord(QStringLiteral("clipboardItems"));
+    ASSERT_TRUE(QDir().mkpath(recordPath(QStringLiteral("clipboardItems"))));
+    ClipboardItem copy;
+    copy.id = QUuid::createUuid();
+    copy.kind = ClipboardItemKind::text;
+    copy.title = copy.value = QStringLiteral("copied words");
+    copy.dateAdded = platform.clock.now();
+    state->addClipboardCaptureResult({copy});
+    settleRecords();
+    EXPECT_EQ(card->shareStatus()->text(),
+              QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."));
+    EXPECT_EQ(card->clipboardRows().size(), 1);
+
+    ASSERT_TRUE(QDir(recordPath(QStringLiteral("clipboardItems"))).removeRecursively());
+    state->persist();
+    settleRecords();
+    EXPECT_EQ(card->shareStatus()->text(), QStringLiteral("Sent to Phone"));
+    EXPECT_TRUE(QFileInfo(recordPath(QStringLiteral("clipboardItems"))).isFile());
 }
 
 TEST_F(FileTrayCardTest, PicturesByExtensionDecodedOffTheMainThread)

@@ -138,6 +138,7 @@ TEST_F(FocusCardTest, CommittingTheSameLengthSavesNothingButMinusAndPlusAlwaysSa
     removeRecord(QStringLiteral("pomodoro"));
     type(QStringLiteral("25"));
     card->commitDurationText();
+    settleRecords();
     EXPECT_FALSE(recordExists(QStringLiteral("pomodoro")));
 
     for (int i = 0; i < 30; ++i)
@@ -146,6 +147,7 @@ TEST_F(FocusCardTest, CommittingTheSameLengthSavesNothingButMinusAndPlusAlwaysSa
     removeRecord(QStringLiteral("pomodoro"));
     card->adjustFocusMinutes(-1);
     EXPECT_EQ(card->focusMinutes(), 1);
+    settleRecords();
     EXPECT_TRUE(recordExists(QStringLiteral("pomodoro")));
     EXPECT_EQ(plain(card->durationControl()->minutesText()), QStringLiteral("1 min"));
 }

@@ -203,6 +203,27 @@ TEST_F(LinksCardTest, ARejectedAddressStaysWithItsReason)
     EXPECT_TRUE(card->rejection().isEmpty());
 }
 
+// A link the data folder refused is said under the composer until it is
+// written.
+TEST_F(LinksCardTest, ALinkThatCouldNotBeWrittenIsSaidUntilItIs)
+{
+    removeRecord(QStringLiteral("links"));
+    ASSERT_TRUE(QDir().mkpath(recordPath(QStringLiteral("links"))));
+    card->beginComposing();
+    card->urlField()->setText(QStringLiteral("docs.example.org"));
+    card->addLink();
+    EXPECT_TRUE(card->saveStatus().isEmpty());
+    settleRecords();
+    EXPECT_EQ(card->saveStatus(), QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."));
+    EXPECT_EQ(card->grid()->tiles().size(), 1);
+
+    ASSERT_TRUE(QDir(recordPath(QStringLiteral("links"))).removeRecursively());
+    state->persist();
+    settleRecords();
+    EXPECT_TRUE(card->saveStatus().isEmpty());
+    EXPECT_TRUE(QFileInfo(recordPath(QStringLiteral("links"))).isFile());
+}
+
 TEST_F(LinksCardTest, SearchBarAndProviderMenu)
 {
     EXPECT_FALSE(card->searchButton()->isEnabled());

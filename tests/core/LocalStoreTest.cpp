@@ -1,19 +1,24 @@
 #include "core/LocalStore.h"
 #include "core/PomodoroState.h"
+#include "core/PrayerDay.h"
 #include "core/SavedLink.h"
 
 #include "FileContents.h"
 #include "FileMode.h"
 #include "UnreadablePath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,6 +277,181 @@ TEST(LocalStoreTest, AnUnchangedRecordIsNotWrittenAgain)
     QFile::remove(path);
     ASSERT_TRUE(store.save(LocalStore::Key::pomodoro, changed.toJson()));
     EXPECT_EQ(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro), changed);
+}
+
+// What the store told its observer, in order.
+struct SaveReports
+{
+    QList<std::pair<LocalStore::Key, bool>> seen;
+    QObject context;
+
+    explicit SaveReports(LocalStore &store)
+    {
+        store.setSaveObserver(&context, [this](LocalStore::Key key, bool saved) { seen.append({key, saved}); });
+    }
+    // The last word on a key after the writer is done and its reports have
+    // arrived; none when there was none.
+    std::optional<bool> last(LocalStore &store, LocalStore::Key key)
+    {
+        store.waitForBackgroundSaves();
+        QCoreApplication::processEvents();
+        std::optional<bool> found;
+        for (const auto &[each, saved] : std::as_const(seen)) {
+            if (each == key)
+                found = saved;
+        }
+        return found;
+    }
+};
+
+SavedLink sampleLink(const QString &url)
+{
+    // Whole seconds, as the stored form keeps them.
+    const QDateTime added = QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), QTimeZone::utc());
+    return SavedLink{QUuid::createUuid(), QStringLiteral("Docs"), url, added, true};
+}
+
+// A write that fails (here: a folder has taken the record's path, which
+// stops root too) is said, and the record is written once writing works
+// again: after the next write that succeeds, or when the store is flushed.
+TEST(LocalStoreTest, AFailedBackgroundWriteIsSaidAndWrittenOnceWritingWorks)
+{
+    for (const bool byFlush : {false, true}) {
+        QDir(dataHome()).removeRecursively();
+        LocalStore store;
+        SaveReports reports(store);
+        ASSERT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+        ASSERT_FALSE(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).has_value());
+        const QString path = store.fileOf(LocalStore::Key::links);
+        ASSERT_TRUE(QDir().mkpath(path));
+
+        store.saveListInBackground(LocalStore::Key::links, QList<SavedLink>{sampleLink(QStringLiteral("https://a.org"))});
+        EXPECT_EQ(reports.last(store, LocalStore::Key::links), false);
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        EXPECT_TRUE(QDir(store.directory()).entryList(QDir::Hidden | QDir::Files).filter(u".tmp-"_qs).isEmpty());
+
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        if (byFlush) {
+            EXPECT_TRUE(store.flush());
+        } else {
+            store.saveRecordInBackground(LocalStore::Key::pomodoro, samplePomodoro());
+            EXPECT_EQ(reports.last(store, LocalStore::Key::pomodoro), true);
+        }
+        EXPECT_EQ(reports.last(store, LocalStore::Key::links), true) << byFlush;
+        const auto written = store.loadList<SavedLink>(LocalStore::Key::links);
+        ASSERT_TRUE(written.has_value()) << byFlush;
+        ASSERT_EQ(written->size(), 1);
+        EXPECT_EQ(written->first().url, u"https://a.org"_qs);
+    }
+}
+
+// A full disk: a small tmpfs mounted on the data folder (root only; the
+// test is skipped where it cannot mount one). The old file stays whole and
+// the new content lands once there is room.
+TEST(LocalStoreTest, AFullDiskKeepsTheOldFileAndTheNewContentLandsLater)
+{
+    const QString folder = dataHome() + u"/Amvo";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount
+    {
+        QString folder;
+        ~Unmount() { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }
+    } unmount{folder};
+
+    LocalStore store;
+    SaveReports reports(store);
+    ASSERT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    ASSERT_TRUE(store.saveList(LocalStore::Key::links, QList<SavedLink>{sampleLink(u"https://old.org"_qs)}));
+    const QByteArray old = readFile(store.fileOf(LocalStore::Key::links));
+    const QString filler = folder + u"/filler";
+    {
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
+    }
+
+    QList<SavedLink> links;
+    for (int n = 0; n < 40; ++n)
+        links.append(sampleLink(u"https://new.org/%1"_qs.arg(n)));
+    store.saveListInBackground(LocalStore::Key::links, links);
+    EXPECT_EQ(reports.last(store, LocalStore::Key::links), false);
+    EXPECT_EQ(readFile(store.fileOf(LocalStore::Key::links)), old);
+
+    ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(reports.last(store, LocalStore::Key::links), true);
+    EXPECT_EQ(store.loadList<SavedLink>(LocalStore::Key::links), links);
+}
+
+// The writer encodes: the caller hands over values and goes on. Saves of a
+// record land in the order they were asked for, a newer one replacing one
+// that has not started, and work queued after a save runs after it.
+TEST(LocalStoreTest, TheWriterEncodesInOrderAndNeverLetsAnOlderSnapshotWin)
+{
+    LocalStore store;
+    ASSERT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    QSemaphore release;
+    store.runAfterSaves([&release] { release.acquire(); });
+
+    QList<QThread *> encodedOn;
+    QList<int> encodedSizes;
+    QList<SavedLink> links;
+    for (int n = 0; n < 5; ++n) {
+        links.append(sampleLink(u"https://site.org/%1"_qs.arg(n)));
+        store.saveInBackground(LocalStore::Key::links, [&encodedOn, &encodedSizes, links] {
+            encodedOn.append(QThread::currentThread());
+            encodedSizes.append(int(links.size()));
+            return QJsonValue(JsonCoding::encodeList(links));
+        });
+    }
+    bool fileSeenByLaterWork = false;
+    const QString path = store.fileOf(LocalStore::Key::links);
+    store.runAfterSaves([&] { fileSeenByLaterWork = readFile(path).contains("https://site.org/4"); });
+    EXPECT_FALSE(QFile::exists(path));
+    release.release();
+    store.waitForBackgroundSaves();
+
+    EXPECT_EQ(encodedSizes, QList<int>{5});
+    ASSERT_EQ(encodedOn.size(), 1);
+    EXPECT_NE(encodedOn.first(), QThread::currentThread());
+    EXPECT_TRUE(fileSeenByLaterWork);
+    EXPECT_EQ(store.loadList<SavedLink>(LocalStore::Key::links), links);
+}
+
+// A record over the bound is not read at all: it is kept, byte for byte,
+// and the store says why it was not loaded, as it does for the others.
+TEST(LocalStoreTest, ARecordTooLargeIsKeptAndTheReasonIsKnown)
+{
+    LocalStore store;
+    const QString links = store.fileOf(LocalStore::Key::links);
+    QByteArray large = "[" + QByteArray(LocalStore::maximumRecordBytes, ' ') + "]";
+    writeFile(links, large);
+    EXPECT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    EXPECT_EQ(store.loadProblem(LocalStore::Key::links), LocalStore::LoadProblem::tooLarge);
+    EXPECT_FALSE(store.save(LocalStore::Key::links, QJsonArray()));
+    store.saveListInBackground(LocalStore::Key::links, QList<SavedLink>{});
+    store.waitForBackgroundSaves();
+    EXPECT_EQ(readFile(links), large);
+
+    // At the bound it is loaded.
+    writeFile(links, "[" + QByteArray(LocalStore::maximumRecordBytes - 2, ' ') + "]");
+    EXPECT_TRUE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    EXPECT_EQ(store.loadProblem(LocalStore::Key::links), std::nullopt);
+
+    const QString pomodoro = store.fileOf(LocalStore::Key::pomodoro);
+    writeFile(pomodoro, "{ not json");
+    EXPECT_FALSE(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).has_value());
+    EXPECT_EQ(store.loadProblem(LocalStore::Key::pomodoro), LocalStore::LoadProblem::undecodable);
+    QFile::remove(pomodoro);
+    ASSERT_TRUE(makeUnreadable(pomodoro, UnreadableKind::namedPipe));
+    EXPECT_FALSE(store.loadRecord<PomodoroState>(LocalStore::Key::pomodoro).has_value());
+    EXPECT_EQ(store.loadProblem(LocalStore::Key::pomodoro), LocalStore::LoadProblem::unreadable);
+    EXPECT_FALSE(store.loadRecord<PrayerDay>(LocalStore::Key::prayerDay).has_value());
+    EXPECT_EQ(store.loadProblem(LocalStore::Key::prayerDay), std::nullopt);
 }
 
 TEST(LocalStoreTest, WithoutADataFolderNothingIsWritten)

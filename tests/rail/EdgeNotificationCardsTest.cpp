@@ -85,6 +85,7 @@ TEST_F(EdgeNotificationCardsTest, FocusStopResetsTheTimerAndSavesIt)
     EXPECT_FALSE(state().pomodoro().isRunning);
     EXPECT_EQ(state().pomodoro().mode, PomodoroMode::breakTime);
     EXPECT_EQ(state().pomodoro().remaining, state().pomodoro().breakDuration);
+    state().store().waitForBackgroundSaves();
     EXPECT_TRUE(QFile::exists(fixture.records.filePath(QStringLiteral("pomodoro.json"))));
 }
 

@@ -17,6 +17,7 @@
 #include "kit/KitSegmentedControl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -132,6 +133,45 @@ TEST_F(SettingsIntegrationPagesTest, TheClipboardLimitAndClearTrayActOnTheState)
     find<KitSegmentedControl>(QStringLiteral("localData.clipboardLimit"))->segment(QStringLiteral("20"))->click();
     EXPECT_EQ(state->clipboardHistoryLimit(), 20);
     EXPECT_EQ(platform.preferences.number(QStringLiteral("clipboardHistoryLimit")), 20.0);
+}
+
+// A record on disk that was not loaded is named, with why; it is kept as it
+// is. The others have no row.
+TEST_F(SettingsIntegrationPagesTest, RecordsThatWereNotLoadedAreNamedWithTheReason)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Amvo";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&folder](const QString &name, const QByteArray &bytes) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(u"links.json"_qs, "[" + QByteArray(LocalStore::maximumRecordBytes, ' ') + "]");
+    write(u"pomodoro.json"_qs, "{ not json");
+    write(u"clipboardItems.json"_qs, "[]");
+
+    open().setSelectedPage(Page::localData);
+    state->start();
+    QApplication::processEvents();
+    const struct
+    {
+        const char *row;
+        const char *title;
+        const char *detail;
+    } kept[] = {
+        {"localData.kept.links", "links.json",
+         "Not loaded: the file is larger than 16 MB. It is kept as it is, and changes to it are not saved."},
+        {"localData.kept.pomodoro", "pomodoro.json",
+         "Not loaded: the file is damaged or from a newer version. It is kept as it is, and changes to it are not saved."},
+    };
+    for (const auto &each : kept) {
+        auto *row = find<SettingsStatusRow>(QString::fromLatin1(each.row));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->titleLabel()->text(), QString::fromLatin1(each.title));
+        EXPECT_EQ(plain(row->detailLabel()->text()), QString::fromLatin1(each.detail));
+    }
+    EXPECT_EQ(view->findChild<SettingsStatusRow *>(u"localData.kept.clipboardItems"_qs), nullptr);
+    EXPECT_EQ(QFileInfo(folder + u"/links.json"_qs).size(), LocalStore::maximumRecordBytes + 2);
 }
 
 // MARK: Soundscapes

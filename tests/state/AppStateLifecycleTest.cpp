@@ -53,6 +53,7 @@ TEST(AppStateLifecycleTest, StartRunsOnceAndPersistWaitsForIt)
     FakePlatform platform;
     AppState state(platform.ports());
     state.persist();
+    AppStateTestAccess::settle(state);
     EXPECT_FALSE(QFile::exists(storeFolder() + u"/links.json"));
 
     state.start();
@@ -61,6 +62,7 @@ TEST(AppStateLifecycleTest, StartRunsOnceAndPersistWaitsForIt)
     EXPECT_EQ(platform.clock.pendingCount(), pending) << "one timer, one first refresh";
 
     state.persist();
+    AppStateTestAccess::settle(state);
     for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"}) {
         const QString path = storeFolder() + u'/' + QLatin1StringView(name) + u".json";
         EXPECT_TRUE(QFile::exists(path)) << name;
@@ -186,12 +188,16 @@ TEST(AppStateLifecycleTest, RunningFocusTimerIsSavedEveryTwentySeconds)
     state.start();
     state.setPomodoro(runningSince(platform.clock.now(), 1000));
 
+    const auto remaining = [&state] {
+        AppStateTestAccess::settle(state);
+        return readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble();
+    };
     platform.clock.advance(1s);
-    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 999);
+    EXPECT_EQ(remaining(), 999);
     platform.clock.advance(20s);
-    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 999);
+    EXPECT_EQ(remaining(), 999);
     platform.clock.advance(1s);
-    EXPECT_EQ(readRecord(QStringLiteral("pomodoro")).value(QStringLiteral("remaining")).toDouble(), 978);
+    EXPECT_EQ(remaining(), 978);
 }
 
 TEST(AppStateLifecycleTest, FirstRefreshAndTheFiveMinuteRefresh)
@@ -249,6 +255,7 @@ TEST(AppStateLifecycleTest, PrayerNotificationStatesAreSavedOnlyAfterStart)
     EXPECT_FALSE(QFile::exists(storeFolder() + u"/prayerNotificationStates.json"));
     state.start();
     state.setPrayerNotificationStates({{QStringLiteral("isha"), false}});
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(readRecord(QStringLiteral("prayerNotificationStates")), QJsonObject({{"isha", false}}));
 }
 

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,7 @@ TEST(AppStateLinksTest, ARepeatMovesToTheTopAndTheListKeepsEighty)
 
     state.deleteLink(state.links()[0]);
     EXPECT_EQ(state.links().size(), 79);
+    AppStateTestAccess::settle(state);
     EXPECT_EQ(readList(u"links"_qs).size(), 79);
 }
 
@@ -206,6 +208,7 @@ TEST(AppStateLinksTest, StartRemovesInvalidAndLegacyLinksOnce)
         state.start();
         ASSERT_EQ(state.links().size(), 1);
         EXPECT_EQ(state.links()[0].url, u"https://ok.org"_qs);
+        AppStateTestAccess::settle(state);
         EXPECT_EQ(readList(u"links"_qs).size(), 1);
         EXPECT_TRUE(platform.preferences.boolean(u"didCleanLegacyAutoCapturedFavoriteLinks"_qs));
     }
@@ -215,6 +218,73 @@ TEST(AppStateLinksTest, StartRemovesInvalidAndLegacyLinksOnce)
     AppState state(platform.ports());
     state.start();
     EXPECT_EQ(state.links().size(), 2);
+}
+
+// A link that could not be written (a folder took the record's path; that
+// stops root too) is said on the Links card's status line and kept; the
+// next write that works takes it along, and quitting writes what is left.
+TEST(AppStateLinksTest, ALinkThatCouldNotBeWrittenIsSaidKeptAndWrittenLater)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    AppStateTestAccess::settle(state);
+    const QString path = storeFolder() + u"/links.json";
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(state.unsavedRecords(), QSet<LocalStore::Key>{LocalStore::Key::links});
+    EXPECT_EQ(state.unsavedRecordMessage(RailModule::links),
+              u"Not saved yet: the data folder cannot be written. Amvo will try again."_qs);
+    for (const RailModule other : {RailModule::fileTray, RailModule::focus, RailModule::prayers})
+        EXPECT_TRUE(state.unsavedRecordMessage(other).isEmpty());
+    EXPECT_EQ(state.links().size(), 1);
+
+    // A prayer switch writes another record; the link goes with it.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    state.setPrayerNotificationStates({{u"fajr"_qs, false}});
+    AppStateTestAccess::settle(state);
+    EXPECT_TRUE(state.unsavedRecords().isEmpty());
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::links).isEmpty());
+    ASSERT_EQ(readList(u"links"_qs).size(), 1);
+
+    // Still refused at quit: said; freed, the quit's save writes it.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    state.deleteLink(state.links().first());
+    EXPECT_FALSE(state.persistBeforeQuit());
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(state.persistBeforeQuit());
+    EXPECT_TRUE(readList(u"links"_qs).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+// A copy hands the records to the writer and returns: with the writer held
+// up (a disk that is slow, or a large record being encoded) the copy is
+// listed at once and its record lands once the writer gets to it.
+TEST(AppStateClipboardTest, ACopyNeverWaitsForTheRecordsToBeWritten)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    QList<SavedLink> links;
+    for (int n = 0; n < 2000; ++n)
+        links.append(SavedLink{QUuid::createUuid(), u"Entry %1"_qs.arg(n), u"https://example.org/%1"_qs.arg(n),
+                               platform.clock.now(), true});
+    state.setLinks(links);
+    AppStateTestAccess::settle(state);
+
+    QSemaphore writerHeld;
+    AppStateTestAccess::store(state).runAfterSaves([&writerHeld] { writerHeld.acquire(); });
+    state.addClipboardCaptureResult({textItem(u"copied"_qs, platform.clock.now())});
+    EXPECT_EQ(state.clipboardItems().size(), 1);
+    EXPECT_TRUE(readList(u"clipboardItems"_qs).isEmpty());
+    writerHeld.release();
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(readList(u"clipboardItems"_qs).size(), 1);
+    EXPECT_EQ(readList(u"links"_qs).size(), 2000);
 }
 
 // MARK: Web search

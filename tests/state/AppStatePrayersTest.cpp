@@ -81,6 +81,7 @@ TEST(AppStatePrayersTest, AMissingDayIsFetchedSavedAndPlanned)
     EXPECT_EQ(prayers.state.prayerStatusMessage(), u"Updated");
     EXPECT_EQ(prayers.state.prayerStatusTint(), StatusTint::success);
     EXPECT_FALSE(prayers.timeOf(PrayerName::sunrise).notificationsEnabled);
+    AppStateTestAccess::settle(prayers.state);
     EXPECT_TRUE(QFile::exists(storeFile(QStringLiteral("prayerDay"))));
     prayers.platform.notificationCenter.answerAll();
     QStringList pending = prayers.platform.notificationCenter.pendingIdentifiers();
@@ -127,6 +128,7 @@ TEST(AppStatePrayersTest, TheSwitchesOutliveEveryDay)
     prayers.state.setPrayerNotificationEnabled(false, PrayerTime{PrayerName::asr, {}, true});
     prayers.state.setPrayerNotificationEnabled(true, PrayerTime{PrayerName::sunrise, {}, false});
     EXPECT_FALSE(prayers.state.prayerDay());
+    AppStateTestAccess::settle(prayers.state);
     QFile stored(storeFile(QStringLiteral("prayerNotificationStates")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object(), QJsonObject({{"asr", false}, {"sunrise", true}}));
@@ -232,6 +234,7 @@ TEST(AppStatePrayersTest, UpdatingTheLocation)
     ASSERT_EQ(prayers.requests(), 1);
     const QUrlQuery query(prayers.server.requests()[0].rawQuery);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("city")), u"Cairo");
+    AppStateTestAccess::settle(prayers.state);
     QFile stored(storeFile(QStringLiteral("prayerSettings")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object().value(QStringLiteral("city")).toString(), u"Cairo");

@@ -52,6 +52,7 @@ public:
             QCoreApplication::processEvents();
         }
     }
+    static LocalStore &store(AppState &state) { return state.m_store; }
     // The wallpaper pick draws from this instead of the system generator.
     static void setWallpaperRandom(AppState &state, std::function<quint32(quint32)> random)
     {

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 #include "core/LocaleDates.h"
+#include "core/WorkerPool.h"
 #include "platform/NotesRecordMarkers.h"
 #include "base/Preferences.h"
 
@@ -13,9 +14,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <mutex>
 #include <optional>
 
 namespace {
+
+// How long the walk for stale temporaries may take; what it does not reach
+// goes at a later start.
+constexpr std::chrono::seconds staleTemporariesWalkLimit{5};
 
 using NotesRecordMarkers::fieldSeparator;
 using NotesRecordMarkers::folderTerminator;
@@ -97,9 +103,36 @@ QString fileStem(const QString &title)
 
 } // namespace
 
-MarkdownNotesScriptRunner::MarkdownNotesScriptRunner(Preferences &preferences, FileOpener opener)
-    : m_preferences(preferences), m_opener(opener ? std::move(opener) : FileOpener(&openWithDesktop))
+struct MarkdownNotesScriptRunner::StaleTemporaries
 {
+    explicit StaleTemporaries(QString folder) : root(std::move(folder)) {}
+
+    // A note's temporary sits beside the note, in the root or any folder
+    // below it that the notes listing shows (no hidden folder, no link).
+    void removeOnce()
+    {
+        std::call_once(once, [this] {
+            if (root.isEmpty() || !QFileInfo(root).isDir())
+                return;
+            const QDeadlineTimer deadline(staleTemporariesWalkLimit);
+            const QString suffix = QStringLiteral(".md");
+            AtomicFile::removeStaleTemporariesEndingWith(root, suffix);
+            QDirIterator walk(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (walk.hasNext() && !deadline.hasExpired())
+                AtomicFile::removeStaleTemporariesEndingWith(walk.next(), suffix);
+        });
+    }
+
+    const QString root;
+    std::once_flag once;
+};
+
+MarkdownNotesScriptRunner::MarkdownNotesScriptRunner(Preferences &preferences, FileOpener opener)
+    : m_preferences(preferences)
+    , m_opener(opener ? std::move(opener) : FileOpener(&openWithDesktop))
+    , m_staleTemporaries(std::make_shared<StaleTemporaries>(root()))
+{
+    WorkerPool::shared().start([staleTemporaries = m_staleTemporaries] { staleTemporaries->removeOnce(); });
 }
 
 QString MarkdownNotesScriptRunner::defaultRoot()
@@ -124,6 +157,8 @@ bool MarkdownNotesScriptRunner::openWithDesktop(const QString &path)
 ScriptResult MarkdownNotesScriptRunner::run(const QString &script, const ScriptRequest &request)
 {
     Q_UNUSED(script);
+    // A save must not race the removal of an older save's temporaries.
+    m_staleTemporaries->removeOnce();
     const QDeadlineTimer deadline(std::chrono::seconds(request.timeoutSeconds));
     switch (request.kind) {
     case ScriptRequest::Kind::probe: return probe();

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Preferences;
@@ -24,6 +25,9 @@ public:
     // could be started.
     using FileOpener = std::function<bool(const QString &path)>;
 
+    // Starts removing, on Amvo's workers, the temporaries that saves cut
+    // short by an earlier end of the program left in the notes folder; the
+    // first request waits until that is done.
     explicit MarkdownNotesScriptRunner(Preferences &preferences, FileOpener opener = {});
 
     // $XDG_DATA_HOME/Amvo/Notes.
@@ -50,4 +54,7 @@ private:
 
     Preferences &m_preferences;
     FileOpener m_opener;
+    // Shared with the worker that runs it, which may outlast the runner.
+    struct StaleTemporaries;
+    std::shared_ptr<StaleTemporaries> m_staleTemporaries;
 };

@@ -158,4 +158,28 @@ TEST_F(MarkdownNotesTest, AMissingFolderHasNoNotesAndAnUnreadableOneFails)
                 testing::StartsWith("The notes folder rejected the note: "));
 }
 
+// A save cut short leaves its temporary beside the note; the next start
+// removes those of notes, in every folder the listing shows, and nothing
+// else.
+TEST(MarkdownNotesStartTest, TemporariesOfNotesLeftByAnInterruptedSaveAreRemoved)
+{
+    const QString root = QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME") + u"/Amvo/Notes");
+    const QStringList stale{root + u"/.Plan.md.tmp-1x2y", root + u"/Work/Deep/.note 2.md.tmp-9z"};
+    const QStringList kept{root + u"/Work/Deep/note 2.md", root + u"/Work/.draft.txt.tmp-1x",
+                           root + u"/.obsidian/.Plan.md.tmp-1x", root + u"/Work/.Plan.md.tmp-NOT36"};
+    for (const QString &path : stale + kept)
+        writeFile(path, "private words");
+
+    MemoryPreferences preferences;
+    MarkdownNotesScriptRunner runner(preferences, [](const QString &) { return true; });
+    ScriptRequest request;
+    request.kind = ScriptRequest::Kind::probe;
+    // The first request waits until the removal is done.
+    ASSERT_TRUE(runner.run(QString(), request).succeeded);
+    for (const QString &path : stale)
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    for (const QString &path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+}
+
 } // namespace

@@ -16,7 +16,10 @@ class XTestInput;
 // and clicks, types into, scrolls and drags whatever enabled control the
 // program shows, with the real pointer and keyboard. The program's widget
 // tree comes from its control socket; every choice comes from the seed, so
-// a seed replays the same sequence on the same build.
+// a seed replays the same sequence on the same build. It never ends the
+// program: no gesture presses or releases on a control the program marks as
+// quitting, and no key goes to one that has the focus. It aims at the rail's
+// hot zone as the program reports it, not at a guess of its own.
 class Monkey
 {
 public:

@@ -478,7 +478,7 @@ bool Monkey::actOnControl(const QString &role)
         m_input.click(*point);
         return true;
     }
-    act(*controls.at(qsizetype(below(quint32(controls.size())))), window.className, *windows);
+    act(*controls.at(qsizetype(below(quint32(controls.size())))), window, *windows);
     return true;
 }
 
@@ -505,7 +505,7 @@ std::optional<QPoint> Monkey::safePointIn(const QRect &rect, const QList<Window>
     return std::nullopt;
 }
 
-void Monkey::act(const Control &control, const QString &where, const QList<Window> &windows)
+void Monkey::act(const Control &control, const Window &window, const QList<Window> &windows)
 {
     const std::optional<QPoint> safe = safePointIn(control.visible, windows);
     if (!safe) {
@@ -513,7 +513,7 @@ void Monkey::act(const Control &control, const QString &where, const QList<Windo
         return;
     }
     const QPoint point = *safe;
-    const QString name = describe(control) + QStringLiteral(" in ") + where + u' ' + at(point);
+    const QString name = describe(control) + QStringLiteral(" in ") + window.className + u' ' + at(point);
     if (control.input == u"text") {
         m_input.click(point);
         if (chance(700)) {
@@ -541,6 +541,11 @@ void Monkey::act(const Control &control, const QString &where, const QList<Windo
     const int roll = int(below(1000));
     if (roll < 740) {
         note(QStringLiteral("click"), name);
+        m_input.click(point);
+    } else if (roll < 800 && window.popup) {
+        // A popup's item goes with the popup at the first click; the second
+        // would land on whatever the choice has just put beneath it.
+        note(QStringLiteral("click"), name + QStringLiteral(" (once: a popup)"));
         m_input.click(point);
     } else if (roll < 800) {
         note(QStringLiteral("double-click"), name);

@@ -106,7 +106,7 @@ private:
     bool focusIsOnQuit();
     void typeText(const QString &text);
     bool actOnControl(const QString &role = QString());
-    void act(const Control &control, const QString &where, const QList<Window> &windows);
+    void act(const Control &control, const Window &window, const QList<Window> &windows);
     std::optional<QPoint> hotZonePoint(bool middle);
     static bool isSafe(QPoint point, const QList<Window> &windows);
     std::optional<QPoint> safePointIn(const QRect &rect, const QList<Window> &windows);

@@ -18,7 +18,9 @@
 #include "XTestInput.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -52,6 +54,22 @@ int environmentNumber(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok ? value : fallback;
+}
+
+// The rail's settings as the program last saved them, for a report when it
+// can no longer be asked.
+QString savedRailSettings(const QString &settingsFile)
+{
+    QFile file(settingsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("rail: the program has ended; no settings file");
+    const QJsonObject settings = QJsonDocument::fromJson(file.readAll()).object();
+    const auto value = [&](const char *key, const char *fallback) {
+        return settings.value(QLatin1StringView(key)).toString(QString::fromLatin1(fallback));
+    };
+    return QStringLiteral("rail (the program has ended; as saved): edge %1, position %2, size %3")
+        .arg(value("railEdge", "right (default)"), value("railVerticalPosition", "center (default)"),
+             value("railSize", "standard (default)"));
 }
 
 class MonkeyTest : public testing::TestWithParam<Variant>
@@ -122,7 +140,7 @@ TEST_P(MonkeyTest, SurvivesASeededStormOfInput)
     const double runSeconds = double(elapsed.elapsed()) / 1000.0;
     const qint64 randomMs = phase.restart();
     const auto report = [&] {
-        const QString rail = amvo.isRunning() ? monkey.railDescription() : QStringLiteral("rail: the program has ended");
+        const QString rail = amvo.isRunning() ? monkey.railDescription() : savedRailSettings(home.settingsFile());
         return QStringLiteral("seed %1, at action #%2; replay with %3\n%4\nlast actions:\n%5\nfault reports:\n%6")
             .arg(seed)
             .arg(monkey.actionCount())

@@ -88,6 +88,21 @@ bool RailHoverController::isHolding() const
     return m_statusMenuHoldUntil && m_clock.now() < *m_statusMenuHoldUntil;
 }
 
+std::optional<RailHoverController::Target> RailHoverController::targetFor(const QPointF &m) const
+{
+    // 2.–3. The panel, its display and the rail state as they are now.
+    RailPanelWindow *panel = m_windows.railPanelForPointer(m);
+    if (!panel)
+        return std::nullopt;
+    const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);
+    if (!screen)
+        return std::nullopt;
+    const RailChromeState chrome = RailChromeState::of(m_state);
+    const QRectF frame = panel->frame();
+    return Target{panel, frame, chrome, RailPanelGeometry::hotZone(chrome, screen->visibleFrame, frame),
+                  RailPanelGeometry::nearArea(chrome, frame)};
+}
+
 void RailHoverController::updateRailHoverState(bool hideImmediately)
 {
     const QPointF m = m_screens.pointerLocation();
@@ -105,20 +120,15 @@ void RailHoverController::updateRailHoverState(bool hideImmediately)
         }
     }
 
-    // 2.–3. The panel, its display and the rail state as they are now.
-    RailPanelWindow *panel = m_windows.railPanelForPointer(m);
-    if (!panel)
+    const std::optional<Target> target = targetFor(m);
+    if (!target)
         return;
-    const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);
-    if (!screen)
-        return;
-    const RailChromeState chrome = RailChromeState::of(m_state);
-    const QRectF frame = panel->frame();
+    RailPanelWindow *panel = target->panel;
+    const RailChromeState &chrome = target->chrome;
 
     // 4.–7.
-    const bool inTrigger = !chrome.isExpanded && !chrome.hasEdgeNotification() &&
-                           holdsPoint(RailPanelGeometry::hotZone(chrome, screen->visibleFrame, frame), m);
-    const bool near = holdsPoint(RailPanelGeometry::nearArea(chrome, frame), m);
+    const bool inTrigger = !chrome.isExpanded && !chrome.hasEdgeNotification() && holdsPoint(target->hotZone, m);
+    const bool near = holdsPoint(target->nearArea, m);
     const bool hold = isHolding();
 
     // 8.

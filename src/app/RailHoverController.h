@@ -1,9 +1,11 @@
 #pragma once
 
+#include "RailChromeState.h"
 #include "RailHoverTracker.h"
 #include "base/ScheduledWork.h"
 
 #include <QDateTime>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 class AppState;
 class Clock;
 class PointerMonitor;
+class RailPanelWindow;
 class RailWindowController;
 class Screens;
 
@@ -38,6 +41,18 @@ public:
     void requestUpdate();
 
     double preferredHoverTrackingInterval() const;
+    // What a hover update weighs the pointer at m against: the panel it
+    // picks with its frame, the rail state, the hot zone and the near area
+    // (desktop coordinates). None without a panel or a screen for it.
+    struct Target
+    {
+        RailPanelWindow *panel = nullptr;
+        QRectF frame;
+        RailChromeState chrome;
+        QRectF hotZone;
+        QRectF nearArea;
+    };
+    std::optional<Target> targetFor(const QPointF &m) const;
     void updateRailHoverState(bool hideImmediately);
     void scheduleRailHide();
     void holdStatusMenuOpenBriefly();

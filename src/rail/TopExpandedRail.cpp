@@ -149,9 +149,14 @@ void TopExpandedRail::showEvent(QShowEvent *event)
     // in, with the strip already in place.
     if (RailMotion::reduceMotion(m_state))
         return;
+    // Shown again before the last arrival ended: the new effect replaces
+    // (and deletes) the one that arrival still drives, so it stops first.
+    if (m_arrival)
+        m_arrival->stop();
     auto *effect = new QGraphicsOpacityEffect(m_panel);
     m_panel->setGraphicsEffect(effect);
     auto *arrival = new QVariantAnimation(m_panel);
+    m_arrival = arrival;
     arrival->setDuration(expandDurationMilliseconds);
     arrival->setEasingCurve(QEasingCurve::OutCubic);
     arrival->setStartValue(0.0);

@@ -2,6 +2,7 @@
 
 #include "core/RailEnums.h"
 
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class AppState;
 class EdgeNotificationCard;
+class QVariantAnimation;
 class ModuleDetailPanel;
 class RailTransition;
 class TopExpandedToolStrip;
@@ -67,4 +69,6 @@ private:
     RailModule m_shownModule;
     bool m_pressed = false;
     QPointF m_pressPosition;
+    // The card's arrival while it runs.
+    QPointer<QVariantAnimation> m_arrival;
 };

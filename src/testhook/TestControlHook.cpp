@@ -3,9 +3,12 @@
 #include "WidgetTree.h"
 #include "app/AppDelegate.h"
 #include "app/RailPanelSet.h"
+#include "app/RailShell.h"
+#include "app/StatusMenu.h"
 #include "core/AppLanguage.h"
 #include "core/RailEnums.h"
 #include "base/Preferences.h"
+#include "platform/Screens.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
@@ -27,6 +30,11 @@ QJsonObject done(QJsonObject fields = {})
 {
     fields.insert(QStringLiteral("ok"), true);
     return fields;
+}
+
+QJsonArray rectArray(const QRectF &rect)
+{
+    return QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 } // namespace
@@ -88,11 +96,15 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"ping")
         return done();
     if (command == u"tree")
-        return done({{QStringLiteral("windows"), WidgetTree::windows([this](QWidget *window) { return roleOf(window); })}});
+        return done({{QStringLiteral("windows"),
+                      WidgetTree::windows([this](QWidget *window) { return roleOf(window); },
+                                          [this](const QObject *control) { return quits(control); })}});
     if (command == u"layout")
         return done({{QStringLiteral("signature"), WidgetTree::layoutSignature()}});
     if (command == u"state")
         return stateAnswer();
+    if (command == u"hotZone")
+        return hotZoneAnswer();
     if (command == u"openModule")
         return openModule(request);
     if (command == u"collapse") {
@@ -136,6 +148,8 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
             window->close();
         return done();
     }
+    if (command == u"setRail")
+        return setRail(request);
     if (command == u"setLanguage") {
         const QString raw = request.value(QStringLiteral("language")).toString();
         const std::optional<AppLanguage> language = fromRawValue<AppLanguage>(raw);
@@ -164,6 +178,43 @@ QString TestControlHook::roleOf(QWidget *window) const
     if (window->inherits("TovikRailPanel"))
         return QStringLiteral("rail");
     return {};
+}
+
+// The program's own ways out: the settings' quit button and the tray menu's
+// quit item.
+bool TestControlHook::quits(const QObject *control) const
+{
+    if (control->objectName() == u"general.quit")
+        return true;
+    const StatusMenu *menu = m_delegate.statusMenu();
+    return menu && control == menu->action(StatusMenuAction::quit);
+}
+
+QJsonObject TestControlHook::hotZoneAnswer() const
+{
+    const AppState *state = m_delegate.state();
+    auto *shell = dynamic_cast<RailShell *>(m_delegate.railPanels());
+    Screens *screens = state ? state->ports().screens : nullptr;
+    if (!state || !shell || !screens)
+        return refused(QStringLiteral("not started"));
+    // Weighed as the next hover update weighs the pointer where it is now.
+    const std::optional<RailHoverController::Target> target = shell->hover().targetFor(screens->pointerLocation());
+    if (!target)
+        return refused(QStringLiteral("no rail panel"));
+    const DesktopCoordinates coordinates = screens->coordinates();
+    const RailChromeState &chrome = target->chrome;
+    return done({
+        {QStringLiteral("hotZone"), rectArray(coordinates.toQt(target->hotZone))},
+        {QStringLiteral("panel"), rectArray(coordinates.toQt(target->frame))},
+        {QStringLiteral("railEdge"), rawValue(state->railEdge())},
+        {QStringLiteral("railVerticalPosition"), rawValue(state->railVerticalPosition())},
+        {QStringLiteral("railSize"), rawValue(state->railSize())},
+        {QStringLiteral("expanded"), chrome.isExpanded},
+        {QStringLiteral("dockRevealed"), chrome.isDockRevealed},
+        {QStringLiteral("edgeNotification"), chrome.hasEdgeNotification()},
+        // The zone opens the rail only while it is closed and shows nothing.
+        {QStringLiteral("opens"), !chrome.isExpanded && !chrome.hasEdgeNotification()},
+    });
 }
 
 QJsonObject TestControlHook::stateAnswer() const
@@ -258,6 +309,33 @@ QJsonObject TestControlHook::setPreference(const QString &key, const QString &ra
     if (!known || !m_delegate.state())
         return refused(QStringLiteral("unknown value"));
     m_delegate.state()->ports().preferences->setValue(key, raw);
+    return done();
+}
+
+QJsonObject TestControlHook::setRail(const QJsonObject &request)
+{
+    AppState *state = m_delegate.state();
+    if (!state)
+        return refused(QStringLiteral("not started"));
+    // All checked before any is set, so a refusal changes nothing.
+    const auto read = [&request]<typename Enum>(const char *key, std::optional<Enum> &value) {
+        const QJsonValue raw = request.value(QLatin1StringView(key));
+        if (raw.isUndefined())
+            return true;
+        value = fromRawValue<Enum>(raw.toString());
+        return value.has_value();
+    };
+    std::optional<RailEdge> edge;
+    std::optional<RailVerticalPosition> position;
+    std::optional<RailSize> size;
+    if (!read("edge", edge) || !read("position", position) || !read("size", size))
+        return refused(QStringLiteral("unknown value"));
+    if (edge)
+        state->setRailEdge(*edge);
+    if (position)
+        state->setRailVerticalPosition(*position);
+    if (size)
+        state->setRailSize(*size);
     return done();
 }
 

@@ -22,7 +22,14 @@ class QWidget;
 //                                 visible widgets
 //   layout                        a signature of where everything shows,
 //                                 equal while nothing moves
+//                                 (the controls that end the program
+//                                 marked "quits")
 //   state                         rail, windows, language and look
+//   hotZone                       where the pointer opens the rail now: the
+//                                 rectangle the hover tracking tests (Qt
+//                                 coordinates), the panel, the rail's edge,
+//                                 position and size, and whether the zone
+//                                 opens it at the moment
 //   openModule {module}           expands the rail on that module's card
 //   collapse                      hides the rail to its edge
 //   holdFiles {paths}             adds the files to the File Tray
@@ -30,6 +37,9 @@ class QWidget;
 //   openSettings {page?}          settings window, on a page when given
 //   closeSettings / closeTour
 //   openTour {page?}              first-run tour, on a page (0-based)
+//   setRail {edge?, position?, size?}
+//                                 the rail's edge, vertical position and
+//                                 size, as the settings set them
 //   setLanguage {language}        english, arabic or system
 //   setLook {look}                light, dark or system
 //   watchdog {reset?, samples?}   event-loop lateness since start or reset;
@@ -56,10 +66,13 @@ private:
     void serve(QLocalSocket *socket);
     QJsonObject stateAnswer() const;
     QString roleOf(QWidget *window) const;
+    bool quits(const QObject *control) const;
+    QJsonObject hotZoneAnswer() const;
     QJsonObject openModule(const QJsonObject &request);
     QJsonObject openSettings(const QJsonObject &request);
     QJsonObject openTour(const QJsonObject &request);
     QJsonObject setPreference(const QString &key, const QString &raw, bool known);
+    QJsonObject setRail(const QJsonObject &request);
     QJsonObject watchdogAnswer(const QJsonObject &request);
 
     AppDelegate &m_delegate;

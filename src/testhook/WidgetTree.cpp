@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -75,7 +77,37 @@ QString inputKind(const QWidget *widget)
     return QStringLiteral("click");
 }
 
-void describeChildren(const QWidget *parent, const QRect &clip, int depth, QJsonArray &out)
+using Quits = std::function<bool(const QObject *)>;
+
+// A menu's items are no widgets, yet they take clicks and keys like any.
+void describeMenuItems(const QMenu *menu, const QRect &clip, const Quits &quits, QJsonArray &out)
+{
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QRect local = menu->actionGeometry(action);
+        const QRect global(menu->mapToGlobal(local.topLeft()), local.size());
+        const QRect visible = global.intersected(clip);
+        if (visible.isEmpty())
+            continue;
+        QJsonObject entry{
+            {QStringLiteral("class"), QStringLiteral("QAction")},
+            {QStringLiteral("objectName"), action->objectName()},
+            {QStringLiteral("text"), action->text().left(maximumText)},
+            {QStringLiteral("geometry"), rect(global)},
+            {QStringLiteral("visible"), rect(visible)},
+            {QStringLiteral("enabled"), action->isEnabled()},
+            {QStringLiteral("hasFocus"), menu->activeAction() == action},
+            {QStringLiteral("input"), QStringLiteral("click")},
+            {QStringLiteral("depth"), 1},
+        };
+        if (quits(action))
+            entry.insert(QStringLiteral("quits"), true);
+        out.append(entry);
+    }
+}
+
+void describeChildren(const QWidget *parent, const QRect &clip, int depth, const Quits &quits, QJsonArray &out)
 {
     for (QObject *object : parent->children()) {
         auto *widget = qobject_cast<QWidget *>(object);
@@ -99,8 +131,10 @@ void describeChildren(const QWidget *parent, const QRect &clip, int depth, QJson
         };
         if (const QString text = textOf(widget); !text.isEmpty())
             entry.insert(QStringLiteral("text"), text);
+        if (quits(widget))
+            entry.insert(QStringLiteral("quits"), true);
         out.append(entry);
-        describeChildren(widget, visible, depth + 1, out);
+        describeChildren(widget, visible, depth + 1, quits, out);
     }
 }
 
@@ -136,11 +170,13 @@ QString layoutSignature()
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QJsonObject describeWindow(QWidget *window, int index, const QString &role)
+QJsonObject describeWindow(QWidget *window, int index, const QString &role, const Quits &quits)
 {
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
     QJsonArray widgets;
-    describeChildren(window, frame, 1, widgets);
+    if (const auto *menu = qobject_cast<const QMenu *>(window))
+        describeMenuItems(menu, frame, quits, widgets);
+    describeChildren(window, frame, 1, quits, widgets);
     return QJsonObject{
         {QStringLiteral("index"), index},
         {QStringLiteral("role"), role},
@@ -156,14 +192,14 @@ QJsonObject describeWindow(QWidget *window, int index, const QString &role)
     };
 }
 
-QJsonArray windows(const std::function<QString(QWidget *)> &role)
+QJsonArray windows(const std::function<QString(QWidget *)> &role, const Quits &quits)
 {
     QJsonArray result;
     int index = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        result.append(describeWindow(window, index++, role(window)));
+        result.append(describeWindow(window, index++, role(window), quits));
     }
     return result;
 }

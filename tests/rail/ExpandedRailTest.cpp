@@ -16,6 +16,7 @@
 #include "core/RailLayout.h"
 
 #include "RailTestSupport.h"
+#include "WaitFor.h"
 
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -218,6 +219,21 @@ TEST(ExpandedRailTest, TopRailShowsTheFirstAlertBesideTheCard)
     EXPECT_EQ(TopExpandedRail::expandedNotification(state), std::optional(RailModule::prayers));
     state.setActivePrayerAlert(std::nullopt);
     EXPECT_EQ(TopExpandedRail::expandedNotification(state), std::optional(RailModule::focus));
+}
+
+// Folded and opened again before the card has come down: the first arrival
+// stops rather than drive the effect the second one replaced.
+TEST(ExpandedRailTest, TopRailShownAgainMidArrivalEndsWithTheCardInPlace)
+{
+    RailFixture fixture(settings({{"railEdge", QStringLiteral("top")}}));
+    TopExpandedRail rail(fixture.state);
+    rail.resize(1000, 700);
+    rail.show();
+    rail.hide();
+    rail.show();
+    ModuleDetailPanel *card = rail.detailPanel();
+    EXPECT_TRUE(waitFor([&] { return card->graphicsEffect() == nullptr; }, 5000)) << "the arrival did not end";
+    EXPECT_EQ(card->y(), TopExpandedRail::geometry(fixture.state, QSizeF(1000, 700)).card.toRect().y());
 }
 
 TEST(ExpandedRailTest, TopRailAtTheLargeSize)

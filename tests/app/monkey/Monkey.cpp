@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 const QStringList settingsPages{QStringLiteral("general"),    QStringLiteral("updates"),   QStringLiteral("profile"),
@@ -52,11 +54,21 @@ QString at(QPoint point)
     return QStringLiteral("(%1,%2)").arg(point.x()).arg(point.y());
 }
 
-// Controls a run must not press: the one that quits the program.
-bool isExcluded(const Monkey::Control &control)
+QString rectText(const QJsonValue &value)
 {
-    return control.objectName == u"quitAmvo";
+    const QJsonArray numbers = value.toArray();
+    if (numbers.size() != 4)
+        return QStringLiteral("none");
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(numbers.at(0).toDouble())
+        .arg(numbers.at(1).toDouble())
+        .arg(numbers.at(2).toDouble())
+        .arg(numbers.at(3).toDouble());
 }
+
+// Room around a control that ends the program: a pointer gesture that
+// starts or ends this close to one goes elsewhere.
+constexpr int quitMargin = 3;
 
 } // namespace
 
@@ -135,6 +147,11 @@ std::optional<QList<Monkey::Window>> Monkey::settledWindows()
         previous = signature;
         QThread::msleep(20);
     }
+    return windowsNow();
+}
+
+std::optional<QList<Monkey::Window>> Monkey::windowsNow()
+{
     std::optional<QList<Window>> windows;
     {
         const std::optional<QJsonObject> tree = ask(QStringLiteral("tree"));
@@ -162,6 +179,8 @@ std::optional<QList<Monkey::Window>> Monkey::settledWindows()
                 control.input = widget.value(QStringLiteral("input")).toString();
                 control.visible = rectOf(widget.value(QStringLiteral("visible")));
                 control.enabled = widget.value(QStringLiteral("enabled")).toBool();
+                control.hasFocus = widget.value(QStringLiteral("hasFocus")).toBool();
+                control.quits = widget.value(QStringLiteral("quits")).toBool();
                 window.controls.append(control);
             }
             parsed.append(window);
@@ -195,6 +214,15 @@ bool Monkey::step()
     else
         ok = actOnControl();
     // The program has handled everything up to here once it answers.
+    return ok && ask(QStringLiteral("ping")).has_value();
+}
+
+bool Monkey::actOn(const QString &role)
+{
+    if (!m_failure.isEmpty())
+        return false;
+    ++m_actions;
+    const bool ok = chance(200) ? pressKey() : actOnControl(role);
     return ok && ask(QStringLiteral("ping")).has_value();
 }
 
@@ -290,35 +318,42 @@ bool Monkey::closeWindow()
     return ask(settings ? QStringLiteral("closeSettings") : QStringLiteral("closeTour")).has_value();
 }
 
-std::optional<QPoint> Monkey::railEdgePoint()
+std::optional<QJsonObject> Monkey::hotZone()
 {
-    const std::optional<QJsonObject> current = state();
-    const std::optional<QList<Window>> windows = settledWindows();
-    if (!current || !windows)
+    return ask(QStringLiteral("hotZone"));
+}
+
+// A pixel of the hot zone the program reports, within the screen (the zone
+// reaches a little past the screen's edge). The program tests the pointer
+// in y-up coordinates, flipped: the zone reported as y to y + h holds the
+// pixel rows after y up to and with y + h.
+std::optional<QPoint> Monkey::hotZonePoint(bool middle)
+{
+    const std::optional<QJsonObject> answer = hotZone();
+    if (!answer)
         return std::nullopt;
-    QRect panel;
-    for (const Window &window : *windows) {
-        if (window.role == u"rail") {
-            panel = window.geometry;
-            break;
-        }
-    }
+    const QJsonArray zone = answer->value(QStringLiteral("hotZone")).toArray();
+    if (zone.size() != 4)
+        return std::nullopt;
+    const double x = zone.at(0).toDouble(), y = zone.at(1).toDouble();
+    const double width = zone.at(2).toDouble(), height = zone.at(3).toDouble();
     const QSize screen = m_input.screenSize();
-    if (panel.isEmpty())
-        panel = QRect(QPoint(0, 0), screen);
-    const QString edge = current->value(QStringLiteral("railEdge")).toString();
-    if (edge == u"left")
-        return QPoint(0, panel.center().y());
-    if (edge == u"top")
-        return QPoint(panel.center().x(), 0);
-    return QPoint(screen.width() - 1, panel.center().y());
+    const int left = std::max(0, int(std::ceil(x)));
+    const int right = std::min(screen.width() - 1, int(std::ceil(x + width)) - 1);
+    const int top = std::max(0, int(std::floor(y)) + 1);
+    const int bottom = std::min(screen.height() - 1, int(std::floor(y + height)));
+    if (left > right || top > bottom)
+        return std::nullopt;
+    if (middle)
+        return QPoint((left + right) / 2, (top + bottom) / 2);
+    return QPoint(left + int(below(quint32(right - left + 1))), top + int(below(quint32(bottom - top + 1))));
 }
 
 bool Monkey::pointToEdge()
 {
-    const std::optional<QPoint> edge = railEdgePoint();
+    const std::optional<QPoint> edge = hotZonePoint(false);
     if (!edge)
-        return false;
+        return m_failure.isEmpty();
     note(QStringLiteral("pointer to edge"), at(*edge));
     m_input.glide(m_input.pointer(), *edge, 6);
     return true;
@@ -348,8 +383,48 @@ bool Monkey::leaveRail()
     return true;
 }
 
+bool Monkey::focusIsOnQuit()
+{
+    // Whatever was sent before has reached the program's queue.
+    m_input.sync();
+    const std::optional<QList<Window>> windows = windowsNow();
+    if (!windows)
+        return true;
+    for (const Window &window : *windows) {
+        for (const Control &control : window.controls) {
+            if (control.quits && control.hasFocus)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Monkey::typeText(const QString &text)
+{
+    // Only Enter moves the focus while typing, so the focus is looked at
+    // again after each line.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (focusIsOnQuit()) {
+            note(QStringLiteral("skip"), QStringLiteral("the rest of the text: the focus is on a control that quits"));
+            return;
+        }
+        m_input.type(lines.at(i));
+        if (i + 1 < lines.size())
+            m_input.key(XTestInput::enter);
+    }
+}
+
 bool Monkey::pressKey()
 {
+    if (focusIsOnQuit()) {
+        if (!m_failure.isEmpty())
+            return false;
+        // Off it, rather than Space or Enter on it.
+        note(QStringLiteral("key"), QStringLiteral("tab (off a control that quits)"));
+        m_input.key(XTestInput::tab);
+        return true;
+    }
     const uint32_t keysym = keys[below(std::size(keys))];
     if (chance(120)) {
         static const uint32_t letters[] = {'a', 'c', 'v', 'x', 'z'};
@@ -390,33 +465,65 @@ bool Monkey::actOnControl(const QString &role)
 
     QList<const Control *> controls;
     for (const Control &control : window.controls) {
-        if (control.enabled && !control.visible.isEmpty() && !isExcluded(control))
+        if (control.enabled && !control.visible.isEmpty() && !control.quits)
             controls.append(&control);
     }
     if (controls.isEmpty() || chance(50)) {
-        const QPoint point = pointIn(window.geometry);
-        note(QStringLiteral("click anywhere"), window.className + u' ' + at(point));
-        m_input.click(point);
+        const std::optional<QPoint> point = safePointIn(window.geometry, *windows);
+        if (!point) {
+            note(QStringLiteral("skip"), QStringLiteral("click anywhere: ") + window.className + QStringLiteral(" is all quit"));
+            return true;
+        }
+        note(QStringLiteral("click anywhere"), window.className + u' ' + at(*point));
+        m_input.click(*point);
         return true;
     }
-    act(*controls.at(qsizetype(below(quint32(controls.size())))), window.className);
+    act(*controls.at(qsizetype(below(quint32(controls.size())))), window, *windows);
     return true;
 }
 
-void Monkey::act(const Control &control, const QString &where)
+bool Monkey::isSafe(QPoint point, const QList<Window> &windows)
 {
-    const QPoint point = pointIn(control.visible);
-    const QString name = describe(control) + QStringLiteral(" in ") + where + u' ' + at(point);
+    for (const Window &window : windows) {
+        for (const Control &control : window.controls) {
+            if (control.quits && control.visible.adjusted(-quitMargin, -quitMargin, quitMargin, quitMargin).contains(point))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A container may hold a control that quits: its middle may be that
+// control's, so every point a gesture presses or releases at is checked.
+std::optional<QPoint> Monkey::safePointIn(const QRect &rect, const QList<Window> &windows)
+{
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const QPoint point = pointIn(rect);
+        if (isSafe(point, windows))
+            return point;
+    }
+    return std::nullopt;
+}
+
+void Monkey::act(const Control &control, const Window &window, const QList<Window> &windows)
+{
+    const std::optional<QPoint> safe = safePointIn(control.visible, windows);
+    if (!safe) {
+        note(QStringLiteral("skip"), describe(control) + QStringLiteral(": covered by a control that quits"));
+        return;
+    }
+    const QPoint point = *safe;
+    const QString name = describe(control) + QStringLiteral(" in ") + window.className + u' ' + at(point);
     if (control.input == u"text") {
         m_input.click(point);
         if (chance(700)) {
             const QString text = randomText();
             note(QStringLiteral("type"), name + QStringLiteral(" <- \"") + QString(text).replace(u'\n', QStringLiteral("\\n")) + u'"');
-            m_input.type(text);
+            typeText(text);
         } else {
             note(QStringLiteral("click"), name);
         }
-        if (chance(300)) {
+        if (chance(300) && !focusIsOnQuit()) {
             note(QStringLiteral("key"), QStringLiteral("enter"));
             m_input.key(XTestInput::enter);
         }
@@ -435,6 +542,11 @@ void Monkey::act(const Control &control, const QString &where)
     if (roll < 740) {
         note(QStringLiteral("click"), name);
         m_input.click(point);
+    } else if (roll < 800 && window.popup) {
+        // A popup's item goes with the popup at the first click; the second
+        // would land on whatever the choice has just put beneath it.
+        note(QStringLiteral("click"), name + QStringLiteral(" (once: a popup)"));
+        m_input.click(point);
     } else if (roll < 800) {
         note(QStringLiteral("double-click"), name);
         m_input.click(point, XTestInput::left, 2);
@@ -444,8 +556,11 @@ void Monkey::act(const Control &control, const QString &where)
     } else if (roll < 950) {
         // Within the screen, often out of the window: a drag out of the
         // rail or the tray.
+        // Released over a menu's item, a drag chooses it.
         const QSize screen = m_input.screenSize();
-        const QPoint to(int(below(quint32(screen.width()))), int(below(quint32(screen.height()))));
+        QPoint to(int(below(quint32(screen.width()))), int(below(quint32(screen.height()))));
+        if (!isSafe(to, windows))
+            to = point;
         note(QStringLiteral("drag"), name + QStringLiteral(" to ") + at(to));
         m_input.move(point);
         m_input.press(XTestInput::left);
@@ -453,7 +568,9 @@ void Monkey::act(const Control &control, const QString &where)
         m_input.release(XTestInput::left);
     } else {
         // A long press, then a short drag: the rail's reordering.
-        const QPoint to = point + QPoint(int(below(120)) - 60, int(below(120)) - 60);
+        QPoint to = point + QPoint(int(below(120)) - 60, int(below(120)) - 60);
+        if (!isSafe(to, windows))
+            to = point;
         note(QStringLiteral("long press"), name + QStringLiteral(" to ") + at(to));
         m_input.move(point);
         m_input.press(XTestInput::left);
@@ -464,6 +581,26 @@ void Monkey::act(const Control &control, const QString &where)
     }
 }
 
+bool Monkey::waitForCollapse(int limitMs)
+{
+    m_input.glide(m_input.pointer(), awayFromRail(), 6);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < limitMs) {
+        const std::optional<QJsonObject> rail = hotZone();
+        if (!rail)
+            return false;
+        if (!rail->value(QStringLiteral("expanded")).toBool() && !rail->value(QStringLiteral("dockRevealed")).toBool()
+            && !rail->value(QStringLiteral("edgeNotification")).toBool())
+            return true;
+        QThread::msleep(50);
+    }
+    m_failure = QStringLiteral("the rail stayed open, or kept showing an alert, %1 s after the pointer left it\n%2")
+                    .arg(limitMs / 1000)
+                    .arg(railDescription());
+    return false;
+}
+
 bool Monkey::settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -471,32 +608,75 @@ bool Monkey::settle()
     // An edge alert that shows holds the rail as it is, by design.
     if (!ask(QStringLiteral("closeSettings")) || !ask(QStringLiteral("closeTour")) || !ask(QStringLiteral("dismissAlerts")))
         return false;
-    m_input.glide(m_input.pointer(), awayFromRail(), 6);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 5000) {
-        const std::optional<QJsonObject> current = state();
-        if (!current)
-            return false;
-        if (!current->value(QStringLiteral("expanded")).toBool())
-            return true;
-        QThread::msleep(50);
-    }
-    m_failure = QStringLiteral("the rail stayed open 5 s after the pointer left it");
+    // A status-menu hold may last 10 s; the clipboard pulse 1.4 s.
+    return waitForCollapse(12000);
+}
+
+bool Monkey::checkRailOpens(int limitMs)
+{
+    if (!m_failure.isEmpty())
+        return false;
+    note(QStringLiteral("check"), QStringLiteral("the rail opens from its hot zone"));
+    // Popups and menus close; the windows stay as the run left them.
+    for (int i = 0; i < 3; ++i)
+        m_input.key(XTestInput::escape);
+    if (!ask(QStringLiteral("dismissAlerts")) || !waitForCollapse(12000))
+        return false;
+    if (millisecondsToExpandAtEdge(limitMs))
+        return true;
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("after action #%1 the rail did not open within %2 ms of the pointer reaching its hot zone\n%3")
+                        .arg(m_actions)
+                        .arg(limitMs)
+                        .arg(railDescription());
     return false;
+}
+
+QString Monkey::railDescription()
+{
+    const std::optional<QJsonObject> rail = m_hook.command(QStringLiteral("hotZone"), {}, 5000);
+    if (!rail)
+        return QStringLiteral("rail: the program did not answer: ") + m_hook.lastError();
+    if (!rail->value(QStringLiteral("ok")).toBool())
+        return QStringLiteral("rail: ") + rail->value(QStringLiteral("error")).toString();
+    const auto text = [&](const char *key) { return rail->value(QLatin1StringView(key)).toVariant().toString(); };
+    return QStringLiteral("rail: edge %1, position %2, size %3; expanded %4, dock revealed %5, edge notification %6; "
+                          "panel %7, hot zone %8; pointer %9")
+        .arg(text("railEdge"), text("railVerticalPosition"), text("railSize"), text("expanded"), text("dockRevealed"),
+             text("edgeNotification"), rectText(rail->value(QStringLiteral("panel"))),
+             rectText(rail->value(QStringLiteral("hotZone"))), at(m_input.pointer()));
 }
 
 std::optional<int> Monkey::millisecondsToExpandAtEdge(int limitMs)
 {
-    const std::optional<QPoint> edge = railEdgePoint();
-    if (!edge)
-        return std::nullopt;
+    // From well inside the screen, straight across to the zone.
     const QSize screen = m_input.screenSize();
-    const QPoint inward(edge->x() == 0 ? 200 : edge->x() == screen.width() - 1 ? screen.width() - 200 : edge->x(),
-                        edge->y() == 0 ? 200 : edge->y());
+    const auto inwardOf = [&](QPoint edge) {
+        if (edge.x() >= screen.width() - 40)
+            edge.rx() -= 200;
+        else if (edge.x() < 40)
+            edge.rx() += 200;
+        else
+            edge.ry() += 200;
+        return edge;
+    };
+    std::optional<QPoint> edge = hotZonePoint(true);
+    if (edge) {
+        m_input.move(inwardOf(*edge));
+        m_input.sync();
+        QThread::msleep(300);
+        // Asked again: a side rail that has just folded keeps its wider
+        // frame for a moment.
+        edge = hotZonePoint(true);
+    }
+    if (!edge) {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("the program reports no hot zone on the screen\n") + railDescription();
+        return std::nullopt;
+    }
+    const QPoint inward = inwardOf(*edge);
+    note(QStringLiteral("pointer to hot zone"), at(*edge));
     m_input.move(inward);
-    m_input.sync();
-    QThread::msleep(300);
     m_input.glide(inward, *edge, 5);
     m_input.sync();
     QElapsedTimer elapsed;

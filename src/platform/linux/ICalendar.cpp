@@ -774,6 +774,7 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
 {
     Occurrences result;
     const ICalendarScanner scanner(file);
+    result.skippedLines = scanner.skippedLines();
     const bool severalUids = hasSeveralUids(scanner, Component::Kind::event);
     const QList<Component> &components = scanner.components();
     Collector collector(from.toSecsSinceEpoch(), to.toSecsSinceEpoch(), budget);

@@ -100,6 +100,13 @@ QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
 
 const QByteArray lineEnd = "\r\n";
 
+// The kinds that stand directly in a calendar, or are the calendar.
+bool isOutermost(const QByteArray &kind)
+{
+    return kind == "VCALENDAR" || kind == "VEVENT" || kind == "VTODO" || kind == "VJOURNAL" || kind == "VFREEBUSY"
+        || kind == "VTIMEZONE";
+}
+
 } // namespace
 
 ICalendarScanner::ICalendarScanner(const QByteArray &file) : m_file(file)
@@ -126,6 +133,26 @@ void ICalendarScanner::scan()
         const bool ends = !begins && startsWithName(m_file, line.begin, "END", 3);
         if (begins) {
             const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            if (isOutermost(kind)) {
+                // Such a component never stands inside another one but a
+                // calendar: whatever is open lacks its END (or misspelt
+                // it), and reading starts again here rather than taking
+                // the rest of the file for part of it.
+                const qsizetype level = kind != "VCALENDAR" && !open.isEmpty() && open.first() == "VCALENDAR" ? 1 : 0;
+                if (componentDepth > 0 && open.size() >= componentDepth) {
+                    QByteArray missing;
+                    for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
+                        missing += "END:" + open[inner] + lineEnd;
+                    current.edits.append({line.begin, 0, missing});
+                    current.end = line.begin;
+                    m_components.append(current);
+                    componentDepth = 0;
+                }
+                if (open.size() > level) {
+                    zoneBegin = -1;
+                    open.resize(level);
+                }
+            }
             if (open.isEmpty()) {
                 beginCalendar();
                 if (kind != "VCALENDAR") {
@@ -158,6 +185,7 @@ void ICalendarScanner::scan()
             if (depth < 0) {
                 // An END without its BEGIN closes nothing, and is no part
                 // of a component.
+                ++m_skippedLines;
                 if (componentDepth > 0)
                     current.edits.append({line.begin, line.end - line.begin, {}});
                 continue;

@@ -49,6 +49,9 @@ public:
     explicit ICalendarScanner(const QByteArray &file);
 
     const QList<Component> &components() const { return m_components; }
+    // END lines that close nothing: left out of what is read. A component
+    // whose END is missing or misspelt ends where the next one begins.
+    qsizetype skippedLines() const { return m_skippedLines; }
     // The component as text that stands alone.
     QByteArray text(const Component &component) const;
     // A VCALENDAR with the block's own properties and time zones, without
@@ -65,6 +68,7 @@ private:
 
     QByteArray m_file; // shared with the caller's, not copied
     QList<Component> m_components;
+    qsizetype m_skippedLines = 0;
     // Per calendar block, the byte ranges of its properties and zones.
     QList<QList<std::pair<qsizetype, qsizetype>>> m_calendars;
 };

@@ -204,23 +204,57 @@ private:
     icalcomponent *m_component = nullptr;
 };
 
-// The system's zone of a name (an IANA name, or a Windows one as some
-// calendar programs write), looked up once per name. Callers hold the
-// libical lock, which also guards the cache.
-QTimeZone systemZone(const QByteArray &id)
+// The system's zones for a TZID, looked up once per name: the IANA zone of
+// that very name, and the zone the name stands for otherwise. Some calendar
+// programs write Windows names; others put a prefix of their own before an
+// IANA name, such as libical's "/freeassociation.sourceforge.net/" (older
+// versions add "Tzfile/") and Mozilla's "/mozilla.org/20070129_1/": after
+// a leading "/", the name counts from the first "/" at which the rest is a
+// zone the system knows. Callers hold the libical lock, which also guards
+// the cache.
+struct SystemZones
 {
-    static QHash<QByteArray, QTimeZone> known;
+    QTimeZone named;
+    QTimeZone meant;
+};
+
+const SystemZones &systemZones(const QByteArray &id)
+{
+    static QHash<QByteArray, SystemZones> known;
     auto found = known.constFind(id);
     if (found != known.cend())
         return *found;
-    QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
-    if (!zone.isValid()) {
+    SystemZones zones;
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        zones.named = QTimeZone(id);
+    zones.meant = zones.named;
+    if (!zones.meant.isValid()) {
         const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
         if (!iana.isEmpty())
-            zone = QTimeZone(iana);
+            zones.meant = QTimeZone(iana);
     }
-    known.insert(id, zone);
-    return zone;
+    if (!zones.meant.isValid() && id.startsWith('/')) {
+        for (qsizetype slash = 0; slash >= 0 && slash + 1 < id.size(); slash = id.indexOf('/', slash + 1)) {
+            const QByteArray rest = id.mid(slash + 1);
+            if (QTimeZone::isTimeZoneIdAvailable(rest)) {
+                zones.meant = QTimeZone(rest);
+                break;
+            }
+        }
+    }
+    return *known.insert(id, zones);
+}
+
+// A zone the file defines, by name, as the calendar around a component
+// holds it.
+icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
+{
+    if (!component || !tzid)
+        return nullptr;
+    icalcomponent *root = component;
+    while (icalcomponent *parent = icalcomponent_get_parent(root))
+        root = parent;
+    return icalcomponent_get_timezone(root, tzid);
 }
 
 // A date or date-time value: its wall-clock time and how that maps to a
@@ -241,14 +275,20 @@ WallClock clockOf(icalproperty *property, const icaltimetype &time)
         return WallClock::floating();
     if (icaltime_is_utc(time))
         return WallClock::utc();
-    // A zone the system knows by name is read from the system's own zone
-    // data: current, and far cheaper than unfolding the file's copy of it
-    // again for every file. Only zones the system does not know are taken
-    // from the file.
+    // A zone of an IANA name the system knows is read from the system's own
+    // zone data, whether the file has a copy of it or not: current, and far
+    // cheaper than unfolding the file's copy again for every file. Any other
+    // name is only a name: the file's own definition of it counts (RFC 5545
+    // 3.2.19), and the zone the name stands for only without one.
     if (icalparameter *tzid = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr) {
-        const QTimeZone zone = systemZone(QByteArray(icalparameter_get_tzid(tzid)));
-        if (zone.isValid())
-            return WallClock::zoned(zone);
+        const char *name = icalparameter_get_tzid(tzid);
+        const SystemZones &zones = systemZones(QByteArray(name));
+        if (zones.named.isValid())
+            return WallClock::zoned(zones.named);
+        if (icaltimezone *own = zoneOfFile(icalproperty_get_parent(property), name))
+            return WallClock::fromFile(own);
+        if (zones.meant.isValid())
+            return WallClock::zoned(zones.meant);
     }
     if (time.zone && time.zone != icaltimezone_get_utc_timezone())
         return WallClock::fromFile(const_cast<icaltimezone *>(time.zone));
@@ -277,18 +317,6 @@ DateValue dateProperty(icalcomponent *component, icalproperty_kind kind)
     if (!property)
         return {};
     return dateValue(property, icalproperty_get_datetime_with_component(property, component));
-}
-
-// A zone the file defines, by name, as the calendar around a component
-// holds it.
-icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
-{
-    if (!tzid)
-        return nullptr;
-    icalcomponent *root = component;
-    while (icalcomponent *parent = icalcomponent_get_parent(root))
-        root = parent;
-    return icalcomponent_get_timezone(root, tzid);
 }
 
 QList<EventStoreAttendee> attendeesOf(icalcomponent *event)
@@ -351,17 +379,26 @@ qint64 exactSeconds(const icaldurationtype &duration)
     return qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + duration.seconds;
 }
 
-Span spanOf(icalcomponent *event, const DateValue &start)
+// A series' length is that of its first occurrence; `repeats` says the
+// event is one.
+Span spanOf(icalcomponent *event, const DateValue &start, bool repeats = false)
 {
     Span span;
     span.allDay = start.isDate;
     const DateValue end = dateProperty(event, ICAL_DTEND_PROPERTY);
     if (end.present) {
-        if (span.allDay)
+        if (span.allDay) {
             span.days = qMax<qint64>(1, WallClock::dayNumber(WallClock::dayOf(end.wall))
                                             - WallClock::dayNumber(WallClock::dayOf(start.wall)));
-        else
+        } else if (repeats && start.clock.wall(start.moment()) != start.wall) {
+            // The series starts at a time the clocks skip: its first
+            // occurrence starts later on the wall but is no shorter, and
+            // the series lasts as long as its start and end are apart on
+            // the wall, as every other occurrence does.
+            span.seconds = qMax<qint64>(0, start.clock.wall(end.moment()) - start.wall);
+        } else {
             span.seconds = qMax<qint64>(0, end.moment() - start.moment());
+        }
         return span;
     }
     if (icalproperty *property = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
@@ -580,7 +617,9 @@ public:
             return;
         m_clock = start.clock;
         m_details = &details;
-        m_span = spanOf(event, start);
+        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        m_span = spanOf(event, start, repeats);
         m_exclusions = exclusionsOf(event);
         std::sort(moves.series.begin(), moves.series.end(),
                   [](const MovedSeries &a, const MovedSeries &b) { return a.from < b.from; });
@@ -595,8 +634,6 @@ public:
         m_eventCount = 0;
         m_eventRefused = false;
 
-        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         consider(start.wall, start.moment(), m_span);
         if (!repeats)
             return;

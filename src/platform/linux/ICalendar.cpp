@@ -110,30 +110,50 @@ bool hasSeveralUids(const ICalendarScanner &scanner, Component::Kind kind)
 }
 
 // The components of a kind grouped by UID in the order their UIDs first
-// appear; a component without a UID is a group of its own.
-QList<QList<qsizetype>> groupsOf(const ICalendarScanner &scanner, Component::Kind kind)
+// appear; a component without a UID is a group of its own. A large export
+// holds hundreds of thousands of components: a group costs a number, not
+// a list of its own.
+class Groups
 {
-    QList<QList<qsizetype>> groups;
-    QHash<QByteArray, qsizetype> byUid;
-    const QList<Component> &components = scanner.components();
-    for (qsizetype index = 0; index < components.size(); ++index) {
-        const Component &component = components[index];
-        if (component.kind != kind)
-            continue;
-        if (component.uid.isEmpty()) {
-            groups.append(QList<qsizetype>{index});
-            continue;
-        }
-        const auto found = byUid.constFind(component.uid);
-        if (found == byUid.cend()) {
-            byUid.insert(component.uid, groups.size());
-            groups.append(QList<qsizetype>{index});
-        } else {
-            groups[*found].append(index);
+public:
+    Groups(const ICalendarScanner &scanner, Component::Kind kind)
+    {
+        const QList<Component> &components = scanner.components();
+        m_next.fill(-1, components.size());
+        QList<qsizetype> last;
+        QHash<QByteArray, qsizetype> byUid;
+        for (qsizetype index = 0; index < components.size(); ++index) {
+            const Component &component = components[index];
+            if (component.kind != kind)
+                continue;
+            if (!component.uid.isEmpty()) {
+                const auto found = byUid.constFind(component.uid);
+                if (found != byUid.cend()) {
+                    m_next[last[*found]] = index;
+                    last[*found] = index;
+                    continue;
+                }
+                byUid.insert(component.uid, m_first.size());
+            }
+            m_first.append(index);
+            last.append(index);
         }
     }
-    return groups;
-}
+
+    qsizetype size() const { return m_first.size(); }
+    // The components of a group, in the file's order.
+    QList<qsizetype> at(qsizetype group) const
+    {
+        QList<qsizetype> indices;
+        for (qsizetype index = m_first[group]; index >= 0; index = m_next[index])
+            indices.append(index);
+        return indices;
+    }
+
+private:
+    QList<qsizetype> m_first; // per group
+    QList<qsizetype> m_next;  // per component: the next one of its group, or -1
+};
 
 // The calendar blocks of a file as libical reads them, each parsed once,
 // and the components read one at a time inside their block, where their
@@ -819,7 +839,9 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
 
     QMutexLocker locker(&libicalLock());
     Frames frames(scanner);
-    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::event)) {
+    const Groups groups(scanner, Component::Kind::event);
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const QList<qsizetype> group = groups.at(n);
         if (cancelled())
             return {};
         // Of several versions of the event, or of one moved occurrence,
@@ -887,7 +909,9 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
     QList<EventStoreReminder> result;
     QMutexLocker locker(&libicalLock());
     Frames frames(scanner);
-    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::toDo)) {
+    const Groups groups(scanner, Component::Kind::toDo);
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const QList<qsizetype> group = groups.at(n);
         // A changed occurrence of a repeating to-do is not a reminder of
         // its own; of several versions of one, the latest counts.
         std::optional<qsizetype> chosen;

@@ -30,12 +30,16 @@ Line lineAt(const QByteArray &file, qsizetype position)
     return line;
 }
 
-// The line's text with folding undone and its terminator dropped.
-QByteArray unfolded(const QByteArray &file, const Line &line)
+// The line's text with folding undone and its terminator dropped: the
+// file's own bytes, unless the line is folded and the text had to be put
+// together in `storage`.
+QByteArrayView unfolded(const QByteArray &file, const Line &line, QByteArray &storage)
 {
-    QByteArray text = file.mid(line.begin, line.end - line.begin);
+    QByteArrayView text(file.constData() + line.begin, line.end - line.begin);
     if (line.folded) {
-        text.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+        storage = text.toByteArray();
+        storage.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+        text = storage;
     }
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
@@ -54,12 +58,14 @@ bool startsWithName(const QByteArray &file, qsizetype position, const char *name
 
 struct Property
 {
-    QByteArray name;
-    QByteArray parameters; // from the first ";" to the ":" that ends them
-    QByteArray value;
+    QByteArrayView name;
+    QByteArrayView parameters; // from the first ";" to the ":" that ends them
+    QByteArrayView value;
+
+    bool is(const char *wanted) const { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 };
 
-Property propertyOf(const QByteArray &text)
+Property propertyOf(QByteArrayView text)
 {
     Property property;
     bool quoted = false;
@@ -73,20 +79,20 @@ Property propertyOf(const QByteArray &text)
         if (nameEnd < 0 && (c == ';' || c == ':'))
             nameEnd = i;
         if (c == ':') {
-            property.name = text.left(nameEnd).trimmed().toUpper();
-            property.parameters = text.mid(nameEnd, i - nameEnd);
-            property.value = text.mid(i + 1).trimmed();
+            property.name = text.first(nameEnd).trimmed();
+            property.parameters = text.sliced(nameEnd, i - nameEnd);
+            property.value = text.sliced(i + 1).trimmed();
             return property;
         }
     }
-    property.name = text.trimmed().toUpper();
+    property.name = text.trimmed();
     return property;
 }
 
 // A parameter's value, unquoted; empty when absent.
-QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
+QByteArray parameter(QByteArrayView parameters, const QByteArray &name)
 {
-    for (const QByteArray &part : parameters.split(';')) {
+    for (const QByteArray &part : parameters.toByteArray().split(';')) {
         const qsizetype equals = part.indexOf('=');
         if (equals > 0 && part.left(equals).trimmed().toUpper() == name) {
             QByteArray value = part.mid(equals + 1).trimmed();
@@ -96,6 +102,17 @@ QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
         }
     }
     return {};
+}
+
+// A value kept with its component: the file's own bytes where they stand
+// in it (a large export holds hundreds of thousands of components, and
+// the file outlives them), a copy where the line was put together.
+QByteArray kept(QByteArrayView value, const QByteArray &storage)
+{
+    if (!storage.isEmpty() && value.data() >= storage.constData()
+        && value.data() <= storage.constData() + storage.size())
+        return value.toByteArray();
+    return QByteArray::fromRawData(value.data(), value.size());
 }
 
 const QByteArray lineEnd = "\r\n";
@@ -132,7 +149,8 @@ void ICalendarScanner::scan()
         const bool begins = startsWithName(m_file, line.begin, "BEGIN", 5);
         const bool ends = !begins && startsWithName(m_file, line.begin, "END", 3);
         if (begins) {
-            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            QByteArray storage;
+            const QByteArray kind = propertyOf(unfolded(m_file, line, storage)).value.toByteArray().toUpper();
             if (isOutermost(kind)) {
                 // Such a component never stands inside another one but a
                 // calendar: whatever is open lacks its END (or misspelt
@@ -180,7 +198,8 @@ void ICalendarScanner::scan()
             continue;
         }
         if (ends) {
-            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            QByteArray storage;
+            const QByteArray kind = propertyOf(unfolded(m_file, line, storage)).value.toByteArray().toUpper();
             const qsizetype depth = open.lastIndexOf(kind);
             if (depth < 0) {
                 // An END without its BEGIN closes nothing, and is no part
@@ -235,16 +254,17 @@ void ICalendarScanner::scan()
         const char first = char(m_file[line.begin] & ~0x20);
         if (first != 'U' && first != 'R' && first != 'S' && first != 'D')
             continue;
-        const Property property = propertyOf(unfolded(m_file, line));
-        if (property.name == "UID") {
-            current.uid = property.value;
-        } else if (property.name == "RECURRENCE-ID") {
-            current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value;
+        QByteArray storage;
+        const Property property = propertyOf(unfolded(m_file, line, storage));
+        if (property.is("UID")) {
+            current.uid = kept(property.value, storage);
+        } else if (property.is("RECURRENCE-ID")) {
+            current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
             current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
-        } else if (property.name == "SEQUENCE") {
+        } else if (property.is("SEQUENCE")) {
             current.sequence = property.value.toInt();
-        } else if (property.name == "DTSTAMP") {
-            current.stamp = property.value;
+        } else if (property.is("DTSTAMP")) {
+            current.stamp = kept(property.value, storage);
         }
     }
     if (componentDepth > 0) {

@@ -35,6 +35,8 @@ public:
         };
         QList<Edit> edits;
 
+        // The UID and DTSTAMP values stand in the file's own bytes where
+        // they can (QByteArray::fromRawData): not terminated.
         QByteArray uid;
         // The value with its TZID, for telling moved occurrences apart;
         // empty for a component that is not one.
@@ -66,9 +68,15 @@ public:
 private:
     void scan();
 
-    QByteArray m_file; // shared with the caller's, not copied
+    // Shared with the caller's, and never written to: a write would copy
+    // the whole file.
+    const QByteArray m_file;
     QList<Component> m_components;
     qsizetype m_skippedLines = 0;
     // Per calendar block, the byte ranges of its properties and zones.
     QList<QList<std::pair<qsizetype, qsizetype>>> m_calendars;
 };
+
+// Moved as bytes when a list of hundreds of thousands of them grows.
+Q_DECLARE_TYPEINFO(ICalendarScanner::Component::Edit, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ICalendarScanner::Component, Q_RELOCATABLE_TYPE);

@@ -185,6 +185,12 @@ const Case cases[] = {
      "DTSTART:20260303T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
      utc(2026, 3, 1), utc(2026, 3, 9),
      {u"20260302T1000Z/20260302T1100Z Second"_qs, u"20260303T1000Z/20260303T1100Z Later"_qs}},
+    {"versions whose UID and stamp are folded differently", "Europe/Berlin",
+     "BEGIN:VEVENT\r\nUID:folded-uid\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Earlier\r\n"
+     "DTSTART:20260302T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+     "BEGIN:VEVENT\r\nUID:folded\r\n -uid\r\nDTSTAMP:202602\r\n 01T000000Z\r\nSUMMARY:Later\r\n"
+     "DTSTART:20260302T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
+     utc(2026, 3, 1), utc(2026, 3, 9), {u"20260302T1000Z/20260302T1100Z Later"_qs}},
 
     // Rules shorter than a day step in wall-clock time across a change.
     {"every five hours across the fall back (Berlin)", "Europe/Berlin",

@@ -104,15 +104,12 @@ QByteArray parameter(QByteArrayView parameters, const QByteArray &name)
     return {};
 }
 
-// A value kept with its component: the file's own bytes where they stand
-// in it (a large export holds hundreds of thousands of components, and
-// the file outlives them), a copy where the line was put together.
-QByteArray kept(QByteArrayView value, const QByteArray &storage)
+// A value of a line kept with its component: the file's own bytes (a
+// large export holds hundreds of thousands of components, and the file
+// outlives them), or a copy when the line is folded and was put together.
+QByteArray kept(QByteArrayView value, const Line &line)
 {
-    if (!storage.isEmpty() && value.data() >= storage.constData()
-        && value.data() <= storage.constData() + storage.size())
-        return value.toByteArray();
-    return QByteArray::fromRawData(value.data(), value.size());
+    return line.folded ? value.toByteArray() : QByteArray::fromRawData(value.data(), value.size());
 }
 
 const QByteArray lineEnd = "\r\n";
@@ -257,14 +254,14 @@ void ICalendarScanner::scan()
         QByteArray storage;
         const Property property = propertyOf(unfolded(m_file, line, storage));
         if (property.is("UID")) {
-            current.uid = kept(property.value, storage);
+            current.uid = kept(property.value, line);
         } else if (property.is("RECURRENCE-ID")) {
             current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
             current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
         } else if (property.is("SEQUENCE")) {
             current.sequence = property.value.toInt();
         } else if (property.is("DTSTAMP")) {
-            current.stamp = kept(property.value, storage);
+            current.stamp = kept(property.value, line);
         }
     }
     if (componentDepth > 0) {

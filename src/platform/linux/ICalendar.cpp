@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace ICalendar {
 
@@ -102,8 +103,8 @@ bool hasSeveralUids(const ICalendarScanner &scanner, Component::Kind kind)
         if (component.kind != kind)
             continue;
         if (!first)
-            first = component.uid;
-        else if (*first != component.uid)
+            first = scanner.uid(component);
+        else if (*first != scanner.uid(component))
             return true;
     }
     return false;
@@ -111,8 +112,8 @@ bool hasSeveralUids(const ICalendarScanner &scanner, Component::Kind kind)
 
 // The components of a kind grouped by UID in the order their UIDs first
 // appear; a component without a UID is a group of its own. A large export
-// holds hundreds of thousands of components: a group costs a number, not
-// a list of its own.
+// holds hundreds of thousands of components: a group costs a number, and
+// the grouping a few more per component.
 class Groups
 {
 public:
@@ -120,24 +121,42 @@ public:
     {
         const QList<Component> &components = scanner.components();
         m_next.fill(-1, components.size());
-        QList<qsizetype> last;
-        QHash<QByteArray, qsizetype> byUid;
+        // The components with a UID by its hash, then by their place in the
+        // file: a run of one hash holds the versions of one UID (or, rarely,
+        // of a few whose hashes collide).
+        std::vector<std::pair<size_t, qsizetype>> byHash;
         for (qsizetype index = 0; index < components.size(); ++index) {
             const Component &component = components[index];
             if (component.kind != kind)
                 continue;
-            if (!component.uid.isEmpty()) {
-                const auto found = byUid.constFind(component.uid);
-                if (found != byUid.cend()) {
-                    m_next[last[*found]] = index;
-                    last[*found] = index;
-                    continue;
-                }
-                byUid.insert(component.uid, m_first.size());
-            }
-            m_first.append(index);
-            last.append(index);
+            const QByteArray uid = scanner.uid(component);
+            if (uid.isEmpty())
+                m_first.append(index);
+            else
+                byHash.emplace_back(qHash(uid), index);
         }
+        std::sort(byHash.begin(), byHash.end());
+        std::vector<bool> placed;
+        for (std::size_t run = 0, runEnd = 0; run < byHash.size(); run = runEnd) {
+            while (runEnd < byHash.size() && byHash[runEnd].first == byHash[run].first)
+                ++runEnd;
+            placed.assign(runEnd - run, false);
+            for (std::size_t first = run; first < runEnd; ++first) {
+                if (placed[first - run])
+                    continue;
+                const QByteArray uid = scanner.uid(components[byHash[first].second]);
+                m_first.append(byHash[first].second);
+                qsizetype last = byHash[first].second;
+                for (std::size_t other = first + 1; other < runEnd; ++other) {
+                    if (!placed[other - run] && scanner.uid(components[byHash[other].second]) == uid) {
+                        placed[other - run] = true;
+                        m_next[last] = byHash[other].second;
+                        last = byHash[other].second;
+                    }
+                }
+            }
+        }
+        std::sort(m_first.begin(), m_first.end());
     }
 
     qsizetype size() const { return m_first.size(); }
@@ -852,20 +871,21 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
         for (const qsizetype index : group) {
             const Component &component = components[index];
             if (!component.isOccurrence()) {
-                if (!master || ICalendarScanner::supersedes(component, components[*master]))
+                if (!master || scanner.supersedes(component, components[*master]))
                     master = index;
                 continue;
             }
-            const auto known = movedByOccurrence.constFind(component.recurrenceId);
+            const QByteArray recurrenceId = scanner.recurrenceId(component);
+            const auto known = movedByOccurrence.constFind(recurrenceId);
             if (known == movedByOccurrence.cend()) {
-                movedByOccurrence.insert(component.recurrenceId, moved.size());
+                movedByOccurrence.insert(recurrenceId, moved.size());
                 moved.append(index);
-            } else if (ICalendarScanner::supersedes(component, components[moved[*known]])) {
+            } else if (scanner.supersedes(component, components[moved[*known]])) {
                 moved[*known] = index;
             }
         }
 
-        const QString uid = unescapedText(components[group.first()].uid);
+        const QString uid = unescapedText(scanner.uid(components[group.first()]));
         const QString identifier = identifierOf(fileIdentifier, uid, severalUids);
         // The moved occurrences first, for what they say about the series;
         // they are given after it, in the file's order.
@@ -917,7 +937,7 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
         std::optional<qsizetype> chosen;
         for (const qsizetype index : group) {
             const Component &component = components[index];
-            if (!component.isOccurrence() && (!chosen || ICalendarScanner::supersedes(component, components[*chosen])))
+            if (!component.isOccurrence() && (!chosen || scanner.supersedes(component, components[*chosen])))
                 chosen = index;
         }
         if (!chosen)
@@ -927,7 +947,7 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
             continue;
         EventStoreReminder reminder;
         const QString uid = text(icalcomponent_get_uid(todo.get()));
-        reminder.identifier = identifierOf(fileIdentifier, unescapedText(components[*chosen].uid), severalUids);
+        reminder.identifier = identifierOf(fileIdentifier, unescapedText(scanner.uid(components[*chosen])), severalUids);
         if (!uid.isEmpty())
             reminder.externalIdentifier = uid;
         reminder.title = keptText(icalcomponent_get_summary(todo.get()), maximumShownLength);
@@ -1152,13 +1172,13 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (component.kind != Component::Kind::toDo || component.isOccurrence())
             continue;
         if (!wantedUid)
-            wantedUid = unescapedText(component.uid);
-        if (unescapedText(component.uid) != *wantedUid)
+            wantedUid = unescapedText(scanner.uid(component));
+        if (unescapedText(scanner.uid(component)) != *wantedUid)
             continue;
-        if (!chosen || ICalendarScanner::supersedes(component, components[*chosen]))
+        if (!chosen || scanner.supersedes(component, components[*chosen]))
             chosen = index;
     }
-    if (!chosen || !components[*chosen].edits.isEmpty())
+    if (!chosen || !scanner.edits(components[*chosen]).isEmpty())
         return {Completion::Outcome::unreadable, {}};
     const Component &target = components[*chosen];
     {

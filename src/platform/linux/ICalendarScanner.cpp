@@ -1,5 +1,7 @@
 #include "ICalendarScanner.h"
 
+#include <limits>
+
 namespace {
 
 // One content line: its bytes from the first character to the end of its
@@ -104,14 +106,6 @@ QByteArray parameter(QByteArrayView parameters, const QByteArray &name)
     return {};
 }
 
-// A value of a line kept with its component: the file's own bytes (a
-// large export holds hundreds of thousands of components, and the file
-// outlives them), or a copy when the line is folded and was put together.
-QByteArray kept(QByteArrayView value, const Line &line)
-{
-    return line.folded ? value.toByteArray() : QByteArray::fromRawData(value.data(), value.size());
-}
-
 const QByteArray lineEnd = "\r\n";
 
 // The kinds that stand directly in a calendar, or are the calendar.
@@ -135,6 +129,38 @@ void ICalendarScanner::scan()
     qsizetype zoneBegin = -1;
     int componentDepth = 0; // depth of the open component, 0 when none
     Component current;
+    QList<Edit> currentEdits;
+    auto startComponent = [&](const QByteArray &kind, qsizetype begin, int depth) {
+        current = Component{};
+        current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
+        current.begin = begin;
+        current.calendar = calendar;
+        currentEdits.clear();
+        componentDepth = depth;
+    };
+    auto endComponent = [&](qsizetype end) {
+        current.end = end;
+        if (!currentEdits.isEmpty()) {
+            current.edits = qint32(m_edits.size());
+            m_edits.append(currentEdits);
+        }
+        m_components.append(current);
+        componentDepth = 0;
+    };
+    // A value of the open component's line: where it stands in the file,
+    // or, when the line is folded, a copy of it.
+    auto valueAt = [&](QByteArrayView value, const Line &line) {
+        Component::Text text;
+        text.size = qint32(qMin<qsizetype>(value.size(), std::numeric_limits<qint32>::max()));
+        text.own = line.folded;
+        if (line.folded) {
+            text.at = m_texts.size();
+            m_texts.append(value.first(text.size));
+        } else {
+            text.at = value.data() - m_file.constData() - current.begin;
+        }
+        return text;
+    };
 
     auto beginCalendar = [&] {
         m_calendars.append(QList<std::pair<qsizetype, qsizetype>>());
@@ -158,10 +184,8 @@ void ICalendarScanner::scan()
                     QByteArray missing;
                     for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
                         missing += "END:" + open[inner] + lineEnd;
-                    current.edits.append({line.begin, 0, missing});
-                    current.end = line.begin;
-                    m_components.append(current);
-                    componentDepth = 0;
+                    currentEdits.append({line.begin, 0, missing});
+                    endComponent(line.begin);
                 }
                 if (open.size() > level) {
                     zoneBegin = -1;
@@ -172,21 +196,12 @@ void ICalendarScanner::scan()
                 beginCalendar();
                 if (kind != "VCALENDAR") {
                     // A component without a calendar around it.
-                    if (kind == "VEVENT" || kind == "VTODO") {
-                        current = Component{};
-                        current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
-                        current.begin = line.begin;
-                        current.calendar = calendar;
-                        componentDepth = 1;
-                    }
+                    if (kind == "VEVENT" || kind == "VTODO")
+                        startComponent(kind, line.begin, 1);
                 }
             } else if (open.size() == 1 && open.first() == "VCALENDAR" && componentDepth == 0) {
                 if (kind == "VEVENT" || kind == "VTODO") {
-                    current = Component{};
-                    current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
-                    current.begin = line.begin;
-                    current.calendar = calendar;
-                    componentDepth = 2;
+                    startComponent(kind, line.begin, 2);
                 } else if (kind == "VTIMEZONE") {
                     zoneBegin = line.begin;
                 }
@@ -203,7 +218,7 @@ void ICalendarScanner::scan()
                 // of a component.
                 ++m_skippedLines;
                 if (componentDepth > 0)
-                    current.edits.append({line.begin, line.end - line.begin, {}});
+                    currentEdits.append({line.begin, line.end - line.begin, {}});
                 continue;
             }
             if (componentDepth > 0 && depth + 1 >= componentDepth) {
@@ -214,10 +229,8 @@ void ICalendarScanner::scan()
                     for (qsizetype inner = open.size() - 1; inner > depth; --inner)
                         missing += "END:" + open[inner] + lineEnd;
                     if (!missing.isEmpty())
-                        current.edits.append({line.begin, 0, missing});
-                    current.end = line.end;
-                    m_components.append(current);
-                    componentDepth = 0;
+                        currentEdits.append({line.begin, 0, missing});
+                    endComponent(line.end);
                 }
                 open.resize(depth);
                 continue;
@@ -228,10 +241,8 @@ void ICalendarScanner::scan()
                 QByteArray missing;
                 for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
                     missing += "END:" + open[inner] + lineEnd;
-                current.edits.append({line.begin, 0, missing});
-                current.end = line.begin;
-                m_components.append(current);
-                componentDepth = 0;
+                currentEdits.append({line.begin, 0, missing});
+                endComponent(line.begin);
             }
             if (zoneBegin >= 0 && open.size() >= 2 && depth <= 1) {
                 if (depth == 1 && kind == "VTIMEZONE")
@@ -254,14 +265,19 @@ void ICalendarScanner::scan()
         QByteArray storage;
         const Property property = propertyOf(unfolded(m_file, line, storage));
         if (property.is("UID")) {
-            current.uid = kept(property.value, line);
+            current.uid = valueAt(property.value, line);
         } else if (property.is("RECURRENCE-ID")) {
-            current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
+            if (current.occurrence < 0) {
+                current.occurrence = qint32(m_recurrenceIds.size());
+                m_recurrenceIds.append(QByteArray());
+            }
+            m_recurrenceIds[current.occurrence] =
+                parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
             current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
         } else if (property.is("SEQUENCE")) {
             current.sequence = property.value.toInt();
         } else if (property.is("DTSTAMP")) {
-            current.stamp = kept(property.value, line);
+            current.stamp = valueAt(property.value, line);
         }
     }
     if (componentDepth > 0) {
@@ -271,19 +287,35 @@ void ICalendarScanner::scan()
             missing += "END:" + open[inner] + lineEnd;
         if (!m_file.endsWith('\n'))
             missing.prepend(lineEnd);
-        current.edits.append({m_file.size(), 0, missing});
-        current.end = m_file.size();
-        m_components.append(current);
+        currentEdits.append({m_file.size(), 0, missing});
+        endComponent(m_file.size());
     }
+}
+
+QByteArray ICalendarScanner::textOf(const Component &component, const Component::Text &text) const
+{
+    const char *data = text.own ? m_texts.constData() + text.at : m_file.constData() + component.begin + text.at;
+    return QByteArray::fromRawData(data, text.size);
+}
+
+QByteArray ICalendarScanner::recurrenceId(const Component &component) const
+{
+    return component.occurrence >= 0 ? m_recurrenceIds.at(component.occurrence) : QByteArray();
+}
+
+const QList<ICalendarScanner::Edit> &ICalendarScanner::edits(const Component &component) const
+{
+    static const QList<Edit> none;
+    return component.edits >= 0 ? m_edits.at(component.edits) : none;
 }
 
 QByteArray ICalendarScanner::text(const Component &component) const
 {
-    if (component.edits.isEmpty())
+    if (component.edits < 0)
         return m_file.mid(component.begin, component.end - component.begin);
     QByteArray result;
     qsizetype from = component.begin;
-    for (const Component::Edit &edit : component.edits) {
+    for (const Edit &edit : edits(component)) {
         result += m_file.mid(from, edit.at - from);
         result += edit.added;
         from = edit.at + edit.removed;
@@ -305,9 +337,9 @@ QByteArray ICalendarScanner::calendarText(int calendar) const
     return result + "END:VCALENDAR" + lineEnd;
 }
 
-bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept)
+bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept) const
 {
     if (candidate.sequence != kept.sequence)
         return candidate.sequence > kept.sequence;
-    return candidate.stamp >= kept.stamp;
+    return stamp(candidate) >= stamp(kept);
 }

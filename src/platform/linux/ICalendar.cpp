@@ -257,12 +257,18 @@ struct SystemZones
     QTimeZone meant;
 };
 
+// Far more zones than calendars use.
+constexpr qsizetype keptZoneNames = 1024;
+
 const SystemZones &systemZones(const QByteArray &id)
 {
     static QHash<QByteArray, SystemZones> known;
     auto found = known.constFind(id);
     if (found != known.cend())
         return *found;
+    // Every name a file makes up would otherwise stay for good.
+    if (known.size() >= keptZoneNames)
+        known.clear();
     SystemZones zones;
     if (QTimeZone::isTimeZoneIdAvailable(id))
         zones.named = QTimeZone(id);

@@ -151,6 +151,9 @@ void ICalendarScanner::scan()
     // or, when the line is folded, a copy of it.
     auto valueAt = [&](QByteArrayView value, const Line &line) {
         Component::Text text;
+        // (An empty view need not point into the line at all.)
+        if (value.isEmpty())
+            return text;
         text.size = qint32(qMin<qsizetype>(value.size(), std::numeric_limits<qint32>::max()));
         text.own = line.folded;
         if (line.folded) {
@@ -294,6 +297,8 @@ void ICalendarScanner::scan()
 
 QByteArray ICalendarScanner::textOf(const Component &component, const Component::Text &text) const
 {
+    if (text.size == 0)
+        return {};
     const char *data = text.own ? m_texts.constData() + text.at : m_file.constData() + component.begin + text.at;
     return QByteArray::fromRawData(data, text.size);
 }

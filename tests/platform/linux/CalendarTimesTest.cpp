@@ -191,6 +191,11 @@ const Case cases[] = {
      "BEGIN:VEVENT\r\nUID:folded\r\n -uid\r\nDTSTAMP:202602\r\n 01T000000Z\r\nSUMMARY:Later\r\n"
      "DTSTART:20260302T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
      utc(2026, 3, 1), utc(2026, 3, 9), {u"20260302T1000Z/20260302T1100Z Later"_qs}},
+    {"UID lines without a value", "Europe/Berlin",
+     "BEGIN:VEVENT\r\nUID\r\nSUMMARY:Bare\r\nDTSTART:20260302T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+     "BEGIN:VEVENT\r\nUID:\r\nSUMMARY:Empty\r\nDTSTART:20260302T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
+     utc(2026, 3, 1), utc(2026, 3, 9),
+     {u"20260302T0900Z/20260302T1000Z Bare"_qs, u"20260302T1000Z/20260302T1100Z Empty"_qs}},
 
     // Rules shorter than a day step in wall-clock time across a change.
     {"every five hours across the fall back (Berlin)", "Europe/Berlin",

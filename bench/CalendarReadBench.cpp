@@ -1,6 +1,7 @@
 // Reading calendars folders for the coming week, each generated into a
 // temporary folder: 5,000 event files in ten calendars (one in ten
-// repeating), one 20 MB export of 55,000 events, a folder of long COUNT
+// repeating), one 20 MB export of 55,000 events, two of 120 MB (just under
+// the largest read; one of them of the smallest events), a folder of long COUNT
 // series, and hostile files (100 events repeating every minute; 50 events,
 // and one event of 50 rules, repeating every second since 1970). Besides the time per read,
 // each reports the peak memory of a read above what the process held
@@ -153,6 +154,52 @@ Folder &oneExport()
     return calendars;
 }
 
+// An export just under the size above which a file is not read: about
+// 250,000 events, written a piece at a time so that making it leaves
+// nothing behind in the process.
+Folder &largestExport()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        const QString path = calendars.path() + u"/export/calendar.ics";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(calendarStart().toUtf8());
+        for (int i = 0; file.size() < 120LL * 1000 * 1000; ++i)
+            file.write(someEvent(i).toUtf8());
+        file.write(calendarEnd.toUtf8());
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// The same size of export made of the smallest events a calendar program
+// writes (about 170 bytes each): the read's cost per event weighs most.
+Folder &largestExportOfSmallEvents()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        const QString path = calendars.path() + u"/export/calendar.ics";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(calendarStart().toUtf8());
+        const QDateTime first(QDate(2018, 1, 1), QTime(9, 0), QTimeZone::utc());
+        for (qint64 i = 0; file.size() < 120LL * 1000 * 1000; ++i)
+            file.write(QStringLiteral("BEGIN:VEVENT\r\nUID:%1@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+                                      "DTSTART:%2\r\nDURATION:PT30M\r\nSUMMARY:Event %1\r\nEND:VEVENT\r\n")
+                           .arg(i)
+                           .arg(first.addSecs(i * 600).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        file.write(calendarEnd.toUtf8());
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
 Folder &longSeries()
 {
     static Folder calendars;
@@ -257,6 +304,25 @@ void twentyMegabyteExport(benchmark::State &state)
     readWeek(state, oneExport());
 }
 BENCHMARK(twentyMegabyteExport)->Unit(benchmark::kMillisecond);
+
+// Besides the peak, "peakPerFileSize" is the peak over the file's size.
+void hundredTwentyMegabyteExport(benchmark::State &state)
+{
+    Folder &calendars = largestExport();
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
+}
+BENCHMARK(hundredTwentyMegabyteExport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void hundredTwentyMegabytesOfSmallEvents(benchmark::State &state)
+{
+    Folder &calendars = largestExportOfSmallEvents();
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
+}
+BENCHMARK(hundredTwentyMegabytesOfSmallEvents)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void longCountSeries(benchmark::State &state)
 {

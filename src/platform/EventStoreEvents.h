@@ -15,6 +15,9 @@ struct EventStoreEvents
     // size in bytes above which a file is not read.
     QStringList tooLargeFiles;
     qint64 maximumFileSize = 0;
+    // Malformed lines of calendar files that were passed over, the rest of
+    // each file read on.
+    qint64 skippedLines = 0;
 
     friend bool operator==(const EventStoreEvents &, const EventStoreEvents &) = default;
 };

@@ -100,6 +100,10 @@ QString CalendarService::status(const EventStoreEvents &read)
                                   QStringLiteral("Not read, larger than %d MB: %@."),
                                   {static_cast<long long>(read.maximumFileSize / (1024 * 1024)),
                                    read.tooLargeFiles.join(QStringLiteral(", "))}));
+    if (read.skippedLines > 0)
+        parts.append(L10n::format(QStringLiteral("calendar.skippedLines"),
+                                  QStringLiteral("Malformed lines skipped in calendar files: %d."),
+                                  {static_cast<long long>(read.skippedLines)}));
     if (read.incomplete)
         parts.append(L10n::text(QStringLiteral("Some repeating events were not shown."),
                                 QStringLiteral("Some repeating events were not shown.")));

@@ -113,13 +113,16 @@ TEST(AppStateCalendarTest, WhatAReadLeftOutIsSaidOnceAndGoesWhenNothingIs)
     AppState state(platform.ports());
     platform.eventStore.incomplete = true;
     platform.eventStore.tooLargeFiles = {u"shared/export.ics"_qs};
+    platform.eventStore.skippedLines = 2;
     state.refreshCalendarEvents();
     ASSERT_TRUE(waitFor([&] { return !state.calendarStatusMessage().isEmpty(); }));
     EXPECT_EQ(::plain(state.calendarStatusMessage()),
-              u"Not read, larger than 128 MB: shared/export.ics. Some repeating events were not shown."_qs);
+              u"Not read, larger than 128 MB: shared/export.ics. Malformed lines skipped in calendar files: 2. "
+              u"Some repeating events were not shown."_qs);
 
     platform.eventStore.incomplete = false;
     platform.eventStore.tooLargeFiles.clear();
+    platform.eventStore.skippedLines = 0;
     state.refreshCalendarEvents();
     ASSERT_TRUE(waitFor([&] { return state.calendarStatusMessage().isEmpty(); }));
 }

@@ -27,6 +27,7 @@ public:
             found.events = events(from, to);
             found.incomplete = incomplete;
             found.tooLargeFiles = tooLargeFiles;
+            found.skippedLines = skippedLines;
             found.maximumFileSize = 128LL * 1024 * 1024;
         }
         QMetaObject::invokeMethod(
@@ -50,6 +51,7 @@ public:
     // What reads say they left out.
     bool incomplete = false;
     QStringList tooLargeFiles;
+    qint64 skippedLines = 0;
     QList<EventStoreReminder> reminders;
     mutable int eventQueries = 0;
     int reloads = 0;

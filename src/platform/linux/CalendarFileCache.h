@@ -39,6 +39,7 @@ public:
         QList<EventStoreEvent> events;
         qint64 lastEnd = 0; // see ICalendar::Occurrences
         bool leftOut = false;
+        qint64 skippedLines = 0;
     };
     std::optional<Events> events(const QString &path, const Identity &identity) const;
     void setEvents(const QString &path, const Identity &identity, Events events);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace ICalendar {
 
@@ -102,38 +103,76 @@ bool hasSeveralUids(const ICalendarScanner &scanner, Component::Kind kind)
         if (component.kind != kind)
             continue;
         if (!first)
-            first = component.uid;
-        else if (*first != component.uid)
+            first = scanner.uid(component);
+        else if (*first != scanner.uid(component))
             return true;
     }
     return false;
 }
 
 // The components of a kind grouped by UID in the order their UIDs first
-// appear; a component without a UID is a group of its own.
-QList<QList<qsizetype>> groupsOf(const ICalendarScanner &scanner, Component::Kind kind)
+// appear; a component without a UID is a group of its own. A large export
+// holds hundreds of thousands of components: a group costs a number, and
+// the grouping a few more per component.
+class Groups
 {
-    QList<QList<qsizetype>> groups;
-    QHash<QByteArray, qsizetype> byUid;
-    const QList<Component> &components = scanner.components();
-    for (qsizetype index = 0; index < components.size(); ++index) {
-        const Component &component = components[index];
-        if (component.kind != kind)
-            continue;
-        if (component.uid.isEmpty()) {
-            groups.append(QList<qsizetype>{index});
-            continue;
+public:
+    Groups(const ICalendarScanner &scanner, Component::Kind kind)
+    {
+        const QList<Component> &components = scanner.components();
+        m_next.fill(-1, components.size());
+        // The components with a UID by its hash, then by their place in the
+        // file: a run of one hash holds the versions of one UID (or, rarely,
+        // of a few whose hashes collide).
+        std::vector<std::pair<size_t, qsizetype>> byHash;
+        for (qsizetype index = 0; index < components.size(); ++index) {
+            const Component &component = components[index];
+            if (component.kind != kind)
+                continue;
+            const QByteArray uid = scanner.uid(component);
+            if (uid.isEmpty())
+                m_first.append(index);
+            else
+                byHash.emplace_back(qHash(uid), index);
         }
-        const auto found = byUid.constFind(component.uid);
-        if (found == byUid.cend()) {
-            byUid.insert(component.uid, groups.size());
-            groups.append(QList<qsizetype>{index});
-        } else {
-            groups[*found].append(index);
+        std::sort(byHash.begin(), byHash.end());
+        std::vector<bool> placed;
+        for (std::size_t run = 0, runEnd = 0; run < byHash.size(); run = runEnd) {
+            while (runEnd < byHash.size() && byHash[runEnd].first == byHash[run].first)
+                ++runEnd;
+            placed.assign(runEnd - run, false);
+            for (std::size_t first = run; first < runEnd; ++first) {
+                if (placed[first - run])
+                    continue;
+                const QByteArray uid = scanner.uid(components[byHash[first].second]);
+                m_first.append(byHash[first].second);
+                qsizetype last = byHash[first].second;
+                for (std::size_t other = first + 1; other < runEnd; ++other) {
+                    if (!placed[other - run] && scanner.uid(components[byHash[other].second]) == uid) {
+                        placed[other - run] = true;
+                        m_next[last] = byHash[other].second;
+                        last = byHash[other].second;
+                    }
+                }
+            }
         }
+        std::sort(m_first.begin(), m_first.end());
     }
-    return groups;
-}
+
+    qsizetype size() const { return m_first.size(); }
+    // The components of a group, in the file's order.
+    QList<qsizetype> at(qsizetype group) const
+    {
+        QList<qsizetype> indices;
+        for (qsizetype index = m_first[group]; index >= 0; index = m_next[index])
+            indices.append(index);
+        return indices;
+    }
+
+private:
+    QList<qsizetype> m_first; // per group
+    QList<qsizetype> m_next;  // per component: the next one of its group, or -1
+};
 
 // The calendar blocks of a file as libical reads them, each parsed once,
 // and the components read one at a time inside their block, where their
@@ -204,23 +243,63 @@ private:
     icalcomponent *m_component = nullptr;
 };
 
-// The system's zone of a name (an IANA name, or a Windows one as some
-// calendar programs write), looked up once per name. Callers hold the
-// libical lock, which also guards the cache.
-QTimeZone systemZone(const QByteArray &id)
+// The system's zones for a TZID, looked up once per name: the IANA zone of
+// that very name, and the zone the name stands for otherwise. Some calendar
+// programs write Windows names; others put a prefix of their own before an
+// IANA name, such as libical's "/freeassociation.sourceforge.net/" (older
+// versions add "Tzfile/") and Mozilla's "/mozilla.org/20070129_1/": after
+// a leading "/", the name counts from the first "/" at which the rest is a
+// zone the system knows. Callers hold the libical lock, which also guards
+// the cache.
+struct SystemZones
 {
-    static QHash<QByteArray, QTimeZone> known;
+    QTimeZone named;
+    QTimeZone meant;
+};
+
+// Far more zones than calendars use.
+constexpr qsizetype keptZoneNames = 1024;
+
+const SystemZones &systemZones(const QByteArray &id)
+{
+    static QHash<QByteArray, SystemZones> known;
     auto found = known.constFind(id);
     if (found != known.cend())
         return *found;
-    QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
-    if (!zone.isValid()) {
+    // Every name a file makes up would otherwise stay for good.
+    if (known.size() >= keptZoneNames)
+        known.clear();
+    SystemZones zones;
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        zones.named = QTimeZone(id);
+    zones.meant = zones.named;
+    if (!zones.meant.isValid()) {
         const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
         if (!iana.isEmpty())
-            zone = QTimeZone(iana);
+            zones.meant = QTimeZone(iana);
     }
-    known.insert(id, zone);
-    return zone;
+    if (!zones.meant.isValid() && id.startsWith('/')) {
+        for (qsizetype slash = 0; slash >= 0 && slash + 1 < id.size(); slash = id.indexOf('/', slash + 1)) {
+            const QByteArray rest = id.mid(slash + 1);
+            if (QTimeZone::isTimeZoneIdAvailable(rest)) {
+                zones.meant = QTimeZone(rest);
+                break;
+            }
+        }
+    }
+    return *known.insert(id, zones);
+}
+
+// A zone the file defines, by name, as the calendar around a component
+// holds it.
+icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
+{
+    if (!component || !tzid)
+        return nullptr;
+    icalcomponent *root = component;
+    while (icalcomponent *parent = icalcomponent_get_parent(root))
+        root = parent;
+    return icalcomponent_get_timezone(root, tzid);
 }
 
 // A date or date-time value: its wall-clock time and how that maps to a
@@ -241,14 +320,20 @@ WallClock clockOf(icalproperty *property, const icaltimetype &time)
         return WallClock::floating();
     if (icaltime_is_utc(time))
         return WallClock::utc();
-    // A zone the system knows by name is read from the system's own zone
-    // data: current, and far cheaper than unfolding the file's copy of it
-    // again for every file. Only zones the system does not know are taken
-    // from the file.
+    // A zone of an IANA name the system knows is read from the system's own
+    // zone data, whether the file has a copy of it or not: current, and far
+    // cheaper than unfolding the file's copy again for every file. Any other
+    // name is only a name: the file's own definition of it counts (RFC 5545
+    // 3.2.19), and the zone the name stands for only without one.
     if (icalparameter *tzid = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr) {
-        const QTimeZone zone = systemZone(QByteArray(icalparameter_get_tzid(tzid)));
-        if (zone.isValid())
-            return WallClock::zoned(zone);
+        const char *name = icalparameter_get_tzid(tzid);
+        const SystemZones &zones = systemZones(QByteArray(name));
+        if (zones.named.isValid())
+            return WallClock::zoned(zones.named);
+        if (icaltimezone *own = zoneOfFile(icalproperty_get_parent(property), name))
+            return WallClock::fromFile(own);
+        if (zones.meant.isValid())
+            return WallClock::zoned(zones.meant);
     }
     if (time.zone && time.zone != icaltimezone_get_utc_timezone())
         return WallClock::fromFile(const_cast<icaltimezone *>(time.zone));
@@ -277,18 +362,6 @@ DateValue dateProperty(icalcomponent *component, icalproperty_kind kind)
     if (!property)
         return {};
     return dateValue(property, icalproperty_get_datetime_with_component(property, component));
-}
-
-// A zone the file defines, by name, as the calendar around a component
-// holds it.
-icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
-{
-    if (!tzid)
-        return nullptr;
-    icalcomponent *root = component;
-    while (icalcomponent *parent = icalcomponent_get_parent(root))
-        root = parent;
-    return icalcomponent_get_timezone(root, tzid);
 }
 
 QList<EventStoreAttendee> attendeesOf(icalcomponent *event)
@@ -351,17 +424,26 @@ qint64 exactSeconds(const icaldurationtype &duration)
     return qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + duration.seconds;
 }
 
-Span spanOf(icalcomponent *event, const DateValue &start)
+// A series' length is that of its first occurrence; `repeats` says the
+// event is one.
+Span spanOf(icalcomponent *event, const DateValue &start, bool repeats = false)
 {
     Span span;
     span.allDay = start.isDate;
     const DateValue end = dateProperty(event, ICAL_DTEND_PROPERTY);
     if (end.present) {
-        if (span.allDay)
+        if (span.allDay) {
             span.days = qMax<qint64>(1, WallClock::dayNumber(WallClock::dayOf(end.wall))
                                             - WallClock::dayNumber(WallClock::dayOf(start.wall)));
-        else
+        } else if (repeats && start.clock.wall(start.moment()) != start.wall) {
+            // The series starts at a time the clocks skip: its first
+            // occurrence starts later on the wall but is no shorter, and
+            // the series lasts as long as its start and end are apart on
+            // the wall, as every other occurrence does.
+            span.seconds = qMax<qint64>(0, start.clock.wall(end.moment()) - start.wall);
+        } else {
             span.seconds = qMax<qint64>(0, end.moment() - start.moment());
+        }
         return span;
     }
     if (icalproperty *property = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
@@ -580,7 +662,9 @@ public:
             return;
         m_clock = start.clock;
         m_details = &details;
-        m_span = spanOf(event, start);
+        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        m_span = spanOf(event, start, repeats);
         m_exclusions = exclusionsOf(event);
         std::sort(moves.series.begin(), moves.series.end(),
                   [](const MovedSeries &a, const MovedSeries &b) { return a.from < b.from; });
@@ -595,8 +679,6 @@ public:
         m_eventCount = 0;
         m_eventRefused = false;
 
-        const bool repeats = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-            || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         consider(start.wall, start.moment(), m_span);
         if (!repeats)
             return;
@@ -774,6 +856,7 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
 {
     Occurrences result;
     const ICalendarScanner scanner(file);
+    result.skippedLines = scanner.skippedLines();
     const bool severalUids = hasSeveralUids(scanner, Component::Kind::event);
     const QList<Component> &components = scanner.components();
     Collector collector(from.toSecsSinceEpoch(), to.toSecsSinceEpoch(), budget);
@@ -781,7 +864,9 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
 
     QMutexLocker locker(&libicalLock());
     Frames frames(scanner);
-    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::event)) {
+    const Groups groups(scanner, Component::Kind::event);
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const QList<qsizetype> group = groups.at(n);
         if (cancelled())
             return {};
         // Of several versions of the event, or of one moved occurrence,
@@ -792,20 +877,21 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
         for (const qsizetype index : group) {
             const Component &component = components[index];
             if (!component.isOccurrence()) {
-                if (!master || ICalendarScanner::supersedes(component, components[*master]))
+                if (!master || scanner.supersedes(component, components[*master]))
                     master = index;
                 continue;
             }
-            const auto known = movedByOccurrence.constFind(component.recurrenceId);
+            const QByteArray recurrenceId = scanner.recurrenceId(component);
+            const auto known = movedByOccurrence.constFind(recurrenceId);
             if (known == movedByOccurrence.cend()) {
-                movedByOccurrence.insert(component.recurrenceId, moved.size());
+                movedByOccurrence.insert(recurrenceId, moved.size());
                 moved.append(index);
-            } else if (ICalendarScanner::supersedes(component, components[moved[*known]])) {
+            } else if (scanner.supersedes(component, components[moved[*known]])) {
                 moved[*known] = index;
             }
         }
 
-        const QString uid = unescapedText(components[group.first()].uid);
+        const QString uid = unescapedText(scanner.uid(components[group.first()]));
         const QString identifier = identifierOf(fileIdentifier, uid, severalUids);
         // The moved occurrences first, for what they say about the series;
         // they are given after it, in the file's order.
@@ -849,13 +935,15 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
     QList<EventStoreReminder> result;
     QMutexLocker locker(&libicalLock());
     Frames frames(scanner);
-    for (const QList<qsizetype> &group : groupsOf(scanner, Component::Kind::toDo)) {
+    const Groups groups(scanner, Component::Kind::toDo);
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const QList<qsizetype> group = groups.at(n);
         // A changed occurrence of a repeating to-do is not a reminder of
         // its own; of several versions of one, the latest counts.
         std::optional<qsizetype> chosen;
         for (const qsizetype index : group) {
             const Component &component = components[index];
-            if (!component.isOccurrence() && (!chosen || ICalendarScanner::supersedes(component, components[*chosen])))
+            if (!component.isOccurrence() && (!chosen || scanner.supersedes(component, components[*chosen])))
                 chosen = index;
         }
         if (!chosen)
@@ -865,7 +953,7 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
             continue;
         EventStoreReminder reminder;
         const QString uid = text(icalcomponent_get_uid(todo.get()));
-        reminder.identifier = identifierOf(fileIdentifier, unescapedText(components[*chosen].uid), severalUids);
+        reminder.identifier = identifierOf(fileIdentifier, unescapedText(scanner.uid(components[*chosen])), severalUids);
         if (!uid.isEmpty())
             reminder.externalIdentifier = uid;
         reminder.title = keptText(icalcomponent_get_summary(todo.get()), maximumShownLength);
@@ -1090,13 +1178,13 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (component.kind != Component::Kind::toDo || component.isOccurrence())
             continue;
         if (!wantedUid)
-            wantedUid = unescapedText(component.uid);
-        if (unescapedText(component.uid) != *wantedUid)
+            wantedUid = unescapedText(scanner.uid(component));
+        if (unescapedText(scanner.uid(component)) != *wantedUid)
             continue;
-        if (!chosen || ICalendarScanner::supersedes(component, components[*chosen]))
+        if (!chosen || scanner.supersedes(component, components[*chosen]))
             chosen = index;
     }
-    if (!chosen || !components[*chosen].edits.isEmpty())
+    if (!chosen || !scanner.edits(components[*chosen]).isEmpty())
         return {Completion::Outcome::unreadable, {}};
     const Component &target = components[*chosen];
     {

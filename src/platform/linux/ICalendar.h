@@ -38,6 +38,8 @@ struct Occurrences
     // have ends, whatever the window: a window that starts later holds none
     // of its events. The largest value when its events repeat for ever.
     qint64 lastEnd = std::numeric_limits<qint64>::min();
+    // Malformed lines the reading passed over (see ICalendarScanner).
+    qint64 skippedLines = 0;
 };
 
 // The occurrences of the file's events that overlap [from, to), repeating

@@ -1,5 +1,7 @@
 #include "ICalendarScanner.h"
 
+#include <limits>
+
 namespace {
 
 // One content line: its bytes from the first character to the end of its
@@ -30,12 +32,16 @@ Line lineAt(const QByteArray &file, qsizetype position)
     return line;
 }
 
-// The line's text with folding undone and its terminator dropped.
-QByteArray unfolded(const QByteArray &file, const Line &line)
+// The line's text with folding undone and its terminator dropped: the
+// file's own bytes, unless the line is folded and the text had to be put
+// together in `storage`.
+QByteArrayView unfolded(const QByteArray &file, const Line &line, QByteArray &storage)
 {
-    QByteArray text = file.mid(line.begin, line.end - line.begin);
+    QByteArrayView text(file.constData() + line.begin, line.end - line.begin);
     if (line.folded) {
-        text.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+        storage = text.toByteArray();
+        storage.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+        text = storage;
     }
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
@@ -54,12 +60,14 @@ bool startsWithName(const QByteArray &file, qsizetype position, const char *name
 
 struct Property
 {
-    QByteArray name;
-    QByteArray parameters; // from the first ";" to the ":" that ends them
-    QByteArray value;
+    QByteArrayView name;
+    QByteArrayView parameters; // from the first ";" to the ":" that ends them
+    QByteArrayView value;
+
+    bool is(const char *wanted) const { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 };
 
-Property propertyOf(const QByteArray &text)
+Property propertyOf(QByteArrayView text)
 {
     Property property;
     bool quoted = false;
@@ -73,20 +81,20 @@ Property propertyOf(const QByteArray &text)
         if (nameEnd < 0 && (c == ';' || c == ':'))
             nameEnd = i;
         if (c == ':') {
-            property.name = text.left(nameEnd).trimmed().toUpper();
-            property.parameters = text.mid(nameEnd, i - nameEnd);
-            property.value = text.mid(i + 1).trimmed();
+            property.name = text.first(nameEnd).trimmed();
+            property.parameters = text.sliced(nameEnd, i - nameEnd);
+            property.value = text.sliced(i + 1).trimmed();
             return property;
         }
     }
-    property.name = text.trimmed().toUpper();
+    property.name = text.trimmed();
     return property;
 }
 
 // A parameter's value, unquoted; empty when absent.
-QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
+QByteArray parameter(QByteArrayView parameters, const QByteArray &name)
 {
-    for (const QByteArray &part : parameters.split(';')) {
+    for (const QByteArray &part : parameters.toByteArray().split(';')) {
         const qsizetype equals = part.indexOf('=');
         if (equals > 0 && part.left(equals).trimmed().toUpper() == name) {
             QByteArray value = part.mid(equals + 1).trimmed();
@@ -99,6 +107,13 @@ QByteArray parameter(const QByteArray &parameters, const QByteArray &name)
 }
 
 const QByteArray lineEnd = "\r\n";
+
+// The kinds that stand directly in a calendar, or are the calendar.
+bool isOutermost(const QByteArray &kind)
+{
+    return kind == "VCALENDAR" || kind == "VEVENT" || kind == "VTODO" || kind == "VJOURNAL" || kind == "VFREEBUSY"
+        || kind == "VTIMEZONE";
+}
 
 } // namespace
 
@@ -114,6 +129,41 @@ void ICalendarScanner::scan()
     qsizetype zoneBegin = -1;
     int componentDepth = 0; // depth of the open component, 0 when none
     Component current;
+    QList<Edit> currentEdits;
+    auto startComponent = [&](const QByteArray &kind, qsizetype begin, int depth) {
+        current = Component{};
+        current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
+        current.begin = begin;
+        current.calendar = calendar;
+        currentEdits.clear();
+        componentDepth = depth;
+    };
+    auto endComponent = [&](qsizetype end) {
+        current.end = end;
+        if (!currentEdits.isEmpty()) {
+            current.edits = qint32(m_edits.size());
+            m_edits.append(currentEdits);
+        }
+        m_components.append(current);
+        componentDepth = 0;
+    };
+    // A value of the open component's line: where it stands in the file,
+    // or, when the line is folded, a copy of it.
+    auto valueAt = [&](QByteArrayView value, const Line &line) {
+        Component::Text text;
+        // (An empty view need not point into the line at all.)
+        if (value.isEmpty())
+            return text;
+        text.size = qint32(qMin<qsizetype>(value.size(), std::numeric_limits<qint32>::max()));
+        text.own = line.folded;
+        if (line.folded) {
+            text.at = m_texts.size();
+            m_texts.append(value.first(text.size));
+        } else {
+            text.at = value.data() - m_file.constData() - current.begin;
+        }
+        return text;
+    };
 
     auto beginCalendar = [&] {
         m_calendars.append(QList<std::pair<qsizetype, qsizetype>>());
@@ -125,26 +175,36 @@ void ICalendarScanner::scan()
         const bool begins = startsWithName(m_file, line.begin, "BEGIN", 5);
         const bool ends = !begins && startsWithName(m_file, line.begin, "END", 3);
         if (begins) {
-            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            QByteArray storage;
+            const QByteArray kind = propertyOf(unfolded(m_file, line, storage)).value.toByteArray().toUpper();
+            if (isOutermost(kind)) {
+                // Such a component never stands inside another one but a
+                // calendar: whatever is open lacks its END (or misspelt
+                // it), and reading starts again here rather than taking
+                // the rest of the file for part of it.
+                const qsizetype level = kind != "VCALENDAR" && !open.isEmpty() && open.first() == "VCALENDAR" ? 1 : 0;
+                if (componentDepth > 0 && open.size() >= componentDepth) {
+                    QByteArray missing;
+                    for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
+                        missing += "END:" + open[inner] + lineEnd;
+                    currentEdits.append({line.begin, 0, missing});
+                    endComponent(line.begin);
+                }
+                if (open.size() > level) {
+                    zoneBegin = -1;
+                    open.resize(level);
+                }
+            }
             if (open.isEmpty()) {
                 beginCalendar();
                 if (kind != "VCALENDAR") {
                     // A component without a calendar around it.
-                    if (kind == "VEVENT" || kind == "VTODO") {
-                        current = Component{};
-                        current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
-                        current.begin = line.begin;
-                        current.calendar = calendar;
-                        componentDepth = 1;
-                    }
+                    if (kind == "VEVENT" || kind == "VTODO")
+                        startComponent(kind, line.begin, 1);
                 }
             } else if (open.size() == 1 && open.first() == "VCALENDAR" && componentDepth == 0) {
                 if (kind == "VEVENT" || kind == "VTODO") {
-                    current = Component{};
-                    current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
-                    current.begin = line.begin;
-                    current.calendar = calendar;
-                    componentDepth = 2;
+                    startComponent(kind, line.begin, 2);
                 } else if (kind == "VTIMEZONE") {
                     zoneBegin = line.begin;
                 }
@@ -153,13 +213,15 @@ void ICalendarScanner::scan()
             continue;
         }
         if (ends) {
-            const QByteArray kind = propertyOf(unfolded(m_file, line)).value.toUpper();
+            QByteArray storage;
+            const QByteArray kind = propertyOf(unfolded(m_file, line, storage)).value.toByteArray().toUpper();
             const qsizetype depth = open.lastIndexOf(kind);
             if (depth < 0) {
                 // An END without its BEGIN closes nothing, and is no part
                 // of a component.
+                ++m_skippedLines;
                 if (componentDepth > 0)
-                    current.edits.append({line.begin, line.end - line.begin, {}});
+                    currentEdits.append({line.begin, line.end - line.begin, {}});
                 continue;
             }
             if (componentDepth > 0 && depth + 1 >= componentDepth) {
@@ -170,10 +232,8 @@ void ICalendarScanner::scan()
                     for (qsizetype inner = open.size() - 1; inner > depth; --inner)
                         missing += "END:" + open[inner] + lineEnd;
                     if (!missing.isEmpty())
-                        current.edits.append({line.begin, 0, missing});
-                    current.end = line.end;
-                    m_components.append(current);
-                    componentDepth = 0;
+                        currentEdits.append({line.begin, 0, missing});
+                    endComponent(line.end);
                 }
                 open.resize(depth);
                 continue;
@@ -184,10 +244,8 @@ void ICalendarScanner::scan()
                 QByteArray missing;
                 for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
                     missing += "END:" + open[inner] + lineEnd;
-                current.edits.append({line.begin, 0, missing});
-                current.end = line.begin;
-                m_components.append(current);
-                componentDepth = 0;
+                currentEdits.append({line.begin, 0, missing});
+                endComponent(line.begin);
             }
             if (zoneBegin >= 0 && open.size() >= 2 && depth <= 1) {
                 if (depth == 1 && kind == "VTIMEZONE")
@@ -207,16 +265,22 @@ void ICalendarScanner::scan()
         const char first = char(m_file[line.begin] & ~0x20);
         if (first != 'U' && first != 'R' && first != 'S' && first != 'D')
             continue;
-        const Property property = propertyOf(unfolded(m_file, line));
-        if (property.name == "UID") {
-            current.uid = property.value;
-        } else if (property.name == "RECURRENCE-ID") {
-            current.recurrenceId = parameter(property.parameters, "TZID") + '|' + property.value;
+        QByteArray storage;
+        const Property property = propertyOf(unfolded(m_file, line, storage));
+        if (property.is("UID")) {
+            current.uid = valueAt(property.value, line);
+        } else if (property.is("RECURRENCE-ID")) {
+            if (current.occurrence < 0) {
+                current.occurrence = qint32(m_recurrenceIds.size());
+                m_recurrenceIds.append(QByteArray());
+            }
+            m_recurrenceIds[current.occurrence] =
+                parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
             current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
-        } else if (property.name == "SEQUENCE") {
+        } else if (property.is("SEQUENCE")) {
             current.sequence = property.value.toInt();
-        } else if (property.name == "DTSTAMP") {
-            current.stamp = property.value;
+        } else if (property.is("DTSTAMP")) {
+            current.stamp = valueAt(property.value, line);
         }
     }
     if (componentDepth > 0) {
@@ -226,19 +290,37 @@ void ICalendarScanner::scan()
             missing += "END:" + open[inner] + lineEnd;
         if (!m_file.endsWith('\n'))
             missing.prepend(lineEnd);
-        current.edits.append({m_file.size(), 0, missing});
-        current.end = m_file.size();
-        m_components.append(current);
+        currentEdits.append({m_file.size(), 0, missing});
+        endComponent(m_file.size());
     }
+}
+
+QByteArray ICalendarScanner::textOf(const Component &component, const Component::Text &text) const
+{
+    if (text.size == 0)
+        return {};
+    const char *data = text.own ? m_texts.constData() + text.at : m_file.constData() + component.begin + text.at;
+    return QByteArray::fromRawData(data, text.size);
+}
+
+QByteArray ICalendarScanner::recurrenceId(const Component &component) const
+{
+    return component.occurrence >= 0 ? m_recurrenceIds.at(component.occurrence) : QByteArray();
+}
+
+const QList<ICalendarScanner::Edit> &ICalendarScanner::edits(const Component &component) const
+{
+    static const QList<Edit> none;
+    return component.edits >= 0 ? m_edits.at(component.edits) : none;
 }
 
 QByteArray ICalendarScanner::text(const Component &component) const
 {
-    if (component.edits.isEmpty())
+    if (component.edits < 0)
         return m_file.mid(component.begin, component.end - component.begin);
     QByteArray result;
     qsizetype from = component.begin;
-    for (const Component::Edit &edit : component.edits) {
+    for (const Edit &edit : edits(component)) {
         result += m_file.mid(from, edit.at - from);
         result += edit.added;
         from = edit.at + edit.removed;
@@ -260,9 +342,9 @@ QByteArray ICalendarScanner::calendarText(int calendar) const
     return result + "END:VCALENDAR" + lineEnd;
 }
 
-bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept)
+bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept) const
 {
     if (candidate.sequence != kept.sequence)
         return candidate.sequence > kept.sequence;
-    return candidate.stamp >= kept.stamp;
+    return stamp(candidate) >= stamp(kept);
 }

@@ -231,8 +231,10 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         if (const std::optional<CalendarFileCache::Events> cached = m_cache.events(item.path, *identity)) {
             // All its events ended before this window, or this window lies
             // inside the one it was read for: no need to read it again.
-            if (cached->lastEnd <= windowFrom)
+            if (cached->lastEnd <= windowFrom) {
+                result.skippedLines += cached->skippedLines;
                 continue;
+            }
             if (cached->from <= windowFrom && windowTo <= cached->to) {
                 for (const EventStoreEvent &event : cached->events) {
                     if (!overlaps(event, from, to))
@@ -248,6 +250,7 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
                     result.events.append(event);
                 }
                 budget.leftOut = budget.leftOut || cached->leftOut;
+                result.skippedLines += cached->skippedLines;
                 continue;
             }
         }
@@ -261,9 +264,11 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         if (cancelled())
             return {};
         m_cache.setEvents(item.path, *identity,
-                          CalendarFileCache::Events{windowFrom, windowTo, found.events, found.lastEnd, budget.leftOut});
+                          CalendarFileCache::Events{windowFrom, windowTo, found.events, found.lastEnd, budget.leftOut,
+                                                    found.skippedLines});
         budget.leftOut = budget.leftOut || leftOutBefore;
         result.events += found.events;
+        result.skippedLines += found.skippedLines;
     }
     result.incomplete = budget.leftOut;
     return result;

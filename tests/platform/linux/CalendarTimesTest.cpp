@@ -89,6 +89,23 @@ const Case cases[] = {
      utc(2026, 3, 27), utc(2026, 4, 1),
      {u"20260328T0130Z/20260328T0200Z Daily"_qs, u"20260329T0130Z/20260329T0200Z Daily"_qs,
       u"20260330T0030Z/20260330T0100Z Daily"_qs}},
+    // A series that starts in the gap starts as the lone event does, and
+    // each occurrence lasts as long as its start and end are apart on the
+    // wall, the first included.
+    {"a daily series with its end that starts in the gap (Berlin)", "Europe/Berlin",
+     event("gap", "Daily",
+           "DTSTART;TZID=Europe/Berlin:20260329T023000\r\nDTEND;TZID=Europe/Berlin:20260329T033000\r\n"
+           "RRULE:FREQ=DAILY;COUNT=3\r\n"),
+     utc(2026, 3, 28), utc(2026, 4, 2),
+     {u"20260329T0130Z/20260329T0230Z Daily"_qs, u"20260330T0030Z/20260330T0130Z Daily"_qs,
+      u"20260331T0030Z/20260331T0130Z Daily"_qs}},
+    {"a daily series with its end that starts in the gap (New York)", "Europe/Berlin",
+     event("gap", "Daily",
+           "DTSTART;TZID=America/New_York:20260308T023000\r\nDTEND;TZID=America/New_York:20260308T033000\r\n"
+           "RRULE:FREQ=DAILY;COUNT=3\r\n"),
+     utc(2026, 3, 7), utc(2026, 3, 12),
+     {u"20260308T0730Z/20260308T0830Z Daily"_qs, u"20260309T0630Z/20260309T0730Z Daily"_qs,
+      u"20260310T0630Z/20260310T0730Z Daily"_qs}},
     {"a floating daily series through the gap (Berlin)", "Europe/Berlin",
      event("gap", "Daily", "DTSTART:20260328T023000\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"),
      utc(2026, 3, 27), utc(2026, 4, 1),
@@ -168,6 +185,17 @@ const Case cases[] = {
      "DTSTART:20260303T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
      utc(2026, 3, 1), utc(2026, 3, 9),
      {u"20260302T1000Z/20260302T1100Z Second"_qs, u"20260303T1000Z/20260303T1100Z Later"_qs}},
+    {"versions whose UID and stamp are folded differently", "Europe/Berlin",
+     "BEGIN:VEVENT\r\nUID:folded-uid\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Earlier\r\n"
+     "DTSTART:20260302T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+     "BEGIN:VEVENT\r\nUID:folded\r\n -uid\r\nDTSTAMP:202602\r\n 01T000000Z\r\nSUMMARY:Later\r\n"
+     "DTSTART:20260302T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
+     utc(2026, 3, 1), utc(2026, 3, 9), {u"20260302T1000Z/20260302T1100Z Later"_qs}},
+    {"UID lines without a value", "Europe/Berlin",
+     "BEGIN:VEVENT\r\nUID\r\nSUMMARY:Bare\r\nDTSTART:20260302T090000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+     "BEGIN:VEVENT\r\nUID:\r\nSUMMARY:Empty\r\nDTSTART:20260302T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n",
+     utc(2026, 3, 1), utc(2026, 3, 9),
+     {u"20260302T0900Z/20260302T1000Z Bare"_qs, u"20260302T1000Z/20260302T1100Z Empty"_qs}},
 
     // Rules shorter than a day step in wall-clock time across a change.
     {"every five hours across the fall back (Berlin)", "Europe/Berlin",
@@ -217,6 +245,38 @@ const Case cases[] = {
      utc(2026, 3, 1), utc(2026, 4, 1),
      {u"20260302T0800Z/20260302T0900Z Two"_qs, u"20260304T0800Z/20260304T0900Z Quoted"_qs,
       u"20260309T0800Z/20260309T0900Z Two"_qs, u"20260331T0700Z/20260331T0800Z Two"_qs}},
+    // Another client's prefix before a zone's name, with no definition of
+    // the zone in the file.
+    {"zone names behind a vendor prefix", "Europe/Berlin",
+     event("mozilla", "Mozilla",
+           "DTSTART;TZID=/mozilla.org/20070129_1/America/New_York:20260302T090000\r\nDURATION:PT1H\r\n")
+         + event("libical", "Libical",
+                 "DTSTART;TZID=/freeassociation.sourceforge.net/Europe/Berlin:20260302T090000\r\nDURATION:PT1H\r\n")
+         + event("citadel", "Citadel",
+                 "DTSTART;TZID=/citadel.org/20190914_1/Asia/Tokyo:20260302T090000\r\nDURATION:PT1H\r\n"),
+     utc(2026, 3, 1), utc(2026, 3, 3),
+     {u"20260302T0000Z/20260302T0100Z Citadel"_qs, u"20260302T0800Z/20260302T0900Z Libical"_qs,
+      u"20260302T1400Z/20260302T1500Z Mozilla"_qs}},
+    // The file's own zone counts, whatever it is called: this one, under a
+    // Windows name, is three hours ahead all year.
+    {"a zone the file defines under a Windows name", "Europe/Berlin",
+     "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+     "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+         + event("own", "Own",
+                 "DTSTART;TZID=W. Europe Standard Time:20260302T090000\r\nDURATION:PT1H\r\n"
+                 "RRULE:FREQ=MONTHLY;COUNT=2\r\n"),
+     utc(2026, 3, 1), utc(2026, 4, 10),
+     {u"20260302T0600Z/20260302T0700Z Own"_qs, u"20260402T0600Z/20260402T0700Z Own"_qs}},
+    // A misspelt END does not take the events after it with it.
+    {"an event whose END is misspelt", "Europe/Berlin",
+     event("one", "One", "DTSTART:20260302T090000Z\r\nDURATION:PT1H\r\n")
+         + QByteArray(event("two", "Two", "DTSTART:20260303T090000Z\r\nDURATION:PT1H\r\n"))
+               .replace("END:VEVENT", "END:VEVNT")
+         + event("three", "Three", "DTSTART:20260304T090000Z\r\nDURATION:PT1H\r\n")
+         + event("four", "Four", "DTSTART:20260305T090000Z\r\nDURATION:PT1H\r\n"),
+     utc(2026, 3, 1), utc(2026, 3, 9),
+     {u"20260302T0900Z/20260302T1000Z One"_qs, u"20260303T0900Z/20260303T1000Z Two"_qs,
+      u"20260304T0900Z/20260304T1000Z Three"_qs, u"20260305T0900Z/20260305T1000Z Four"_qs}},
     {"a leap day, the last weekday of a month, a week starting on Sunday", "Europe/Berlin",
      event("leap", "Leap", "DTSTART;VALUE=DATE:20240229\r\nRRULE:FREQ=YEARLY\r\n")
          + event("last", "Last workday",

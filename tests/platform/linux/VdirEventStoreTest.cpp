@@ -406,6 +406,40 @@ TEST_F(VdirEventStoreTest, EveryCalendarBlockOfAFileIsRead)
     EXPECT_TRUE(sawToDo);
 }
 
+// A component whose END is missing or misspelt ends where the next one
+// begins; the lines that close nothing are counted, also when the file is
+// not read again.
+TEST_F(VdirEventStoreTest, AMalformedComponentHidesNothingAfterIt)
+{
+    const auto opened = [](const char *uid, int day) -> QByteArray {
+        return "BEGIN:VEVENT\nUID:" + QByteArray(uid) + "\nSUMMARY:" + uid + "\nDTSTART:2026030" + QByteArray::number(day)
+            + "T100000Z\nDURATION:PT1H\n";
+    };
+    writeCalendarFile(root() + u"/work/damaged.ics",
+                      "BEGIN:VCALENDAR\nVERSION:2.0\n" + opened("A", 2) + "END:VEVENT\n" + opened("B", 3)
+                          + "END:VEVNT\n" + opened("C", 4) + opened("D", 5)
+                          + "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALRM\nEND:VEVENT\nEND:VTODO\n"
+                            "BEGIN:VTIMEZONE\nTZID:Broken\nBEGIN:STANDARD\n"
+                            "BEGIN:VCALENDAR\nVERSION:2.0\n"
+                          + opened("E", 6) + "END:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(preferences);
+    const auto damaged = [&](const QDateTime &from) {
+        const EventStoreEvents read = store.read(from, utc2026(3, 9, 0));
+        QStringList titles;
+        for (const EventStoreEvent &event : read.events) {
+            if (event.identifier.startsWith(u"work/damaged.ics"))
+                titles.append(event.title.value_or(QString()));
+        }
+        return std::pair(titles, read.skippedLines);
+    };
+
+    EXPECT_EQ(damaged(utc2026(3, 2, 0)), std::pair(QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}), 3LL));
+    const int parsed = store.filesParsed();
+    EXPECT_EQ(damaged(utc2026(3, 2, 0)), std::pair(QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}), 3LL));
+    EXPECT_EQ(damaged(utc2026(3, 8, 0)), std::pair(QStringList(), 3LL));
+    EXPECT_EQ(store.filesParsed(), parsed);
+}
+
 TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
 {
     const QString path = root() + u"/tasks/vendor.ics";

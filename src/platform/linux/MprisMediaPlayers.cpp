@@ -1,5 +1,6 @@
 #include "MprisMediaPlayers.h"
 
+#include "PeerAnswer.h"
 #include "core/TextIntake.h"
 
 #include <QDBusArgument>
@@ -27,14 +28,6 @@ QDBusMessage playerCall(const QString &busName, const QString &interface, const 
     return message;
 }
 
-// Nested dictionaries arrive still marshalled.
-QVariantMap demarshalledMap(const QVariant &value)
-{
-    if (value.canConvert<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
-}
-
 const QString artUrlKey = QStringLiteral("mpris:artUrl");
 
 QVariantMap plainMetadata(const QVariantMap &metadata)
@@ -42,20 +35,22 @@ QVariantMap plainMetadata(const QVariantMap &metadata)
     QVariantMap result;
     for (auto entry = metadata.cbegin(); entry != metadata.cend(); ++entry) {
         QVariant value = entry.value();
-        if (value.canConvert<QDBusArgument>()) {
-            const QDBusArgument argument = value.value<QDBusArgument>();
-            if (argument.currentSignature() == u"as")
-                value = qdbus_cast<QStringList>(argument);
-            else
-                continue;
-        }
-        if (value.typeId() == QMetaType::QStringList)
-            value = TextIntake::forDisplay(value.toStringList());
+        const bool marshalled = value.userType() == qMetaTypeId<QDBusArgument>();
+        // Of the containers, only lists of texts (the artists) are used.
+        if (marshalled && value.value<QDBusArgument>().currentSignature() != u"as")
+            continue;
+        if (marshalled || value.typeId() == QMetaType::QStringList)
+            value = TextIntake::forDisplay(PeerAnswer::strings(value));
         else if (value.typeId() == QMetaType::QString && entry.key() != artUrlKey)
             value = TextIntake::forDisplay(value.toString());
         result.insert(TextIntake::forDisplay(entry.key()), value);
     }
     return result;
+}
+
+bool isPropertiesAnswer(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"a{sv}";
 }
 
 QString playerText(const QVariantMap &properties, const QString &name)
@@ -90,8 +85,10 @@ void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> don
                     names.append(name);
             }
         }
+        // Two calls for each player: a session where someone took
+        // thousands of player names costs no more than a full desktop.
         std::sort(names.begin(), names.end());
-        readPlayers(names, done);
+        readPlayers(names.mid(0, PeerAnswer::listEntries), done);
     });
 }
 
@@ -142,13 +139,13 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
         connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
                 [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
-                    const QDBusPendingReply<QVariantMap> reply = *finished;
-                    if (!reply.isError()) {
-                        const QVariantMap properties = reply.value();
+                    const QDBusMessage reply = finished->reply();
+                    if (isPropertiesAnswer(reply)) {
+                        const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
                         MediaPlayerState &state = gathering->states[index];
                         state.playbackStatus = playerText(properties, QStringLiteral("PlaybackStatus"));
                         state.metadata =
-                            plainMetadata(demarshalledMap(properties.value(QStringLiteral("Metadata"))));
+                            plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))));
                         gathering->answered[index] = true;
                     }
                     finishOne();
@@ -156,9 +153,9 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
         connect(getAll(rootInterface), &QDBusPendingCallWatcher::finished, this,
                 [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
-                    const QDBusPendingReply<QVariantMap> reply = *finished;
-                    if (!reply.isError()) {
-                        const QVariantMap properties = reply.value();
+                    const QDBusMessage reply = finished->reply();
+                    if (isPropertiesAnswer(reply)) {
+                        const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
                         MediaPlayerState &state = gathering->states[index];
                         state.identity = playerText(properties, QStringLiteral("Identity"));
                         state.desktopEntry = playerText(properties, QStringLiteral("DesktopEntry"));

@@ -8,6 +8,7 @@
 // pressing its buttons never holds the event loop up, neither while calls
 // wait nor when they run out.
 #include "../platform/linux/BusServiceThread.h"
+#include "../platform/linux/CrowdedKdeConnectDaemon.h"
 #include "CardTour.h"
 #include "HostileHome.h"
 #include "SeededHome.h"
@@ -15,6 +16,7 @@
 #include "WaitFor.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -283,4 +285,48 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnHostileFilesOrAHu
     // Still answering after the whole tour.
     EXPECT_TRUE(hook.command(QStringLiteral("ping")).has_value());
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(HungServicesProcessTest, APeerNamingAHugeCrowdOfDevicesNeitherHoldsUpTheRailNorQuitting)
+{
+    // Every device it names is reachable and answers at once.
+    constexpr int crowdSize = 200000;
+    constexpr int firstDevices = 64;
+    CrowdedKdeConnectDaemon *crowd =
+        session.serveVirtually(session.connect({QStringLiteral("org.kde.kdeconnect")}),
+                               QStringLiteral("/modules/kdeconnect"), std::make_unique<CrowdedKdeConnectDaemon>(crowdSize));
+    const QString held = home.path() + u"/report.pdf";
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4");
+    file.close();
+
+    start();
+    ASSERT_TRUE(hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), QJsonArray{held}}}).has_value());
+    ASSERT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QStringLiteral("fileTray")}})
+                    .has_value());
+    spin(settleMs);
+    const QList<QRect> share = railControls(withText(QStringLiteral("Share with KDE Connect")));
+    ASSERT_FALSE(share.isEmpty());
+    hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+    pointer.click(share.first().center());
+    // The list, then the names of the first devices only.
+    EXPECT_TRUE(waitFor([crowd] { return crowd->nameCalls.load() >= firstDevices; }, 30000));
+    spin(settleMs);
+    expectPrompt(QStringLiteral("share among 200000 devices"), true);
+    EXPECT_EQ(crowd->calls.load(), firstDevices + 1);
+
+    EXPECT_TRUE(hook.command(QStringLiteral("collapse")).has_value());
+    spin(settleMs);
+    expectPrompt(QStringLiteral("fold after sharing"), true);
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(quitting.elapsed()));
+    EXPECT_LT(quitting.elapsed(), 3000);
+    // Through the quit path, not cut short.
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
 }

@@ -73,12 +73,12 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 
 TerminationSignals::~TerminationSignals()
 {
-    // The quit path ran to its end; what follows is the runtime's own
-    // teardown.
-    ::alarm(0);
+    // A grace under way keeps running: the toolkit's own teardown may still
+    // wait on another client (Qt hands a clipboard we hold to the
+    // desktop's clipboard manager and waits for it to take it).
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGALRM})
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
     for (int &fd : signalPipe) {
         if (fd >= 0)

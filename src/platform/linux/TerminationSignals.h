@@ -6,9 +6,9 @@ class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread, so
 // that they end the application through the same path as quitting does.
-// Once launched, quitting never waits on anything: when the main thread has
-// not ended the process through that path (and destroyed this object)
-// within graceSeconds of the first signal, the signal ends it as uncaught.
+// Once launched, quitting never waits on anything: when the process has not
+// ended through that path within graceSeconds of the first signal, the
+// signal ends it as uncaught.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -62,4 +62,12 @@ TEST(TerminationSignalsTest, AMainThreadThatNeverGetsBackEndsByTheSignalWithinTh
     EXPECT_LT(ending.afterMs, 3000);
 }
 
+TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGrace)
+{
+    const Ending ending = terminate({QStringLiteral("stallAfterQuit")});
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::CrashExit);
+    EXPECT_LT(ending.afterMs, 3000);
+}
+
 } // namespace

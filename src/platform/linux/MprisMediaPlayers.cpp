@@ -2,12 +2,15 @@
 
 #include "PeerAnswer.h"
 #include "core/TextIntake.h"
+#include "core/WorkerPool.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFutureWatcher>
+#include <QPromise>
 
 #include <algorithm>
 #include <memory>
@@ -53,9 +56,23 @@ bool isPropertiesAnswer(const QDBusMessage &reply)
     return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"a{sv}";
 }
 
+// What a player's answer for its playback holds.
+struct PlaybackReading
+{
+    QString playbackStatus;
+    QVariantMap metadata;
+};
+
 QString playerText(const QVariantMap &properties, const QString &name)
 {
     return TextIntake::forDisplay(properties.value(name).toString());
+}
+
+PlaybackReading readPlayback(const QDBusMessage &reply)
+{
+    const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
+    return {playerText(properties, QStringLiteral("PlaybackStatus")),
+            plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))))};
 }
 
 } // namespace
@@ -137,18 +154,35 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                 this);
         };
         connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
-                [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
+                [this, gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
                     const QDBusMessage reply = finished->reply();
-                    if (isPropertiesAnswer(reply)) {
-                        const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
-                        MediaPlayerState &state = gathering->states[index];
-                        state.playbackStatus = playerText(properties, QStringLiteral("PlaybackStatus"));
-                        state.metadata =
-                            plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))));
-                        gathering->answered[index] = true;
+                    if (!isPropertiesAnswer(reply)) {
+                        finishOne();
+                        return;
                     }
-                    finishOne();
+                    // The metadata may carry a picture and lists of any
+                    // length, and a list inside it is taken apart whole
+                    // before its first entries can be kept: on a worker.
+                    auto *reading = new QFutureWatcher<PlaybackReading>(this);
+                    connect(reading, &QFutureWatcherBase::finished, this, [reading, gathering, index, finishOne] {
+                        reading->deleteLater();
+                        if (reading->future().resultCount() > 0) {
+                            const PlaybackReading read = reading->result();
+                            MediaPlayerState &state = gathering->states[index];
+                            state.playbackStatus = read.playbackStatus;
+                            state.metadata = read.metadata;
+                            gathering->answered[index] = true;
+                        }
+                        finishOne();
+                    });
+                    auto promise = std::make_shared<QPromise<PlaybackReading>>();
+                    promise->start();
+                    reading->setFuture(promise->future());
+                    WorkerPool::shared().start([promise, reply] {
+                        promise->addResult(readPlayback(reply));
+                        promise->finish();
+                    });
                 });
         connect(getAll(rootInterface), &QDBusPendingCallWatcher::finished, this,
                 [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {

@@ -12,7 +12,8 @@
 // answer in time counts as absent. The texts a player gives are cut to a
 // display length as they come in (the artwork address is left whole: its
 // own size limit applies where it is decoded), and only the first players,
-// and the first entries of what each answers, are read (see PeerAnswer).
+// and the first entries of what each answers, are read (see PeerAnswer),
+// the playback and its metadata on a worker.
 class MprisMediaPlayers final : public QObject, public MediaPlayers
 {
     Q_OBJECT

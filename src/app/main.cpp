@@ -66,6 +66,9 @@ int main(int argc, char *argv[])
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;
     case AppDelegate::LaunchOutcome::lockFailed: return 1;
     }
+    // Whatever a service on the bus or a clipboard holder does, a signal
+    // ends the running application within the grace.
+    terminationSignals.armGrace();
 
 #ifdef AMVO_TEST_HOOKS
     const std::unique_ptr<TestControlHook> testHook = TestControlHook::fromEnvironment(delegate);

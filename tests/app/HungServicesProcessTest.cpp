@@ -6,8 +6,10 @@
 // whose File Tray holds a named pipe, a sparse gigabyte and hundreds of
 // files, and whose calendars folder is a named pipe. Opening every card and
 // pressing its buttons never holds the event loop up, neither while calls
-// wait nor when they run out.
+// wait nor when they run out. Likewise beside a KDE Connect peer that names
+// 200,000 devices, and a clipboard holder that never answers.
 #include "../platform/linux/BusServiceThread.h"
+#include "../platform/linux/CrowdedKdeConnectDaemon.h"
 #include "CardTour.h"
 #include "HostileHome.h"
 #include "SeededHome.h"
@@ -15,6 +17,7 @@
 #include "WaitFor.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -283,4 +287,86 @@ TEST_F(HungServicesProcessTest, CardsAndTheirButtonsNeverWaitOnHostileFilesOrAHu
     // Still answering after the whole tour.
     EXPECT_TRUE(hook.command(QStringLiteral("ping")).has_value());
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(HungServicesProcessTest, APeerNamingAHugeCrowdOfDevicesNeitherHoldsUpTheRailNorQuitting)
+{
+    // Every device it names is reachable and answers at once.
+    constexpr int crowdSize = 200000;
+    constexpr int firstDevices = 64;
+    CrowdedKdeConnectDaemon *crowd =
+        session.serveVirtually(session.connect({QStringLiteral("org.kde.kdeconnect")}),
+                               QStringLiteral("/modules/kdeconnect"), std::make_unique<CrowdedKdeConnectDaemon>(crowdSize));
+    const QString held = home.path() + u"/report.pdf";
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4");
+    file.close();
+
+    start();
+    ASSERT_TRUE(hook.command(QStringLiteral("holdFiles"), {{QStringLiteral("paths"), QJsonArray{held}}}).has_value());
+    ASSERT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QStringLiteral("fileTray")}})
+                    .has_value());
+    spin(settleMs);
+    const QList<QRect> share = railControls(withText(QStringLiteral("Share with KDE Connect")));
+    ASSERT_FALSE(share.isEmpty());
+    hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+    pointer.click(share.first().center());
+    // The list, then the names of the first devices only.
+    EXPECT_TRUE(waitFor([crowd] { return crowd->nameCalls.load() >= firstDevices; }, 30000));
+    spin(settleMs);
+    expectPrompt(QStringLiteral("share among 200000 devices"), true);
+    EXPECT_EQ(crowd->calls.load(), firstDevices + 1);
+
+    EXPECT_TRUE(hook.command(QStringLiteral("collapse")).has_value());
+    spin(settleMs);
+    expectPrompt(QStringLiteral("fold after sharing"), true);
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(quitting.elapsed()));
+    EXPECT_LT(quitting.elapsed(), 3000);
+    // Through the quit path, not cut short.
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+}
+
+TEST_F(HungServicesProcessTest, AFrozenClipboardHolderNeverHoldsUpAnOpenOrAFold)
+{
+    // Takes the clipboard and never answers a request for it.
+    xcb_connection_t *holder = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(holder));
+    const xcb_window_t window = xcb_generate_id(holder);
+    xcb_create_window(holder, XCB_COPY_FROM_PARENT, window, xcb_setup_roots_iterator(xcb_get_setup(holder)).data->root,
+                      0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t *clipboard =
+        xcb_intern_atom_reply(holder, xcb_intern_atom(holder, 0, sizeof name - 1, name), nullptr);
+    ASSERT_NE(clipboard, nullptr);
+    const xcb_atom_t clipboardAtom = clipboard->atom;
+    std::free(clipboard);
+
+    // Each round it takes the clipboard anew, as an application copying
+    // again would, and the program reads it while the rail opens and folds
+    // (the read waits for an answer that never comes). Opening draws a card,
+    // which is slow under the sanitisers and measured by the bench.
+    start();
+    for (int round = 0; round < 6; ++round) {
+        xcb_set_selection_owner(holder, window, clipboardAtom, XCB_CURRENT_TIME);
+        xcb_flush(holder);
+        spin(200);
+        for (const char *module : {"links", "fileTray"}) {
+            hook.command(QStringLiteral("watchdog"), {{QStringLiteral("reset"), true}});
+            EXPECT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QLatin1String(module)}})
+                            .has_value());
+            spin(settleMs);
+            expectPrompt(QStringLiteral("open %1, round %2").arg(QLatin1String(module)).arg(round), false);
+            EXPECT_TRUE(hook.command(QStringLiteral("collapse")).has_value());
+            spin(settleMs);
+            expectPrompt(QStringLiteral("fold %1, round %2").arg(QLatin1String(module)).arg(round), true);
+        }
+    }
+    xcb_disconnect(holder);
 }

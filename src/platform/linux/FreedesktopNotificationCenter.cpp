@@ -1,5 +1,7 @@
 #include "FreedesktopNotificationCenter.h"
 
+#include "PeerAnswer.h"
+
 #include "base/Clock.h"
 #include "platform/SystemWakeMonitor.h"
 
@@ -115,10 +117,10 @@ void FreedesktopNotificationCenter::askCapabilities()
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *finished;
         m_askingCapabilities = false;
         // A server that cannot be asked shows plain text at best.
-        m_bodyMarkup = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+        m_bodyMarkup = PeerAnswer::strings(PeerAnswer::firstArgument(finished->reply()))
+                           .contains(QStringLiteral("body-markup"));
         const QList<Posting> waiting = std::exchange(m_waiting, {});
         for (const Posting &posting : waiting)
             notify(posting);

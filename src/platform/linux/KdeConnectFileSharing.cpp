@@ -1,5 +1,8 @@
 #include "KdeConnectFileSharing.h"
 
+#include "PeerAnswer.h"
+#include "core/TextIntake.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -34,7 +37,7 @@ KdeConnectFileSharing::KdeConnectFileSharing(QDBusConnection bus, int callTimeou
 bool KdeConnectFileSharing::isPlainDeviceID(const QString &id)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return plain.match(id).hasMatch();
+    return id.size() <= maximumDeviceIDLength && plain.match(id).hasMatch();
 }
 
 void KdeConnectFileSharing::ask(const QString &path, const QString &interface, const QString &method,
@@ -61,12 +64,12 @@ void KdeConnectFileSharing::devices(std::function<void(QList<SharingDevice>)> do
     // Reachable and paired devices only.
     ask(daemonPath, QStringLiteral("org.kde.kdeconnect.daemon"), QStringLiteral("devices"), {true, true},
         [this, done](const QDBusMessage &reply) {
+            // The first devices the daemon names, each once: a daemon that
+            // names more costs no more than that.
             QStringList ids;
-            if (answered(reply) && !reply.arguments().isEmpty()) {
-                for (const QString &id : reply.arguments().constFirst().toStringList()) {
-                    if (isPlainDeviceID(id) && !ids.contains(id))
-                        ids.append(id);
-                }
+            for (const QString &id : PeerAnswer::strings(PeerAnswer::firstArgument(reply))) {
+                if (isPlainDeviceID(id) && !ids.contains(id))
+                    ids.append(id);
             }
             if (ids.isEmpty()) {
                 done({});
@@ -89,12 +92,10 @@ void KdeConnectFileSharing::devices(std::function<void(QList<SharingDevice>)> do
                 ask(devicesPrefix + ids[index], QStringLiteral("org.freedesktop.DBus.Properties"),
                     QStringLiteral("Get"), {QStringLiteral("org.kde.kdeconnect.device"), QStringLiteral("name")},
                     [naming, index](const QDBusMessage &name) {
-                        if (answered(name) && !name.arguments().isEmpty()) {
-                            const QString text =
-                                qvariant_cast<QDBusVariant>(name.arguments().constFirst()).variant().toString();
-                            if (!text.trimmed().isEmpty())
-                                naming->devices[index].name = text;
-                        }
+                        const QString text = TextIntake::forDisplay(
+                            qvariant_cast<QDBusVariant>(PeerAnswer::firstArgument(name)).variant().toString());
+                        if (!text.trimmed().isEmpty())
+                            naming->devices[index].name = text;
                         if (--naming->outstanding == 0)
                             naming->done(naming->devices);
                     });

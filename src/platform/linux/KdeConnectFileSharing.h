@@ -9,7 +9,8 @@
 // session bus) lists the paired devices it can reach, and a device's share
 // plugin receives each file's address. The daemon is never started by
 // asking; when it does not run, or does not answer in time, there is no
-// sharing service. Every call is asynchronous.
+// sharing service. Every call is asynchronous, and only the first devices of
+// the daemon's list are asked for their names (see PeerAnswer).
 class KdeConnectFileSharing final : public QObject, public FileSharing
 {
     Q_OBJECT
@@ -25,8 +26,12 @@ public:
 
     static inline const QString serviceName = QStringLiteral("org.kde.kdeconnect");
 
+    // The daemon's identifiers are a few dozen characters long.
+    static constexpr qsizetype maximumDeviceIDLength = 128;
+
     // Whether an identifier the daemon gave can name a device's object:
-    // only the path's own characters.
+    // only the path's own characters, and not more of them than an
+    // identifier has.
     static bool isPlainDeviceID(const QString &id);
 
 private:

@@ -1,12 +1,16 @@
 #include "MprisMediaPlayers.h"
 
+#include "PeerAnswer.h"
 #include "core/TextIntake.h"
+#include "core/WorkerPool.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFutureWatcher>
+#include <QPromise>
 
 #include <algorithm>
 #include <memory>
@@ -27,14 +31,6 @@ QDBusMessage playerCall(const QString &busName, const QString &interface, const 
     return message;
 }
 
-// Nested dictionaries arrive still marshalled.
-QVariantMap demarshalledMap(const QVariant &value)
-{
-    if (value.canConvert<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
-}
-
 const QString artUrlKey = QStringLiteral("mpris:artUrl");
 
 QVariantMap plainMetadata(const QVariantMap &metadata)
@@ -42,15 +38,12 @@ QVariantMap plainMetadata(const QVariantMap &metadata)
     QVariantMap result;
     for (auto entry = metadata.cbegin(); entry != metadata.cend(); ++entry) {
         QVariant value = entry.value();
-        if (value.canConvert<QDBusArgument>()) {
-            const QDBusArgument argument = value.value<QDBusArgument>();
-            if (argument.currentSignature() == u"as")
-                value = qdbus_cast<QStringList>(argument);
-            else
-                continue;
-        }
-        if (value.typeId() == QMetaType::QStringList)
-            value = TextIntake::forDisplay(value.toStringList());
+        const bool marshalled = value.userType() == qMetaTypeId<QDBusArgument>();
+        // Of the containers, only lists of texts (the artists) are used.
+        if (marshalled && value.value<QDBusArgument>().currentSignature() != u"as")
+            continue;
+        if (marshalled || value.typeId() == QMetaType::QStringList)
+            value = TextIntake::forDisplay(PeerAnswer::strings(value));
         else if (value.typeId() == QMetaType::QString && entry.key() != artUrlKey)
             value = TextIntake::forDisplay(value.toString());
         result.insert(TextIntake::forDisplay(entry.key()), value);
@@ -58,9 +51,28 @@ QVariantMap plainMetadata(const QVariantMap &metadata)
     return result;
 }
 
+bool isPropertiesAnswer(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"a{sv}";
+}
+
+// What a player's answer for its playback holds.
+struct PlaybackReading
+{
+    QString playbackStatus;
+    QVariantMap metadata;
+};
+
 QString playerText(const QVariantMap &properties, const QString &name)
 {
     return TextIntake::forDisplay(properties.value(name).toString());
+}
+
+PlaybackReading readPlayback(const QDBusMessage &reply)
+{
+    const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
+    return {playerText(properties, QStringLiteral("PlaybackStatus")),
+            plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))))};
 }
 
 } // namespace
@@ -90,8 +102,10 @@ void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> don
                     names.append(name);
             }
         }
+        // Two calls for each player: a session where someone took
+        // thousands of player names costs no more than a full desktop.
         std::sort(names.begin(), names.end());
-        readPlayers(names, done);
+        readPlayers(names.mid(0, PeerAnswer::listEntries), done);
     });
 }
 
@@ -140,25 +154,42 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                 this);
         };
         connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
-                [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
+                [this, gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
-                    const QDBusPendingReply<QVariantMap> reply = *finished;
-                    if (!reply.isError()) {
-                        const QVariantMap properties = reply.value();
-                        MediaPlayerState &state = gathering->states[index];
-                        state.playbackStatus = playerText(properties, QStringLiteral("PlaybackStatus"));
-                        state.metadata =
-                            plainMetadata(demarshalledMap(properties.value(QStringLiteral("Metadata"))));
-                        gathering->answered[index] = true;
+                    const QDBusMessage reply = finished->reply();
+                    if (!isPropertiesAnswer(reply)) {
+                        finishOne();
+                        return;
                     }
-                    finishOne();
+                    // The metadata may carry a picture and lists of any
+                    // length, and a list inside it is taken apart whole
+                    // before its first entries can be kept: on a worker.
+                    auto *reading = new QFutureWatcher<PlaybackReading>(this);
+                    connect(reading, &QFutureWatcherBase::finished, this, [reading, gathering, index, finishOne] {
+                        reading->deleteLater();
+                        if (reading->future().resultCount() > 0) {
+                            const PlaybackReading read = reading->result();
+                            MediaPlayerState &state = gathering->states[index];
+                            state.playbackStatus = read.playbackStatus;
+                            state.metadata = read.metadata;
+                            gathering->answered[index] = true;
+                        }
+                        finishOne();
+                    });
+                    auto promise = std::make_shared<QPromise<PlaybackReading>>();
+                    promise->start();
+                    reading->setFuture(promise->future());
+                    WorkerPool::shared().start([promise, reply] {
+                        promise->addResult(readPlayback(reply));
+                        promise->finish();
+                    });
                 });
         connect(getAll(rootInterface), &QDBusPendingCallWatcher::finished, this,
                 [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
-                    const QDBusPendingReply<QVariantMap> reply = *finished;
-                    if (!reply.isError()) {
-                        const QVariantMap properties = reply.value();
+                    const QDBusMessage reply = finished->reply();
+                    if (isPropertiesAnswer(reply)) {
+                        const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
                         MediaPlayerState &state = gathering->states[index];
                         state.identity = playerText(properties, QStringLiteral("Identity"));
                         state.desktopEntry = playerText(properties, QStringLiteral("DesktopEntry"));

@@ -11,7 +11,9 @@
 // asynchronous; answers arrive on the main thread. A player that does not
 // answer in time counts as absent. The texts a player gives are cut to a
 // display length as they come in (the artwork address is left whole: its
-// own size limit applies where it is decoded).
+// own size limit applies where it is decoded), and only the first players,
+// and the first entries of what each answers, are read (see PeerAnswer),
+// the playback and its metadata on a worker.
 class MprisMediaPlayers final : public QObject, public MediaPlayers
 {
     Q_OBJECT

@@ -4,24 +4,55 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
+// The first termination signal, once one arrived.
+volatile sig_atomic_t firstSignal = 0;
+volatile sig_atomic_t graceArmed = 0;
 
 void forwardSignal(int signalNumber)
 {
+    // Only async-signal-safe calls here. The grace starts with the first
+    // signal; repeats do not extend it.
+    if (firstSignal == 0) {
+        firstSignal = signalNumber;
+        if (graceArmed)
+            ::alarm(TerminationSignals::graceSeconds);
+    }
     const unsigned char number = static_cast<unsigned char>(signalNumber);
-    // Only async-signal-safe calls here; a full pipe just drops a repeat.
+    // A full pipe just drops a repeat.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+}
+
+// The grace ran out before the quit path ended the process: the signal
+// ends it as though it had never been caught, so whoever sent it sees the
+// process end by it rather than a regular exit.
+void endBySignal(int)
+{
+    const int signalNumber = firstSignal;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::raise(signalNumber);
+    ::_exit(128 + signalNumber);
 }
 
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
+    firstSignal = 0;
+    graceArmed = 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -33,10 +64,18 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
+
+    struct sigaction graceOver {};
+    graceOver.sa_handler = endBySignal;
+    sigemptyset(&graceOver.sa_mask);
+    ::sigaction(SIGALRM, &graceOver, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
+    // A grace under way keeps running: the toolkit's own teardown may still
+    // wait on another client (Qt hands a clipboard we hold to the
+    // desktop's clipboard manager and waits for it to take it).
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
@@ -46,6 +85,15 @@ TerminationSignals::~TerminationSignals()
             ::close(fd);
         fd = -1;
     }
+}
+
+void TerminationSignals::armGrace()
+{
+    graceArmed = 1;
+    // A signal that came during launch has waited for it; its grace starts
+    // now.
+    if (firstSignal != 0)
+        ::alarm(graceSeconds);
 }
 
 void TerminationSignals::readSignal()

@@ -6,12 +6,23 @@ class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread, so
 // that they end the application through the same path as quitting does.
+// Once launched, quitting never waits on anything: when the process has not
+// ended through that path within graceSeconds of the first signal, the
+// signal ends it as uncaught.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr unsigned graceSeconds = 2;
+
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
+
+    // From now on a signal ends the process within graceSeconds. Before,
+    // while the application launches (which may take longer than that on a
+    // slow machine and waits on no one), a signal waits for the event loop
+    // and ends the application in order; its grace starts here.
+    void armGrace();
 
 Q_SIGNALS:
     void terminationRequested(int signalNumber);

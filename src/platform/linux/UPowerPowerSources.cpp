@@ -1,5 +1,7 @@
 #include "UPowerPowerSources.h"
 
+#include "PeerAnswer.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -40,7 +42,7 @@ bool timedOut(const QDBusMessage &reply)
 
 QVariantMap propertiesOf(const QDBusMessage &reply)
 {
-    return answered(reply) ? qdbus_cast<QVariantMap>(reply.arguments().constFirst()) : QVariantMap();
+    return PeerAnswer::properties(PeerAnswer::firstArgument(reply));
 }
 
 std::optional<QVariant> propertyOf(const QDBusMessage &reply)
@@ -147,9 +149,8 @@ void UPowerPowerSources::read(std::function<void(std::optional<PowerSourcesReadi
     ask(upower, upowerPath, upower, QStringLiteral("EnumerateDevices"), {},
         [this, gathering](const QDBusMessage &reply) {
             gathering->settle(reply);
-            const auto paths =
-                answered(reply) ? qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().constFirst())
-                                : QList<QDBusObjectPath>();
+            // The machine's first devices: one more call for each.
+            const QList<QDBusObjectPath> paths = PeerAnswer::objectPaths(PeerAnswer::firstArgument(reply));
             gathering->devices.resize(paths.size());
             for (qsizetype index = 0; index < paths.size(); ++index) {
                 gathering->expect();

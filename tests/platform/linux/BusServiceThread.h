@@ -105,20 +105,24 @@ public:
         return raw;
     }
 
-    // Serves a silent object under every path of the connection.
-    SilentBusObject *serveSilently(QDBusConnection connection)
+    // Serves an object that takes every message for the path and the
+    // paths below it, from the service thread.
+    template <typename T>
+    T *serveVirtually(QDBusConnection connection, const QString &path, std::unique_ptr<T> object)
     {
-        auto object = std::make_unique<SilentBusObject>();
         object->moveToThread(&m_thread);
-        SilentBusObject *raw = object.get();
+        T *raw = object.get();
         QMetaObject::invokeMethod(
-            raw,
-            [connection, raw]() mutable {
-                connection.registerVirtualObject(QStringLiteral("/"), raw, QDBusConnection::SubPath);
-            },
+            raw, [connection, path, raw]() mutable { connection.registerVirtualObject(path, raw, QDBusConnection::SubPath); },
             Qt::BlockingQueuedConnection);
         m_objects.push_back(std::move(object));
         return raw;
+    }
+
+    // Serves a silent object under every path of the connection.
+    SilentBusObject *serveSilently(QDBusConnection connection)
+    {
+        return serveVirtually(std::move(connection), QStringLiteral("/"), std::make_unique<SilentBusObject>());
     }
 
 private:

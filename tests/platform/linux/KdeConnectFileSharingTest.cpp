@@ -3,8 +3,10 @@
 // receives every file's address.
 #include "BusServiceThread.h"
 #include "AsyncResult.h"
+#include "CrowdedKdeConnectDaemon.h"
 #include "WaitFor.h"
 #include "platform/linux/KdeConnectFileSharing.h"
+#include "platform/linux/PeerAnswer.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusContext>
@@ -121,9 +123,11 @@ TEST(KdeConnectFileSharingTest, WithoutTheDaemonThereIsNoDevice)
 TEST(KdeConnectFileSharingTest, ReachablePairedDevicesAreListedByNameAndTheChosenOneReceivesEveryFile)
 {
     BusServiceThread services;
-    // An identifier that is no plain path element is passed over; a device
-    // that does not tell its name goes by its identifier.
-    Daemon fake(services, {QStringLiteral("../evil"), QStringLiteral("a1b2_c3"), QStringLiteral("nameless_9")});
+    // An identifier that is no plain path element, or longer than any
+    // identifier, is passed over; a device that does not tell its name goes
+    // by its identifier.
+    Daemon fake(services, {QStringLiteral("../evil"), QStringLiteral("a1b2_c3"), QString(100000, u'a'),
+                           QStringLiteral("nameless_9")});
     KdeConnectFileSharing sharing;
     EXPECT_EQ(devices(sharing), (QList<SharingDevice>{{u"a1b2_c3"_qs, u"Pixel 7"_qs}, {u"nameless_9"_qs, u"nameless_9"_qs}}));
     EXPECT_EQ(fake.daemon->askedWith(), QStringList{QStringLiteral("1,1")});
@@ -133,6 +137,25 @@ TEST(KdeConnectFileSharingTest, ReachablePairedDevicesAreListedByNameAndTheChose
                                                    QStringLiteral("file:///home/u/photo.jpg")}));
     // Never an object path built from anything else.
     EXPECT_EQ(share(sharing, u"../evil"_qs, files), false);
+}
+
+TEST(KdeConnectFileSharingTest, ADaemonNamingAHugeCrowdOfDevicesIsAskedAboutTheFirstOnesOnly)
+{
+    BusServiceThread services;
+    CrowdedKdeConnectDaemon *crowd = services.serveVirtually(services.connect({KdeConnectFileSharing::serviceName}),
+                                                             QStringLiteral("/modules/kdeconnect"),
+                                                             std::make_unique<CrowdedKdeConnectDaemon>(200000));
+    KdeConnectFileSharing sharing;
+    const QList<SharingDevice> listed = devices(sharing);
+    ASSERT_EQ(listed.size(), PeerAnswer::listEntries);
+    EXPECT_EQ(listed.first(), (SharingDevice{u"device_000000"_qs, u"Phone device_000000"_qs}));
+    EXPECT_EQ(listed.last().id, u"device_000063"_qs);
+    // The list, then one name for each device kept: no more.
+    EXPECT_EQ(crowd->nameCalls.load(), PeerAnswer::listEntries);
+    EXPECT_EQ(crowd->calls.load(), PeerAnswer::listEntries + 1);
+
+    EXPECT_EQ(share(sharing, listed.last().id, files), true);
+    EXPECT_EQ(crowd->sharedFiles.load(), files.size());
 }
 
 TEST(KdeConnectFileSharingTest, AShareTheDeviceRefusesIsAFailure)

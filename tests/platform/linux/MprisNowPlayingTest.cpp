@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakeProcessRunner.h"
 #include "platform/linux/MprisMediaPlayers.h"
+#include "platform/linux/PeerAnswer.h"
 #include "core/TextIntake.h"
 #include "services/NowPlayingService.h"
 
@@ -257,9 +258,14 @@ TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)
     QStringList artists;
     for (int n = 0; n < 2000; ++n)
         artists.append(QString(100, u'a'));
+    // Empty names cost nothing to cut, but each is one more entry.
+    artists += QStringList(20000, QString());
     auto player = std::make_unique<FakeMprisPlayer>(QString(64 * 1024, u'V'), u"Playing"_qs, title);
     player->metadata.insert(u"xesam:artist"_qs, artists);
     player->metadata.insert(u"xesam:album"_qs, QString(64 * 1024, u'L'));
+    // Past what is read; they follow the known keys on the wire.
+    for (int n = 0; n < 2000; ++n)
+        player->metadata.insert(u"zz:" + QString::number(n), n);
     addPlayer(u"vlc"_qs, std::move(player));
 
     std::optional<QList<MediaPlayerState>> listed;
@@ -271,6 +277,8 @@ TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)
     EXPECT_EQ(state.metadata.value(u"xesam:title"_qs).toString(), title.left(TextIntake::displayCharacters));
     EXPECT_EQ(state.metadata.value(u"xesam:album"_qs).toString().size(), TextIntake::displayCharacters);
     EXPECT_EQ(state.metadata.value(u"xesam:artist"_qs).toStringList().join(QString()).size(), TextIntake::displayCharacters);
+    EXPECT_LE(state.metadata.value(u"xesam:artist"_qs).toStringList().size(), PeerAnswer::listEntries);
+    EXPECT_EQ(state.metadata.size(), PeerAnswer::dictionaryEntries);
 
     const NowPlayingItem item = current();
     EXPECT_LE(item.title.size(), TextIntake::displayCharacters);

@@ -2,6 +2,7 @@
 #include "BusServiceThread.h"
 #include "PlainText.h"
 #include "WaitFor.h"
+#include "platform/linux/PeerAnswer.h"
 #include "platform/linux/UPowerPowerSources.h"
 #include "services/KeepAwakePowerSnapshot.h"
 
@@ -125,6 +126,20 @@ TEST(UPowerPowerSources, ADesktopOnMainsWithoutBatteriesReadsAsMains)
     EXPECT_TRUE(reading->sources.isEmpty());
     EXPECT_FALSE(reading->isLowPowerModeEnabled);
     EXPECT_EQ(KeepAwakePowerSnapshot::fromReading(*reading), KeepAwakePowerSnapshot{});
+}
+
+TEST(UPowerPowerSources, AServiceListingAHugeCrowdOfDevicesIsAskedAboutTheFirstOnes)
+{
+    BusServiceThread services;
+    QDBusConnection upower = services.connect({u"org.freedesktop.UPower"_qs});
+    const QList<QDBusObjectPath> crowd(100000, QDBusObjectPath(devices + u"battery_BAT0"));
+    services.serve(upower, u"/org/freedesktop/UPower"_qs, std::make_unique<FakeUPower>(true, crowd));
+    services.serve(upower, devices + u"battery_BAT0", std::make_unique<FakeUPowerDevice>(2, true, 47.4, 5400));
+
+    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    const Answer reading = readOnce(sources);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->sources.size(), PeerAnswer::listEntries);
 }
 
 TEST(UPowerPowerSources, NothingToReadWithoutTheServices)

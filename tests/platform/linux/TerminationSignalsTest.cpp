@@ -1,0 +1,73 @@
+// A termination signal ends the process within a bounded time, whether or
+// not its main thread gets back to the quit path.
+#include "platform/linux/TerminationSignals.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// What the ready program did after SIGTERM: how it ended and when.
+struct Ending
+{
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int code = -1;
+    qint64 afterMs = 0;
+};
+
+Ending terminate(const QStringList &arguments, const std::function<void(QProcess &)> &meanwhile = {})
+{
+    QProcess program;
+    program.start(QStringLiteral(AMVO_STALLED_MAIN_THREAD), arguments);
+    EXPECT_TRUE(program.waitForStarted(10000));
+    EXPECT_TRUE(program.waitForReadyRead(30000));
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    if (meanwhile)
+        meanwhile(program);
+    Ending ending;
+    ending.ended = program.waitForFinished(10000);
+    ending.afterMs = clock.elapsed();
+    ending.status = program.exitStatus();
+    ending.code = program.exitCode();
+    if (!ending.ended)
+        program.kill();
+    return ending;
+}
+
+TEST(TerminationSignalsTest, AMainThreadThatQuitsEndsTheProcessRegularly)
+{
+    const Ending ending = terminate({});
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::NormalExit);
+    EXPECT_EQ(ending.code, 0);
+}
+
+TEST(TerminationSignalsTest, AMainThreadThatNeverGetsBackEndsByTheSignalWithinTheGraceEvenWhenSignalsRepeat)
+{
+    const Ending ending = terminate({QStringLiteral("stall")}, [](QProcess &program) {
+        // A second signal halfway does not start the grace again.
+        if (!program.waitForFinished(int(TerminationSignals::graceSeconds) * 500))
+            ::kill(pid_t(program.processId()), SIGTERM);
+    });
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::CrashExit);
+    EXPECT_GE(ending.afterMs, qint64(TerminationSignals::graceSeconds) * 1000 - 100);
+    EXPECT_LT(ending.afterMs, 3000);
+}
+
+TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGrace)
+{
+    const Ending ending = terminate({QStringLiteral("stallAfterQuit")});
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::CrashExit);
+    EXPECT_LT(ending.afterMs, 3000);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "StatusMenu.h"
 #include "StatusMenuValidation.h"
 #include "theme/TovikFontLoader.h"
+#include "theme/TovikInterfaceFont.h"
 #include "core/AppRequests.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
@@ -14,6 +15,7 @@
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -104,6 +106,9 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     updateController();
     TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
     TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
+    // Before the first window: every view measures its texts in this face.
+    TovikInterfaceFont::registerFaces();
+    QApplication::setFont(TovikInterfaceFont::font());
     QGuiApplication::setLayoutDirection(L10n::effectiveLanguageCode() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
     createStatusItems();
     m_hasLaunched = true;

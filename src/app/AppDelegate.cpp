@@ -107,9 +107,11 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
     TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     // Before the first window: every view measures its texts in this face.
+    // The language is read once, at launch, as the direction is.
+    const QString language = L10n::effectiveLanguageCode();
     TovikInterfaceFont::registerFaces();
-    QApplication::setFont(TovikInterfaceFont::font());
-    QGuiApplication::setLayoutDirection(L10n::effectiveLanguageCode() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+    QApplication::setFont(TovikInterfaceFont::font(language));
+    QGuiApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
     createStatusItems();
     m_hasLaunched = true;
     startTovikExperience();

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <utility>
+
 namespace TovikInterfaceFont {
 
 namespace {
@@ -21,12 +23,15 @@ void registerFaces()
     TovikFontLoader::registerFont(QStringLiteral("NotoSansArabic"), QStringLiteral("ttf"));
 }
 
-QFont font()
+QFont font(const QString &languageCode)
 {
     QFont result = QGuiApplication::font();
     result.setPixelSize(bodyPixelSize);
+    QStringList faces{QStringLiteral("Inter-Regular"), QStringLiteral("NotoSansArabic-Regular")};
+    if (languageCode == u"ar")
+        std::swap(faces.first(), faces.last());
     QStringList families;
-    for (const QString &postScriptName : {QStringLiteral("Inter-Regular"), QStringLiteral("NotoSansArabic-Regular")}) {
+    for (const QString &postScriptName : std::as_const(faces)) {
         const QString family = TovikFontLoader::family(postScriptName);
         if (!family.isEmpty())
             families.append(family);

@@ -10,10 +10,14 @@ namespace TovikInterfaceFont {
 // Registers the bundled Latin and Arabic faces for this process.
 void registerFaces();
 
-// The application's font: the Latin face, then the Arabic face for the
-// letters the first lacks (Latin digits and punctuation in an Arabic text
-// keep the Latin face). A face the build does not carry is left out; with
-// neither, the system's face at the same size.
-QFont font();
+// The application's font in an interface language (a language code, "ar"
+// for Arabic): the face of the language's script first, the other for the
+// letters it lacks, so Latin digits and punctuation in an Arabic text keep
+// the Latin face and an Arabic title in an English view the Arabic one.
+// The first face gives every line its height: an Arabic interface takes
+// the Arabic face's, which hold the marks above and below its letters. A
+// face the build does not carry is left out; with neither, the system's
+// face at the same size.
+QFont font(const QString &languageCode);
 
 } // namespace TovikInterfaceFont

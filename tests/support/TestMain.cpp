@@ -35,9 +35,10 @@ int main(int argc, char **argv)
     testing::InitGoogleMock(&argc, argv);
     QApplication application(argc, argv);
     // Texts are measured and drawn in the face the program uses, so a test
-    // lays a view out as a user sees it.
+    // lays a view out as a user sees it; a test of the Arabic interface
+    // sets the Arabic interface's font itself.
     TovikInterfaceFont::registerFaces();
-    QApplication::setFont(TovikInterfaceFont::font());
+    QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
     testing::UnitTest::GetInstance()->listeners().Append(new TempHomePerTest);
     return RUN_ALL_TESTS();
 }

@@ -8,16 +8,21 @@
 #include "FakePlatform.h"
 
 #include "cards/ModuleCards.h"
+#include "cards/SoundscapeDisclosure.h"
+#include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
 #include "services/TovikUpdateController.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
+#include "theme/TovikInterfaceFont.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -72,6 +77,7 @@ protected:
     void TearDown() override
     {
         QApplication::setLayoutDirection(Qt::LeftToRight);
+        QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
         RailLayout::setScaleFactor(1.0);
     }
 
@@ -80,6 +86,8 @@ protected:
     void enter(const Look &look)
     {
         QApplication::setLayoutDirection(look.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // The face the program takes for the language at launch.
+        QApplication::setFont(TovikInterfaceFont::font(look.arabic ? QStringLiteral("ar") : QStringLiteral("en")));
         RailLayout::setScaleFactor(look.railScale);
         KitLook::apply(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
     }
@@ -185,6 +193,79 @@ TEST_F(ViewWalkTest, TheDarkSettingsWindowReadsOnALightApplicationPalette)
     ViewWalk walk(view, backdrop(look));
     const QStringList faults = walk.run({ViewChecks::textContrast()});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The texts each card gives room for at the standard size, with the
+// seeded data: the buttons' labels, the dates and times beside a title,
+// the fields, the held files' names and the ambient sounds.
+const QList<ViewChecks::WholeText> wholeCardTexts{
+    {QStringLiteral("notes.folder")},
+    {QStringLiteral("AppleNoteCard"), 9},
+    {QStringLiteral("reminders.row"), 11},
+    {QStringLiteral("prayers.country")},
+    {QStringLiteral("prayers.city")},
+    {QStringLiteral("FileTrayRow"), 12},
+    {QStringLiteral("FileTrayDropZone"), 11},
+    {QStringLiteral("AmbientSoundTile")},
+    {QStringLiteral("soundscapes.mix.")},
+    {QStringLiteral("soundscapes.clear")},
+    {QStringLiteral("KeepAwakePowerRow")},
+    {QStringLiteral("calendar.status")},
+    {QStringLiteral("calendar.startTime")},
+};
+
+const QList<ViewWalk::Check> panelChecks{ViewChecks::wholeTexts(wholeCardTexts), ViewChecks::textsInsideTheirClip(),
+                                       ViewChecks::inkClearOfSiblings(), ViewChecks::withinUnscrolledWidth(),
+                                       ViewChecks::wholeLinesInside()};
+
+// Files of the names users keep, in a folder that lasts the walk.
+QList<FileTrayItem> heldFileItems(const QString &folder, const QDateTime &now)
+{
+    QList<FileTrayItem> result;
+    for (const QString &name : {QStringLiteral("Holiday photo.png"), QStringLiteral("Meeting notes.txt"),
+                                QStringLiteral("تقرير المشروع.txt")}) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("seeded");
+        result.append({QUuid::createUuid(), QUrl::fromLocalFile(file.fileName()), now});
+    }
+    return result;
+}
+
+// Each card in the rail's own panel, at the panel's size on the side and
+// top rails (both 318 wide at the standard size), as a user sees it with
+// a lived-in home: every text it has room for whole, no mark cut or
+// hidden, nothing past the card's sides.
+TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        if (look.railScale > 1)
+            continue;
+        enter(look);
+        for (const RailModule module : allCases<RailModule>()) {
+            FakePlatform platform(settings(look));
+            platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
+            platform.powerSources.setBattery(false, 100);
+            QTemporaryDir records;
+            AppState state(platform.ports(), records.path());
+            DayCardSamples::fill(state, platform.clock.now());
+            state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
+            ModuleDetailPanel panel(state, module);
+            panel.resize(int(RailLayout::cardWidth()), 500);
+            panel.show();
+            ViewWalk::settle();
+            // The sounds show as a user opens them.
+            for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
+                section->setExpanded(true);
+            ViewWalk::settle();
+            ViewWalk walk(panel, backdrop(look));
+            for (const QString &fault : walk.run(panelChecks))
+                faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), look.name(), fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -77,7 +77,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     // room than it needs in a card of the panel's width: it gives way
     // first, by shrinking, rather than push the card past the panel.
     start->setObjectName(QStringLiteral("calendar.startTime"));
-    start->setMinimumScale(0.78);
+    start->setMinimumScale(0.72);
     pillRow->addWidget(start);
     // The free room lies in the pill's own cell, so the line spends one
     // spacing between the circles and the pill, not two around a spacer.

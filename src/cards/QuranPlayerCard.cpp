@@ -165,7 +165,10 @@ void QuranPlayerCard::rebuildChips()
                 const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
                 const QFont name = RailPainting::font(12, QFont::Bold);
                 const QFont country = RailPainting::font(10, QFont::DemiBold);
-                const double nameHeight = QFontMetricsF(name).height();
+                // The Arabic name reaches as high and low as the Arabic face,
+                // whichever face the interface puts first.
+                const double nameHeight =
+                    std::max(QFontMetricsF(name).height(), KitText::lineHeight(station.nameArabic, name));
                 const double countryHeight = QFontMetricsF(country).height();
                 const double top = (bounds.height() - nameHeight - 1 - countryHeight) / 2;
                 RailPainting::drawText(painter, place(QRectF(left, top, width, nameHeight)), station.nameArabic, name,

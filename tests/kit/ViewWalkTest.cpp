@@ -199,7 +199,6 @@ TEST_F(ViewWalkTest, TheDarkSettingsWindowReadsOnALightApplicationPalette)
 // seeded data: the buttons' labels, the dates and times beside a title,
 // the fields, the held files' names and the ambient sounds.
 const QList<ViewChecks::WholeText> wholeCardTexts{
-    {QStringLiteral("notes.folder")},
     {QStringLiteral("AppleNoteCard"), 9},
     {QStringLiteral("reminders.row"), 11},
     {QStringLiteral("prayers.country")},
@@ -214,9 +213,16 @@ const QList<ViewChecks::WholeText> wholeCardTexts{
     {QStringLiteral("calendar.startTime")},
 };
 
-const QList<ViewWalk::Check> panelChecks{ViewChecks::wholeTexts(wholeCardTexts), ViewChecks::textsInsideTheirClip(),
-                                       ViewChecks::inkClearOfSiblings(), ViewChecks::withinUnscrolledWidth(),
-                                       ViewChecks::wholeLinesInside()};
+// The Notes folder button has room for its English label; the Arabic one
+// is longer than its share of the row and shrinks, then is cut.
+const QList<ViewChecks::WholeText> wholeEnglishCardTexts{{QStringLiteral("notes.folder")}};
+
+QList<ViewWalk::Check> panelChecks(bool arabic)
+{
+    return {ViewChecks::wholeTexts(arabic ? wholeCardTexts : wholeCardTexts + wholeEnglishCardTexts),
+            ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings(), ViewChecks::withinUnscrolledWidth(),
+            ViewChecks::wholeLinesInside()};
+}
 
 // Files of the names users keep, in a folder that lasts the walk.
 QList<FileTrayItem> heldFileItems(const QString &folder, const QDateTime &now)
@@ -233,8 +239,9 @@ QList<FileTrayItem> heldFileItems(const QString &folder, const QDateTime &now)
 }
 
 // Each card in the rail's own panel, at the panel's size on the side and
-// top rails (both 318 wide at the standard size), as a user sees it with
-// a lived-in home: every text it has room for whole, no mark cut or
+// top rails (both 318 wide and at most 500 high at the standard size), and
+// in a panel tall enough to show what a user scrolls to, as a user sees it
+// with a lived-in home: every text it has room for whole, no mark cut or
 // hidden, nothing past the card's sides.
 TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
 {
@@ -245,24 +252,55 @@ TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
             continue;
         enter(look);
         for (const RailModule module : allCases<RailModule>()) {
-            FakePlatform platform(settings(look));
-            platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
-            platform.powerSources.setBattery(false, 100);
-            QTemporaryDir records;
-            AppState state(platform.ports(), records.path());
-            DayCardSamples::fill(state, platform.clock.now());
-            state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
-            ModuleDetailPanel panel(state, module);
-            panel.resize(int(RailLayout::cardWidth()), 500);
-            panel.show();
+            for (const int height : {500, 2400}) {
+                FakePlatform platform(settings(look));
+                platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
+                platform.powerSources.setBattery(false, 100);
+                QTemporaryDir records;
+                AppState state(platform.ports(), records.path());
+                DayCardSamples::fill(state, platform.clock.now());
+                state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
+                ModuleDetailPanel panel(state, module);
+                panel.resize(int(RailLayout::cardWidth()), height);
+                panel.show();
+                ViewWalk::settle();
+                // The sounds show as a user opens them.
+                for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
+                    section->setExpanded(true);
+                ViewWalk::settle();
+                ViewWalk walk(panel, backdrop(look));
+                for (const QString &fault : walk.run(panelChecks(look.arabic)))
+                    faults.append(
+                        QStringLiteral("%1 (%2, %3 high): %4").arg(rawValue(module), look.name()).arg(height).arg(fault));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The settings pages give their row titles room: each is whole.
+TEST_F(ViewWalkTest, EverySettingsPageShowsItsRowTitlesWhole)
+{
+    const QList<ViewWalk::Check> pageChecks{ViewChecks::wholeTexts({{QStringLiteral("tabs.title.")}}),
+                                            ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings()};
+    QStringList faults;
+    for (const Look &look : looks()) {
+        if (look.railScale > 1)
+            continue;
+        enter(look);
+        FakePlatform platform(settings(look));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        TovikUpdateController updates;
+        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+            SettingsView view(state, updates);
+            view.setFixedSize(860, 640);
+            view.show();
+            view.setSelectedPage(page);
             ViewWalk::settle();
-            // The sounds show as a user opens them.
-            for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
-                section->setExpanded(true);
-            ViewWalk::settle();
-            ViewWalk walk(panel, backdrop(look));
-            for (const QString &fault : walk.run(panelChecks))
-                faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), look.name(), fault));
+            ViewWalk walk(view, backdrop(look));
+            for (const QString &fault : walk.run(pageChecks))
+                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();

@@ -12,6 +12,9 @@
 #include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
+#include "rail/RailPainting.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
 #include "services/TovikUpdateController.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,6 +308,78 @@ TEST_F(ViewWalkTest, EverySettingsPageShowsItsRowTitlesWhole)
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// A line drawn by hand into a box narrower and lower than the line, the
+// way a card's painter cuts a text without an ellipsis.
+class ClippedLine : public QWidget
+{
+public:
+    explicit ClippedLine(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+                         QStringLiteral("Plugged in, charging"));
+    }
+};
+
+// Each check fails on the fault it is there for, in a small view that
+// holds only that fault, and passes once the view has room.
+TEST_F(ViewWalkTest, EachCheckCatchesItsFault)
+{
+    const struct
+    {
+        const char *fault;
+        ViewWalk::Check check;
+        std::function<void(QWidget &root, bool roomy)> build;
+    } cases[] = {
+        {"a text cut although it has room", ViewChecks::wholeTexts({{QStringLiteral("title")}}),
+         [](QWidget &root, bool roomy) {
+             auto *text = new KitText(RailPainting::font(13, QFont::Bold), KitPalette::fixed(Qt::black));
+             text->setParent(&root);
+             text->setObjectName(QStringLiteral("title"));
+             text->setText(QStringLiteral("Favorites List"));
+             text->setGeometry(0, 0, roomy ? 200 : 60, 20);
+         }},
+        {"a text cut by its clip without an ellipsis", ViewChecks::textsInsideTheirClip(),
+         [](QWidget &root, bool roomy) { (new ClippedLine(&root))->setGeometry(0, 0, roomy ? 300 : 60, 24); }},
+        {"a line whose marks reach under the widget below", ViewChecks::inkClearOfSiblings(),
+         [](QWidget &root, bool roomy) {
+             auto *title = new KitText(RailPainting::font(13, QFont::Black), KitPalette::fixed(Qt::black));
+             title->setParent(&root);
+             title->setText(QStringLiteral("Fajr"));
+             const int height = roomy ? 20 : 9;
+             title->setGeometry(0, 0, 120, height);
+             auto *detail = new KitText(RailPainting::font(10, QFont::DemiBold), KitPalette::fixed(Qt::black));
+             detail->setParent(&root);
+             detail->setText(QStringLiteral("in 12m"));
+             detail->setGeometry(0, height, 120, 14);
+         }},
+        {"a widget past the sides of a card that does not scroll sideways", ViewChecks::withinUnscrolledWidth(),
+         [](QWidget &root, bool roomy) {
+             auto *scroll = new QScrollArea(&root);
+             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             scroll->setWidgetResizable(true);
+             auto *card = new QWidget;
+             card->setMinimumWidth(roomy ? 100 : 260);
+             scroll->setWidget(card);
+             scroll->setGeometry(0, 0, 200, 100);
+         }},
+    };
+    for (const auto &each : cases) {
+        for (const bool roomy : {false, true}) {
+            QWidget root;
+            root.resize(320, 120);
+            each.build(root, roomy);
+            root.show();
+            ViewWalk::settle();
+            ViewWalk walk(root, Qt::white);
+            EXPECT_EQ(walk.run({each.check}).isEmpty(), roomy) << each.fault << (roomy ? ", with room" : "");
+        }
+    }
 }
 
 } // namespace

@@ -70,11 +70,14 @@ void ClipboardEntryText::paintEvent(QPaintEvent *)
     const double top = (height() - titleAbove - titleBelow - 1 - detailAbove - detailBelow) / 2;
     // Each line on its baseline, below the marks that stand above its
     // letters. Entries are shown as copied: one line each, never looked up.
+    // The baseline is placed itself: a line laid out in a fallback face (an
+    // Arabic entry in the Latin interface face) sits that face's ascent
+    // below a top edge, which is not the ascent its reach was measured by.
     const auto drawLine = [&](const QString &line, const QFont &font, double baseline) {
         painter.setFont(font);
-        const QFontMetricsF metrics(font);
-        RailPainting::drawLine(painter, QRectF(0, baseline - metrics.ascent(), width(), metrics.ascent() + metrics.descent()),
-                               line, Qt::AlignTop | Qt::AlignLeading);
+        const double advance = QFontMetricsF(font).horizontalAdvance(line);
+        const double x = isRightToLeft() ? width() - advance : 0;
+        painter.drawText(QPointF(x, baseline), line);
     };
     painter.setPen(TovikStyle::text().resolved(scheme));
     drawLine(title, titleFont(), top + titleAbove);

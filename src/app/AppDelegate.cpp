@@ -4,6 +4,7 @@
 #include "StatusMenu.h"
 #include "StatusMenuValidation.h"
 #include "theme/TovikFontLoader.h"
+#include "theme/TovikInterfaceFont.h"
 #include "core/AppRequests.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
@@ -15,6 +16,7 @@
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -105,7 +107,12 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     updateController();
     TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
     TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
-    QGuiApplication::setLayoutDirection(L10n::effectiveLanguageCode() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+    // Before the first window: every view measures its texts in this face.
+    // The language is read once, at launch, as the direction is.
+    const QString language = L10n::effectiveLanguageCode();
+    TovikInterfaceFont::registerFaces();
+    QApplication::setFont(TovikInterfaceFont::font(language));
+    QGuiApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
     createStatusItems();
     m_hasLaunched = true;
     startTovikExperience();

@@ -109,10 +109,16 @@ void AppleNoteCard::paintEvent(QPaintEvent *)
 
     const double titleTop = content.top() + icon + 8;
     const double dateHeight = QFontMetricsF(dateFont()).height();
-    const double titleHeight = std::min(RailPainting::textHeight(content.width(), m_note.title, titleFont(), titleLines),
-                                        content.bottom() - dateHeight - 8 - titleTop);
+    // As many of the title's lines as stand above the date row: in a face
+    // with taller lines the fourth would run into it.
+    const double titleRoom = content.bottom() - dateHeight - 8 - titleTop;
+    int lines = titleLines;
+    while (lines > 1 && RailPainting::textHeight(content.width(), m_note.title, titleFont(), lines) > titleRoom + 0.5)
+        --lines;
+    const double titleHeight =
+        std::min(RailPainting::textHeight(content.width(), m_note.title, titleFont(), lines), titleRoom);
     RailPainting::drawText(painter, QRectF(content.left(), titleTop, content.width(), titleHeight), m_note.title,
-                           titleFont(), TovikStyle::text().resolved(scheme), titleLines, leading | Qt::AlignTop);
+                           titleFont(), TovikStyle::text().resolved(scheme), lines, leading | Qt::AlignTop);
 
     // Date row at the bottom.
     const double clock = 9 * 1.15;

@@ -61,7 +61,6 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     m_attendees = new AttendeeInitialsStack(event.attendeeInitials);
     m_attendees->setVisible(!event.attendeeInitials.isEmpty());
     top->addWidget(m_attendees);
-    top->addStretch(1);
     auto *pill = new KitBox(KitBox::capsule);
     pill->setFill(whileRunning(KitPalette::role(&TovikStyle::surfaceRaised, 0.58),
                                KitPalette::role(&TovikStyle::surface, 0.5)));
@@ -74,9 +73,15 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     pillRow->addWidget(new CardSymbol(QStringLiteral("clock"), 10, content, QSize(12, 12)));
     auto *start = new KitText(RailPainting::font(11, QFont::Bold), content);
     start->setText(LocaleDates::shortTime(event.startDate));
-    start->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Three circles, the overflow circle and the pill leave the time less
+    // room than it needs in a card of the panel's width: it gives way
+    // first, by shrinking, rather than push the card past the panel.
+    start->setObjectName(QStringLiteral("calendar.startTime"));
+    start->setMinimumScale(0.72);
     pillRow->addWidget(start);
-    top->addWidget(pill);
+    // The free room lies in the pill's own cell, so the line spends one
+    // spacing between the circles and the pill, not two around a spacer.
+    top->addWidget(pill, 1, Qt::AlignTrailing | Qt::AlignVCenter);
     column->addLayout(top);
 
     auto *title = new KitText(RailPainting::font(18, QFont::Black), KitPalette::role(&TovikStyle::text), 3);

@@ -1,6 +1,7 @@
 #include "ClipboardEntryText.h"
 
 #include "core/TextIntake.h"
+#include "kit/KitText.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -52,23 +53,34 @@ ClipboardEntryText::ClipboardEntryText(const QString &title, const QString &deta
 
 QSize ClipboardEntryText::sizeHint() const
 {
-    return QSize(120, int(std::ceil(QFontMetricsF(titleFont()).height() + 1 + QFontMetricsF(detailFont()).height())));
+    // Each line as high as the faces that draw it and its marks need.
+    const double title = KitText::lineHeight(text(), titleFont());
+    const double detail = KitText::lineHeight(m_detail, detailFont());
+    return QSize(120, int(std::ceil(title + 1 + detail)));
 }
 
 void ClipboardEntryText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
-    const double titleHeight = QFontMetricsF(titleFont()).height();
-    const double detailHeight = QFontMetricsF(detailFont()).height();
-    const double top = (height() - titleHeight - 1 - detailHeight) / 2;
-    // Entries are shown as copied: one line each, never looked up.
-    painter.setFont(titleFont());
+    const QString title = fittingLine(text(), titleFont(), width());
+    const QString detail = fittingLine(m_detail, detailFont(), width());
+    const auto [titleAbove, titleBelow] = KitText::lineReach(title, titleFont());
+    const auto [detailAbove, detailBelow] = KitText::lineReach(detail, detailFont());
+    const double top = (height() - titleAbove - titleBelow - 1 - detailAbove - detailBelow) / 2;
+    // Each line on its baseline, below the marks that stand above its
+    // letters. Entries are shown as copied: one line each, never looked up.
+    // The baseline is placed itself: a line laid out in a fallback face (an
+    // Arabic entry in the Latin interface face) sits that face's ascent
+    // below a top edge, which is not the ascent its reach was measured by.
+    const auto drawLine = [&](const QString &line, const QFont &font, double baseline) {
+        painter.setFont(font);
+        const double advance = QFontMetricsF(font).horizontalAdvance(line);
+        const double x = isRightToLeft() ? width() - advance : 0;
+        painter.drawText(QPointF(x, baseline), line);
+    };
     painter.setPen(TovikStyle::text().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(0, top, width(), titleHeight), fittingLine(text(), titleFont(), width()),
-                           Qt::AlignVCenter | Qt::AlignLeading);
-    painter.setFont(detailFont());
+    drawLine(title, titleFont(), top + titleAbove);
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(0, top + titleHeight + 1, width(), detailHeight),
-                           fittingLine(m_detail, detailFont(), width()), Qt::AlignVCenter | Qt::AlignLeading);
+    drawLine(detail, detailFont(), top + titleAbove + titleBelow + 1 + detailAbove);
 }

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int inset = 8;
@@ -35,7 +37,9 @@ ClipboardRow::ClipboardRow(AppState &state, const ClipboardItem &item, QWidget *
 
 QSize ClipboardRow::sizeHint() const
 {
-    return QSize(260, ClipboardItemIcon::slot + 2 * inset);
+    // Taller than the picture when the entry's lines need it (an Arabic
+    // text reaches further above and below than a Latin one).
+    return QSize(260, std::max(ClipboardItemIcon::slot, m_open->sizeHint().height()) + 2 * inset);
 }
 
 void ClipboardRow::resizeEvent(QResizeEvent *event)

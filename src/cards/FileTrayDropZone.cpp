@@ -2,6 +2,7 @@
 
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
+#include "kit/KitText.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -19,6 +20,7 @@ constexpr double circleSide = 38;
 constexpr double circleGap = 14;
 constexpr double textSpacing = 4;
 constexpr int leastHeight = 86;
+constexpr double subtitleScale = 0.78;
 
 QFont titleFont() { return RailPainting::font(15, QFont::Bold); }
 QFont subtitleFont() { return RailPainting::font(11, QFont::DemiBold); }
@@ -116,9 +118,11 @@ void FileTrayDropZone::paintEvent(QPaintEvent *)
     RailPainting::drawText(painter, QRectF(left, top, room, titleHeight), title(), titleFont(),
                            t ? TovikStyle::text().resolved(scheme) : TovikStyle::secondaryText().resolved(scheme), 0,
                            Qt::AlignLeading | Qt::AlignTop);
-    painter.setFont(subtitleFont());
+    // Short of room, the hint shrinks before it is cut.
+    const QFont hintFont = KitText::fitted(subtitle(), subtitleFont(), room, subtitleScale);
+    painter.setFont(hintFont);
     painter.setPen(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82));
     RailPainting::drawLine(painter, QRectF(left, top + titleHeight + textSpacing, room, subtitleHeight),
-                           QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, room),
+                           QFontMetricsF(hintFont).elidedText(subtitle(), Qt::ElideRight, room),
                            Qt::AlignVCenter | Qt::AlignLeading);
 }

@@ -4,6 +4,7 @@
 #include "FileTrayIcon.h"
 #include "rail/RailIconButton.h"
 #include "rail/RailModulePresentation.h"
+#include "kit/KitText.h"
 #include "rail/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
@@ -101,13 +102,16 @@ void FileTrayRow::paintEvent(QPaintEvent *)
     const double textLeft = rtl ? content.left() + 8 : content.left() + leadingInset + markWidth + spacing
                                                           + FileTrayIcon::side + spacing;
     const double textWidth = content.width() - leadingInset - markWidth - spacing * 2 - FileTrayIcon::side - 8;
-    const double nameHeight = QFontMetricsF(nameFont).height();
+    const QString name =
+        QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth);
+    // A name in another script than the font's first face (an Arabic name
+    // in the English interface) reaches as high and low as its own face.
+    const double nameHeight = std::max(QFontMetricsF(nameFont).height(), KitText::lineHeight(name, nameFont));
     const double typeHeight = QFontMetricsF(typeFont).height();
     const double top = (height() - nameHeight - 2 - typeHeight) / 2;
     painter.setFont(nameFont);
     painter.setPen(TovikStyle::text().resolved(scheme));
-    RailPainting::drawLine(painter, QRectF(textLeft, top, textWidth, nameHeight),
-                           QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth),
+    RailPainting::drawLine(painter, QRectF(textLeft, top, textWidth, nameHeight), name,
                            Qt::AlignVCenter | Qt::AlignLeading);
     painter.setFont(typeFont);
     painter.setPen(TovikStyle::secondaryText().resolved(scheme));

@@ -46,7 +46,9 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     m_toggle->setObjectName(QStringLiteral("notes.toggle"));
     m_toggle->setShrinkable(true);
     m_toggle->setMinimumScale(0.82);
-    controls->addWidget(m_toggle);
+    // Both labelled buttons share a shortfall of room: a cell without
+    // stretch is left whole while the other gives up all of it.
+    controls->addWidget(m_toggle, 1, Qt::AlignLeading | Qt::AlignVCenter);
     m_folderButton =
         new KitButton(KitButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));
     connect(m_folderButton, &QAbstractButton::clicked, this, [this] {

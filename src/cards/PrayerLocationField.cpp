@@ -26,6 +26,12 @@ PrayerLocationField::PrayerLocationField(const QString &title, Options options, 
     m_edit->setFont(RailPainting::font(13, QFont::DemiBold));
     m_edit->setAttribute(Qt::WA_TranslucentBackground);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // A plain field: its text reaches the field's own edges, without the
+    // two pixels a line edit keeps either side.
+    m_edit->setTextMargins(-2, 0, -2, 0);
+    // Its width is what the row gives it, not the widest glyph of the face
+    // (the Arabic face has very wide ones).
+    m_edit->setMinimumWidth(1);
     row->addWidget(m_edit, 1);
     m_menu = new CardMenuButton(this);
     m_menu->setMenuBuilder([this](QMenu &menu) {

@@ -77,6 +77,8 @@ PrayersCard::PrayersCard(AppState &state, QWidget *parent)
             m_country->setText(after.country);
             m_city->setText(after.city);
         });
+    m_city->lineEdit()->setObjectName(QStringLiteral("prayers.city"));
+    m_country->lineEdit()->setObjectName(QStringLiteral("prayers.country"));
     fields->addWidget(m_city, 1);
     fields->addWidget(m_country, 1);
     editor->addLayout(fields);

@@ -10,12 +10,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TodaySummaryTile::TodaySummaryTile(const QString &symbol, KitColor tint, const QString &title, QWidget *parent)
     : KitBox(14, parent)
 {
     setFill(KitPalette::role(&TovikStyle::surfaceRaised, 0.45));
     setStroke(KitPalette::role(&TovikStyle::hairline, 0.24), 0.8);
-    setMinimumHeight(62);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_row = new QHBoxLayout(this);
@@ -63,4 +64,21 @@ void TodaySummaryTile::setAccessory(QWidget *accessory)
     m_accessory = accessory;
     if (accessory)
         m_row->addWidget(accessory, 0, Qt::AlignVCenter);
+}
+
+// At least 62 high, and never less than its texts need: a fixed minimum
+// would stand in for the layout's, and a scrolled card pressed to its
+// minimum would squeeze the lines into one another.
+QSize TodaySummaryTile::minimumSizeHint() const
+{
+    QSize size = KitBox::minimumSizeHint();
+    size.setHeight(std::max(size.height(), leastHeight));
+    return size;
+}
+
+QSize TodaySummaryTile::sizeHint() const
+{
+    QSize size = KitBox::sizeHint();
+    size.setHeight(std::max(size.height(), leastHeight));
+    return size;
 }

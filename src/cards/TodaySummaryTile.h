@@ -22,7 +22,12 @@ public:
     void setAccessory(QWidget *accessory);
     QWidget *accessory() const { return m_accessory; }
 
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 private:
+    static constexpr int leastHeight = 62;
+
     KitText *m_value;
     KitText *m_detail;
     QHBoxLayout *m_row;

@@ -184,6 +184,17 @@ QString weekdayMonthDay(const QDate &date, const QLocale &locale)
     return formatted(locale, weekdayMonthDaySkeleton, date);
 }
 
+QString lastChange(const QDateTime &moment, const QDateTime &now, const QLocale &locale)
+{
+    const QDate day = localDay(moment);
+    const QDate today = localDay(now);
+    if (day == today)
+        return shortTime(moment, locale);
+    if (day.year() == today.year())
+        return monthDay(day, locale);
+    return abbreviatedDate(day, locale);
+}
+
 QString monthDay(const QDate &date, const QLocale &locale)
 {
     return formatted(locale, monthDaySkeleton, date);

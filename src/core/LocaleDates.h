@@ -20,6 +20,10 @@ QString shortTime(const QDateTime &moment, const QLocale &locale = QLocale());
 QString abbreviatedDate(const QDate &date, const QLocale &locale = QLocale());
 // The abbreviated date with the short time (Dec 16, 2026, 6:00 PM).
 QString abbreviatedDateTime(const QDateTime &moment, const QLocale &locale = QLocale());
+// When something last changed, as a list of recent items says it: the time
+// for a change today (8:24 AM), the month and day for one this year
+// (Mar 14), the abbreviated date for an older one (Dec 16, 2025).
+QString lastChange(const QDateTime &moment, const QDateTime &now, const QLocale &locale = QLocale());
 // Wide weekday, abbreviated month and day (Saturday, Mar 14).
 QString weekdayMonthDay(const QDate &date, const QLocale &locale = QLocale());
 // Abbreviated month and day (Mar 14).

@@ -210,7 +210,20 @@ std::pair<double, double> KitText::lineReach(const QString &text, const QFont &f
     if (!line.isValid())
         return {above, below};
     const double baseline = line.y() + line.ascent();
-    for (const QGlyphRun &run : layout.glyphRuns()) {
+    // At least as high as the lowest of the font's faces, and as high as
+    // the ink needs: the Arabic face's own ascent and descent make room for
+    // marks few texts carry, twice a Latin line's height, while its letters'
+    // ink is what must not be cut.
+    const QStringList families = font.families();
+    for (qsizetype index = 1; index < families.size(); ++index) {
+        QFont face = font;
+        face.setFamilies({families.at(index)});
+        const QFontMetricsF each(face);
+        above = std::min(above, each.ascent());
+        below = std::min(below, each.descent());
+    }
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
         const QRawFont face = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();

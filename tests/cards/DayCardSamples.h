@@ -100,7 +100,7 @@ inline void fill(AppState &state, const QDateTime &now)
         note.id = QStringLiteral("Notes/note-%1.md").arg(i);
         note.title = titles[i];
         note.modifiedDate = now.addSecs(-3600 * (i * 7 + 2));
-        note.modifiedText = LocaleDates::abbreviatedDateTime(*note.modifiedDate);
+        note.modifiedText = LocaleDates::lastChange(*note.modifiedDate, now);
         notes.append(note);
     }
     state.setAppleNotes(notes);

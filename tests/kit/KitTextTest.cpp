@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 const QString arabicTitle = QStringLiteral("ملاحظات الاجتماع الأسبوعي مع فريق التصميم والتطوير");
@@ -34,18 +36,19 @@ QImage render(KitText &text)
     return image;
 }
 
-// The columns where two renderings differ.
+// The columns where two renderings differ by more than the shading of a
+// line set a fraction of a pixel apart: the ink of a whole pixel or more.
 QPair<int, int> differingColumns(const QImage &a, const QImage &b)
 {
     int first = -1, last = -1;
     for (int x = 0; x < a.width(); ++x) {
-        for (int y = 0; y < a.height(); ++y) {
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
+        int ink = 0;
+        for (int y = 0; y < a.height(); ++y)
+            ink += qGray(a.pixel(x, y)) - qGray(b.pixel(x, y));
+        if (std::abs(ink) >= 255) {
+            if (first < 0)
+                first = x;
+            last = x;
         }
     }
     return {first, last};
@@ -130,7 +133,13 @@ TEST_F(Fitted, TheEllipsisGoesWhereTheTextReadsToNotWhereTheWindowDoes)
         // The same widget showing the cut text without its ellipsis.
         KitText bare(font13(), KitPalette::fixed(Qt::black));
         bare.setLayoutDirection(each.window);
-        bare.setText(shown.chopped(1));
+        // Without the joiner that keeps the last letter joined to the
+        // ellipsis too: a joiner left at the end is measured with the
+        // Latin face's advance and would move the whole line.
+        QString kept = shown.chopped(1);
+        if (kept.endsWith(QChar(0x200D)))
+            kept.chop(1);
+        bare.setText(kept);
         bare.resize(cut.size());
         const auto [first, last] = differingColumns(render(cut), render(bare));
         ASSERT_GE(first, 0);

@@ -15,6 +15,7 @@
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
+#include "theme/TovikInterfaceFont.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -33,6 +34,7 @@ namespace {
 const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("today.greeting"), 0.74},
     {QStringLiteral("calendar.timeRange"), 0.78},
+    {QStringLiteral("calendar.startTime"), 0.72},
     {QStringLiteral("wallpapers.refresh"), 0.85},
     {QStringLiteral("wallpapers.folder"), 0.78},
     {QStringLiteral("wallpapers.set"), 0.82},
@@ -43,6 +45,7 @@ const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("soundscapes.mix."), 0.82, RailPainting::font(11, QFont::Bold)},
     {QStringLiteral("AmbientSoundTile"), 0.75, RailPainting::font(12, QFont::Bold)},
     {QStringLiteral("FavoriteLinkTile"), 0.72, RailPainting::font(11, QFont::Bold)},
+    {QStringLiteral("FileTrayDropZone"), 0.78, RailPainting::font(11, QFont::DemiBold)},
 };
 
 const QList<ViewWalk::Check> fitChecks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
@@ -109,11 +112,17 @@ void fillLong(AppState &state, const QDateTime &now)
 class TextFitWalkTest : public testing::Test
 {
 protected:
-    void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    void TearDown() override
+    {
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
+    }
 
     static void enter(bool arabic)
     {
         QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // The face the program takes for the language at launch.
+        QApplication::setFont(TovikInterfaceFont::font(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
         RailLayout::setScaleFactor(1.0);
         KitLook::apply(TovikColorScheme::light);
     }

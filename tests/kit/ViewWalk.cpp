@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -423,6 +424,133 @@ ViewWalk::Check ellipsisAtTextEnd()
                 faults.append(QStringLiteral("%1: the ellipsis of \"%2\" is not at the end it reads to (%3)")
                                   .arg(ViewWalk::describe(widget), line.left(60),
                                        rightToLeft ? u"right to left" : u"left to right"));
+        }
+    };
+}
+
+namespace {
+
+QString runText(const DrawnText &drawn)
+{
+    return drawn.text.left(40);
+}
+
+} // namespace
+
+ViewWalk::Check wholeTexts(QList<WholeText> whole)
+{
+    return [whole](ViewWalk &, QWidget *widget, QStringList &faults) {
+        for (const WholeText &each : whole) {
+            if (!named(widget, each.name))
+                continue;
+            // A field scrolls its text instead of cutting it: whole when
+            // all of it fits in the field's text area (its margins and the
+            // two pixels a line edit keeps either side).
+            if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
+                const QMargins margins = line->textMargins();
+                const int frame = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+                const double room = line->contentsRect().width() - margins.left() - margins.right() - 2 * frame - 4;
+                const double needed = QFontMetricsF(line->font()).horizontalAdvance(line->text());
+                if (needed > room + 0.5)
+                    faults.append(QStringLiteral("%1: \"%2\" needs %3 px of the %4 its field shows")
+                                      .arg(ViewWalk::describe(widget), line->text().left(40))
+                                      .arg(needed, 0, 'f', 1)
+                                      .arg(room, 0, 'f', 1));
+                return;
+            }
+            for (const DrawnText &drawn : drawnTexts(widget)) {
+                // Only the text of that size, or made smaller from it.
+                if (each.size > 0 && size(drawn.font) > each.size + 0.01)
+                    continue;
+                if (cut(drawn))
+                    faults.append(QStringLiteral("%1: \"%2\" is cut although the view has room for it")
+                                      .arg(ViewWalk::describe(widget), runText(drawn)));
+            }
+            return;
+        }
+    };
+}
+
+ViewWalk::Check textsInsideTheirClip()
+{
+    return [](ViewWalk &, QWidget *widget, QStringList &faults) {
+        // Stock inputs scroll and clip their text by design.
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+            qobject_cast<QComboBox *>(widget))
+            return;
+        const double slack = 0.5;
+        for (const DrawnText &each : drawnTexts(widget)) {
+            if (!each.clip || each.inkBottom <= each.inkTop)
+                continue;
+            const QRectF &clip = *each.clip;
+            if (each.left < clip.left() - slack || each.right > clip.right() + slack)
+                faults.append(QStringLiteral("%1: the line \"%2\" spans %3 to %4, cut by its clip at %5 to %6")
+                                  .arg(ViewWalk::describe(widget), runText(each))
+                                  .arg(each.left, 0, 'f', 1)
+                                  .arg(each.right, 0, 'f', 1)
+                                  .arg(clip.left(), 0, 'f', 1)
+                                  .arg(clip.right(), 0, 'f', 1));
+            else if (each.inkTop < clip.top() - slack || each.inkBottom > clip.bottom() + slack)
+                faults.append(QStringLiteral("%1: the marks of \"%2\" reach %3 to %4, cut by its clip at %5 to %6")
+                                  .arg(ViewWalk::describe(widget), runText(each))
+                                  .arg(each.inkTop, 0, 'f', 1)
+                                  .arg(each.inkBottom, 0, 'f', 1)
+                                  .arg(clip.top(), 0, 'f', 1)
+                                  .arg(clip.bottom(), 0, 'f', 1));
+        }
+    };
+}
+
+ViewWalk::Check inkClearOfSiblings()
+{
+    return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        QWidget *parent = widget->parentWidget();
+        if (!parent || qobject_cast<QAbstractScrollArea *>(parent))
+            return;
+        const QList<DrawnText> drawn = drawnTexts(widget);
+        for (const DrawnText &each : drawn) {
+            if (each.inkBottom <= each.inkTop)
+                continue;
+            // The ink in the parent's coordinates, less the half pixel
+            // antialiasing may spill.
+            const QRectF ink = QRectF(each.left, each.inkTop, each.right - each.left, each.inkBottom - each.inkTop)
+                                   .translated(widget->pos())
+                                   .adjusted(0.5, 0.5, -0.5, -0.5);
+            if (ink.isEmpty())
+                continue;
+            for (QObject *child : parent->children()) {
+                auto *sibling = qobject_cast<QWidget *>(child);
+                if (!sibling || sibling == widget || sibling->isWindow() || !walk.visibleWidgets().contains(sibling))
+                    continue;
+                const QRectF under = ink & QRectF(sibling->geometry());
+                if (under.height() > 0.5 && under.width() > 0.5)
+                    faults.append(QStringLiteral("%1: the marks of \"%2\" reach under %3 by %4 px")
+                                      .arg(ViewWalk::describe(widget), runText(each), ViewWalk::describe(sibling))
+                                      .arg(under.height(), 0, 'f', 1));
+            }
+        }
+    };
+}
+
+ViewWalk::Check withinUnscrolledWidth()
+{
+    return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        for (QWidget *each = widget->parentWidget(); each; each = each->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(each);
+            if (!area)
+                continue;
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !area->viewport()->isAncestorOf(widget))
+                return;
+            const QRect room = walk.frame(area->viewport());
+            const QRect frame = walk.frame(widget);
+            if (frame.left() < room.left() - 1 || frame.right() > room.right() + 1)
+                faults.append(QStringLiteral("%1 spans %2 to %3, past the %4 to %5 its card shows")
+                                  .arg(ViewWalk::describe(widget))
+                                  .arg(frame.left())
+                                  .arg(frame.right())
+                                  .arg(room.left())
+                                  .arg(room.right()));
+            return;
         }
     };
 }

@@ -90,4 +90,27 @@ ViewWalk::Check ellipsisAtTextEnd();
 // stands above a Latin face's ascent).
 ViewWalk::Check wholeLinesInside();
 
+// A text the view gives room for: found by object name (a name ending in
+// "." stands for every name it starts) or class name, and, where a widget
+// draws several texts, by the size of the one meant (0 for all of them).
+struct WholeText
+{
+    QString name;
+    double size = 0;
+};
+
+// The texts in the list are drawn whole: no ellipsis, and no part of them
+// cut off by the painter's clip.
+ViewWalk::Check wholeTexts(QList<WholeText> whole);
+// No text runs past the clip it is drawn under: a text cut there shows no
+// ellipsis, and a mark cut there reads as another letter (a "j" as an
+// "i").
+ViewWalk::Check textsInsideTheirClip();
+// The ink of a widget's texts lies under no sibling: a line whose marks
+// reach into the widget below is hidden or crossed by it.
+ViewWalk::Check inkClearOfSiblings();
+// Inside a scroll area that does not scroll sideways, no widget reaches
+// past the area's sides: what lies there is never seen.
+ViewWalk::Check withinUnscrolledWidth();
+
 } // namespace ViewChecks

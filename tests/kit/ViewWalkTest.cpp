@@ -8,16 +8,25 @@
 #include "FakePlatform.h"
 
 #include "cards/ModuleCards.h"
+#include "cards/SoundscapeDisclosure.h"
+#include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
+#include "rail/RailPainting.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
 #include "services/TovikUpdateController.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
+#include "theme/TovikInterfaceFont.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QLayout>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -72,6 +81,7 @@ protected:
     void TearDown() override
     {
         QApplication::setLayoutDirection(Qt::LeftToRight);
+        QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
         RailLayout::setScaleFactor(1.0);
     }
 
@@ -80,6 +90,8 @@ protected:
     void enter(const Look &look)
     {
         QApplication::setLayoutDirection(look.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // The face the program takes for the language at launch.
+        QApplication::setFont(TovikInterfaceFont::font(look.arabic ? QStringLiteral("ar") : QStringLiteral("en")));
         RailLayout::setScaleFactor(look.railScale);
         KitLook::apply(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
     }
@@ -185,6 +197,189 @@ TEST_F(ViewWalkTest, TheDarkSettingsWindowReadsOnALightApplicationPalette)
     ViewWalk walk(view, backdrop(look));
     const QStringList faults = walk.run({ViewChecks::textContrast()});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The texts each card gives room for at the standard size, with the
+// seeded data: the buttons' labels, the dates and times beside a title,
+// the fields, the held files' names and the ambient sounds.
+const QList<ViewChecks::WholeText> wholeCardTexts{
+    {QStringLiteral("AppleNoteCard"), 9},
+    {QStringLiteral("reminders.row"), 11},
+    {QStringLiteral("prayers.country")},
+    {QStringLiteral("prayers.city")},
+    {QStringLiteral("FileTrayRow"), 12},
+    {QStringLiteral("FileTrayDropZone"), 11},
+    {QStringLiteral("AmbientSoundTile")},
+    {QStringLiteral("soundscapes.mix.")},
+    {QStringLiteral("soundscapes.clear")},
+    {QStringLiteral("KeepAwakePowerRow")},
+    {QStringLiteral("calendar.status")},
+    {QStringLiteral("calendar.startTime")},
+};
+
+// The Notes folder button has room for its English label; the Arabic one
+// is longer than its share of the row and shrinks, then is cut.
+const QList<ViewChecks::WholeText> wholeEnglishCardTexts{{QStringLiteral("notes.folder")}};
+
+QList<ViewWalk::Check> panelChecks(bool arabic)
+{
+    return {ViewChecks::wholeTexts(arabic ? wholeCardTexts : wholeCardTexts + wholeEnglishCardTexts),
+            ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings(), ViewChecks::withinUnscrolledWidth(),
+            ViewChecks::wholeLinesInside()};
+}
+
+// Files of the names users keep, in a folder that lasts the walk.
+QList<FileTrayItem> heldFileItems(const QString &folder, const QDateTime &now)
+{
+    QList<FileTrayItem> result;
+    for (const QString &name : {QStringLiteral("Holiday photo.png"), QStringLiteral("Meeting notes.txt"),
+                                QStringLiteral("تقرير المشروع.txt")}) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("seeded");
+        result.append({QUuid::createUuid(), QUrl::fromLocalFile(file.fileName()), now});
+    }
+    return result;
+}
+
+// Each card in the rail's own panel, at the panel's size on the side and
+// top rails (both 318 wide and at most 500 high at the standard size), and
+// in a panel tall enough to show what a user scrolls to, as a user sees it
+// with a lived-in home: every text it has room for whole, no mark cut or
+// hidden, nothing past the card's sides.
+TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        if (look.railScale > 1)
+            continue;
+        enter(look);
+        for (const RailModule module : allCases<RailModule>()) {
+            for (const int height : {500, 2400}) {
+                FakePlatform platform(settings(look));
+                platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
+                platform.powerSources.setBattery(false, 100);
+                QTemporaryDir records;
+                AppState state(platform.ports(), records.path());
+                DayCardSamples::fill(state, platform.clock.now());
+                state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
+                ModuleDetailPanel panel(state, module);
+                panel.resize(int(RailLayout::cardWidth()), height);
+                panel.show();
+                ViewWalk::settle();
+                // The sounds show as a user opens them.
+                for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
+                    section->setExpanded(true);
+                ViewWalk::settle();
+                ViewWalk walk(panel, backdrop(look));
+                for (const QString &fault : walk.run(panelChecks(look.arabic)))
+                    faults.append(
+                        QStringLiteral("%1 (%2, %3 high): %4").arg(rawValue(module), look.name()).arg(height).arg(fault));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The settings pages give their row titles room: each is whole.
+TEST_F(ViewWalkTest, EverySettingsPageShowsItsRowTitlesWhole)
+{
+    const QList<ViewWalk::Check> pageChecks{ViewChecks::wholeTexts({{QStringLiteral("tabs.title.")}}),
+                                            ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings()};
+    QStringList faults;
+    for (const Look &look : looks()) {
+        if (look.railScale > 1)
+            continue;
+        enter(look);
+        FakePlatform platform(settings(look));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        TovikUpdateController updates;
+        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+            SettingsView view(state, updates);
+            view.setFixedSize(860, 640);
+            view.show();
+            view.setSelectedPage(page);
+            ViewWalk::settle();
+            ViewWalk walk(view, backdrop(look));
+            for (const QString &fault : walk.run(pageChecks))
+                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// A line drawn by hand into a box narrower and lower than the line, the
+// way a card's painter cuts a text without an ellipsis.
+class ClippedLine : public QWidget
+{
+public:
+    explicit ClippedLine(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+                         QStringLiteral("Plugged in, charging"));
+    }
+};
+
+// Each check fails on the fault it is there for, in a small view that
+// holds only that fault, and passes once the view has room.
+TEST_F(ViewWalkTest, EachCheckCatchesItsFault)
+{
+    const struct
+    {
+        const char *fault;
+        ViewWalk::Check check;
+        std::function<void(QWidget &root, bool roomy)> build;
+    } cases[] = {
+        {"a text cut although it has room", ViewChecks::wholeTexts({{QStringLiteral("title")}}),
+         [](QWidget &root, bool roomy) {
+             auto *text = new KitText(RailPainting::font(13, QFont::Bold), KitPalette::fixed(Qt::black));
+             text->setParent(&root);
+             text->setObjectName(QStringLiteral("title"));
+             text->setText(QStringLiteral("Favorites List"));
+             text->setGeometry(0, 0, roomy ? 200 : 60, 20);
+         }},
+        {"a text cut by its clip without an ellipsis", ViewChecks::textsInsideTheirClip(),
+         [](QWidget &root, bool roomy) { (new ClippedLine(&root))->setGeometry(0, 0, roomy ? 300 : 60, 24); }},
+        {"a line whose marks reach under the widget below", ViewChecks::inkClearOfSiblings(),
+         [](QWidget &root, bool roomy) {
+             auto *title = new KitText(RailPainting::font(13, QFont::Black), KitPalette::fixed(Qt::black));
+             title->setParent(&root);
+             title->setText(QStringLiteral("Fajr"));
+             const int height = roomy ? 20 : 9;
+             title->setGeometry(0, 0, 120, height);
+             auto *detail = new KitText(RailPainting::font(10, QFont::DemiBold), KitPalette::fixed(Qt::black));
+             detail->setParent(&root);
+             detail->setText(QStringLiteral("in 12m"));
+             detail->setGeometry(0, height, 120, 14);
+         }},
+        {"a widget past the sides of a card that does not scroll sideways", ViewChecks::withinUnscrolledWidth(),
+         [](QWidget &root, bool roomy) {
+             auto *scroll = new QScrollArea(&root);
+             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             scroll->setWidgetResizable(true);
+             auto *card = new QWidget;
+             card->setMinimumWidth(roomy ? 100 : 260);
+             scroll->setWidget(card);
+             scroll->setGeometry(0, 0, 200, 100);
+         }},
+    };
+    for (const auto &each : cases) {
+        for (const bool roomy : {false, true}) {
+            QWidget root;
+            root.resize(320, 120);
+            each.build(root, roomy);
+            root.show();
+            ViewWalk::settle();
+            ViewWalk walk(root, Qt::white);
+            EXPECT_EQ(walk.run({each.check}).isEmpty(), roomy) << each.fault << (roomy ? ", with room" : "");
+        }
+    }
 }
 
 } // namespace

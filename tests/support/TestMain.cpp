@@ -2,6 +2,8 @@
 // temporary home around each test.
 #include "TempHome.h"
 
+#include "theme/TovikInterfaceFont.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -32,6 +34,11 @@ int main(int argc, char **argv)
     TempHome processHome;
     testing::InitGoogleMock(&argc, argv);
     QApplication application(argc, argv);
+    // Texts are measured and drawn in the face the program uses, so a test
+    // lays a view out as a user sees it; a test of the Arabic interface
+    // sets the Arabic interface's font itself.
+    TovikInterfaceFont::registerFaces();
+    QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
     testing::UnitTest::GetInstance()->listeners().Append(new TempHomePerTest);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "TextRecorder.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextItem>
 
 #include <climits>
@@ -23,8 +24,23 @@ int TextRecorder::metric(PaintDeviceMetric metric) const
 
 void TextRecorder::Engine::updateState(const QPaintEngineState &changed)
 {
-    if (changed.state() & QPaintEngine::DirtyTransform)
+    const QPaintEngine::DirtyFlags flags = changed.state();
+    if (flags & QPaintEngine::DirtyTransform)
         m_transform = changed.transform();
+    // A clip comes in the coordinates of the transform it was set under,
+    // which the same update brings first.
+    if (flags & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath)) {
+        const QRectF area = m_transform.mapRect(flags & QPaintEngine::DirtyClipPath
+                                                    ? changed.clipPath().boundingRect()
+                                                    : QRectF(changed.clipRegion().boundingRect()));
+        switch (changed.clipOperation()) {
+        case Qt::NoClip: m_clip.reset(); break;
+        case Qt::ReplaceClip: m_clip = area; break;
+        case Qt::IntersectClip: m_clip = m_clip ? (*m_clip & area) : area; break;
+        }
+    }
+    if (flags & QPaintEngine::DirtyClipEnabled)
+        m_clipEnabled = changed.isClipEnabled();
 }
 
 void TextRecorder::Engine::drawTextItem(const QPointF &at, const QTextItem &item)
@@ -35,5 +51,6 @@ void TextRecorder::Engine::drawTextItem(const QPointF &at, const QTextItem &item
     if (ink.isEmpty())
         ink = QRectF();
     texts.append({item.text(), item.font(), bool(item.renderFlags() & QTextItem::RightToLeft), start.x(),
-                  start.x() + width, start.y(), start.y() + ink.top(), start.y() + ink.bottom()});
+                  start.x() + width, start.y(), start.y() + ink.top(), start.y() + ink.bottom(),
+                  m_clipEnabled ? m_clip : std::nullopt});
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <optional>
+
 // One text as the painter got it: one run of one direction and one font.
 struct DrawnText
 {
@@ -20,6 +22,8 @@ struct DrawnText
     // Where its glyphs' ink reaches, from the top down.
     double inkTop;
     double inkBottom;
+    // The painter's clip it was drawn under, where it had one.
+    std::optional<QRectF> clip;
 };
 
 // A paint device that keeps the texts drawn on it and nothing else, so a
@@ -55,6 +59,8 @@ private:
 
     private:
         QTransform m_transform;
+        std::optional<QRectF> m_clip;
+        bool m_clipEnabled = true;
     };
 
     QSize m_size;

@@ -226,7 +226,7 @@ ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadli
         const QDateTime local = modified.toLocalTime();
         const QStringList fields{field(relative),
                                  field(noteName(file)),
-                                 field(LocaleDates::abbreviatedDateTime(local)),
+                                 field(LocaleDates::lastChange(local, QDateTime::currentDateTime())),
                                  QString::number(local.date().year()),
                                  QString::number(local.date().month()),
                                  QString::number(local.date().day()),

@@ -1,0 +1,44 @@
+#include "TovikInterfaceFont.h"
+
+#include "TovikFontLoader.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <utility>
+
+namespace TovikInterfaceFont {
+
+namespace {
+
+// The body size of the system font the views' sizes were drawn with; one
+// point is one pixel here.
+constexpr int bodyPixelSize = 13;
+
+} // namespace
+
+void registerFaces()
+{
+    TovikFontLoader::registerFont(QStringLiteral("Inter"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("NotoSansArabic"), QStringLiteral("ttf"));
+}
+
+QFont font(const QString &languageCode)
+{
+    QFont result = QGuiApplication::font();
+    result.setPixelSize(bodyPixelSize);
+    QStringList faces{QStringLiteral("Inter-Regular"), QStringLiteral("NotoSansArabic-Regular")};
+    if (languageCode == u"ar")
+        std::swap(faces.first(), faces.last());
+    QStringList families;
+    for (const QString &postScriptName : std::as_const(faces)) {
+        const QString family = TovikFontLoader::family(postScriptName);
+        if (!family.isEmpty())
+            families.append(family);
+    }
+    if (!families.isEmpty())
+        result.setFamilies(families);
+    return result;
+}
+
+} // namespace TovikInterfaceFont

@@ -153,7 +153,8 @@ ViewWalk::Check paintedTextContrast(double least)
         const QPoint origin = walk.frame(widget).topLeft();
         const QRect shown = walk.shownFrame(widget);
         for (const DrawnText &text : recorder.texts()) {
-            if (text.text.trimmed().isEmpty())
+            // A lone mark (a full stop, a sign) has too little ink to measure.
+            if (std::none_of(text.text.begin(), text.text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
                 continue;
             const QRect area = QRectF(QPointF(text.left, text.inkTop), QPointF(text.right, text.inkBottom))
                                    .toAlignedRect()
@@ -161,17 +162,24 @@ ViewWalk::Check paintedTextContrast(double least)
                                shown;
             if (area.width() < 3 || area.height() < 3)
                 continue;
-            QList<QRgb> pixels;
+            // The ground is what lies just around the text's ink; the ink
+            // is what stands out from that the most within it.
+            const QRect around = area.adjusted(-2, -2, 2, 2) & shown;
+            QList<QRgb> border;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    if (!area.adjusted(1, 1, -1, -1).contains(x, y))
+                        border.append(walk.image().pixel(x, y));
+                }
+            }
+            if (border.isEmpty())
+                continue;
+            const QColor ground = medianOf(border);
+            double best = 1;
             for (int y = area.top(); y <= area.bottom(); ++y) {
                 for (int x = area.left(); x <= area.right(); ++x)
-                    pixels.append(walk.image().pixel(x, y));
+                    best = std::max(best, KitPalette::contrast(QColor::fromRgb(walk.image().pixel(x, y)), ground));
             }
-            // Most of a text's box is its ground; its ink is what stands
-            // out from that the most.
-            const QColor ground = medianOf(pixels);
-            double best = 1;
-            for (QRgb pixel : std::as_const(pixels))
-                best = std::max(best, KitPalette::contrast(QColor::fromRgb(pixel), ground));
             if (best < least)
                 faults.append(QStringLiteral("%1 draws \"%2\" at %3:1 on %4")
                                   .arg(ViewWalk::describe(widget), text.text.left(40))

@@ -10,6 +10,9 @@
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
+#include "rail/FocusEdgeNotification.h"
+#include "rail/RailView.h"
+#include "rail/ToolStripButton.h"
 #include "services/TovikUpdateController.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
@@ -129,6 +132,47 @@ TEST_F(PaintWalkTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
             for (const QString &fault : walk.run(checks))
                 faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
         }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The rail's own shadowed parts: the selected tool-strip button's glow and
+// an edge notification's icon tile, in both looks and directions.
+TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
+{
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        FakePlatform platform(settings(look));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        state.setSelectedModule(RailModule::calendar);
+        const int scheme = int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
+
+        QWidget strip;
+        strip.setProperty(RailView::colorSchemeProperty, scheme);
+        strip.resize(80, 120);
+        auto *vertical = new ToolStripButton(state, RailModule::calendar, Qt::Vertical, 38.0, 12.0, &strip);
+        vertical->move(13, 10);
+        auto *horizontal = new ToolStripButton(state, RailModule::calendar, Qt::Horizontal, std::nullopt,
+                                               std::nullopt, &strip);
+        horizontal->move(13, 64);
+        // The walk looks at the widgets inside the view it is given.
+        QWidget alert;
+        alert.setProperty(RailView::colorSchemeProperty, scheme);
+        auto *card = new FocusEdgeNotification(state, &alert);
+        card->move(20, 20);
+        alert.resize(card->sizeHint() + QSize(40, 40));
+        for (QWidget *view : {&strip, &alert}) {
+            view->show();
+            ViewWalk::settle();
+            ViewWalk walk(*view, backdrop(look));
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
+        }
+        // Each button takes its rings, siblings in the strip, with it.
+        delete vertical;
+        delete horizontal;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }

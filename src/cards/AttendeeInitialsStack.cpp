@@ -1,5 +1,6 @@
 #include "AttendeeInitialsStack.h"
 
+#include "theme/ColorContrast.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -121,7 +122,9 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
         painter.setPen(outline);
         painter.setBrush(attendeeFill(position));
         painter.drawEllipse(area);
-        painter.setPen(Qt::white);
+        // White where it reads on the fill; the light tints take a deepened
+        // label.
+        painter.setPen(ColorContrast::readable(Qt::white, ColorContrast::over(attendeeFill(position), ground)));
         drawLabel(m_initials[position], textArea(position), RailPainting::font(10, QFont::Black));
     }
 }

@@ -1,5 +1,6 @@
 #include "CalendarWeekStrip.h"
 
+#include "kit/KitPalette.h"
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "kit/KitText.h"
@@ -128,7 +129,9 @@ void CalendarWeekStripCell::paintEvent(QPaintEvent *)
             font = fitted;
     }
     RailPainting::drawText(painter, QRectF(0, y, room, weekdayHeight), m_weekday, font,
-                           m_selected ? tint : TovikStyle::secondaryText().resolved(scheme), 1, Qt::AlignHCenter);
+                           m_selected ? KitPalette::readable(tint, KitPalette::ground(this))
+                                      : TovikStyle::secondaryText().resolved(scheme),
+                           1, Qt::AlignHCenter);
     y += weekdayHeight + cellSpacing;
     const QRectF number(centreX - numberWidth / 2, y, numberWidth, numberHeight);
     if (m_selected) {

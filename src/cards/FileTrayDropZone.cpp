@@ -1,5 +1,7 @@
 #include "FileTrayDropZone.h"
 
+#include "kit/KitPalette.h"
+#include "theme/ColorContrast.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -117,7 +119,9 @@ void FileTrayDropZone::paintEvent(QPaintEvent *)
                            t ? TovikStyle::text().resolved(scheme) : TovikStyle::secondaryText().resolved(scheme), 0,
                            Qt::AlignLeading | Qt::AlignTop);
     painter.setFont(subtitleFont());
-    painter.setPen(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82));
+    painter.setPen(KitPalette::readable(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82),
+                                        ColorContrast::over(RailPainting::withOpacity(tint, t ? 0.18 : 0.065),
+                                                            KitPalette::ground(this))));
     RailPainting::drawLine(painter, QRectF(left, top + titleHeight + textSpacing, room, subtitleHeight),
                            QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, room),
                            Qt::AlignVCenter | Qt::AlignLeading);

@@ -8,6 +8,8 @@
 #include "FakePlatform.h"
 
 #include "cards/ModuleCards.h"
+#include "cards/NowPlayingArtwork.h"
+#include "cards/NowPlayingHero.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
 #include "rail/FocusEdgeNotification.h"
@@ -136,8 +138,9 @@ TEST_F(PaintWalkTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// The rail's own shadowed parts: the selected tool-strip button's glow and
-// an edge notification's icon tile, in both looks and directions.
+// The rail's own shadowed parts, and the now-playing hero's: the selected
+// tool-strip button's glow, an edge notification's icon tile and the media
+// controls' shadows, in both looks and directions.
 TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
 {
     QStringList faults;
@@ -163,7 +166,19 @@ TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
         auto *card = new FocusEdgeNotification(state, &alert);
         card->move(20, 20);
         alert.resize(card->sizeHint() + QSize(40, 40));
-        for (QWidget *view : {&strip, &alert}) {
+        // The now-playing hero with its controls, something playing.
+        QWidget media;
+        media.setProperty(RailView::colorSchemeProperty, scheme);
+        NowPlayingArtwork artwork{nullptr};
+        auto *hero = new NowPlayingHero(state, artwork, &media);
+        NowPlayingItem playing;
+        playing.title = QStringLiteral("Evening Rain");
+        playing.source = QStringLiteral("Ambient");
+        playing.isPlaying = true;
+        hero->setItem(playing);
+        hero->setGeometry(20, 20, 300, hero->height());
+        media.resize(340, hero->height() + 40);
+        for (QWidget *view : {&strip, &alert, &media}) {
             view->show();
             ViewWalk::settle();
             ViewWalk walk(*view, backdrop(look));

@@ -316,3 +316,29 @@ TEST_F(CalendarCardTest, AttendeeCirclesShowTheirInitialsWholeAndTheOverflowPlus
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+// Under an Arabic locale the abbreviated weekdays are whole words, too wide
+// for a cell: the row takes the locale's shorter names rather than shrink
+// them past reading; English keeps its abbreviations.
+TEST_F(CalendarCardTest, WeekdayNamesStayReadableUnderAnArabicLocale)
+{
+    setNow(local(2026, 3, 26, 12, 0));
+    for (const QString &name : {QStringLiteral("ar_EG"), QStringLiteral("en_US")}) {
+        QLocale::setDefault(QLocale(name));
+        CalendarCard card(*state);
+        card.resize(276, 600);
+        card.show();
+        QApplication::processEvents();
+        const QList<CalendarWeekStripCell *> strip = cells(card);
+        ASSERT_EQ(strip.size(), 7);
+        const QFont base = RailPainting::font(10, QFont::Bold);
+        // Today's cell reads "Today" in the interface's language.
+        for (const CalendarWeekStripCell *cell : strip.mid(1)) {
+            const QFont fitted = KitText::fitted(cell->shownWeekday(), base, cell->width(), 0.75);
+            EXPECT_GE(fitted.pixelSize(), 9) << name.toStdString() << ": " << cell->shownWeekday().toStdString();
+        }
+        if (name == u"en_US")
+            EXPECT_EQ(strip[1]->shownWeekday(), u"Fri"_qs);
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+}

@@ -103,7 +103,8 @@ QString CalendarWeekStripCell::shownWeekday() const
     const double natural = weekdayFont().pixelSize();
     bool compact = false;
     const auto needsCompact = [&](const CalendarWeekStripCell *cell) {
-        if (!cell->m_compactWeekday.isEmpty() &&
+        // A label with no shorter form (Today) decides nothing.
+        if (!cell->m_compactWeekday.isEmpty() && cell->m_compactWeekday != cell->m_weekday &&
             KitText::fitted(cell->m_weekday, weekdayFont(), room, weekdayMinimumScale).pixelSize() < natural * 0.9)
             compact = true;
     };

@@ -2,7 +2,9 @@
 
 #include "TextRecorder.h"
 
+#include "kit/KitCheckBox.h"
 #include "kit/KitPalette.h"
+#include "kit/KitSwitch.h"
 #include "kit/KitText.h"
 #include "rail/RailPainting.h"
 
@@ -186,6 +188,39 @@ ViewWalk::Check paintedTextContrast(double least)
                                   .arg(best, 0, 'f', 2)
                                   .arg(ground.name()));
         }
+    };
+}
+
+ViewWalk::Check controlShapeContrast(double least)
+{
+    return [least](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        if (!qobject_cast<KitSwitch *>(widget) && !qobject_cast<KitCheckBox *>(widget))
+            return;
+        // A control that cannot be used is drawn faint on purpose.
+        if (!widget->isEnabled())
+            return;
+        const QRect inside = walk.shownFrame(widget);
+        const QRect around = inside.adjusted(-2, -2, 2, 2) & walk.root().rect();
+        QList<QRgb> border;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (!inside.contains(x, y))
+                    border.append(walk.image().pixel(x, y));
+            }
+        }
+        if (border.isEmpty())
+            return;
+        const QColor ground = medianOf(border);
+        double best = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                best = std::max(best, KitPalette::contrast(QColor::fromRgb(walk.image().pixel(x, y)), ground));
+        }
+        if (best < least)
+            faults.append(QStringLiteral("%1 shows its shape at %2:1 on %3")
+                              .arg(ViewWalk::describe(widget))
+                              .arg(best, 0, 'f', 2)
+                              .arg(ground.name()));
     };
 }
 

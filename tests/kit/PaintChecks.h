@@ -16,6 +16,11 @@ ViewWalk::Check shadowsOnTheirShapes();
 // at least the ratio, measured on the painted view.
 ViewWalk::Check paintedTextContrast(double least = 4.5);
 
+// Every switch and check box that can be used shows its shape against the ground around it
+// at no less than the ratio: the strongest of its pixels against the
+// pixels just outside it.
+ViewWalk::Check controlShapeContrast(double least = 3.0);
+
 // The centre of what is painted, each pixel weighed by its alpha.
 QPointF alphaCentre(const QImage &image);
 

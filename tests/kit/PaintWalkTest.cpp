@@ -44,7 +44,8 @@ QList<Look> looks()
     return {{false, false}, {false, true}, {true, false}, {true, true}};
 }
 
-const QList<ViewWalk::Check> checks{PaintChecks::shadowsOnTheirShapes(), PaintChecks::paintedTextContrast()};
+const QList<ViewWalk::Check> checks{PaintChecks::shadowsOnTheirShapes(), PaintChecks::paintedTextContrast(),
+                                    PaintChecks::controlShapeContrast()};
 
 QJsonObject settings(const Look &look)
 {

@@ -2,14 +2,15 @@
 
 #include "KitPalette.h"
 
+#include "core/LocaleNumbers.h"
 #include "theme/ColorContrast.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QEvent>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -19,6 +20,8 @@ KitCalendar::KitCalendar(QWidget *field) : QCalendarWidget(field), m_field(field
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // The year is written anew with each page, in the locale's digits.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &KitCalendar::latinYear);
     follow(field);
 }
 
@@ -39,7 +42,6 @@ void KitCalendar::restyle()
 {
     const QColor text = TovikStyle::text().resolved(m_scheme);
     const QColor secondary = TovikStyle::secondaryText().resolved(m_scheme);
-    const QColor accent = TovikThemes::accent();
 
     // The navigation bar fills itself with the highlight and writes its month
     // and year in the highlighted text: here they are the pop-up's ground and
@@ -51,16 +53,18 @@ void KitCalendar::restyle()
     palette.setColor(QPalette::Window, ground);
     setPalette(palette);
 
-    // The days themselves: the chosen one on the accent, in a label that
-    // reads on it.
+    // The days themselves: paintCell marks the chosen one; the view's own
+    // selection band stays clear (it would stand on another cell when the
+    // week runs right to left).
     if (auto *view = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
         QPalette days = KitPalette::controls(m_scheme);
-        days.setColor(QPalette::Highlight, accent);
-        days.setColor(QPalette::HighlightedText, ColorContrast::readable(text, accent));
+        days.setColor(QPalette::Highlight, Qt::transparent);
+        days.setColor(QPalette::HighlightedText, text);
         days.setColor(QPalette::Base, ground);
         days.setColor(QPalette::AlternateBase, ground);
         view->setPalette(days);
     }
+    latinYear();
 
     // Weekends read as any other day; the day names in the secondary text.
     QTextCharFormat day;
@@ -89,6 +93,37 @@ void KitCalendar::restyle()
             button->setAutoRaise(true);
         }
     }
+}
+
+void KitCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+{
+    // Drawn here rather than by the stock cell, which writes the day in the
+    // locale's digits: every number of the interface is in Latin digits.
+    const QColor accent = TovikThemes::accent();
+    const bool chosen = date == selectedDate();
+    const bool inPage = date.month() == monthShown() && date.year() == yearShown();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor ink = inPage ? TovikStyle::text().resolved(m_scheme) : TovikStyle::mutedText().resolved(m_scheme);
+    if (chosen) {
+        const QRectF mark = QRectF(rect).adjusted(2, 1, -2, -1);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(accent);
+        painter->drawRoundedRect(mark, 6, 6);
+        ink = ColorContrast::readable(TovikStyle::text().resolved(m_scheme), accent);
+    }
+    QFont font = painter->font();
+    font.setBold(chosen || date == QDate::currentDate());
+    painter->setFont(font);
+    painter->setPen(ink);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
+
+void KitCalendar::latinYear()
+{
+    if (auto *year = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")))
+        year->setText(LocaleNumbers::latinDigits(year->text()));
 }
 
 bool KitCalendar::event(QEvent *event)

@@ -22,9 +22,11 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
     void restyle();
+    void latinYear();
 
     const QWidget *m_field;
     TovikColorScheme m_scheme = TovikColorScheme::light;

@@ -9,7 +9,10 @@
 #include "rail/RailView.h"
 #include "theme/TovikStyle.h"
 
+#include "TextRecorder.h"
+
 #include <QAbstractItemModel>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QTableView>
 #include <QTextCharFormat>
@@ -53,21 +56,32 @@ TEST(KitCalendarTest, TheDateFieldsCalendarIsNamedInTheFieldsLocaleAndDrawnInIts
         ASSERT_NE(view, nullptr);
         QAbstractItemModel *days = view->model();
         const QString firstDayName = days->data(days->index(0, 0)).toString();
-        // The days in Latin digits, as every number of the interface.
-        EXPECT_GT(days->data(days->index(2, 3)).toString().toInt(), 0) << name;
         EXPECT_EQ(firstDayName, each.locale.dayName(each.locale.firstDayOfWeek(), QLocale::ShortFormat)) << name;
 
+        calendar->resize(300, 220);
+        // The days and the year in Latin digits, as every number of the
+        // interface, whatever the locale writes.
+        auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+        ASSERT_NE(year, nullptr);
+        EXPECT_EQ(year->text(), u"2026"_qs) << name;
+        TextRecorder recorder(calendar->size());
+        calendar->render(&recorder);
+        QStringList written;
+        for (const DrawnText &text : recorder.texts())
+            written.append(text.text);
+        EXPECT_TRUE(written.contains(u"12"_qs)) << name << ": " << written.join(u' ').toStdString();
+        EXPECT_FALSE(written.join(QString()).contains(QRegularExpression(QStringLiteral("[\\x{0660}-\\x{0669}]"))))
+            << name << ": " << written.join(u' ').toStdString();
         // No stock colours: the header band is the pop-up's own ground, the
-        // weekends read as any other day, the chosen day takes the accent.
+        // weekends read as any other day, the chosen day is marked by the calendar
+        // itself in the accent.
         const QPalette look = KitPalette::controls(each.scheme);
         const QColor text = TovikStyle::text().resolved(each.scheme);
         EXPECT_EQ(calendar->palette().color(QPalette::Highlight), look.color(QPalette::Base)) << name;
         EXPECT_EQ(calendar->palette().color(QPalette::HighlightedText), text) << name;
         for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Monday})
             EXPECT_EQ(calendar->weekdayTextFormat(day).foreground().color(), text) << name;
-        EXPECT_EQ(view->palette().color(QPalette::Highlight), TovikThemes::accent()) << name;
-        EXPECT_GE(KitPalette::contrast(view->palette().color(QPalette::HighlightedText), TovikThemes::accent()), 4.5)
-            << name;
+        EXPECT_EQ(view->palette().color(QPalette::Highlight).alpha(), 0) << name;
         for (const char *arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
             auto *button = calendar->findChild<QToolButton *>(QLatin1String(arrow));
             ASSERT_NE(button, nullptr);

@@ -1,19 +1,24 @@
 #include "AttendeeInitialsStack.h"
 
+#include "theme/ColorContrast.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int circle = 28;
 constexpr int overlap = 7;
 constexpr int shownLimit = 3;
+// Room kept between the letters and the circle's rim.
+constexpr double textInset = 1.5;
 
 } // namespace
 
@@ -38,7 +43,11 @@ QString AttendeeInitialsStack::overflowText() const
 {
     if (m_initials.size() <= shownLimit)
         return {};
-    return L10n::format(QStringLiteral("+%lld"), QStringLiteral("+%lld"), {(long long)(m_initials.size() - shownLimit)});
+    // Kept left to right in an isolate of its own: in a right-to-left line
+    // the plus sign would otherwise move behind the number ("1+").
+    return u'\u2066' +
+           L10n::format(QStringLiteral("+%lld"), QStringLiteral("+%lld"), {(long long)(m_initials.size() - shownLimit)}) +
+           u'\u2069';
 }
 
 QColor AttendeeInitialsStack::attendeeFill(int position)
@@ -69,6 +78,23 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
         const double x = position * step;
         return QRectF(rtl ? width() - x - circle : x, 0, circle, circle);
     };
+    // A circle's letters keep to the part of it the circle above leaves
+    // showing (the leading part lies under its neighbour) and shrink to fit
+    // there, so no letter is covered.
+    auto textArea = [&](int position) {
+        const QRectF area = frame(position).adjusted(1.5 + textInset, 0, -1.5 - textInset, 0);
+        if (position == 0)
+            return area;
+        return rtl ? area.adjusted(0, 0, -overlap, 0) : area.adjusted(overlap, 0, 0, 0);
+    };
+    auto drawLabel = [&](const QString &text, const QRectF &area, QFont font) {
+        const double natural = QFontMetricsF(font).horizontalAdvance(text);
+        if (natural > area.width()) {
+            font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * area.width() / natural))));
+        }
+        painter.setFont(font);
+        painter.drawText(area, Qt::AlignCenter, text);
+    };
     // The ring that parts each circle from the one it covers: the card's
     // surface, laid over the ground of the look so it shows as a gap.
     const QColor ground = scheme == TovikColorScheme::dark ? QColor(0x2a, 0x2b, 0x2f) : QColor(Qt::white);
@@ -83,20 +109,22 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
     const int shown = std::min<int>(shownLimit, int(m_initials.size()));
     if (m_initials.size() > shownLimit) {
         const QRectF area = frame(shownLimit).adjusted(0.75, 0.75, -0.75, -0.75);
-        painter.setPen(outline);
+        // Its raised fill is nearly the card's own in the light look: the
+        // rim, in the secondary icons' colour, is what shows the circle there.
+        painter.setPen(QPen(TovikStyle::iconSecondary().resolved(scheme), 1.5));
         painter.setBrush(RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.9));
         painter.drawEllipse(area);
-        painter.setFont(RailPainting::font(9, QFont::Black));
         painter.setPen(TovikStyle::text().resolved(scheme));
-        painter.drawText(area, Qt::AlignCenter, overflowText());
+        drawLabel(overflowText(), textArea(shownLimit), RailPainting::font(9, QFont::Black));
     }
     for (int position = shown - 1; position >= 0; --position) {
         const QRectF area = frame(position).adjusted(0.75, 0.75, -0.75, -0.75);
         painter.setPen(outline);
         painter.setBrush(attendeeFill(position));
         painter.drawEllipse(area);
-        painter.setFont(RailPainting::font(10, QFont::Black));
-        painter.setPen(Qt::white);
-        painter.drawText(area, Qt::AlignCenter, m_initials[position]);
+        // White where it reads on the fill; the light tints take a deepened
+        // label.
+        painter.setPen(ColorContrast::readable(Qt::white, ColorContrast::over(attendeeFill(position), ground)));
+        drawLabel(m_initials[position], textArea(position), RailPainting::font(10, QFont::Black));
     }
 }

@@ -1,5 +1,6 @@
 #include "CalendarWeekStrip.h"
 
+#include "kit/KitPalette.h"
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "kit/KitText.h"
@@ -71,9 +72,11 @@ void CalendarWeekStrip::setDays(const QList<CalendarDayGroup> &days, const QStri
     }
     for (qsizetype i = 0; i < days.size(); ++i) {
         const CalendarDayGroup &group = days[i];
-        static_cast<CalendarWeekStripCell *>(existing[i])
-            ->setDay(weekdayText(group.day, today), LocaleDates::dayNumber(group.day), !group.events.isEmpty(),
+        auto *cell = static_cast<CalendarWeekStripCell *>(existing[i]);
+        cell->setDay(weekdayText(group.day, today), LocaleDates::dayNumber(group.day), !group.events.isEmpty(),
                      group.id() == selectedDayID, group.id());
+        cell->setCompactWeekday(group.day == today ? weekdayText(group.day, today)
+                                                   : LocaleDates::shortestWeekday(group.day));
     }
 }
 
@@ -83,6 +86,36 @@ CalendarWeekStripCell::CalendarWeekStripCell(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CalendarWeekStripCell::setCompactWeekday(const QString &weekday)
+{
+    m_compactWeekday = weekday;
+    update();
+}
+
+QString CalendarWeekStripCell::shownWeekday() const
+{
+    // The whole row takes the compact labels together, so they keep one
+    // kind and one size: when any abbreviated one would shrink past nine
+    // tenths of its size.
+    const double room = width();
+    const double natural = weekdayFont().pixelSize();
+    bool compact = false;
+    const auto needsCompact = [&](const CalendarWeekStripCell *cell) {
+        // A label with no shorter form (Today) decides nothing.
+        if (!cell->m_compactWeekday.isEmpty() && cell->m_compactWeekday != cell->m_weekday &&
+            KitText::fitted(cell->m_weekday, weekdayFont(), room, weekdayMinimumScale).pixelSize() < natural * 0.9)
+            compact = true;
+    };
+    const QList<CalendarWeekStripCell *> row =
+        parentWidget() ? parentWidget()->findChildren<CalendarWeekStripCell *>(Qt::FindDirectChildrenOnly)
+                       : QList<CalendarWeekStripCell *>{};
+    if (row.isEmpty())
+        needsCompact(this);
+    for (const CalendarWeekStripCell *cell : row)
+        needsCompact(cell);
+    return compact && !m_compactWeekday.isEmpty() ? m_compactWeekday : m_weekday;
 }
 
 void CalendarWeekStripCell::setDay(const QString &weekday, const QString &number, bool hasEvents, bool isSelected,
@@ -123,12 +156,14 @@ void CalendarWeekStripCell::paintEvent(QPaintEvent *)
         parentWidget() ? parentWidget()->findChildren<CalendarWeekStripCell *>(Qt::FindDirectChildrenOnly)
                        : QList<CalendarWeekStripCell *>{};
     for (const CalendarWeekStripCell *cell : row.isEmpty() ? QList<CalendarWeekStripCell *>{this} : row) {
-        const QFont fitted = KitText::fitted(cell->m_weekday, weekdayFont(), room, weekdayMinimumScale);
+        const QFont fitted = KitText::fitted(cell->shownWeekday(), weekdayFont(), room, weekdayMinimumScale);
         if (fitted.pixelSize() < font.pixelSize())
             font = fitted;
     }
-    RailPainting::drawText(painter, QRectF(0, y, room, weekdayHeight), m_weekday, font,
-                           m_selected ? tint : TovikStyle::secondaryText().resolved(scheme), 1, Qt::AlignHCenter);
+    RailPainting::drawText(painter, QRectF(0, y, room, weekdayHeight), shownWeekday(), font,
+                           m_selected ? KitPalette::readable(tint, KitPalette::ground(this))
+                                      : TovikStyle::secondaryText().resolved(scheme),
+                           1, Qt::AlignHCenter);
     y += weekdayHeight + cellSpacing;
     const QRectF number(centreX - numberWidth / 2, y, numberWidth, numberHeight);
     if (m_selected) {

@@ -38,6 +38,11 @@ public:
     explicit CalendarWeekStripCell(QWidget *parent = nullptr);
 
     void setDay(const QString &weekday, const QString &number, bool hasEvents, bool isSelected, const QString &dayID);
+    // The shorter label the row falls back on when its weekdays would
+    // otherwise shrink past reading (Arabic's abbreviated names are whole).
+    void setCompactWeekday(const QString &weekday);
+    // The label as painted: the weekday, or the compact one.
+    QString shownWeekday() const;
     const QString &dayID() const { return m_dayID; }
     bool isSelected() const { return m_selected; }
     bool hasEvents() const { return m_hasEvents; }
@@ -49,6 +54,7 @@ protected:
 
 private:
     QString m_weekday;
+    QString m_compactWeekday;
     QString m_number;
     QString m_dayID;
     bool m_hasEvents = false;

@@ -1,5 +1,7 @@
 #include "FileTrayDropZone.h"
 
+#include "kit/KitPalette.h"
+#include "theme/ColorContrast.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "kit/KitText.h"
@@ -121,7 +123,9 @@ void FileTrayDropZone::paintEvent(QPaintEvent *)
     // Short of room, the hint shrinks before it is cut.
     const QFont hintFont = KitText::fitted(subtitle(), subtitleFont(), room, subtitleScale);
     painter.setFont(hintFont);
-    painter.setPen(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82));
+    painter.setPen(KitPalette::readable(RailPainting::withOpacity(TovikStyle::secondaryText().resolved(scheme), 0.82),
+                                        ColorContrast::over(RailPainting::withOpacity(tint, t ? 0.18 : 0.065),
+                                                            KitPalette::ground(this))));
     RailPainting::drawLine(painter, QRectF(left, top + titleHeight + textSpacing, room, subtitleHeight),
                            QFontMetricsF(hintFont).elidedText(subtitle(), Qt::ElideRight, room),
                            Qt::AlignVCenter | Qt::AlignLeading);

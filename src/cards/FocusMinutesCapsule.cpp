@@ -1,5 +1,7 @@
 #include "FocusMinutesCapsule.h"
 
+#include "kit/KitPalette.h"
+#include "theme/ColorContrast.h"
 #include "rail/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -25,9 +27,13 @@ void FocusMinutesCapsule::paintEvent(QPaintEvent *)
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QRectF bounds = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
     const QPainterPath shape = RailPainting::capsule(bounds);
-    painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.46));
+    const QColor fill = RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.46);
+    painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.3), 0.8));
     painter.setFont(RailPainting::font(13, QFont::Bold));
-    painter.setPen(isEnabled() ? m_tint : RailPainting::withOpacity(TovikStyle::mutedText().resolved(scheme), 0.56));
+    // The tint as far deepened as it must be to read on the capsule.
+    const QColor ground = ColorContrast::over(fill, KitPalette::ground(this));
+    painter.setPen(isEnabled() ? ColorContrast::readable(m_tint, ground)
+                               : RailPainting::withOpacity(TovikStyle::mutedText().resolved(scheme), 0.56));
     painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
 }

@@ -1,5 +1,6 @@
 #include "FocusTimerRing.h"
 
+#include "kit/KitPalette.h"
 #include "FocusTimeButton.h"
 #include "core/L10n.h"
 #include "rail/RailPainting.h"
@@ -191,7 +192,7 @@ void FocusTimerRing::paintEvent(QPaintEvent *)
     const QRectF title(centre.x() - centreWidth / 2.0, figure.bottom() + 1 + centreSpacing, centreWidth,
                        QFontMetricsF(modeTitleFont()).height());
     painter.setFont(modeTitleFont());
-    painter.setPen(m_tint);
+    painter.setPen(KitPalette::readable(m_tint, KitPalette::ground(this)));
     RailPainting::drawLine(painter, title,
                            QFontMetricsF(modeTitleFont()).elidedText(m_modeTitle, Qt::ElideRight, centreWidth),
                            Qt::AlignCenter);

@@ -19,6 +19,7 @@
 #include "core/LocaleNumbers.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -175,8 +176,22 @@ std::optional<double> KeepAwakeCard::typedDuration() const
 
 void KeepAwakeCard::startTyped()
 {
-    if (const std::optional<double> seconds = typedDuration())
+    if (const std::optional<double> seconds = typedDuration()) {
+        m_startAsked = true;
         m_manager.start(*seconds);
+    }
+}
+
+void KeepAwakeCard::revealFooter()
+{
+    // The footer lies below the power row, often out of sight in the panel:
+    // a start that fails says so where the click can see it.
+    for (QWidget *each = parentWidget(); each; each = each->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(each)) {
+            area->ensureWidgetVisible(m_footer, 0, 16);
+            return;
+        }
+    }
 }
 
 QString KeepAwakeCard::footerText() const
@@ -223,6 +238,13 @@ void KeepAwakeCard::refresh()
         m_powerRow->setPower(*power);
     m_powerRow->setVisible(m_manager.power().has_value());
     m_footer->setText(footerText());
+    // The answer to a start: a failure is brought into view once the
+    // layout has taken in the new text.
+    if (m_startAsked && (active || footerIsError())) {
+        m_startAsked = false;
+        if (footerIsError())
+            QMetaObject::invokeMethod(this, &KeepAwakeCard::revealFooter, Qt::QueuedConnection);
+    }
     if (footerIsError())
         m_footer->setColor(NamedColor::red());
     else if (m_manager.isConnectedToPower())

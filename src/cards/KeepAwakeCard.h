@@ -50,6 +50,7 @@ protected:
 private:
     void refresh();
     void startTyped();
+    void revealFooter();
     void followSession();
     QLineEdit *durationField(const QString &title, QWidget *column);
 
@@ -68,4 +69,6 @@ private:
     KeepAwakePowerRow *m_powerRow;
     KitText *m_footer;
     ScheduledWork m_heroTimer;
+    // A start was asked for and has not been answered yet.
+    bool m_startAsked = false;
 };

@@ -1,5 +1,6 @@
 #include "KeepAwakePowerRow.h"
 
+#include "kit/KitPalette.h"
 #include "kit/KitBox.h"
 #include "CardFonts.h"
 #include "core/L10n.h"
@@ -90,7 +91,7 @@ void KeepAwakePowerRow::paintEvent(QPaintEvent *)
     const QRectF sourceFrame(rtl ? inner.left() + level + 9 : inner.left() + symbolSide + 5, inner.top(),
                              inner.width() - symbolSide - 5 - level - 9, headHeight);
     painter.setFont(headFont());
-    painter.setPen(sourceColor);
+    painter.setPen(KitPalette::readable(sourceColor, KitPalette::ground(this)));
     painter.drawText(sourceFrame, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, sourceText());
     painter.setFont(levelFont());
     painter.setPen(TovikStyle::text().resolved(scheme));

@@ -1,5 +1,7 @@
 #include "MeetingLinkButton.h"
 
+#include "kit/KitPalette.h"
+#include "theme/ColorContrast.h"
 #include "core/L10n.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
@@ -33,15 +35,18 @@ void MeetingLinkButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
     const QPainterPath shape = RailPainting::roundedRect(bounds, 11);
-    painter.fillPath(shape, RailPainting::withOpacity(RailModulePresentation::tint(RailModule::calendar),
-                                                      isDown() ? 0.8 : 0.95));
+    const QColor fill =
+        RailPainting::withOpacity(RailModulePresentation::tint(RailModule::calendar), isDown() ? 0.8 : 0.95);
+    painter.fillPath(shape, fill);
+    // White where it reads on the tint; a light tint takes a deepened label.
+    const QColor label = ColorContrast::readable(Qt::white, ColorContrast::over(fill, KitPalette::ground(this)));
     painter.strokePath(shape, QPen(RailPainting::withOpacity(Qt::white, 0.16), 0.8));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double symbol = 13 * 1.15;
     const QRectF symbolFrame(rtl ? width() - 12 - symbol : 12, (height() - symbol) / 2, symbol, symbol);
-    RailPainting::drawSymbol(painter, QStringLiteral("arrow.up.right"), symbolFrame, 13, Qt::white,
+    RailPainting::drawSymbol(painter, QStringLiteral("arrow.up.right"), symbolFrame, 13, label,
                              rtl ? -90 : 0);
     const QRectF textArea(rtl ? 12 : 12 + symbol + 8, 0, width() - 24 - symbol - 8, height());
-    RailPainting::drawText(painter, textArea, text(), RailPainting::font(12, QFont::Bold), Qt::white, 1,
+    RailPainting::drawText(painter, textArea, text(), RailPainting::font(12, QFont::Bold), label, 1,
                            Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -51,7 +51,6 @@ KitButton *mediaButton(bool primary, QWidget *parent)
                 path.addEllipse(bounds.adjusted(1, 1, -1, -1));
                 return path;
             }();
-            RailPainting::drawShadow(painter, shape, black(0.22), 7, QPointF(0, 3));
             painter.fillPath(shape, white(primary ? 0.18 : 0.11));
             painter.setPen(QPen(white(primary ? 0.24 : 0.14), 0.7));
             painter.drawPath(shape);
@@ -230,6 +229,17 @@ void NowPlayingHero::paintEvent(QPaintEvent *)
     painter.fillRect(box, shade);
     painter.restore();
 
+    // The controls' shadows reach past the buttons' own bounds, where a
+    // button cannot paint: the hero they lie on casts them, so none is cut
+    // at a button's edge.
+    for (const KitButton *button : {m_previous, m_playPause, m_next}) {
+        if (button->isHidden())
+            continue;
+        QPainterPath circle;
+        circle.addEllipse(QRectF(QPointF(button->mapTo(this, QPoint())), QSizeF(button->size())).adjusted(1, 1, -1, -1));
+        RailPainting::drawShadow(painter, circle, black(0.22), 7, QPointF(0, 3));
+    }
+
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto mirrored = [&](QRectF rect) {
         if (rtl)
@@ -247,16 +257,19 @@ void NowPlayingHero::paintEvent(QPaintEvent *)
                             9 + 10 + 6 + textWidth + 9, badgeMetrics.height() + 12);
     const QRectF badgeBox = mirrored(badgeFrame);
     const QPainterPath capsule = RailPainting::capsule(badgeBox);
+    // Whole white: at 0.86 the label falls under 4.5:1 on the placeholder's
+    // light glow behind the badge's thin shade.
+    const QColor badgeInk = white(1);
     painter.fillPath(capsule, black(0.26));
     painter.setPen(QPen(white(0.16), 0.7));
     painter.drawPath(capsule);
     RailPainting::drawSymbol(painter, NowPlayingHeroModel::badgeSymbol(m_item.source),
                              mirrored(QRectF(badgeFrame.left() + 9, badgeFrame.top(), 10, badgeFrame.height())), 10,
-                             white(0.86));
+                             badgeInk);
     RailPainting::drawText(painter,
                            mirrored(QRectF(badgeFrame.left() + 9 + 10 + 6, badgeFrame.top() + 6, textWidth,
                                            badgeMetrics.height())),
-                           badgeMetrics.elidedText(badge, Qt::ElideRight, textWidth), badgeFont(), white(0.86), 1, leading);
+                           badgeMetrics.elidedText(badge, Qt::ElideRight, textWidth), badgeFont(), badgeInk, 1, leading);
 
     // Title and subtitle above the controls.
     const double textLeft = box.left() + inset + infoInset;

@@ -241,12 +241,15 @@ QString TodayCard::temperatureText(const std::optional<TodayWeather> &weather)
 {
     // A temperature no thermometer gives (damaged data) reads as unknown
     // rather than overflowing the conversion.
+    // Kept left to right in an isolate: in an Arabic line the signs around
+    // the number would otherwise change sides ("°--", "°5-").
+    const auto isolated = [](const QString &text) -> QString { return u'\u2066' + text + u'\u2069'; };
     if (!weather || !std::isfinite(weather->temperature) || std::abs(weather->temperature) > 1000)
-        return QStringLiteral("--°");
+        return isolated(QStringLiteral("--°"));
     long rounded = std::lround(weather->temperature);
     if (rounded == 0)
         rounded = 0; // no "-0"
-    return LocaleNumbers::count(rounded) + u'°';
+    return isolated(LocaleNumbers::count(rounded) + u'°');
 }
 
 QString TodayCard::weatherDetail(const std::optional<TodayWeather> &weather, bool isLoading,

@@ -1,9 +1,11 @@
 #include "WebSearchButton.h"
 
 #include "core/L10n.h"
+#include "kit/KitPalette.h"
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
 #include "rail/TovikButtonPainter.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 
@@ -40,9 +42,10 @@ QColor WebSearchButton::foreground()
 void WebSearchButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!isEnabled())
-        painter.setOpacity(disabledOpacity);
-    TovikButtonPainter::paint(painter, QRectF(rect()), text(), RailPainting::font(13, QFont::Bold), foreground(),
-                              RailPainting::withOpacity(tint(), 0.94), QColor(), 0, 10, 1,
-                              QStringLiteral("magnifyingglass"));
+    // Only the fill dims while there is nothing to search: a dimmed label
+    // on the dimmed fill would no longer read, least of all in the dark look.
+    const QColor fill = RailPainting::withOpacity(tint(), 0.94 * (isEnabled() ? 1.0 : disabledOpacity));
+    const QColor label = KitPalette::readable(foreground(), ColorContrast::over(fill, KitPalette::ground(this)));
+    TovikButtonPainter::paint(painter, QRectF(rect()), text(), RailPainting::font(13, QFont::Bold), label, fill,
+                              QColor(), 0, 10, 1, QStringLiteral("magnifyingglass"));
 }

@@ -114,6 +114,7 @@ constexpr const char *dateTimeSkeleton = "yMMMdjm";
 constexpr const char *weekdayMonthDaySkeleton = "MMMEEEEd";
 constexpr const char *monthDaySkeleton = "MMMd";
 constexpr const char *weekdaySkeleton = "E";
+constexpr const char *shortestWeekdaySkeleton = "EEEEEE";
 constexpr const char *daySkeleton = "d";
 
 QString formatted(const QLocale &locale, const char *skeleton, const QDate &date, const QTime &time = QTime())
@@ -203,6 +204,11 @@ QString monthDay(const QDate &date, const QLocale &locale)
 QString shortWeekday(const QDate &date, const QLocale &locale)
 {
     return formatted(locale, weekdaySkeleton, date);
+}
+
+QString shortestWeekday(const QDate &date, const QLocale &locale)
+{
+    return formatted(locale, shortestWeekdaySkeleton, date);
 }
 
 QString dayNumber(const QDate &date, const QLocale &locale)

@@ -30,6 +30,9 @@ QString weekdayMonthDay(const QDate &date, const QLocale &locale = QLocale());
 QString monthDay(const QDate &date, const QLocale &locale = QLocale());
 // Abbreviated weekday (Mon).
 QString shortWeekday(const QDate &date, const QLocale &locale = QLocale());
+// The locale's shortest weekday that still reads as a word (Mo; in Arabic
+// a few letters where the abbreviated name is the whole word).
+QString shortestWeekday(const QDate &date, const QLocale &locale = QLocale());
 // The day of the month.
 QString dayNumber(const QDate &date, const QLocale &locale = QLocale());
 

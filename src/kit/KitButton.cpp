@@ -7,6 +7,7 @@
 #include "rail/RailPainting.h"
 #include "rail/TovikPrimaryButtonStyle.h"
 #include "rail/TovikSecondaryButtonStyle.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 
 #include <QEvent>
@@ -198,12 +199,24 @@ void KitButton::paintEvent(QPaintEvent *)
         painter.setOpacity(m_disabledOpacity);
     const double pressed = isDown() ? 1 : 0;
     QColor ink;
+    QColor fill;
     if (m_kind == Kind::primary) {
         TovikPrimaryButtonStyle::paint(painter, QRectF(rect()), QString(), pressed);
         ink = TovikPrimaryButtonStyle::labelColor(TovikThemes::current(), TovikStyle::heroColorLuminance());
+        fill = TovikPrimaryButtonStyle::fillColor(TovikThemes::current(), TovikStyle::heroColor());
     } else {
         TovikSecondaryButtonStyle::paint(painter, QRectF(rect()), QString(), pressed, scheme);
         ink = TovikStyle::text().resolved(scheme);
+        fill = TovikStyle::surfaceRaised().resolved(scheme);
+    }
+    if (!isEnabled()) {
+        // The dimmed fill says the button is off; a label dimmed with it
+        // would no longer read, so the label keeps its full strength,
+        // softened only as far as it still reads on the dimmed fill.
+        painter.setOpacity(1);
+        const QColor ground =
+            ColorContrast::over(RailPainting::withOpacity(fill, m_disabledOpacity), KitPalette::ground(this));
+        ink = ColorContrast::readable(ColorContrast::over(RailPainting::withOpacity(ink, 0.7), ground), ground);
     }
     if (m_busy) {
         const QPointF centre = QRectF(rect()).center();

@@ -1,5 +1,6 @@
 #include "KitDateField.h"
 
+#include "KitCalendar.h"
 #include "KitField.h"
 #include "KitPalette.h"
 
@@ -22,6 +23,7 @@ KitDateField::KitDateField(QWidget *parent) : QDateEdit(parent)
     // It reads as the rows beside it: the locale's own pattern.
     setDisplayFormat(LocaleDates::dateFieldFormat(locale()));
     setCalendarPopup(true);
+    setCalendarWidget(new KitCalendar(this));
 }
 
 QSize KitDateField::sizeHint() const

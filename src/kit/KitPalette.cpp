@@ -4,6 +4,7 @@
 
 #include "rail/RailModulePresentation.h"
 #include "rail/RailPainting.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 
@@ -79,36 +80,9 @@ QColor green(TovikColorScheme scheme)
     return TovikStyle::statusTint(StatusTint::success, scheme);
 }
 
-namespace {
-
-double luminance(const QColor &color)
-{
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-// A colour laid over an opaque one.
-QColor over(const QColor &top, const QColor &below)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
-                            float(top.greenF() * a + below.greenF() * (1 - a)),
-                            float(top.blueF() * a + below.blueF() * (1 - a)));
-}
-
-// The ground of a card in each look: the panel's glass over the desktop.
-QColor lookGround(TovikColorScheme scheme)
-{
-    return scheme == TovikColorScheme::dark ? QColor(0x26, 0x26, 0x29) : QColor(0xf1, 0xf1, 0xef);
-}
-
-} // namespace
-
 double contrast(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ColorContrast::contrast(a, b);
 }
 
 QColor ground(const QWidget *widget)
@@ -117,17 +91,17 @@ QColor ground(const QWidget *widget)
     QList<const QWidget *> chain;
     for (const QWidget *each = widget; each; each = each->parentWidget())
         chain.prepend(each);
-    QColor result = lookGround(look);
+    QColor result = ColorContrast::cardGround(look);
     for (const QWidget *each : chain) {
         const QVariant declared = each->property(groundProperty);
         if (declared.isValid()) {
-            result = over(declared.value<QColor>(), result);
+            result = ColorContrast::over(declared.value<QColor>(), result);
             continue;
         }
         if (const auto *box = qobject_cast<const KitBox *>(each)) {
             const QColor fill = box->fillColor(look);
             if (fill.isValid())
-                result = over(fill, result);
+                result = ColorContrast::over(fill, result);
         }
     }
     return result;
@@ -135,18 +109,7 @@ QColor ground(const QWidget *widget)
 
 QColor readable(const QColor &text, const QColor &ground)
 {
-    constexpr double least = 4.6;
-    if (contrast(over(text, ground), ground) >= least)
-        return text;
-    const bool lightGround = luminance(ground) > 0.18;
-    QColor result = over(text, ground);
-    for (int step = 0; step < 60 && contrast(result, ground) < least; ++step)
-        result = lightGround ? result.darker(106) : result.lighter(106);
-    // Black or white as the last resort, for colours that lightening cannot
-    // move (pure black has no hue to lighten).
-    if (contrast(result, ground) < least)
-        result = lightGround ? QColor(Qt::black) : QColor(Qt::white);
-    return result;
+    return ColorContrast::readable(text, ground);
 }
 
 QPalette controls(TovikColorScheme scheme)

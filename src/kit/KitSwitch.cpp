@@ -1,6 +1,8 @@
 #include "KitSwitch.h"
 
 #include "rail/RailPainting.h"
+#include "theme/ColorContrast.h"
+#include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 
 #include <QPainter>
@@ -32,6 +34,12 @@ void KitSwitch::paintEvent(QPaintEvent *)
     const QColor on = m_tint ? m_tint(scheme) : TovikThemes::accent();
     const QColor off = scheme == TovikColorScheme::dark ? QColor(255, 255, 255, 56) : QColor(0, 0, 0, 48);
     painter.fillPath(shape, isChecked() ? on : off);
+    // Neither the faint off track nor a light tint would show the switch on
+    // a light ground: a rim (the muted text colour, or the tint deepened to
+    // read) gives the shape 3:1 in both looks.
+    const QColor rim = isChecked() ? ColorContrast::readable(on, KitPalette::ground(this))
+                                   : TovikStyle::mutedText().resolved(scheme);
+    painter.strokePath(shape, QPen(rim, 1));
     const double knob = track.height() - 4;
     const bool trailing = isChecked() != (layoutDirection() == Qt::RightToLeft);
     const double x = trailing ? track.right() - 2 - knob : track.left() + 2;

@@ -21,6 +21,9 @@ KitTimeField::KitTimeField(QWidget *parent) : QTimeEdit(parent)
     setLayoutDirection(Qt::LeftToRight);
     // It reads as the rows beside it: the locale's own pattern.
     setDisplayFormat(LocaleDates::timeFieldFormat(locale()));
+    // Like the kit's other fields it is typed into (or stepped with the
+    // arrow keys and the wheel); the stock spin arrows are not of this look.
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
 QSize KitTimeField::sizeHint() const

@@ -5,6 +5,7 @@
 #include "RailPainting.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
+#include "theme/ColorContrast.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
@@ -153,10 +154,16 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     // Absolute: the text rectangle is already placed for the layout's
     // direction, and a right-to-left painter would mirror it once more.
     const Qt::Alignment leading = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    // The glass takes on the tint; a faint line is kept readable over it
+    // (the tint is counted at a little more than it shows, to be safe).
+    const QColor textGround =
+        ColorContrast::over(RailPainting::withOpacity(tint, 0.25), ColorContrast::cardGround(scheme));
     for (qsizetype i = 0; i < column.size(); ++i) {
         const Line &line = column[i];
-        const QColor color = RailPainting::withOpacity(
-            (line.secondary ? TovikStyle::secondaryText() : TovikStyle::text()).resolved(scheme), line.opacity);
+        const QColor color = ColorContrast::readable(
+            RailPainting::withOpacity(
+                (line.secondary ? TovikStyle::secondaryText() : TovikStyle::text()).resolved(scheme), line.opacity),
+            textGround);
         RailPainting::drawText(painter, QRectF(text.left(), y, text.width(), heights[i]), line.text, lineFont(line),
                                color, line.maxLines, leading);
         y += heights[i] + lineSpacing;

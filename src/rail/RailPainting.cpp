@@ -74,17 +74,34 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, dou
 
 namespace {
 
-QRectF shadowTarget(const QPainterPath &shape, const QImage &image, QPointF imageOffset, QPointF offset, qreal ratio)
+// The image's top left already stands where it lies around the shape; the
+// shadow's own offset is the only move left.
+QRectF shadowTarget(const QImage &image, QPointF imageOrigin, QPointF offset, qreal ratio)
 {
-    return QRectF(shape.boundingRect().topLeft() - imageOffset + offset, QSizeF(image.size()) / ratio);
+    return QRectF(imageOrigin + offset, QSizeF(image.size()) / ratio);
+}
+
+ShadowWatcher &shadowWatcher()
+{
+    static ShadowWatcher watcher;
+    return watcher;
 }
 
 } // namespace
+
+void watchShadows(ShadowWatcher watcher)
+{
+    shadowWatcher() = std::move(watcher);
+}
 
 void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset)
 {
     if (radius <= 0 || color.alpha() == 0)
         return;
+    if (const ShadowWatcher &watcher = shadowWatcher()) {
+        const QTransform toDevice = painter.deviceTransform();
+        watcher(toDevice.map(shape), toDevice.map(offset) - toDevice.map(QPointF()), radius, color);
+    }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QPointF imageOffset;
     QImage image = LiquidGlassSurface::shadowImage(shape, radius, ratio, &imageOffset);
@@ -95,7 +112,7 @@ void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &colo
     tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
     tint.fillRect(image.rect(), color);
     tint.end();
-    painter.drawImage(shadowTarget(shape, image, imageOffset, offset, ratio), image);
+    painter.drawImage(shadowTarget(image, imageOffset, offset, ratio), image);
 }
 
 QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qreal devicePixelRatio)
@@ -104,7 +121,7 @@ QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qrea
         return {};
     QPointF imageOffset;
     const QImage image = LiquidGlassSurface::shadowImage(shape, radius, devicePixelRatio, &imageOffset);
-    return image.isNull() ? QRectF() : shadowTarget(shape, image, imageOffset, offset, devicePixelRatio);
+    return image.isNull() ? QRectF() : shadowTarget(image, imageOffset, offset, devicePixelRatio);
 }
 
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)

@@ -1,6 +1,7 @@
 #include "StatusPill.h"
 
 #include "RailPainting.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>
@@ -57,9 +58,12 @@ void StatusPill::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.35, 0.35, -0.35, -0.35), 8);
-    painter.fillPath(shape, TovikStyle::surfaceRaised().resolved(scheme));
+    const QColor fill = TovikStyle::surfaceRaised().resolved(scheme);
+    painter.fillPath(shape, fill);
     painter.strokePath(shape, QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.35), 0.7));
     painter.setFont(pillFont());
-    painter.setPen(m_tint);
+    // A pale tint (the wallpapers' green) on the light raised fill would not
+    // read: it is deepened just enough, keeping its hue.
+    painter.setPen(ColorContrast::readable(m_tint, ColorContrast::over(fill, ColorContrast::cardGround(scheme))));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }

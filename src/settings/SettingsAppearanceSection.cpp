@@ -12,7 +12,7 @@
 #include "theme/TovikAppearanceMode.h"
 #include "theme/TovikStyle.h"
 
-#include <QCheckBox>
+#include "kit/KitCheckBox.h"
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -88,7 +88,7 @@ SettingsAppearanceSection::SettingsAppearanceSection(SettingsView &view, QWidget
     handleTitleLayout->addWidget(
         new KitText(SettingsStyle::literal("Edge Handle"), 15, QFont::Bold, TovikStyle::PaletteColor::text), 1);
     handleRow->addWidget(handleTitle, 1);
-    m_edgeHandle = new QCheckBox;
+    m_edgeHandle = new KitCheckBox;
     m_edgeHandle->setObjectName(QStringLiteral("appearance.edgeHandle"));
     m_edgeHandle->setAccessibleName(SettingsStyle::literal("Show Edge Handle"));
     connect(m_edgeHandle, &QAbstractButton::clicked, this, [this](bool on) { m_view.state().setShowEdgeHandle(on); });

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QCheckBox;
+class KitCheckBox;
 class QColorDialog;
 class QPushButton;
 class KitSegmentedControl;
@@ -41,7 +41,7 @@ private:
     SettingsView &m_view;
     KitText *m_modeTitle = nullptr;
     KitSegmentedControl *m_mode = nullptr;
-    QCheckBox *m_edgeHandle = nullptr;
+    KitCheckBox *m_edgeHandle = nullptr;
     KitText *m_themeTitle = nullptr;
     QList<SettingsThemeCard *> m_themeCards;
     QWidget *m_heroRow = nullptr;

@@ -160,6 +160,7 @@ QWidget *SettingsView::buildNavigation()
     for (const TovikSettingsPages::NavigationGroup &group : TovikSettingsPages::navigationGroups()) {
         auto *groupColumn = new QVBoxLayout;
         groupColumn->setSpacing(6);
+        m_navigationGroupColumns.append(groupColumn);
         auto *title = new KitText(L10n::text(group.title, group.title), 12, QFont::Bold,
                                         TovikStyle::PaletteColor::mutedText);
         title->setContentsMargins(10, 0, 10, 0);
@@ -174,11 +175,17 @@ QWidget *SettingsView::buildNavigation()
         groupsLayout->addLayout(groupColumn);
     }
     groupsLayout->addStretch(1);
+    m_navigationGroups = groupsLayout;
     QScrollArea *scroll = transparentScrollArea();
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setObjectName(QStringLiteral("settings.navigation"));
+    // Only when even the tightest rows cannot all show does the column
+    // scroll, and then it says so.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTransparentContent(scroll, groups);
     groups->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
+    m_navigationScroll = scroll;
+    scroll->viewport()->installEventFilter(this);
     return column;
 }
 
@@ -224,6 +231,8 @@ bool SettingsView::eventFilter(QObject *watched, QEvent *event)
         // After the layouts have taken in the change.
         QMetaObject::invokeMethod(this, &SettingsView::fitContent, Qt::QueuedConnection);
     }
+    if (m_navigationScroll && watched == m_navigationScroll->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &SettingsView::fitNavigation, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -234,6 +243,35 @@ void SettingsView::fitContent()
     holder->layout()->activate();
     const int needed = holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height();
     holder->resize(width, std::max({needed, holder->sizeHint().height(), m_contentScroll->viewport()->height()}));
+}
+
+void SettingsView::fitNavigation()
+{
+    // The pages' rows at their full size are taller than the 640-point
+    // window leaves them under the header, so the last page would hide
+    // below the edge with nothing to say the list scrolls. The rows close
+    // up step by step, from the full size down to a still comfortable one,
+    // until all of them show.
+    struct Spacing
+    {
+        int row, gap, group, bottom;
+    };
+    static constexpr Spacing steps[] = {{34, 6, 18, 20}, {32, 5, 14, 14}, {30, 4, 12, 10}, {28, 3, 10, 8},
+                                        {26, 2, 8, 6}};
+    const int room = m_navigationScroll->viewport()->height();
+    for (const Spacing &step : steps) {
+        for (SettingsNavigationButton *button : std::as_const(m_navigationButtons))
+            button->setFixedHeight(step.row);
+        for (QVBoxLayout *column : std::as_const(m_navigationGroupColumns))
+            column->setSpacing(step.gap);
+        m_navigationGroups->setSpacing(step.group);
+        QMargins margins = m_navigationGroups->contentsMargins();
+        margins.setBottom(step.bottom);
+        m_navigationGroups->setContentsMargins(margins);
+        m_navigationGroups->invalidate();
+        if (m_navigationGroups->sizeHint().height() <= room)
+            break;
+    }
 }
 
 SettingsNavigationButton *SettingsView::navigationButton(TovikSettingsPage page) const

@@ -106,6 +106,7 @@ private:
     QWidget *makePage(TovikSettingsPage page);
     void showPage(bool animated);
     void fitContent();
+    void fitNavigation();
     void preferenceChanged(const QString &key);
     void applyColorScheme();
     void retranslate();
@@ -120,6 +121,9 @@ private:
     KitText *m_productName = nullptr;
     KitText *m_settingsTitle = nullptr;
     QScrollArea *m_contentScroll = nullptr;
+    QScrollArea *m_navigationScroll = nullptr;
+    QVBoxLayout *m_navigationGroups = nullptr;
+    QList<QVBoxLayout *> m_navigationGroupColumns;
     QWidget *m_contentColumn = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     KitText *m_pageTitle = nullptr;

@@ -40,8 +40,9 @@ public:
     static QColor adjusted(const QColor &color, double saturation, double contrast, double brightness);
 
     // The shape's blurred silhouette in black, cached per shape, radius and
-    // pixel ratio; origin at the image's top left = shape bounds minus the
-    // returned offset.
+    // pixel ratio. offset receives where the image's top left goes, in the
+    // shape's own coordinates: the shape's bounds widened by the blur's
+    // reach, so the image drawn there lies centred on the shape.
     static QImage shadowImage(const QPainterPath &shape, double radius, qreal devicePixelRatio, QPointF *offset);
     // The most the cached silhouettes hold together: a dozen panels' worth.
     static constexpr int shadowCacheKiB = 16 * 1024;

@@ -1,4 +1,5 @@
 #include "PlainText.h"
+#include "TextRecorder.h"
 #include "DayCardFixture.h"
 
 #include "cards/AttendeeInitialsStack.h"
@@ -14,7 +15,11 @@
 #include <QAbstractButton>
 #include "cards/TimelineMarker.h"
 
+#include <QApplication>
 #include <QPointer>
+#include "rail/RailPainting.h"
+#include "rail/RailView.h"
+#include "theme/ColorContrast.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -248,4 +253,92 @@ TEST_F(CalendarCardTest, ADayOfManyEventsMakesRowsOnlyAsTheyComeIntoView)
     state->setReminders({});
     EXPECT_FALSE(row.isNull());
     EXPECT_EQ(card->agenda()->rows().size(), scrolled);
+}
+
+// The initials keep to the part of their circle the circle above leaves
+// showing, the "+n" circle shows on the card's ground in both looks, and
+// "+n" reads plus first in an Arabic line too.
+TEST_F(CalendarCardTest, AttendeeCirclesShowTheirInitialsWholeAndTheOverflowPlusFirst)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        // The whole interface's direction, as under Arabic: the painter
+        // takes its text direction from the application.
+        QApplication::setLayoutDirection(direction);
+        for (const TovikColorScheme scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
+            AttendeeInitialsStack stack({u"WW"_qs, u"CW"_qs, u"MW"_qs, u"JD"_qs});
+            stack.setLayoutDirection(direction);
+            stack.setProperty(RailView::colorSchemeProperty, int(scheme));
+            const bool rtl = direction == Qt::RightToLeft;
+            const QString look = QStringLiteral("%1, %2").arg(rtl ? u"right to left" : u"left to right",
+                                                               scheme == TovikColorScheme::dark ? u"dark" : u"light");
+
+            TextRecorder recorder(stack.size());
+            stack.render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+            for (const DrawnText &text : recorder.texts()) {
+                const int position = int(QStringList{u"WW"_qs, u"CW"_qs, u"MW"_qs}.indexOf(plain(text.text)));
+                if (position <= 0)
+                    continue;
+                // The circle above covers the leading 7 points of this one.
+                const double x = position * 21.0;
+                const double shownStart = rtl ? stack.width() - x - 28 : x + 7;
+                const double shownEnd = shownStart + 21;
+                EXPECT_GE(text.left, shownStart) << look.toStdString() << ": " << text.text.toStdString();
+                EXPECT_LE(text.right, shownEnd) << look.toStdString() << ": " << text.text.toStdString();
+            }
+
+            // The overflow circle's rim against the card's ground.
+            const QColor ground = ColorContrast::cardGround(scheme);
+            QImage image(stack.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            stack.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            double rim = 1;
+            for (int inset = 0; inset < 3; ++inset) {
+                const int x = rtl ? inset : stack.width() - 1 - inset;
+                rim = std::max(rim, ColorContrast::contrast(image.pixelColor(x, 14), ground));
+            }
+            EXPECT_GE(rim, 3.0) << look.toStdString();
+
+            // The plus stands left of the number, as it does in English.
+            EXPECT_EQ(plain(stack.overflowText()), u"+1"_qs);
+            std::optional<DrawnText> plus, number;
+            for (const DrawnText &text : recorder.texts()) {
+                if (text.text.contains(u'+'))
+                    plus = text;
+                if (text.text.contains(u'1'))
+                    number = text;
+            }
+            ASSERT_TRUE(plus && number) << look.toStdString();
+            if (plus->text == number->text)
+                EXPECT_FALSE(plus->rightToLeft) << look.toStdString();
+            else
+                EXPECT_LE(plus->right, number->left + 0.5) << look.toStdString();
+        }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Under an Arabic locale the abbreviated weekdays are whole words, too wide
+// for a cell: the row takes the locale's shorter names rather than shrink
+// them past reading; English keeps its abbreviations.
+TEST_F(CalendarCardTest, WeekdayNamesStayReadableUnderAnArabicLocale)
+{
+    setNow(local(2026, 3, 26, 12, 0));
+    for (const QString &name : {QStringLiteral("ar_EG"), QStringLiteral("en_US")}) {
+        QLocale::setDefault(QLocale(name));
+        CalendarCard card(*state);
+        card.resize(276, 600);
+        card.show();
+        QApplication::processEvents();
+        const QList<CalendarWeekStripCell *> strip = cells(card);
+        ASSERT_EQ(strip.size(), 7);
+        const QFont base = RailPainting::font(10, QFont::Bold);
+        // Today's cell reads "Today" in the interface's language.
+        for (const CalendarWeekStripCell *cell : strip.mid(1)) {
+            const QFont fitted = KitText::fitted(cell->shownWeekday(), base, cell->width(), 0.75);
+            EXPECT_GE(fitted.pixelSize(), 9) << name.toStdString() << ": " << cell->shownWeekday().toStdString();
+        }
+        if (name == u"en_US")
+            EXPECT_EQ(strip[1]->shownWeekday(), u"Fri"_qs);
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }

@@ -9,7 +9,10 @@
 #include "services/KeepAwakeManager.h"
 #include "theme/NamedColor.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -192,4 +195,28 @@ TEST_F(KeepAwakeCardTest, SilentPowerAndLogindServicesLeaveTheCardUsable)
     EXPECT_EQ(manager().configuredDuration(), 3 * 3600);
     EXPECT_EQ(platform.idleSleepInhibitor.held.size(), 1);
     EXPECT_TRUE(card->stopButton()->isVisibleTo(card.get()));
+}
+
+// A start that fails in a panel too short for the whole card brings its
+// message into sight, rather than leaving the click to seem to do nothing.
+TEST_F(KeepAwakeCardTest, AFailedStartShowsItsMessageInSight)
+{
+    QScrollArea panel;
+    panel.setWidgetResizable(true);
+    panel.resize(300, 260);
+    auto *shown = new KeepAwakeCard(*state);
+    panel.setWidget(shown);
+    panel.show();
+    shown->appear();
+    QApplication::processEvents();
+    ASSERT_EQ(panel.verticalScrollBar()->value(), 0);
+
+    platform.idleSleepInhibitor.refuse = true;
+    shown->startButton()->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(shown->footerIsError());
+    const QRect footer(shown->footer()->mapTo(panel.viewport(), QPoint()), shown->footer()->size());
+    EXPECT_TRUE(panel.viewport()->rect().contains(footer))
+        << footer.y() << "+" << footer.height() << " in " << panel.viewport()->height();
 }

@@ -73,13 +73,13 @@ TEST(TodayCardWeatherTest, SymbolTintTemperatureAndLine)
     EXPECT_FALSE(TodayCard::weatherTint(weather(95, 0)));
     EXPECT_FALSE(TodayCard::weatherTint(std::nullopt));
 
-    EXPECT_EQ(TodayCard::temperatureText(weather(0, 21.5)), "22°");
-    EXPECT_EQ(TodayCard::temperatureText(weather(0, -0.5)), "-1°");
-    EXPECT_EQ(TodayCard::temperatureText(weather(0, -0.4)), "0°");
-    EXPECT_EQ(TodayCard::temperatureText(std::nullopt), "--°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(weather(0, 21.5))), "22°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(weather(0, -0.5))), "-1°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(weather(0, -0.4))), "0°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(std::nullopt)), "--°");
     // Damaged numbers never reach the integer conversion.
-    EXPECT_EQ(TodayCard::temperatureText(weather(0, std::numeric_limits<double>::quiet_NaN())), "--°");
-    EXPECT_EQ(TodayCard::temperatureText(weather(0, 1e300)), "--°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(weather(0, std::numeric_limits<double>::quiet_NaN()))), "--°");
+    EXPECT_EQ(plain(TodayCard::temperatureText(weather(0, 1e300))), "--°");
 
     // Held weather beats loading and the message; loading beats the message.
     EXPECT_EQ(plain(TodayCard::weatherDetail(weather(0, 20), true, QStringLiteral("Refreshing..."))), "Clear • Riyadh");

@@ -1,7 +1,74 @@
 #include "AllocationCount.h"
 #include "rail/RailPainting.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QPointF alphaCentre(const QImage &image, double ratio)
+{
+    double sum = 0, x = 0, y = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const int alpha = qAlpha(image.pixel(column, row));
+            sum += alpha;
+            x += alpha * (column + 0.5);
+            y += alpha * (row + 0.5);
+        }
+    }
+    return sum > 0 ? QPointF(x / sum, y / sum) / ratio : QPointF(-1, -1);
+}
+
+} // namespace
+
+// A shadow falls centred on its shape, moved only by its offset, on
+// devices of either pixel ratio; it fades out inside the area it is said to
+// take, so nothing there cuts it with a hard edge.
+TEST(RailPaintingTest, AShadowLiesCentredOnItsShapeAndFadesWithinItsArea)
+{
+    struct Case
+    {
+        QPainterPath shape;
+        double radius;
+        QPointF offset;
+        double ratio;
+    };
+    QPainterPath dot;
+    dot.addEllipse(QPointF(60, 50), 10, 10);
+    const QList<Case> cases{{dot, 8, QPointF(0, 3), 1.0},
+                            {dot, 8, QPointF(0, 3), 2.0},
+                            {RailPainting::roundedRect(QRectF(30, 20, 52, 52), 16), 10, QPointF(0, 5), 1.0},
+                            {RailPainting::roundedRect(QRectF(95, 70, 20, 30), 4), 5, QPointF(-2, 2), 1.5}};
+    for (const Case &each : cases) {
+        QImage image((QSizeF(200, 160) * each.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(each.ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            RailPainting::drawShadow(painter, each.shape, Qt::black, each.radius, each.offset);
+        }
+        const QPointF expected = each.shape.boundingRect().center() + each.offset;
+        const QPointF off = alphaCentre(image, each.ratio) - expected;
+        EXPECT_LT(std::hypot(off.x(), off.y()), 1.0)
+            << "radius " << each.radius << " ratio " << each.ratio << ": off by " << off.x() << "," << off.y();
+
+        // Nothing of it outside the area it takes.
+        const QRectF area = RailPainting::shadowArea(each.shape, each.radius, each.offset, each.ratio);
+        EXPECT_TRUE(area.contains(each.shape.boundingRect().translated(each.offset)));
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!area.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5) / each.ratio))
+                    outside = std::max(outside, qAlpha(image.pixel(x, y)));
+            }
+        }
+        EXPECT_EQ(outside, 0);
+    }
+}
 
 // A text from outside may be megabytes long: the lines shown depend only on
 // its start, as much of it as can fit, and no more than that is laid out

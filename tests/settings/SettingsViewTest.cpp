@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include "kit/KitText.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +62,28 @@ TEST_F(SettingsViewTest, NavigationSwitchesPageTitleAndHighlightAndEveryPageIsRo
     // A new view opens on General whatever was shown before.
     view = std::make_unique<SettingsView>(*state, updates);
     EXPECT_EQ(view->selectedPage(), Page::general);
+}
+
+// In the 640-point window every page's row shows, the last one included,
+// in English and Arabic, without scrolling the list.
+TEST_F(SettingsViewTest, EveryPagesRowShowsInTheWindow)
+{
+    for (const QString &language : {QStringLiteral("english"), QStringLiteral("arabic")}) {
+        SettingsView &settings = open({{QStringLiteral("appLanguage"), language}});
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        auto *list = find<QScrollArea>(QStringLiteral("settings.navigation"));
+        ASSERT_NE(list, nullptr);
+        const QRect shown = list->viewport()->rect();
+        for (Page page : allCases<Page>()) {
+            const QWidget *row = settings.navigationButton(page);
+            const QRect frame(row->mapTo(list->viewport(), QPoint()), row->size());
+            EXPECT_TRUE(shown.contains(frame))
+                << qPrintable(language) << " " << qPrintable(rawValue(page)) << " at " << frame.y() << "+"
+                << frame.height() << " in " << shown.height();
+        }
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << qPrintable(language);
+    }
 }
 
 TEST_F(SettingsViewTest, ColorSchemeFollowsThemeThenModeThenDesktop)

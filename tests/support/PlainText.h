@@ -6,5 +6,5 @@
 // format inserts, for comparing with the words a test expects.
 inline QString plain(QString text)
 {
-    return text.remove(u'\u2068').remove(u'\u2069');
+    return text.remove(u'\u2066').remove(u'\u2068').remove(u'\u2069');
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ViewWalk.h"
+
+// Checks of the walk that look at what is painted rather than at how the
+// widgets are laid out: shadows on their shapes and texts that widgets draw
+// by themselves reading against their ground.
+namespace PaintChecks {
+
+// Every shadow a widget draws lies centred on its shape (moved only by its
+// own offset) within a point, and fades out before the widget's edge would
+// cut it.
+ViewWalk::Check shadowsOnTheirShapes();
+// Every text a widget draws by itself (not a kit text or a field, which the
+// walk's own contrast check reads) stands out from the pixels around it by
+// at least the ratio, measured on the painted view.
+ViewWalk::Check paintedTextContrast(double least = 4.5);
+
+// Every switch and check box that can be used shows its shape against the ground around it
+// at no less than the ratio: the strongest of its pixels against the
+// pixels just outside it.
+ViewWalk::Check controlShapeContrast(double least = 3.0);
+
+// The centre of what is painted, each pixel weighed by its alpha.
+QPointF alphaCentre(const QImage &image);
+
+} // namespace PaintChecks

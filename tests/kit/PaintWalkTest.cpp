@@ -1,0 +1,196 @@
+// Every card and settings page, in both looks and both languages, walked
+// for what its pixels show: shadows that sit on their shapes and texts
+// drawn by their widgets that read against their ground.
+#include "PaintChecks.h"
+#include "ViewWalk.h"
+
+#include "DayCardSamples.h"
+#include "FakePlatform.h"
+
+#include "cards/ModuleCards.h"
+#include "cards/NowPlayingArtwork.h"
+#include "cards/NowPlayingHero.h"
+#include "core/RailLayout.h"
+#include "kit/KitLook.h"
+#include "rail/FocusEdgeNotification.h"
+#include "rail/RailView.h"
+#include "rail/ToolStripButton.h"
+#include "services/TovikUpdateController.h"
+#include "settings/SettingsView.h"
+#include "state/AppState.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLayout>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look
+{
+    bool dark;
+    bool arabic;
+
+    QString name() const
+    {
+        return QStringLiteral("%1, %2").arg(dark ? u"dark" : u"light", arabic ? u"Arabic" : u"English");
+    }
+};
+
+QList<Look> looks()
+{
+    return {{false, false}, {false, true}, {true, false}, {true, true}};
+}
+
+const QList<ViewWalk::Check> checks{PaintChecks::shadowsOnTheirShapes(), PaintChecks::paintedTextContrast(),
+                                    PaintChecks::controlShapeContrast()};
+
+QJsonObject settings(const Look &look)
+{
+    QJsonObject result{
+        {QStringLiteral("tovikAppearanceMode"), look.dark ? QStringLiteral("dark") : QStringLiteral("light")}};
+    if (look.arabic) {
+        result.insert(QStringLiteral("appLanguage"), QStringLiteral("arabic"));
+        result.insert(QStringLiteral("AppleLanguages"), QJsonArray{QStringLiteral("ar")});
+    }
+    return result;
+}
+
+class PaintWalkTest : public testing::Test
+{
+protected:
+    void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
+
+    void enter(const Look &look)
+    {
+        QApplication::setLayoutDirection(look.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        KitLook::apply(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
+    }
+
+    static QColor backdrop(const Look &look)
+    {
+        return look.dark ? QColor(0x23, 0x27, 0x2e) : QColor(0xe9, 0xec, 0xf1);
+    }
+
+    QStringList walkCard(RailModule module, const Look &look, bool seeded)
+    {
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        if (seeded)
+            DayCardSamples::fill(state, platform.clock.now());
+        std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
+        if (!card)
+            return {};
+        const int width = int(RailLayout::cardWidth()) - 36;
+        card->resize(width, 900);
+        card->show();
+        ViewWalk::settle();
+        card->layout()->activate();
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
+        ViewWalk::settle();
+        ViewWalk walk(*card, backdrop(look));
+        return walk.run(checks);
+    }
+};
+
+TEST_F(PaintWalkTest, EveryCardsShadowsAndDrawnTextsHoldUp)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        for (const bool seeded : {true, false}) {
+            for (const RailModule module : allCases<RailModule>()) {
+                for (const QString &fault : walkCard(module, look, seeded))
+                    faults.append(QStringLiteral("%1 (%2, %3): %4")
+                                      .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+TEST_F(PaintWalkTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
+{
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        TovikUpdateController updates;
+        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+            SettingsView view(state, updates);
+            view.setFixedSize(860, 640);
+            view.show();
+            view.setSelectedPage(page);
+            ViewWalk::settle();
+            ViewWalk walk(view, backdrop(look));
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The rail's own shadowed parts, and the now-playing hero's: the selected
+// tool-strip button's glow, an edge notification's icon tile and the media
+// controls' shadows, in both looks and directions.
+TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
+{
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        FakePlatform platform(settings(look));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        state.setSelectedModule(RailModule::calendar);
+        const int scheme = int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
+
+        QWidget strip;
+        strip.setProperty(RailView::colorSchemeProperty, scheme);
+        strip.resize(80, 120);
+        auto *vertical = new ToolStripButton(state, RailModule::calendar, Qt::Vertical, 38.0, 12.0, &strip);
+        vertical->move(13, 10);
+        auto *horizontal = new ToolStripButton(state, RailModule::calendar, Qt::Horizontal, std::nullopt,
+                                               std::nullopt, &strip);
+        horizontal->move(13, 64);
+        // The walk looks at the widgets inside the view it is given.
+        QWidget alert;
+        alert.setProperty(RailView::colorSchemeProperty, scheme);
+        auto *card = new FocusEdgeNotification(state, &alert);
+        card->move(20, 20);
+        alert.resize(card->sizeHint() + QSize(40, 40));
+        // The now-playing hero with its controls, something playing.
+        QWidget media;
+        media.setProperty(RailView::colorSchemeProperty, scheme);
+        NowPlayingArtwork artwork{nullptr};
+        auto *hero = new NowPlayingHero(state, artwork, &media);
+        NowPlayingItem playing;
+        playing.title = QStringLiteral("Evening Rain");
+        playing.source = QStringLiteral("Ambient");
+        playing.isPlaying = true;
+        hero->setItem(playing);
+        hero->setGeometry(20, 20, 300, hero->height());
+        media.resize(340, hero->height() + 40);
+        for (QWidget *view : {&strip, &alert, &media}) {
+            view->show();
+            ViewWalk::settle();
+            ViewWalk walk(*view, backdrop(look));
+            for (const QString &fault : walk.run(checks))
+                faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
+        }
+        // Each button takes its rings, siblings in the strip, with it.
+        delete vertical;
+        delete horizontal;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -65,8 +65,13 @@ ToolStripButton::~ToolStripButton()
     // must not leave every other button blocked.
     if (m_reorderStartIndex)
         m_state.setIsReorderingRail(false);
-    delete m_rings;
-    delete m_dropBubble;
+    delete m_rings.data();
+    delete m_dropBubble.data();
+}
+
+EdgeNotificationRings *ToolStripButton::rings() const
+{
+    return m_rings;
 }
 
 void ToolStripButton::setVerticalItemMetrics(std::optional<double> height, std::optional<double> spacing)

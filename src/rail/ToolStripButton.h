@@ -48,7 +48,7 @@ public:
     std::optional<int> reorderStartIndex() const { return m_reorderStartIndex; }
     bool hasPendingHoverSelect() const { return m_hoverWorkItem.isPending(); }
     std::optional<QString> badgeText() const;
-    EdgeNotificationRings *rings() const { return m_rings; }
+    EdgeNotificationRings *rings() const;
     // The File Tray's drop bubble; none on other buttons.
     FileDropBubble *dropBubble() const { return m_dropBubble; }
     // The icon's pose: 0 at rest, 1 turned and moved for the pulse.
@@ -135,8 +135,9 @@ private:
     std::optional<CalendarEvent> m_lastCalendarAlert;
     std::optional<ActiveReminderAlert> m_lastReminderAlert;
 
-    EdgeNotificationRings *m_rings = nullptr;
-    FileDropBubble *m_dropBubble = nullptr;
+    // Siblings, not children: the parent may delete them first.
+    QPointer<EdgeNotificationRings> m_rings;
+    QPointer<FileDropBubble> m_dropBubble;
 
     // What of the state the button drew last: the strip under a button
     // repaints with it, so a change that alters neither repaints nothing.

@@ -106,6 +106,24 @@ TEST_F(ToolStripButtonTest, HoverSelectsNothingWhileReordering)
     EXPECT_EQ(state().selectedModule(), RailModule::today);
 }
 
+TEST(ToolStripButtonRules, AStripThatGoesTakesItsButtonsAndTheirRingsInAnyOrder)
+{
+    // The rings and the drop bubble are the button's siblings: the strip
+    // may delete them before the button, or the button them.
+    RailFixture fixture;
+    for (const bool buttonFirst : {true, false}) {
+        auto *parent = new QWidget;
+        auto *button = new ToolStripButton(fixture.state, RailModule::fileTray, Qt::Vertical, 60.0, 8.0, parent);
+        ASSERT_NE(button->rings(), nullptr);
+        if (buttonFirst)
+            delete button;
+        else
+            qDeleteAll(parent->findChildren<EdgeNotificationRings *>(QString(), Qt::FindDirectChildrenOnly));
+        EXPECT_TRUE(buttonFirst || button->rings() == nullptr);
+        delete parent;
+    }
+}
+
 TEST(ToolStripButtonRules, BadgeCountsTrayFilesAndCopies)
 {
     EXPECT_EQ(ToolStripButton::badgeText(0), std::nullopt);

@@ -1,7 +1,7 @@
 #include "ClipboardEntryText.h"
 
 #include "core/TextIntake.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

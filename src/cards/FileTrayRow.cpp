@@ -3,8 +3,8 @@
 #include "FileTrayDragSource.h"
 #include "FileTrayIcon.h"
 #include "rail/RailIconButton.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

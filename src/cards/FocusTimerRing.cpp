@@ -2,7 +2,7 @@
 
 #include "FocusTimeButton.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QKeyEvent>

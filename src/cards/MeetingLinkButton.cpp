@@ -1,8 +1,8 @@
 #include "MeetingLinkButton.h"
 
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 
 #include "platform/UrlOpener.h"
 

@@ -1,9 +1,9 @@
 #include "WebSearchButton.h"
 
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
-#include "rail/TovikButtonPainter.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
+#include "kit/TovikButtonPainter.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 

@@ -1,6 +1,6 @@
 #include "StatusPill.h"
 
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,6 @@
 #include "TestControlHook.h"
 
 #include "WidgetTree.h"
-#include "app/AppDelegate.h"
-#include "app/RailPanelSet.h"
 #include "core/AppLanguage.h"
 #include "core/RailEnums.h"
 #include "base/Preferences.h"
@@ -31,12 +29,12 @@ QJsonObject done(QJsonObject fields = {})
 
 } // namespace
 
-std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(AppDelegate &delegate)
+std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(TestHookHost &host)
 {
     const QString path = qEnvironmentVariable(environmentVariable);
     if (path.isEmpty())
         return nullptr;
-    auto hook = std::make_unique<TestControlHook>(delegate);
+    auto hook = std::make_unique<TestControlHook>(host);
     if (!hook->listen(path)) {
         qWarning("test hook: cannot listen at %s", qPrintable(path));
         return nullptr;
@@ -44,9 +42,9 @@ std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(AppDelegate &d
     return hook;
 }
 
-TestControlHook::TestControlHook(AppDelegate &delegate, QObject *parent)
+TestControlHook::TestControlHook(TestHookHost &host, QObject *parent)
     : QObject(parent)
-    , m_delegate(delegate)
+    , m_host(host)
 {
     m_watchdog.start();
 }
@@ -96,14 +94,14 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"openModule")
         return openModule(request);
     if (command == u"collapse") {
-        if (AppState *state = m_delegate.state())
+        if (AppState *state = m_host.state())
             state->hideToEdge();
         return done();
     }
     if (command == u"dismissAlerts") {
         // As the user closes them: an alert that shows keeps the rail as it
         // is, so a test that checks the hover first lets them go.
-        if (AppState *state = m_delegate.state()) {
+        if (AppState *state = m_host.state()) {
             state->setActiveCalendarAlert(std::nullopt);
             state->setActivePrayerAlert(std::nullopt);
             state->setActiveReminderAlert(std::nullopt);
@@ -112,7 +110,7 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
         return done();
     }
     if (command == u"holdFiles") {
-        AppState *state = m_delegate.state();
+        AppState *state = m_host.state();
         if (!state)
             return refused(QStringLiteral("not started"));
         // The tray is not saved, so a test hands it its files each run.
@@ -125,25 +123,25 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"openSettings")
         return openSettings(request);
     if (command == u"closeSettings") {
-        if (QWidget *window = m_delegate.settingsWindow())
+        if (QWidget *window = m_host.settingsWindow())
             window->close();
         return done();
     }
     if (command == u"openTour")
         return openTour(request);
     if (command == u"closeTour") {
-        if (QWidget *window = m_delegate.onboardingWindow())
+        if (QWidget *window = m_host.onboardingWindow())
             window->close();
         return done();
     }
     if (command == u"setLanguage") {
         const QString raw = request.value(QStringLiteral("language")).toString();
         const std::optional<AppLanguage> language = fromRawValue<AppLanguage>(raw);
-        if (!language || !m_delegate.state())
+        if (!language || !m_host.state())
             return refused(QStringLiteral("unknown language"));
         // The settings window retranslates at once; the rail reads the
         // language when the program starts.
-        AppLanguages::save(*language, *m_delegate.state()->ports().preferences);
+        AppLanguages::save(*language, *m_host.state()->ports().preferences);
         return done({{QStringLiteral("restartRequired"), true}});
     }
     if (command == u"setLook") {
@@ -157,9 +155,9 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
 
 QString TestControlHook::roleOf(QWidget *window) const
 {
-    if (window == m_delegate.settingsWindow())
+    if (window == m_host.settingsWindow())
         return QStringLiteral("settings");
-    if (window == m_delegate.onboardingWindow())
+    if (window == m_host.onboardingWindow())
         return QStringLiteral("tour");
     if (window->inherits("TovikRailPanel"))
         return QStringLiteral("rail");
@@ -168,7 +166,7 @@ QString TestControlHook::roleOf(QWidget *window) const
 
 QJsonObject TestControlHook::stateAnswer() const
 {
-    const AppState *state = m_delegate.state();
+    const AppState *state = m_host.state();
     if (!state)
         return refused(QStringLiteral("not started"));
     QJsonArray visible;
@@ -181,16 +179,16 @@ QJsonObject TestControlHook::stateAnswer() const
         {QStringLiteral("selectedModule"), rawValue(state->selectedModule())},
         {QStringLiteral("visibleModules"), visible},
         {QStringLiteral("railEdge"), rawValue(state->railEdge())},
-        {QStringLiteral("settingsOpen"), m_delegate.settingsWindow() && m_delegate.settingsWindow()->isVisible()},
-        {QStringLiteral("tourOpen"), m_delegate.onboardingWindow() && m_delegate.onboardingWindow()->isVisible()},
+        {QStringLiteral("settingsOpen"), m_host.settingsWindow() && m_host.settingsWindow()->isVisible()},
+        {QStringLiteral("tourOpen"), m_host.onboardingWindow() && m_host.onboardingWindow()->isVisible()},
         {QStringLiteral("language"), rawValue(AppLanguages::current(state->ports().preferences))},
         {QStringLiteral("look"), rawValue(TovikAppearanceModes::current(state->ports().preferences))},
     };
-    if (QWidget *window = m_delegate.settingsWindow()) {
+    if (QWidget *window = m_host.settingsWindow()) {
         if (const auto *view = window->findChild<SettingsView *>())
             fields.insert(QStringLiteral("settingsPage"), rawValue(view->selectedPage()));
     }
-    if (QWidget *window = m_delegate.onboardingWindow()) {
+    if (QWidget *window = m_host.onboardingWindow()) {
         if (const auto *tour = window->findChild<OnboardingView *>())
             fields.insert(QStringLiteral("tourPage"), tour->selectedIndex());
     }
@@ -199,7 +197,7 @@ QJsonObject TestControlHook::stateAnswer() const
 
 QJsonObject TestControlHook::openModule(const QJsonObject &request)
 {
-    AppState *state = m_delegate.state();
+    AppState *state = m_host.state();
     const std::optional<RailModule> module =
         fromRawValue<RailModule>(request.value(QStringLiteral("module")).toString());
     if (!state || !module)
@@ -208,10 +206,7 @@ QJsonObject TestControlHook::openModule(const QJsonObject &request)
         return refused(QStringLiteral("module hidden"));
     // As the tray menu opens a module: held open briefly, so the rail stays
     // up until the pointer arrives.
-    if (RailPanelSet *panels = m_delegate.railPanels()) {
-        panels->holdStatusMenuOpenBriefly();
-        panels->orderFrontRailWindows();
-    }
+    m_host.holdRailOpenForMenu();
     state->openModule(*module);
     return done();
 }
@@ -224,8 +219,8 @@ QJsonObject TestControlHook::openSettings(const QJsonObject &request)
         if (!page)
             return refused(QStringLiteral("unknown page"));
     }
-    m_delegate.showSettingsWindow();
-    QWidget *window = m_delegate.settingsWindow();
+    m_host.showSettingsWindow();
+    QWidget *window = m_host.settingsWindow();
     auto *view = window ? window->findChild<SettingsView *>() : nullptr;
     if (!view)
         return refused(QStringLiteral("no settings window"));
@@ -236,8 +231,8 @@ QJsonObject TestControlHook::openSettings(const QJsonObject &request)
 
 QJsonObject TestControlHook::openTour(const QJsonObject &request)
 {
-    m_delegate.showOnboardingWindow();
-    QWidget *window = m_delegate.onboardingWindow();
+    m_host.showOnboardingWindow();
+    QWidget *window = m_host.onboardingWindow();
     auto *tour = window ? window->findChild<OnboardingView *>() : nullptr;
     if (!tour)
         return refused(QStringLiteral("no tour window"));
@@ -255,9 +250,9 @@ QJsonObject TestControlHook::openTour(const QJsonObject &request)
 
 QJsonObject TestControlHook::setPreference(const QString &key, const QString &raw, bool known)
 {
-    if (!known || !m_delegate.state())
+    if (!known || !m_host.state())
         return refused(QStringLiteral("unknown value"));
-    m_delegate.state()->ports().preferences->setValue(key, raw);
+    m_host.state()->ports().preferences->setValue(key, raw);
     return done();
 }
 

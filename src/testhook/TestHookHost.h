@@ -1,0 +1,24 @@
+#pragma once
+
+class AppState;
+class QWidget;
+
+// What the test hook needs of the running program, handed to it by the
+// program itself, so the hook knows nothing of how the program is put
+// together.
+class TestHookHost
+{
+public:
+    virtual ~TestHookHost() = default;
+
+    // None until the program has started.
+    virtual AppState *state() const = 0;
+    // None while the window has never been shown.
+    virtual QWidget *settingsWindow() const = 0;
+    virtual QWidget *onboardingWindow() const = 0;
+    virtual void showSettingsWindow() = 0;
+    virtual void showOnboardingWindow() = 0;
+    // As the tray menu does before it opens a module: the rail windows come
+    // to the front and stay up until the pointer arrives.
+    virtual void holdRailOpenForMenu() = 0;
+};

@@ -9,6 +9,7 @@
 #include "BuildInfo.h"
 
 #ifdef AMVO_TEST_HOOKS
+#include "app/AppDelegateTestHookHost.h"
 #include "testhook/TestControlHook.h"
 #endif
 #ifdef AMVO_UPDATER
@@ -71,7 +72,8 @@ int main(int argc, char *argv[])
     terminationSignals.armGrace();
 
 #ifdef AMVO_TEST_HOOKS
-    const std::unique_ptr<TestControlHook> testHook = TestControlHook::fromEnvironment(delegate);
+    AppDelegateTestHookHost testHookHost(delegate);
+    const std::unique_ptr<TestControlHook> testHook = TestControlHook::fromEnvironment(testHookHost);
 #endif
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);

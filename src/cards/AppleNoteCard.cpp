@@ -1,8 +1,8 @@
 #include "AppleNoteCard.h"
 
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

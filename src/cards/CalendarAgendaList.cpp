@@ -5,7 +5,7 @@
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "kit/KitTransition.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 #include "rail/DeferredRemoval.h"
 

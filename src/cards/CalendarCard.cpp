@@ -8,7 +8,7 @@
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "rail/RailMotion.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

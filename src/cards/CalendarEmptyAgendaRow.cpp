@@ -3,7 +3,7 @@
 #include "CardSymbol.h"
 #include "kit/KitText.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "TimelineMarker.h"
 #include "core/L10n.h"
 #include "base/Clock.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>

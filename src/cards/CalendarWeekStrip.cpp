@@ -4,8 +4,8 @@
 #include "core/LocaleDates.h"
 #include "core/L10n.h"
 #include "kit/KitText.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

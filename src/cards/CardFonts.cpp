@@ -1,6 +1,6 @@
 #include "CardFonts.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 
 namespace CardFonts {
 

@@ -1,6 +1,6 @@
 #include "CardMenuButton.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

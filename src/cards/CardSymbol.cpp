@@ -1,6 +1,6 @@
 #include "CardSymbol.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "core/TextIntake.h"
 #include "kit/KitText.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 #include "FileFactsCache.h"
 #include "ThumbnailCache.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
 

@@ -3,7 +3,7 @@
 #include "ClipboardEntryText.h"
 #include "ClipboardItemIcon.h"
 #include "rail/RailIconButton.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

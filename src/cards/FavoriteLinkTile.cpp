@@ -3,7 +3,7 @@
 #include "LargeLinkIcon.h"
 #include "core/L10n.h"
 #include "kit/KitText.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QContextMenuEvent>

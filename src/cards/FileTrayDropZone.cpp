@@ -3,9 +3,9 @@
 #include "kit/KitPalette.h"
 #include "theme/ColorContrast.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitText.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "FileFactsCache.h"
 #include "ThumbnailCache.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"
 

@@ -3,9 +3,9 @@
 #include "FileTrayDragSource.h"
 #include "FileTrayIcon.h"
 #include "rail/RailIconButton.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitText.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

@@ -6,7 +6,7 @@
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "rail/ModuleCard.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"

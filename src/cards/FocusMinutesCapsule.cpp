@@ -2,7 +2,7 @@
 
 #include "kit/KitPalette.h"
 #include "theme/ColorContrast.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "kit/KitPalette.h"
 #include "FocusTimeButton.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QKeyEvent>

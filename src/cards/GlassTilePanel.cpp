@@ -1,6 +1,6 @@
 #include "GlassTilePanel.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "rail/ModuleCard.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "kit/KitButton.h"
 #include "kit/KitTextField.h"
 #include "services/KeepAwakeDuration.h"

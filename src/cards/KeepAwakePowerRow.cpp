@@ -4,7 +4,7 @@
 #include "kit/KitBox.h"
 #include "CardFonts.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/NamedColor.h"
 #include "theme/TovikStyle.h"
 #include "core/LocaleNumbers.h"

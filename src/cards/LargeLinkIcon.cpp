@@ -1,7 +1,7 @@
 #include "LargeLinkIcon.h"
 
 #include "BrandIconLibrary.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/NamedColor.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "LinkComposerButton.h"
 
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QPainter>

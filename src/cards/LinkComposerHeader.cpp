@@ -1,7 +1,7 @@
 #include "LinkComposerHeader.h"
 
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

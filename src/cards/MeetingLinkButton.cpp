@@ -3,8 +3,8 @@
 #include "kit/KitPalette.h"
 #include "theme/ColorContrast.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 
 #include "platform/UrlOpener.h"
 

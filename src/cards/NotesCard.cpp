@@ -9,7 +9,7 @@
 #include "core/L10n.h"
 #include "rail/EmptyState.h"
 #include "rail/RailMotion.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "services/NotesService.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"

@@ -5,7 +5,7 @@
 #include "CardSymbol.h"
 #include "kit/KitText.h"
 #include "core/L10n.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "kit/KitTextField.h"
 #include "theme/SymbolImage.h"
 #include "theme/TovikStyle.h"

@@ -4,8 +4,8 @@
 #include "NowPlayingArtwork.h"
 #include "NowPlayingHeroModel.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "PrayerLocationField.h"
 
 #include "CardMenuButton.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "kit/KitText.h"
 #include "core/LocaleDates.h"
 #include "kit/KitSwitch.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "core/L10n.h"
 #include "base/Clock.h"
 #include "rail/EmptyState.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 #include "rail/DeferredRemoval.h"

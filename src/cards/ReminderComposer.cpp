@@ -4,8 +4,8 @@
 #include "kit/KitDateField.h"
 #include "kit/KitTimeField.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "kit/KitTextField.h"
 #include "theme/TovikStyle.h"
 

@@ -3,8 +3,8 @@
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

@@ -3,8 +3,8 @@
 #include "kit/KitButton.h"
 #include "kit/KitTransition.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikAnimation.h"
 #include "theme/TovikStyle.h"
 

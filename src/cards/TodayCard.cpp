@@ -14,7 +14,7 @@
 #include "core/LocaleNumbers.h"
 #include "base/Clock.h"
 #include "platform/UrlOpener.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

@@ -1,6 +1,6 @@
 #include "WallpaperPreview.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "services/ImageDecoding.h"
 #include "theme/TovikStyle.h"
 

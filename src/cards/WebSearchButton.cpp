@@ -2,9 +2,9 @@
 
 #include "core/L10n.h"
 #include "kit/KitPalette.h"
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
-#include "rail/TovikButtonPainter.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
+#include "kit/TovikButtonPainter.h"
 #include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"

@@ -4,9 +4,9 @@
 
 #include "KitPalette.h"
 
-#include "rail/RailPainting.h"
-#include "rail/TovikPrimaryButtonStyle.h"
-#include "rail/TovikSecondaryButtonStyle.h"
+#include "kit/RailPainting.h"
+#include "kit/TovikPrimaryButtonStyle.h"
+#include "kit/TovikSecondaryButtonStyle.h"
 #include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 

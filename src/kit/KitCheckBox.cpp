@@ -2,7 +2,7 @@
 
 #include "KitPalette.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"

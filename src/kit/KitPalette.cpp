@@ -2,8 +2,8 @@
 
 #include "KitBox.h"
 
-#include "rail/RailModulePresentation.h"
-#include "rail/RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"

@@ -1,6 +1,6 @@
 #include "KitSwitch.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"

@@ -1,6 +1,6 @@
 #include "KitText.h"
 
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikTheme.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "EdgeAlertGlass.h"
 #include "EdgeAlertTile.h"
 #include "EdgeNotificationRings.h"
-#include "RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "RailMotion.h"
 #include "state/AppState.h"
 

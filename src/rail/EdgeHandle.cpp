@@ -2,8 +2,8 @@
 
 #include "EdgeAlertGlass.h"
 #include "FileDrag.h"
-#include "RailModulePresentation.h"
-#include "RailView.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
 #include "core/RailLayout.h"
@@ -60,7 +60,7 @@ void EdgeHandle::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const TovikColorScheme scheme = RailView::colorSchemeFor(this);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QRectF bounds = rect();
     const double radius = RailLayout::collapsedThickness() / 2;
     QPainterPath capsule;

@@ -1,8 +1,8 @@
 #include "EdgeNotificationCard.h"
 
 #include "EdgeAlertGlass.h"
-#include "RailModulePresentation.h"
-#include "RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
 #include "theme/ColorContrast.h"

@@ -1,6 +1,6 @@
 #include "EdgeNotificationRings.h"
 
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "base/Clock.h"
 
 #include <QPainter>

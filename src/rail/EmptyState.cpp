@@ -1,6 +1,6 @@
 #include "EmptyState.h"
 
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "core/L10n.h"
 #include "theme/TovikStyle.h"
 

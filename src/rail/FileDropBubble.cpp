@@ -1,8 +1,8 @@
 #include "FileDropBubble.h"
 
 #include "EdgeAlertGlass.h"
-#include "RailModulePresentation.h"
-#include "RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "FloatingConnector.h"
 
-#include "RailModulePresentation.h"
-#include "RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "core/RailLayout.h"
 #include "theme/TovikStyle.h"
 

@@ -1,6 +1,6 @@
 #include "ModuleCard.h"
 
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ModuleCardFactory.h"
 
-#include "RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 
 namespace ModuleCardFactory {
 

@@ -1,8 +1,8 @@
 #include "ModuleDetailHeader.h"
 
 #include "ModuleCardFactory.h"
-#include "RailModulePresentation.h"
-#include "RailPainting.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 #include "ModuleCardFactory.h"
 #include "ModuleDetailHeader.h"
 #include "RailMotion.h"
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 

@@ -56,20 +56,6 @@ TovikColorScheme RailView::colorScheme() const
     return TovikColorSchemes::effective(m_appearance);
 }
 
-TovikColorScheme RailView::colorSchemeFor(const QWidget *widget)
-{
-    for (const QWidget *each = widget; each; each = each->parentWidget()) {
-        if (const auto *view = qobject_cast<const RailView *>(each))
-            return view->colorScheme();
-        // Other windows that choose their own scheme (the settings) say so
-        // on their root.
-        const QVariant declared = each->property(colorSchemeProperty);
-        if (declared.isValid())
-            return declared.toInt() == int(TovikColorScheme::dark) ? TovikColorScheme::dark : TovikColorScheme::light;
-    }
-    return TovikColorSchemes::effective(nullptr);
-}
-
 RailView::Form RailView::form(RailEdge edge, bool isExpanded)
 {
     if (edge == RailEdge::top)

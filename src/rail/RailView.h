@@ -22,6 +22,9 @@ class TopExpandedRail;
 class RailView final : public QWidget
 {
     Q_OBJECT
+    // The scheme declared to the views inside, read live as the look
+    // changes; the name is RailPainting::colorSchemeProperty.
+    Q_PROPERTY(int amvoColorScheme READ colorSchemeValue)
 public:
     enum class Form { dockRail, topDockRail, expandedRail, topExpandedRail };
 
@@ -36,11 +39,7 @@ public:
     static std::optional<TovikColorScheme> preferredColorScheme(const QString &themeRaw, const QString &appearanceModeRaw);
     // The scheme the rail is drawn in now.
     TovikColorScheme colorScheme() const;
-    // The scheme of the rail view a widget lies in, or of another root that
-    // declares its scheme in the colorSchemeProperty (an int of
-    // TovikColorScheme).
-    static TovikColorScheme colorSchemeFor(const QWidget *widget);
-    static constexpr const char colorSchemeProperty[] = "amvoColorScheme";
+    int colorSchemeValue() const { return int(colorScheme()); }
 
     Form shownForm() const { return m_form; }
     QWidget *formWidget(Form form) const;

@@ -1,7 +1,7 @@
 #include "RemindMenuButton.h"
 
-#include "RailPainting.h"
-#include "TovikPrimaryButtonStyle.h"
+#include "kit/RailPainting.h"
+#include "kit/TovikPrimaryButtonStyle.h"
 #include "core/L10n.h"
 #include "theme/TovikStyle.h"
 

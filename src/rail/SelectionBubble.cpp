@@ -1,7 +1,7 @@
 #include "SelectionBubble.h"
 
 #include "EdgeAlertGlass.h"
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "EdgeAlertTile.h"
 #include "EdgeNotificationCard.h"
 #include "EdgeNotificationRings.h"
-#include "RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "RailMotion.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"

@@ -2,6 +2,7 @@
 
 #include "RailPainting.h"
 #include "theme/ColorContrast.h"
+#include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>

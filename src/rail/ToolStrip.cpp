@@ -1,9 +1,9 @@
 #include "ToolStrip.h"
 
 #include "EdgeNotificationRings.h"
-#include "RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "RailMotion.h"
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "SelectionBubble.h"
 #include "ToolStripButton.h"
 #include "ToolStripControl.h"

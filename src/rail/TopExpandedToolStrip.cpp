@@ -1,6 +1,6 @@
 #include "TopExpandedToolStrip.h"
 
-#include "RailPainting.h"
+#include "kit/RailPainting.h"
 #include "ToolStripButton.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"

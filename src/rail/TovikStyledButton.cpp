@@ -1,9 +1,9 @@
 #include "TovikStyledButton.h"
 
-#include "RailView.h"
-#include "TovikButtonPainter.h"
-#include "TovikPrimaryButtonStyle.h"
-#include "TovikSecondaryButtonStyle.h"
+#include "kit/RailPainting.h"
+#include "kit/TovikButtonPainter.h"
+#include "kit/TovikPrimaryButtonStyle.h"
+#include "kit/TovikSecondaryButtonStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -64,5 +64,5 @@ void TovikStyledButton::paintEvent(QPaintEvent *)
     if (m_kind == Kind::primary)
         TovikPrimaryButtonStyle::paint(painter, rect(), text(), m_pressed, m_symbol);
     else
-        TovikSecondaryButtonStyle::paint(painter, rect(), text(), m_pressed, RailView::colorSchemeFor(this), m_symbol);
+        TovikSecondaryButtonStyle::paint(painter, rect(), text(), m_pressed, RailPainting::colorScheme(this), m_symbol);
 }

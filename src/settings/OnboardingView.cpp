@@ -7,7 +7,7 @@
 #include "TovikSettingsLogo.h"
 #include "core/L10n.h"
 #include "core/TovikVersion.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 #include "kit/KitTransition.h"
 #include "theme/LiquidGlassSurface.h"

@@ -9,7 +9,7 @@
 #include "core/L10n.h"
 #include "core/TodayVisuals.h"
 #include "base/Clock.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
 

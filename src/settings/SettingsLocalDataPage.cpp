@@ -12,7 +12,7 @@
 #include "SettingsView.h"
 #include "core/L10n.h"
 #include "core/WebSearchProvider.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 #include "kit/KitTextField.h"
 #include "state/AppState.h"

@@ -12,7 +12,7 @@
 #include "SettingsToggleRow.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 #include "kit/KitTextField.h"
 #include "services/QuranAudioManager.h"

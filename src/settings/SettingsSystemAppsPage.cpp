@@ -10,7 +10,7 @@
 #include "SettingsSymbol.h"
 #include "SettingsView.h"
 #include "core/L10n.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"

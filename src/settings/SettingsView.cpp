@@ -24,7 +24,7 @@
 #include "core/TovikVersion.h"
 #include "base/Preferences.h"
 #include "platform/SystemAppearance.h"
-#include "rail/RailView.h"
+#include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
@@ -385,7 +385,7 @@ TovikColorScheme SettingsView::colorScheme() const
 void SettingsView::applyColorScheme()
 {
     const TovikColorScheme scheme = colorScheme();
-    setProperty(RailView::colorSchemeProperty, int(scheme));
+    setProperty(RailPainting::colorSchemeProperty, int(scheme));
     // The desktop's own controls (menus, sliders, check boxes) in the
     // window's look, whatever the desktop's palette is.
     setPalette(KitPalette::controls(scheme));

@@ -1,6 +1,6 @@
 #include "TovikSettingsLogo.h"
 #include "kit/KitPalette.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 
 #include "SettingsStyle.h"
 #include "theme/LiquidGlassSurface.h"

@@ -1,10 +1,6 @@
 #include "TestControlHook.h"
 
 #include "WidgetTree.h"
-#include "app/AppDelegate.h"
-#include "app/RailPanelSet.h"
-#include "app/RailShell.h"
-#include "app/StatusMenu.h"
 #include "core/AppLanguage.h"
 #include "core/RailEnums.h"
 #include "base/Preferences.h"
@@ -39,12 +35,12 @@ QJsonArray rectArray(const QRectF &rect)
 
 } // namespace
 
-std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(AppDelegate &delegate)
+std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(TestHookHost &host)
 {
     const QString path = qEnvironmentVariable(environmentVariable);
     if (path.isEmpty())
         return nullptr;
-    auto hook = std::make_unique<TestControlHook>(delegate);
+    auto hook = std::make_unique<TestControlHook>(host);
     if (!hook->listen(path)) {
         qWarning("test hook: cannot listen at %s", qPrintable(path));
         return nullptr;
@@ -52,9 +48,9 @@ std::unique_ptr<TestControlHook> TestControlHook::fromEnvironment(AppDelegate &d
     return hook;
 }
 
-TestControlHook::TestControlHook(AppDelegate &delegate, QObject *parent)
+TestControlHook::TestControlHook(TestHookHost &host, QObject *parent)
     : QObject(parent)
-    , m_delegate(delegate)
+    , m_host(host)
 {
     m_watchdog.start();
 }
@@ -108,14 +104,14 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"openModule")
         return openModule(request);
     if (command == u"collapse") {
-        if (AppState *state = m_delegate.state())
+        if (AppState *state = m_host.state())
             state->hideToEdge();
         return done();
     }
     if (command == u"dismissAlerts") {
         // As the user closes them: an alert that shows keeps the rail as it
         // is, so a test that checks the hover first lets them go.
-        if (AppState *state = m_delegate.state()) {
+        if (AppState *state = m_host.state()) {
             state->setActiveCalendarAlert(std::nullopt);
             state->setActivePrayerAlert(std::nullopt);
             state->setActiveReminderAlert(std::nullopt);
@@ -124,7 +120,7 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
         return done();
     }
     if (command == u"holdFiles") {
-        AppState *state = m_delegate.state();
+        AppState *state = m_host.state();
         if (!state)
             return refused(QStringLiteral("not started"));
         // The tray is not saved, so a test hands it its files each run.
@@ -137,14 +133,14 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"openSettings")
         return openSettings(request);
     if (command == u"closeSettings") {
-        if (QWidget *window = m_delegate.settingsWindow())
+        if (QWidget *window = m_host.settingsWindow())
             window->close();
         return done();
     }
     if (command == u"openTour")
         return openTour(request);
     if (command == u"closeTour") {
-        if (QWidget *window = m_delegate.onboardingWindow())
+        if (QWidget *window = m_host.onboardingWindow())
             window->close();
         return done();
     }
@@ -153,11 +149,11 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     if (command == u"setLanguage") {
         const QString raw = request.value(QStringLiteral("language")).toString();
         const std::optional<AppLanguage> language = fromRawValue<AppLanguage>(raw);
-        if (!language || !m_delegate.state())
+        if (!language || !m_host.state())
             return refused(QStringLiteral("unknown language"));
         // The settings window retranslates at once; the rail reads the
         // language when the program starts.
-        AppLanguages::save(*language, *m_delegate.state()->ports().preferences);
+        AppLanguages::save(*language, *m_host.state()->ports().preferences);
         return done({{QStringLiteral("restartRequired"), true}});
     }
     if (command == u"setLook") {
@@ -171,9 +167,9 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
 
 QString TestControlHook::roleOf(QWidget *window) const
 {
-    if (window == m_delegate.settingsWindow())
+    if (window == m_host.settingsWindow())
         return QStringLiteral("settings");
-    if (window == m_delegate.onboardingWindow())
+    if (window == m_host.onboardingWindow())
         return QStringLiteral("tour");
     if (window->inherits("TovikRailPanel"))
         return QStringLiteral("rail");
@@ -186,40 +182,38 @@ bool TestControlHook::quits(const QObject *control) const
 {
     if (control->objectName() == u"general.quit")
         return true;
-    const StatusMenu *menu = m_delegate.statusMenu();
-    return menu && control == menu->action(StatusMenuAction::quit);
+    const QObject *trayQuit = m_host.trayQuitAction();
+    return trayQuit && control == trayQuit;
 }
 
 QJsonObject TestControlHook::hotZoneAnswer() const
 {
-    const AppState *state = m_delegate.state();
-    auto *shell = dynamic_cast<RailShell *>(m_delegate.railPanels());
+    const AppState *state = m_host.state();
     Screens *screens = state ? state->ports().screens : nullptr;
-    if (!state || !shell || !screens)
+    if (!state || !screens)
         return refused(QStringLiteral("not started"));
     // Weighed as the next hover update weighs the pointer where it is now.
-    const std::optional<RailHoverController::Target> target = shell->hover().targetFor(screens->pointerLocation());
+    const std::optional<TestHookHost::RailTarget> target = m_host.railTargetAt(screens->pointerLocation());
     if (!target)
         return refused(QStringLiteral("no rail panel"));
     const DesktopCoordinates coordinates = screens->coordinates();
-    const RailChromeState &chrome = target->chrome;
     return done({
         {QStringLiteral("hotZone"), rectArray(coordinates.toQt(target->hotZone))},
         {QStringLiteral("panel"), rectArray(coordinates.toQt(target->frame))},
         {QStringLiteral("railEdge"), rawValue(state->railEdge())},
         {QStringLiteral("railVerticalPosition"), rawValue(state->railVerticalPosition())},
         {QStringLiteral("railSize"), rawValue(state->railSize())},
-        {QStringLiteral("expanded"), chrome.isExpanded},
-        {QStringLiteral("dockRevealed"), chrome.isDockRevealed},
-        {QStringLiteral("edgeNotification"), chrome.hasEdgeNotification()},
+        {QStringLiteral("expanded"), target->expanded},
+        {QStringLiteral("dockRevealed"), target->dockRevealed},
+        {QStringLiteral("edgeNotification"), target->edgeNotification},
         // The zone opens the rail only while it is closed and shows nothing.
-        {QStringLiteral("opens"), !chrome.isExpanded && !chrome.hasEdgeNotification()},
+        {QStringLiteral("opens"), !target->expanded && !target->edgeNotification},
     });
 }
 
 QJsonObject TestControlHook::stateAnswer() const
 {
-    const AppState *state = m_delegate.state();
+    const AppState *state = m_host.state();
     if (!state)
         return refused(QStringLiteral("not started"));
     QJsonArray visible;
@@ -232,16 +226,16 @@ QJsonObject TestControlHook::stateAnswer() const
         {QStringLiteral("selectedModule"), rawValue(state->selectedModule())},
         {QStringLiteral("visibleModules"), visible},
         {QStringLiteral("railEdge"), rawValue(state->railEdge())},
-        {QStringLiteral("settingsOpen"), m_delegate.settingsWindow() && m_delegate.settingsWindow()->isVisible()},
-        {QStringLiteral("tourOpen"), m_delegate.onboardingWindow() && m_delegate.onboardingWindow()->isVisible()},
+        {QStringLiteral("settingsOpen"), m_host.settingsWindow() && m_host.settingsWindow()->isVisible()},
+        {QStringLiteral("tourOpen"), m_host.onboardingWindow() && m_host.onboardingWindow()->isVisible()},
         {QStringLiteral("language"), rawValue(AppLanguages::current(state->ports().preferences))},
         {QStringLiteral("look"), rawValue(TovikAppearanceModes::current(state->ports().preferences))},
     };
-    if (QWidget *window = m_delegate.settingsWindow()) {
+    if (QWidget *window = m_host.settingsWindow()) {
         if (const auto *view = window->findChild<SettingsView *>())
             fields.insert(QStringLiteral("settingsPage"), rawValue(view->selectedPage()));
     }
-    if (QWidget *window = m_delegate.onboardingWindow()) {
+    if (QWidget *window = m_host.onboardingWindow()) {
         if (const auto *tour = window->findChild<OnboardingView *>())
             fields.insert(QStringLiteral("tourPage"), tour->selectedIndex());
     }
@@ -250,7 +244,7 @@ QJsonObject TestControlHook::stateAnswer() const
 
 QJsonObject TestControlHook::openModule(const QJsonObject &request)
 {
-    AppState *state = m_delegate.state();
+    AppState *state = m_host.state();
     const std::optional<RailModule> module =
         fromRawValue<RailModule>(request.value(QStringLiteral("module")).toString());
     if (!state || !module)
@@ -259,10 +253,7 @@ QJsonObject TestControlHook::openModule(const QJsonObject &request)
         return refused(QStringLiteral("module hidden"));
     // As the tray menu opens a module: held open briefly, so the rail stays
     // up until the pointer arrives.
-    if (RailPanelSet *panels = m_delegate.railPanels()) {
-        panels->holdStatusMenuOpenBriefly();
-        panels->orderFrontRailWindows();
-    }
+    m_host.holdRailOpenForMenu();
     state->openModule(*module);
     return done();
 }
@@ -275,8 +266,8 @@ QJsonObject TestControlHook::openSettings(const QJsonObject &request)
         if (!page)
             return refused(QStringLiteral("unknown page"));
     }
-    m_delegate.showSettingsWindow();
-    QWidget *window = m_delegate.settingsWindow();
+    m_host.showSettingsWindow();
+    QWidget *window = m_host.settingsWindow();
     auto *view = window ? window->findChild<SettingsView *>() : nullptr;
     if (!view)
         return refused(QStringLiteral("no settings window"));
@@ -287,8 +278,8 @@ QJsonObject TestControlHook::openSettings(const QJsonObject &request)
 
 QJsonObject TestControlHook::openTour(const QJsonObject &request)
 {
-    m_delegate.showOnboardingWindow();
-    QWidget *window = m_delegate.onboardingWindow();
+    m_host.showOnboardingWindow();
+    QWidget *window = m_host.onboardingWindow();
     auto *tour = window ? window->findChild<OnboardingView *>() : nullptr;
     if (!tour)
         return refused(QStringLiteral("no tour window"));
@@ -306,15 +297,15 @@ QJsonObject TestControlHook::openTour(const QJsonObject &request)
 
 QJsonObject TestControlHook::setPreference(const QString &key, const QString &raw, bool known)
 {
-    if (!known || !m_delegate.state())
+    if (!known || !m_host.state())
         return refused(QStringLiteral("unknown value"));
-    m_delegate.state()->ports().preferences->setValue(key, raw);
+    m_host.state()->ports().preferences->setValue(key, raw);
     return done();
 }
 
 QJsonObject TestControlHook::setRail(const QJsonObject &request)
 {
-    AppState *state = m_delegate.state();
+    AppState *state = m_host.state();
     if (!state)
         return refused(QStringLiteral("not started"));
     // All checked before any is set, so a refusal changes nothing.

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "EventLoopWatchdog.h"
+#include "TestHookHost.h"
 
 #include <QJsonObject>
 #include <QObject>
 
 #include <memory>
 
-class AppDelegate;
 class QLocalServer;
 class QLocalSocket;
 class QWidget;
@@ -53,9 +53,9 @@ public:
     static constexpr const char *environmentVariable = "AMVO_TEST_HOOK";
 
     // None when the variable is unset or the socket cannot be made.
-    static std::unique_ptr<TestControlHook> fromEnvironment(AppDelegate &delegate);
+    static std::unique_ptr<TestControlHook> fromEnvironment(TestHookHost &host);
 
-    TestControlHook(AppDelegate &delegate, QObject *parent = nullptr);
+    TestControlHook(TestHookHost &host, QObject *parent = nullptr);
     ~TestControlHook() override;
 
     bool listen(const QString &socketPath);
@@ -75,7 +75,7 @@ private:
     QJsonObject setRail(const QJsonObject &request);
     QJsonObject watchdogAnswer(const QJsonObject &request);
 
-    AppDelegate &m_delegate;
+    TestHookHost &m_host;
     QLocalServer *m_server = nullptr;
     EventLoopWatchdog m_watchdog;
 };

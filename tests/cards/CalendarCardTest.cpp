@@ -17,7 +17,7 @@
 
 #include <QApplication>
 #include <QPointer>
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "rail/RailView.h"
 #include "theme/ColorContrast.h"
 #include <QScrollArea>

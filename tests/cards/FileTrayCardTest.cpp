@@ -19,7 +19,7 @@
 #include "rail/EmptyState.h"
 #include "rail/RailIconButton.h"
 #include "kit/KitButton.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "services/ClipboardCaptureResult.h"
 
 #include <QApplication>

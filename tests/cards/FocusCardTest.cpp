@@ -10,7 +10,7 @@
 #include "cards/FocusTimeButton.h"
 #include "cards/FocusTimerRing.h"
 #include "rail/ModuleCardFactory.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitButton.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "core/ReminderFilter.h"
 #include "platform/linux/VdirEventStore.h"
 #include "rail/EmptyState.h"
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 #include "kit/KitTextField.h"
 #include "state/AppState.h"
 

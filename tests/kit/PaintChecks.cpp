@@ -6,7 +6,7 @@
 #include "kit/KitPalette.h"
 #include "kit/KitSwitch.h"
 #include "kit/KitText.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 
 #include <QComboBox>
 #include <QLineEdit>

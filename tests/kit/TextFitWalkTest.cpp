@@ -10,7 +10,7 @@
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "services/TovikUpdateController.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"

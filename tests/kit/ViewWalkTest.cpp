@@ -12,7 +12,7 @@
 #include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
 #include "services/TovikUpdateController.h"

@@ -1,5 +1,5 @@
-#include "rail/TovikPrimaryButtonStyle.h"
-#include "rail/TovikSecondaryButtonStyle.h"
+#include "kit/TovikPrimaryButtonStyle.h"
+#include "kit/TovikSecondaryButtonStyle.h"
 #include "rail/TovikStyledButton.h"
 
 #include <QPainter>

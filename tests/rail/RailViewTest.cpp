@@ -1,3 +1,4 @@
+#include "FakeAppearance.h"
 #include "RailStateFixture.h"
 #include "WaitFor.h"
 
@@ -5,6 +6,7 @@
 #include "rail/ModuleCardFactory.h"
 #include "rail/ModuleDetailPanel.h"
 #include "rail/RailView.h"
+#include "kit/RailPainting.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -76,6 +78,23 @@ TEST_F(RailViewTest, ColourSchemeFromThemeFirstThenMode)
     for (const auto &c : cases)
         EXPECT_EQ(RailView::preferredColorScheme(QString::fromUtf8(c.theme), QString::fromUtf8(c.mode)), c.scheme)
             << c.theme << " " << c.mode;
+}
+
+// The painted views inside read the rail's scheme through the property the
+// kit looks for, and see it change with the desktop without being told.
+TEST_F(RailViewTest, ViewsInsideFollowTheRailsSchemeLive)
+{
+    FakeAppearance appearance;
+    RailView view(*state, &appearance);
+    auto *inside = new QWidget(new QWidget(&view));
+    EXPECT_EQ(RailPainting::colorScheme(inside), TovikColorScheme::light);
+    appearance.setPrefersDark(true);
+    EXPECT_EQ(RailPainting::colorScheme(inside), TovikColorScheme::dark);
+    EXPECT_EQ(RailPainting::colorScheme(inside), view.colorScheme());
+    // Outside any rail the widget takes the current look, which knows no
+    // desktop preference here.
+    QWidget outside;
+    EXPECT_EQ(RailPainting::colorScheme(&outside), TovikColorScheme::light);
 }
 
 TEST_F(RailViewTest, FileDragsOpenTheTrayAndDropsReachIt)

@@ -3,7 +3,7 @@
 #include "rail/ExpandedToolStrip.h"
 #include "rail/EdgeNotificationRings.h"
 #include "rail/FileDropBubble.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 #include "rail/SelectionBubble.h"
 #include "rail/ToolStripButton.h"
 #include "rail/TopExpandedToolStrip.h"

@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "kit/RailPainting.h"
 #include "settings/SettingsNavigationButton.h"
 #include "settings/TovikSettingsLogo.h"
 #include "settings/TovikSettingsPage.h"
@@ -107,7 +108,7 @@ TEST_F(SettingsViewTest, ColorSchemeFollowsThemeThenModeThenDesktop)
         settings.setAppearanceModeRaw(QString::fromUtf8(c.mode));
         EXPECT_EQ(settings.preferredColorScheme(), c.expected) << c.theme << " " << c.mode;
         EXPECT_EQ(settings.colorScheme(), c.expected.value_or(TovikColorScheme::dark));
-        EXPECT_EQ(settings.property(RailView::colorSchemeProperty).toInt(), int(settings.colorScheme()));
+        EXPECT_EQ(settings.property(RailPainting::colorSchemeProperty).toInt(), int(settings.colorScheme()));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "AllocationCount.h"
-#include "rail/RailPainting.h"
+#include "kit/RailPainting.h"
 
 #include <QPainter>
 

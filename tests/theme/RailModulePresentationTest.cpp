@@ -1,4 +1,4 @@
-#include "rail/RailModulePresentation.h"
+#include "theme/RailModulePresentation.h"
 
 #include "MemoryPreferences.h"
 #include "theme/SymbolImage.h"

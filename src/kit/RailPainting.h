@@ -13,12 +13,17 @@
 class QPainter;
 class QWidget;
 
-// What the rail's painted views share: the scheme they are drawn in, their
-// shapes, fonts, symbols, shadows and text that keeps to a number of lines.
+// What every painted view shares (the rail's first, hence the name): the
+// scheme they are drawn in, their shapes, fonts, symbols, shadows and text
+// that keeps to a number of lines.
 namespace RailPainting {
 
-// The scheme of the rail a widget lies in.
+// The scheme a widget is drawn in: the one its nearest ancestor declares in
+// colorSchemeProperty (an int of TovikColorScheme), else the current look's.
+// The rail's root and the settings window declare theirs, so the kit needs
+// to know neither.
 TovikColorScheme colorScheme(const QWidget *widget);
+inline constexpr char colorSchemeProperty[] = "amvoColorScheme";
 
 // A rounded rectangle; the corner radius is capped at half the shorter side.
 QPainterPath roundedRect(const QRectF &rect, double radius);

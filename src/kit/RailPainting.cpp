@@ -1,6 +1,5 @@
 #include "RailPainting.h"
 
-#include "RailView.h"
 #include "core/GraphemeText.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/SymbolImage.h"
@@ -18,7 +17,12 @@ namespace RailPainting {
 
 TovikColorScheme colorScheme(const QWidget *widget)
 {
-    return RailView::colorSchemeFor(widget);
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
+        const QVariant declared = each->property(colorSchemeProperty);
+        if (declared.isValid())
+            return declared.toInt() == int(TovikColorScheme::dark) ? TovikColorScheme::dark : TovikColorScheme::light;
+    }
+    return TovikColorSchemes::effective(nullptr);
 }
 
 QPainterPath roundedRect(const QRectF &rect, double radius)

@@ -5,7 +5,7 @@
 // decodes) and how many decodes began (a file refused by its size counts:
 // it is looked at, not read), for a gigabyte that only calls itself a
 // photo and for a real photo.
-#include "cards/WallpaperPreview.h"
+#include "cards/wallpapers/WallpaperPreview.h"
 #include "core/WorkerPool.h"
 #include "services/ImageDecodeQueue.h"
 

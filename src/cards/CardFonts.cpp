@@ -1,4 +1,4 @@
-#include "CardFonts.h"
+#include "cards/CardFonts.h"
 
 #include "kit/RailPainting.h"
 

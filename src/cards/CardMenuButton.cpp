@@ -1,4 +1,4 @@
-#include "CardMenuButton.h"
+#include "cards/CardMenuButton.h"
 
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"

@@ -1,4 +1,4 @@
-#include "CardSymbol.h"
+#include "cards/CardSymbol.h"
 
 #include "kit/RailPainting.h"
 

@@ -1,4 +1,4 @@
-#include "PrayerCountdown.h"
+#include "cards/PrayerCountdown.h"
 
 #include "core/L10n.h"
 

@@ -2,18 +2,18 @@
 #include "TextRecorder.h"
 #include "DayCardFixture.h"
 
-#include "cards/AttendeeInitialsStack.h"
+#include "cards/calendar/AttendeeInitialsStack.h"
 #include "kit/KitText.h"
-#include "cards/CalendarAgendaList.h"
-#include "cards/CalendarCard.h"
-#include "cards/CalendarEmptyAgendaRow.h"
-#include "cards/CalendarEventAgendaRow.h"
-#include "cards/CalendarWeekStrip.h"
-#include "cards/MeetingLinkButton.h"
+#include "cards/calendar/CalendarAgendaList.h"
+#include "cards/calendar/CalendarCard.h"
+#include "cards/calendar/CalendarEmptyAgendaRow.h"
+#include "cards/calendar/CalendarEventAgendaRow.h"
+#include "cards/calendar/CalendarWeekStrip.h"
+#include "cards/calendar/MeetingLinkButton.h"
 #include "kit/KitSegmentedControl.h"
 
 #include <QAbstractButton>
-#include "cards/TimelineMarker.h"
+#include "cards/calendar/TimelineMarker.h"
 
 #include <QApplication>
 #include <QPointer>

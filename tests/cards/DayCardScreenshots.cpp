@@ -7,7 +7,7 @@
 
 #include "theme/TovikFontLoader.h"
 #include "cards/ModuleCards.h"
-#include "cards/NotesCard.h"
+#include "cards/notes/NotesCard.h"
 #include "core/RailLayout.h"
 #include "rail/ModuleDetailPanel.h"
 

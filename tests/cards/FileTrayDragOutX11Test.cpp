@@ -3,9 +3,9 @@
 // the file's address offered as a copy.
 #include "CardStateFixture.h"
 
-#include "cards/FileTrayCard.h"
-#include "cards/FileTrayDragSource.h"
-#include "cards/FileTrayRow.h"
+#include "cards/filetray/FileTrayCard.h"
+#include "cards/filetray/FileTrayDragSource.h"
+#include "cards/filetray/FileTrayRow.h"
 
 #include <QFile>
 #include <QProcess>

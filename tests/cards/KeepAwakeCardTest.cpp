@@ -2,9 +2,9 @@
 #include "CardStateFixture.h"
 
 #include "kit/KitText.h"
-#include "cards/KeepAwakeCard.h"
-#include "cards/KeepAwakeHero.h"
-#include "cards/KeepAwakePowerRow.h"
+#include "cards/keepawake/KeepAwakeCard.h"
+#include "cards/keepawake/KeepAwakeHero.h"
+#include "cards/keepawake/KeepAwakePowerRow.h"
 #include "kit/KitButton.h"
 #include "services/KeepAwakeManager.h"
 #include "theme/NamedColor.h"

@@ -1,13 +1,13 @@
 #include "CardStateFixture.h"
 
-#include "cards/AdaptiveTileGrid.h"
-#include "cards/BrandIconLibrary.h"
-#include "cards/FavoriteLinkTile.h"
-#include "cards/LargeLinkIcon.h"
-#include "cards/LinkComposerButton.h"
-#include "cards/LinksCard.h"
-#include "cards/ProviderMenuButton.h"
-#include "cards/WebSearchButton.h"
+#include "cards/links/AdaptiveTileGrid.h"
+#include "cards/links/BrandIconLibrary.h"
+#include "cards/links/FavoriteLinkTile.h"
+#include "cards/links/LargeLinkIcon.h"
+#include "cards/links/LinkComposerButton.h"
+#include "cards/links/LinksCard.h"
+#include "cards/links/ProviderMenuButton.h"
+#include "cards/links/WebSearchButton.h"
 #include "rail/EmptyState.h"
 
 #include <QLineEdit>

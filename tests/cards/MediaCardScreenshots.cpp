@@ -3,9 +3,9 @@
 // dark, into the folder given as the first argument. Run offscreen by
 // scripts/card-screenshots.
 #include "DocScreenshot.h"
-#include "cards/NowPlayingCard.h"
-#include "cards/RemindersCard.h"
-#include "cards/SoundscapeDisclosure.h"
+#include "cards/soundscapes/NowPlayingCard.h"
+#include "cards/reminders/RemindersCard.h"
+#include "cards/soundscapes/SoundscapeDisclosure.h"
 #include "services/QuranAudioManager.h"
 #include "services/SoundscapeAudioManager.h"
 

@@ -1,11 +1,11 @@
 #include "PlainText.h"
 #include "DayCardFixture.h"
 
-#include "cards/AppleNoteCard.h"
+#include "cards/notes/AppleNoteCard.h"
 #include "kit/KitButton.h"
 #include "cards/CardMenuButton.h"
-#include "cards/NotesCard.h"
-#include "cards/NotesComposer.h"
+#include "cards/notes/NotesCard.h"
+#include "cards/notes/NotesComposer.h"
 #include "rail/EmptyState.h"
 #include "services/NotesService.h"
 

@@ -1,7 +1,7 @@
 // Artwork of the now-playing hero: decoded off the interface thread at the
 // size shown, from local files, data: addresses and https only, capped, and
 // kept for the next ask.
-#include "cards/NowPlayingArtwork.h"
+#include "cards/soundscapes/NowPlayingArtwork.h"
 
 #include "QtPoolHeld.h"
 #include "WaitFor.h"

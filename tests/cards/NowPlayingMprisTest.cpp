@@ -3,8 +3,8 @@
 // shows its title, artist and artwork, and the hero's play/pause reaches it.
 #include "../platform/linux/BusServiceThread.h"
 #include "kit/KitButton.h"
-#include "cards/NowPlayingCard.h"
-#include "cards/NowPlayingHero.h"
+#include "cards/soundscapes/NowPlayingCard.h"
+#include "cards/soundscapes/NowPlayingHero.h"
 #include "platform/linux/MprisMediaPlayers.h"
 #include "state/AppState.h"
 

@@ -3,10 +3,10 @@
 
 #include "kit/KitButton.h"
 #include "cards/CardMenuButton.h"
-#include "cards/PrayerLocationField.h"
-#include "cards/PrayerLocationPresets.h"
-#include "cards/PrayerTimeRow.h"
-#include "cards/PrayersCard.h"
+#include "cards/prayers/PrayerLocationField.h"
+#include "cards/prayers/PrayerLocationPresets.h"
+#include "cards/prayers/PrayerTimeRow.h"
+#include "cards/prayers/PrayersCard.h"
 #include "kit/KitSwitch.h"
 #include "rail/EmptyState.h"
 

@@ -3,9 +3,9 @@
 // each row shows its reminder's marks.
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
-#include "cards/ReminderComposer.h"
-#include "cards/ReminderRow.h"
-#include "cards/RemindersCard.h"
+#include "cards/reminders/ReminderComposer.h"
+#include "cards/reminders/ReminderRow.h"
+#include "cards/reminders/RemindersCard.h"
 #include "core/LocaleDates.h"
 #include "core/ReminderFilter.h"
 #include "platform/linux/VdirEventStore.h"

@@ -11,9 +11,9 @@
 #include <QPainter>
 
 #include "kit/KitButton.h"
-#include "cards/TodayCard.h"
-#include "cards/TodaySummaryTile.h"
-#include "cards/TodayVisuals.h"
+#include "cards/today/TodayCard.h"
+#include "cards/today/TodaySummaryTile.h"
+#include "cards/today/TodayVisuals.h"
 
 #include <QSignalSpy>
 #include <QTextLayout>

@@ -3,8 +3,8 @@
 #include "WaitFor.h"
 
 #include "kit/KitText.h"
-#include "cards/WallpaperPreview.h"
-#include "cards/WallpapersCard.h"
+#include "cards/wallpapers/WallpaperPreview.h"
+#include "cards/wallpapers/WallpapersCard.h"
 #include "rail/StatusPill.h"
 #include "kit/KitButton.h"
 #include "core/WorkerPool.h"

@@ -8,8 +8,8 @@
 #include "FakePlatform.h"
 
 #include "cards/ModuleCards.h"
-#include "cards/NowPlayingArtwork.h"
-#include "cards/NowPlayingHero.h"
+#include "cards/soundscapes/NowPlayingArtwork.h"
+#include "cards/soundscapes/NowPlayingHero.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
 #include "rail/FocusEdgeNotification.h"

@@ -8,7 +8,7 @@
 #include "FakePlatform.h"
 
 #include "cards/ModuleCards.h"
-#include "cards/SoundscapeDisclosure.h"
+#include "cards/soundscapes/SoundscapeDisclosure.h"
 #include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"

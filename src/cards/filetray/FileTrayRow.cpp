@@ -1,0 +1,121 @@
+#include "cards/filetray/FileTrayRow.h"
+
+#include "cards/filetray/FileTrayDragSource.h"
+#include "cards/filetray/FileTrayIcon.h"
+#include "rail/RailIconButton.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/KitText.h"
+#include "kit/RailPainting.h"
+#include "state/AppState.h"
+#include "theme/TovikStyle.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr int leadingInset = 9;
+constexpr int verticalInset = 8;
+constexpr int markWidth = 18;
+constexpr int spacing = 9;
+
+} // namespace
+
+FileTrayRow::FileTrayRow(AppState &state, const FileTrayItem &item, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_item(item)
+    , m_icon(new FileTrayIcon(item.url, this))
+    , m_drag(new FileTrayDragSource(this))
+    , m_remove(new RailIconButton(QStringLiteral("xmark"), QStringLiteral("Remove"),
+                                  [this] { m_state.removeFileTrayItem(m_item); }, this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_drag->onClick = [this] { m_state.toggleFileTraySelection(m_item); };
+    m_drag->onDragInProgress = [&state](bool inProgress) { state.setIsDraggingFromRail(inProgress); };
+    m_drag->setToolTip(QFileInfo(item.url.path()).fileName());
+    refresh();
+}
+
+bool FileTrayRow::isSelected() const
+{
+    return m_state.selectedFileTrayIDs().contains(m_item.id);
+}
+
+void FileTrayRow::refresh()
+{
+    m_drag->setUrls(m_state.fileTrayDragURLs(m_item));
+    update();
+}
+
+QSize FileTrayRow::sizeHint() const
+{
+    return QSize(260, FileTrayIcon::side + 2 * verticalInset);
+}
+
+QRectF FileTrayRow::contentRect() const
+{
+    // The rounded part; the remove button sits outside it.
+    const double removeWidth = RailIconButton::side + 8;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRectF(rtl ? removeWidth : 0, 0, width() - removeWidth, height());
+}
+
+void FileTrayRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRectF content = contentRect();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int iconLeft = rtl ? int(content.right()) - leadingInset - markWidth - spacing - FileTrayIcon::side
+                             : int(content.left()) + leadingInset + markWidth + spacing;
+    m_icon->move(iconLeft, verticalInset);
+    m_drag->setGeometry(content.toRect());
+    m_remove->move(rtl ? 0 : width() - RailIconButton::side, (height() - RailIconButton::side) / 2);
+}
+
+void FileTrayRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    const QColor tint = RailModulePresentation::tint(RailModule::fileTray);
+    const bool s = isSelected();
+    const QRectF content = contentRect();
+    const QPainterPath shape = RailPainting::roundedRect(content.adjusted(0.4, 0.4, -0.4, -0.4), 14);
+    painter.fillPath(shape, s ? RailPainting::withOpacity(tint, 0.14)
+                              : RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.64));
+    painter.strokePath(shape, QPen(s ? RailPainting::withOpacity(tint, 0.34)
+                                     : RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.28),
+                                   0.8));
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF mark(rtl ? content.right() - leadingInset - markWidth : content.left() + leadingInset,
+                      (height() - markWidth) / 2.0, markWidth, markWidth);
+    RailPainting::drawSymbol(painter, s ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), mark, 13,
+                             s ? tint : TovikStyle::iconSecondary().resolved(scheme));
+
+    const QFont nameFont = RailPainting::font(12, QFont::Bold);
+    const QFont typeFont = RailPainting::font(10, QFont::DemiBold);
+    const double textLeft = rtl ? content.left() + 8 : content.left() + leadingInset + markWidth + spacing
+                                                          + FileTrayIcon::side + spacing;
+    const double textWidth = content.width() - leadingInset - markWidth - spacing * 2 - FileTrayIcon::side - 8;
+    const QString name =
+        QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth);
+    // A name in another script than the font's first face (an Arabic name
+    // in the English interface) reaches as high and low as its own face.
+    const double nameHeight = std::max(QFontMetricsF(nameFont).height(), KitText::lineHeight(name, nameFont));
+    const double typeHeight = QFontMetricsF(typeFont).height();
+    const double top = (height() - nameHeight - 2 - typeHeight) / 2;
+    painter.setFont(nameFont);
+    painter.setPen(TovikStyle::text().resolved(scheme));
+    RailPainting::drawLine(painter, QRectF(textLeft, top, textWidth, nameHeight), name,
+                           Qt::AlignVCenter | Qt::AlignLeading);
+    painter.setFont(typeFont);
+    painter.setPen(TovikStyle::secondaryText().resolved(scheme));
+    RailPainting::drawLine(painter, QRectF(textLeft, top + nameHeight + 2, textWidth, typeHeight),
+                           QFontMetricsF(typeFont).elidedText(m_item.displayType(), Qt::ElideRight, textWidth),
+                           Qt::AlignVCenter | Qt::AlignLeading);
+}

@@ -1,0 +1,94 @@
+#include "cards/soundscapes/AmbientSoundTile.h"
+
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
+#include "theme/TovikStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QColor tint()
+{
+    return RailModulePresentation::tint(RailModule::nowPlaying);
+}
+
+} // namespace
+
+AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent)
+    : QWidget(parent)
+    , m_sound(sound)
+    , m_slider(new QSlider(Qt::Horizontal))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("soundscapes.tile.") + sound.id);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 9, 10, 9);
+    column->setSpacing(7);
+    m_toggle = new KitButton(
+        QSize(0, 30), [this](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
+            const QColor colour = m_active ? tint() : TovikStyle::text().resolved(scheme);
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            const auto place = [&](QRectF rect) {
+                if (rtl)
+                    rect.moveLeft(bounds.left() + bounds.right() - rect.right());
+                return rect;
+            };
+            const double symbol = 16;
+            const double mark = 14;
+            RailPainting::drawSymbol(painter, m_sound.symbol, place(QRectF(0, 0, symbol, bounds.height())), 14, colour);
+            const double textWidth = std::max(0.0, bounds.width() - symbol - mark - 16);
+            const QFont font = KitText::fitted(m_sound.title, RailPainting::font(12, QFont::Bold), textWidth, 0.75);
+            RailPainting::drawText(painter, place(QRectF(symbol + 8, 0, textWidth, bounds.height())), m_sound.title, font,
+                                   colour, 1, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+            painter.setOpacity(m_active ? 1 : 0.58);
+            RailPainting::drawSymbol(painter,
+                                     m_active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle"),
+                                     place(QRectF(bounds.width() - mark, 0, mark, bounds.height())), 12, colour);
+        });
+    m_toggle->setObjectName(QStringLiteral("soundscapes.tileButton"));
+    connect(m_toggle, &QAbstractButton::clicked, this, &AmbientSoundTile::toggled);
+    column->addWidget(m_toggle);
+    m_slider->setRange(0, sliderSteps);
+    m_slider->setObjectName(QStringLiteral("soundscapes.volume"));
+    m_slider->setVisible(false);
+    connect(m_slider, &QSlider::valueChanged, this,
+            [this](int value) { Q_EMIT volumeChanged(double(value) / sliderSteps); });
+    column->addWidget(m_slider);
+    showState(false, 0);
+}
+
+void AmbientSoundTile::showState(bool active, double volume)
+{
+    m_active = active;
+    m_toggle->setSymbol(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle"));
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(int(std::lround(volume * sliderSteps)));
+    m_slider->setVisible(active);
+    QPalette colours = m_slider->palette();
+    colours.setColor(QPalette::Highlight, tint());
+    m_slider->setPalette(colours);
+    m_toggle->update();
+    update();
+}
+
+void AmbientSoundTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 13);
+    painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), m_active ? 0.62 : 0.42));
+    painter.setPen(QPen(m_active ? RailPainting::withOpacity(tint(), 0.3)
+                                 : RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.24),
+                        0.8));
+    painter.drawPath(shape);
+}

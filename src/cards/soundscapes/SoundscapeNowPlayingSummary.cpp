@@ -1,0 +1,82 @@
+#include "cards/soundscapes/SoundscapeNowPlayingSummary.h"
+
+#include "kit/KitButton.h"
+#include "kit/KitText.h"
+#include "cards/soundscapes/SoundscapeSummaryModel.h"
+#include "theme/RailModulePresentation.h"
+#include "kit/RailPainting.h"
+#include "services/QuranAudioManager.h"
+#include "services/SoundscapeAudioManager.h"
+#include "state/AppState.h"
+#include "theme/LiquidGlassSurface.h"
+#include "theme/TovikStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+SoundscapeNowPlayingSummary::SoundscapeNowPlayingSummary(AppState &state, QuranAudioManager &radio,
+                                                         SoundscapeAudioManager &ambient, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_radio(radio)
+    , m_ambient(ambient)
+    , m_title(new KitText(RailPainting::font(13, QFont::Bold), KitPalette::role(&TovikStyle::text), 1))
+    , m_subtitle(new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText), 1))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("soundscapes.summary"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    m_button = new KitButton(
+        QSize(30, 30),
+        [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
+            const QColor colour = SoundscapeSummaryModel::buttonIsTinted(m_radio, m_ambient)
+                                      ? RailModulePresentation::tint(RailModule::nowPlaying)
+                                      : TovikStyle::secondaryText().resolved(scheme);
+            RailPainting::drawSymbol(painter, button.symbol(), bounds, 24, colour);
+        });
+    m_button->setObjectName(QStringLiteral("soundscapes.summaryButton"));
+    connect(m_button, &QAbstractButton::clicked, this, &SoundscapeNowPlayingSummary::press);
+    row->addWidget(m_button, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+
+    connect(&m_radio, &QuranAudioManager::changed, this, &SoundscapeNowPlayingSummary::refresh);
+    connect(&m_ambient, &SoundscapeAudioManager::changed, this, &SoundscapeNowPlayingSummary::refresh);
+    refresh();
+}
+
+void SoundscapeNowPlayingSummary::press()
+{
+    using SoundscapeSummaryModel::Action;
+    switch (SoundscapeSummaryModel::buttonAction(m_radio, m_ambient)) {
+    case Action::toggleRadio: m_radio.togglePlayPause(); break;
+    case Action::pauseAmbient: m_ambient.pause(); break;
+    case Action::resumeAmbient: m_ambient.resume(); break;
+    case Action::openModule: m_state.openModule(RailModule::nowPlaying); break;
+    }
+    m_state.refreshNowPlaying();
+}
+
+void SoundscapeNowPlayingSummary::refresh()
+{
+    m_title->setText(SoundscapeSummaryModel::title(m_radio, m_ambient));
+    m_subtitle->setText(SoundscapeSummaryModel::subtitle(m_radio, m_ambient));
+    m_button->setSymbol(SoundscapeSummaryModel::buttonSymbol(m_radio, m_ambient));
+    m_button->update();
+}
+
+void SoundscapeNowPlayingSummary::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), 18), TovikGlassProfile::card(),
+                       RailPainting::colorScheme(this), layoutDirection())
+        .paint(painter);
+}

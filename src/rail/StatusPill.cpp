@@ -1,6 +1,5 @@
 #include "StatusPill.h"
 
-#include "RailPainting.h"
 #include "theme/ColorContrast.h"
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"

@@ -74,6 +74,11 @@ EdgeNotificationRings *ToolStripButton::rings() const
     return m_rings;
 }
 
+FileDropBubble *ToolStripButton::dropBubble() const
+{
+    return m_dropBubble;
+}
+
 void ToolStripButton::setVerticalItemMetrics(std::optional<double> height, std::optional<double> spacing)
 {
     m_verticalItemHeight = height;

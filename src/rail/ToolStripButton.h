@@ -50,7 +50,7 @@ public:
     std::optional<QString> badgeText() const;
     EdgeNotificationRings *rings() const;
     // The File Tray's drop bubble; none on other buttons.
-    FileDropBubble *dropBubble() const { return m_dropBubble; }
+    FileDropBubble *dropBubble() const;
     // The icon's pose: 0 at rest, 1 turned and moved for the pulse.
     double pulsePose() const { return m_pulsePose; }
 

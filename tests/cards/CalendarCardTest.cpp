@@ -267,7 +267,7 @@ TEST_F(CalendarCardTest, AttendeeCirclesShowTheirInitialsWholeAndTheOverflowPlus
         for (const TovikColorScheme scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
             AttendeeInitialsStack stack({u"WW"_qs, u"CW"_qs, u"MW"_qs, u"JD"_qs});
             stack.setLayoutDirection(direction);
-            stack.setProperty(RailView::colorSchemeProperty, int(scheme));
+            stack.setProperty(RailPainting::colorSchemeProperty, int(scheme));
             const bool rtl = direction == Qt::RightToLeft;
             const QString look = QStringLiteral("%1, %2").arg(rtl ? u"right to left" : u"left to right",
                                                                scheme == TovikColorScheme::dark ? u"dark" : u"light");
@@ -337,8 +337,9 @@ TEST_F(CalendarCardTest, WeekdayNamesStayReadableUnderAnArabicLocale)
             const QFont fitted = KitText::fitted(cell->shownWeekday(), base, cell->width(), 0.75);
             EXPECT_GE(fitted.pixelSize(), 9) << name.toStdString() << ": " << cell->shownWeekday().toStdString();
         }
-        if (name == u"en_US")
+        if (name == u"en_US") {
             EXPECT_EQ(strip[1]->shownWeekday(), u"Fri"_qs);
+        }
     }
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }

@@ -1,6 +1,7 @@
 // The calendar a date field opens, and the time field beside it: in the
 // look and the locale of the field, with nothing of the stock controls'
 // own colours or arrows.
+#include "kit/RailPainting.h"
 #include "kit/KitCalendar.h"
 #include "kit/KitDateField.h"
 #include "kit/KitPalette.h"
@@ -37,7 +38,7 @@ TEST(KitCalendarTest, TheDateFieldsCalendarIsNamedInTheFieldsLocaleAndDrawnInIts
         const std::string name = each.locale.name().toStdString() +
                                  (each.scheme == TovikColorScheme::dark ? ", dark" : ", light");
         QWidget window;
-        window.setProperty(RailView::colorSchemeProperty, int(each.scheme));
+        window.setProperty(RailPainting::colorSchemeProperty, int(each.scheme));
         auto *field = new KitDateField(&window);
         field->setLocale(each.locale);
         field->setDate(QDate(2026, 5, 12));

@@ -1,6 +1,7 @@
 // Every card and settings page, in both looks and both languages, walked
 // for what its pixels show: shadows that sit on their shapes and texts
 // drawn by their widgets that read against their ground.
+#include "kit/RailPainting.h"
 #include "PaintChecks.h"
 #include "ViewWalk.h"
 
@@ -154,7 +155,7 @@ TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
         const int scheme = int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
 
         QWidget strip;
-        strip.setProperty(RailView::colorSchemeProperty, scheme);
+        strip.setProperty(RailPainting::colorSchemeProperty, scheme);
         strip.resize(80, 120);
         auto *vertical = new ToolStripButton(state, RailModule::calendar, Qt::Vertical, 38.0, 12.0, &strip);
         vertical->move(13, 10);
@@ -163,13 +164,13 @@ TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
         horizontal->move(13, 64);
         // The walk looks at the widgets inside the view it is given.
         QWidget alert;
-        alert.setProperty(RailView::colorSchemeProperty, scheme);
+        alert.setProperty(RailPainting::colorSchemeProperty, scheme);
         auto *card = new FocusEdgeNotification(state, &alert);
         card->move(20, 20);
         alert.resize(card->sizeHint() + QSize(40, 40));
         // The now-playing hero with its controls, something playing.
         QWidget media;
-        media.setProperty(RailView::colorSchemeProperty, scheme);
+        media.setProperty(RailPainting::colorSchemeProperty, scheme);
         NowPlayingArtwork artwork{nullptr};
         auto *hero = new NowPlayingHero(state, artwork, &media);
         NowPlayingItem playing;

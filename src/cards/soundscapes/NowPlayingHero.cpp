@@ -257,10 +257,11 @@ void NowPlayingHero::paintEvent(QPaintEvent *)
                             9 + 10 + 6 + textWidth + 9, badgeMetrics.height() + 12);
     const QRectF badgeBox = mirrored(badgeFrame);
     const QPainterPath capsule = RailPainting::capsule(badgeBox);
-    // Whole white: at 0.86 the label falls under 4.5:1 on the placeholder's
-    // light glow behind the badge's thin shade.
+    // Whole white on a shade a little deeper than a hint: on the
+    // placeholder's light glow a thinner one leaves the label just short of
+    // 4.5:1.
     const QColor badgeInk = white(1);
-    painter.fillPath(capsule, black(0.26));
+    painter.fillPath(capsule, black(0.32));
     painter.setPen(QPen(white(0.16), 0.7));
     painter.drawPath(capsule);
     RailPainting::drawSymbol(painter, NowPlayingHeroModel::badgeSymbol(m_item.source),

@@ -147,10 +147,24 @@ void XInputPointerMonitor::resume()
     // event loop, so what came while paused is reported then, once.
     if (!m_connection)
         return;
-    setMotionSelected(true);
+    const std::optional<QPoint> seen = m_connection->lastPosition;
+    if (!m_connection->motionSelected) {
+        // Motion is sent again only once the server has taken the request:
+        // waiting for that, then looking once more, leaves no moment in
+        // which the pointer could move unseen.
+        m_connection->motionSelected = true;
+        std::free(xcb_request_check(m_connection->xcb,
+                                    selectRawEvents(m_connection->xcb, m_connection->root, true)));
+    }
     m_connection->previousPosition.reset();
     m_connection->lastPosition.reset();
     m_connection->notifier->setEnabled(true);
+    const std::optional<QPoint> now = seen ? pointerPosition() : std::nullopt;
+    if (seen && now && *now != *seen) {
+        QMetaObject::invokeMethod(
+            this, [this] { if (m_connection) Q_EMIT pointerActivity(); }, Qt::QueuedConnection);
+        return;
+    }
     readQueuedEventsSoon();
 }
 

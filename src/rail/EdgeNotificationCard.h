@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaintCache.h"
 #include "core/RailEnums.h"
 
 #include <QFont>
@@ -38,6 +39,7 @@ public:
     QStringList shownLines() const;
 
     QSize sizeHint() const override { return cardSize(m_look.module); }
+    const PaintCache &drawing() const { return m_drawing; }
 
     static constexpr double cornerRadius = 28;
 
@@ -69,8 +71,12 @@ private:
     QRectF mirrored(const QRectF &rect) const;
     QRectF tileRect() const;
     QRectF textRect() const;
+    // The text column as it would be drawn now.
+    QByteArray linesKey() const;
 
     AppState &m_state;
     Look m_look;
     QList<QWidget *> m_controls;
+    PaintCache m_drawing;
+    QByteArray m_paintedLines;
 };

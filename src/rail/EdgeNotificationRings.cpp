@@ -1,6 +1,7 @@
 #include "EdgeNotificationRings.h"
 
 #include "RailPainting.h"
+#include "WindowCut.h"
 #include "base/Clock.h"
 
 #include <QPainter>
@@ -11,8 +12,10 @@
 
 namespace {
 
-// About one frame of a 60 Hz display.
-constexpr std::chrono::milliseconds frameInterval(16);
+// The rings grow by about 20 points a second on each side, two thirds of a
+// point in a frame of 30 a second: smooth to the eye at half the cost of
+// following a 60 Hz display.
+constexpr std::chrono::milliseconds frameInterval(33);
 
 } // namespace
 
@@ -126,14 +129,19 @@ void EdgeNotificationRings::updateFrames()
 
 void EdgeNotificationRings::paintEvent(QPaintEvent *)
 {
+    // Faint and always moving: never part of the window's cut.
+    if (WindowCut::isBeingTaken())
+        return;
     const double seconds = secondsSinceReferenceDate(m_reducedMotion && m_stillTime.isValid() ? m_stillTime
                                                                                                : m_clock.now());
     // The three rings are one group: drawn together, then blended once.
     const qreal ratio = devicePixelRatioF();
-    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    QPainter group(&layer);
+    if (m_layer.size() != size() * ratio || m_layer.devicePixelRatio() != ratio) {
+        m_layer = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(ratio);
+    }
+    m_layer.fill(Qt::transparent);
+    QPainter group(&m_layer);
     group.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     for (int index = 0; index < 3; ++index) {
@@ -148,5 +156,5 @@ void EdgeNotificationRings::paintEvent(QPaintEvent *)
     group.end();
     QPainter painter(this);
     painter.setOpacity(fadeOpacity(m_clock.now()));
-    painter.drawImage(QPointF(0, 0), layer);
+    painter.drawImage(QPointF(0, 0), m_layer);
 }

@@ -4,13 +4,15 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 class Clock;
 
 // Three rounded rings that grow from the centre and fade, one after the
-// other, to draw the eye to a module. They redraw every frame only while
-// shown; with reduced motion they stand still. They take no pointer input.
+// other, to draw the eye to a module. They redraw 30 times a second only
+// while shown; with reduced motion they stand still. They take no pointer
+// input and are never part of the window's cut.
 class EdgeNotificationRings : public QWidget
 {
     Q_OBJECT
@@ -63,4 +65,6 @@ private:
     QDateTime m_stillTime;
     QDateTime m_fadeStart;
     bool m_presented = false;
+    // The group the rings are drawn in, kept from frame to frame.
+    QImage m_layer;
 };

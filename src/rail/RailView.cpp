@@ -6,6 +6,7 @@
 #include "TopExpandedRail.h"
 #include "FileDrag.h"
 #include "TopDockRail.h"
+#include "WindowCut.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "base/Preferences.h"
@@ -30,17 +31,22 @@ RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget 
     // nothing.
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_state, &AppState::changed, this, &RailView::refresh);
+    connect(&m_state, &AppState::changed, this, [this] {
+        refresh();
+        // Whatever the state changed may change what the views draw; the
+        // window takes its cut again once for the whole turn.
+        WindowCut::changed(this);
+    });
     // The look follows the settings window's choices and the desktop live.
     if (Preferences *preferences = Preferences::standard()) {
         connect(preferences, &Preferences::valueChanged, this, [this](const QString &key) {
             if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey ||
                 key == TovikStyle::heroColorKey)
-                update();
+                lookChanged();
         });
     }
     if (m_appearance)
-        connect(m_appearance, &SystemAppearance::changed, this, qOverload<>(&QWidget::update));
+        connect(m_appearance, &SystemAppearance::changed, this, &RailView::lookChanged);
     refresh();
 }
 
@@ -68,6 +74,13 @@ TovikColorScheme RailView::colorSchemeFor(const QWidget *widget)
             return declared.toInt() == int(TovikColorScheme::dark) ? TovikColorScheme::dark : TovikColorScheme::light;
     }
     return TovikColorSchemes::effective(nullptr);
+}
+
+void RailView::lookChanged()
+{
+    update();
+    // Other colours can make other pixels faint enough to fall out of the cut.
+    WindowCut::changed(this);
 }
 
 RailView::Form RailView::form(RailEdge edge, bool isExpanded)

@@ -63,6 +63,7 @@ protected:
 
 private:
     void refresh();
+    void lookChanged();
     void setFinderFileTarget(bool target);
     void slideExpandedRail(bool in);
 

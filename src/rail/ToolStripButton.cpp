@@ -28,6 +28,11 @@ constexpr QSizeF ringsFrame(88, 78);
 constexpr double iconPointSize = 20;
 constexpr double pulseRotation = -7;
 constexpr double pulseOffset = -4;
+// The alert pulse swings 0.12 s each way for as long as the alert lasts. At
+// 30 frames a second each swing still takes four steps; following a 60 Hz
+// display would double its cost for nothing the eye can tell.
+constexpr double alertSwingSeconds = 0.12;
+constexpr std::chrono::milliseconds alertPulseFrameInterval(33);
 
 } // namespace
 
@@ -151,6 +156,7 @@ void ToolStripButton::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_hasSeenState) {
+        followAlertPulse();
         refreshRings();
         return;
     }
@@ -172,6 +178,7 @@ void ToolStripButton::showEvent(QShowEvent *event)
 void ToolStripButton::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    followAlertPulse();
     // The rail collapsed under the pointer: the press and any drag end here.
     cancelHoverSelect();
     m_longPressWork.cancel();
@@ -226,6 +233,7 @@ void ToolStripButton::stateChanged()
     m_lastReminderAlert = m_state.activeReminderAlert();
     if (m_rings)
         m_rings->setReducedMotion(reduceMotion());
+    followAlertPulse();
     refreshRings();
     if (PaintedState{isSelected(), badgeText()} != m_paintedState)
         update();
@@ -415,10 +423,11 @@ void ToolStripButton::setPulsing(bool pulsing)
     update();
 }
 
-void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, bool forever, QEasingCurve curve)
+void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, QEasingCurve curve)
 {
     if (m_poseAnimation)
         m_poseAnimation->stop();
+    m_alertPulseFrames.cancel();
     if (reduceMotion()) {
         // No wiggle with reduced motion; the rings tell the story.
         m_pulsePose = 0;
@@ -432,7 +441,6 @@ void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, boo
         animation->setKeyValueAt(double(i) / double(keyframes.size() - 1), keyframes[i]);
     animation->setEndValue(keyframes.last());
     animation->setEasingCurve(curve);
-    animation->setLoopCount(forever ? -1 : 1);
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_pulsePose = value.toDouble();
         update();
@@ -448,7 +456,7 @@ void ToolStripButton::showClipboardIconPulse()
     m_clipboardPulseResetWorkItem.cancel();
     setPulsing(true);
     // Four swings of 0.08 s there and back.
-    animatePose({0, 1, 0, 1, 0}, 4 * 80, false, QEasingCurve::InOutSine);
+    animatePose({0, 1, 0, 1, 0}, 4 * 80, QEasingCurve::InOutSine);
     Clock *clock = m_state.ports().clock;
     if (!clock)
         return;
@@ -462,15 +470,47 @@ void ToolStripButton::showClipboardIconPulse()
 
 void ToolStripButton::startAlertPulse()
 {
+    if (m_poseAnimation)
+        m_poseAnimation->stop();
     setPulsing(true);
-    // 0.12 s each way, for as long as the alert lasts.
-    animatePose({0, 1, 0}, 240, true, QEasingCurve::InOutSine);
+    Clock *clock = m_state.ports().clock;
+    m_alertPulseStart = clock ? clock->now() : QDateTime();
+    m_alertPulse = true;
+    m_alertPulseFrames.cancel();
+    followAlertPulse();
 }
 
 void ToolStripButton::stopAlertPulse()
 {
+    m_alertPulse = false;
+    m_alertPulseFrames.cancel();
     setPulsing(false);
-    animatePose({m_pulsePose, 0}, 120, false, QEasingCurve::OutQuad);
+    animatePose({m_pulsePose, 0}, 120, QEasingCurve::OutQuad);
+}
+
+void ToolStripButton::followAlertPulse()
+{
+    Clock *clock = m_state.ports().clock;
+    // The swing runs only while it can be seen: the expanded rail's buttons
+    // stay in being, hidden, while the rail is collapsed.
+    if (!m_alertPulse || !clock || !isVisible() || reduceMotion()) {
+        m_alertPulseFrames.cancel();
+        if (m_alertPulse && reduceMotion() && m_pulsePose != 0) {
+            // No wiggle with reduced motion; the rings tell the story.
+            m_pulsePose = 0;
+            update();
+        }
+        return;
+    }
+    if (m_alertPulseFrames.isPending())
+        return;
+    m_alertPulseFrames = clock->every(alertPulseFrameInterval, [this, clock] {
+        // Back and forth, eased at both ends of each swing.
+        const double swings = std::max(0.0, secondsBetween(m_alertPulseStart, clock->now())) / alertSwingSeconds;
+        const double within = std::fmod(swings, 2.0);
+        m_pulsePose = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(within <= 1 ? within : 2 - within);
+        update();
+    });
 }
 
 // MARK: Rings

@@ -10,8 +10,8 @@
 class Clock;
 
 // Three rounded rings that grow from the centre and fade, one after the
-// other, to draw the eye to a module. They redraw 30 times a second only
-// while shown; with reduced motion they stand still. They take no pointer
+// other, to draw the eye to a module. They redraw on the rail's frame tick
+// only while shown; with reduced motion they stand still. They take no pointer
 // input and are never part of the window's cut.
 class EdgeNotificationRings : public QWidget
 {
@@ -45,6 +45,8 @@ public:
     };
     // Ring index (0 to 2) at a time in seconds since 2001-01-01.
     static Ring ring(double seconds, int index);
+    // A ring at a phase of its cycle, 0 to 1.
+    static Ring ringAtPhase(double phase);
     static double secondsSinceReferenceDate(const QDateTime &date);
 
     static constexpr double lineWidth = 1.55;

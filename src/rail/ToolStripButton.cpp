@@ -1,5 +1,6 @@
 #include "ToolStripButton.h"
 
+#include "AnimationFrames.h"
 #include "EdgeNotificationRings.h"
 #include "FileDropBubble.h"
 #include "FileDrag.h"
@@ -28,11 +29,8 @@ constexpr QSizeF ringsFrame(88, 78);
 constexpr double iconPointSize = 20;
 constexpr double pulseRotation = -7;
 constexpr double pulseOffset = -4;
-// The alert pulse swings 0.12 s each way for as long as the alert lasts. At
-// 30 frames a second each swing still takes four steps; following a 60 Hz
-// display would double its cost for nothing the eye can tell.
+// The alert pulse swings 0.12 s each way for as long as the alert lasts.
 constexpr double alertSwingSeconds = 0.12;
-constexpr std::chrono::milliseconds alertPulseFrameInterval(33);
 
 } // namespace
 
@@ -504,7 +502,8 @@ void ToolStripButton::followAlertPulse()
     }
     if (m_alertPulseFrames.isPending())
         return;
-    m_alertPulseFrames = clock->every(alertPulseFrameInterval, [this, clock] {
+    // On the rings' tick: one repaint a frame for both.
+    m_alertPulseFrames = AnimationFrames::subscribe(*clock, [this, clock] {
         // Back and forth, eased at both ends of each swing.
         const double swings = std::max(0.0, secondsBetween(m_alertPulseStart, clock->now())) / alertSwingSeconds;
         const double within = std::fmod(swings, 2.0);

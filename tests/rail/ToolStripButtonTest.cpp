@@ -380,7 +380,7 @@ TEST_F(ToolStripButtonTest, AlertPulseSwingsOnTheClockOnlyWhileItShows)
     }
     EXPECT_LT(least, 0.2);
     EXPECT_GT(most, 0.8);
-    EXPECT_LE(clock.runCount() - runs, 2 * 31) << "the pulse and the rings, 30 frames a second each";
+    EXPECT_LE(clock.runCount() - runs, 31) << "one tick for the pulse and the rings, 30 frames a second";
 
     // The expanded rail hides with its buttons when it collapses: nothing
     // ticks then, and the swing takes up again when it shows.

@@ -55,20 +55,28 @@ run_case() {
   local pid
   pid=$(cat "$work/$name.pid")
   pids+=("$pid")
-  # The alert widens the collapsed rail to 430; the first alert check
-  # comes within the first 20 s or so.
-  local shown=no
-  for _ in $(seq 600); do
-    if [ "$(widest)" -ge 400 ]; then shown=yes; break; fi
-    sleep 0.1
-  done
-  [ $shown = yes ] || { echo "edge-alert-cpu: the calendar alert never showed ($name)" >&2; exit 1; }
+  for _ in $(seq 100); do [ "$(widest)" -ge 10 ] && break; sleep 0.1; done
   if [ "$form" = expanded ]; then
-    # Into the hot zone at the right edge, then onto the tool strip, where
-    # the pointer keeps the rail open.
-    python3 "$here/bench/x11bench.py" move-pointer 0.05 1919 1919
+    # Open before the alert comes (the hot zone at the middle of the right
+    # edge does nothing while an alert shows), then onto the tool strip,
+    # where the pointer keeps the rail open.
+    python3 "$here/bench/x11bench.py" put-pointer 1917 540
     sleep 1
-    python3 "$here/bench/x11bench.py" move-pointer 0.05 1880 1881
+    python3 "$here/bench/x11bench.py" put-pointer 1880 540
+    sleep 1
+    # 441 wide expanded, 18 collapsed.
+    [ "$(widest)" -ge 436 ] || { echo "edge-alert-cpu: the rail did not expand ($name)" >&2; exit 1; }
+    # The first alert check comes within the first 20 s or so.
+    sleep 25
+  else
+    # The alert widens the collapsed rail to 430; the first alert check
+    # comes within the first 20 s or so.
+    local shown=no
+    for _ in $(seq 600); do
+      if [ "$(widest)" -ge 400 ]; then shown=yes; break; fi
+      sleep 0.1
+    done
+    [ $shown = yes ] || { echo "edge-alert-cpu: the calendar alert never showed ($name)" >&2; exit 1; }
   fi
   sleep 3   # past the alert's arrival and the first refresh of every module
   local before after

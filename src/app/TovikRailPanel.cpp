@@ -62,10 +62,14 @@ void TovikRailPanel::watchGeometry(QWidget *widget)
 
 bool TovikRailPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // The drawn shapes go where the content's widgets go.
+    // The drawn shapes go where the content's widgets go. A hidden widget
+    // draws nothing wherever it stands: it counts again when it shows.
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isVisible())
+            requestVisibleRegionUpdate();
+        break;
     case QEvent::Show:
     case QEvent::Hide:
         if (watched != windowHandle())

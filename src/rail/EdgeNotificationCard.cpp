@@ -44,10 +44,19 @@ EdgeNotificationCard::EdgeNotificationCard(AppState &state, const Look &look, QW
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardSize(look.module));
     // The state changes far more often than the card's lines do.
-    connect(&m_state, &AppState::changed, this, [this] {
-        if (linesKey() != m_paintedLines)
-            update();
-    });
+    connect(&m_state, &AppState::changed, this, &EdgeNotificationCard::refreshLines);
+}
+
+void EdgeNotificationCard::refreshLines()
+{
+    // Before the first paint there is nothing to compare with.
+    if (!m_lines)
+        return;
+    QByteArray now = linesKey();
+    if (now == *m_lines)
+        return;
+    m_lines = std::move(now);
+    update();
 }
 
 QByteArray EdgeNotificationCard::linesKey() const
@@ -117,6 +126,7 @@ void EdgeNotificationCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeControls();
+    refreshLines();
 }
 
 void EdgeNotificationCard::changeEvent(QEvent *event)
@@ -126,6 +136,9 @@ void EdgeNotificationCard::changeEvent(QEvent *event)
         placeControls();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         m_drawing.clear();
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
+        refreshLines();
 }
 
 QStringList EdgeNotificationCard::shownLines() const
@@ -141,10 +154,13 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QColor tint = RailModulePresentation::tint(m_look.module);
-    m_paintedLines = linesKey();
+    // Laying the lines out and formatting the time is the dearest part of
+    // the card's look: done when the state changes, not with every repaint.
+    if (!m_lines)
+        m_lines = linesKey();
     // The rings of a side alert overlap the card and repaint that part of
     // it with every frame; its drawing is kept until its look changes.
-    m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + m_paintedLines,
+    m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + *m_lines,
                     [&](QPainter &kept) {
         kept.setRenderHint(QPainter::Antialiasing);
         const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);

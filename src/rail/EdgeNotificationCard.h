@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+
 class AppState;
 
 // What the four edge notification cards share: a rounded glass card in the
@@ -73,10 +75,13 @@ private:
     QRectF textRect() const;
     // The text column as it would be drawn now.
     QByteArray linesKey() const;
+    // Repaints when the text column would come out otherwise than drawn.
+    void refreshLines();
 
     AppState &m_state;
     Look m_look;
     QList<QWidget *> m_controls;
     PaintCache m_drawing;
-    QByteArray m_paintedLines;
+    // The text column as last drawn; none before the first paint.
+    std::optional<QByteArray> m_lines;
 };

@@ -31,12 +31,7 @@ RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget 
     // nothing.
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_state, &AppState::changed, this, [this] {
-        refresh();
-        // Whatever the state changed may change what the views draw; the
-        // window takes its cut again once for the whole turn.
-        WindowCut::changed(this);
-    });
+    connect(&m_state, &AppState::changed, this, &RailView::refresh);
     // The look follows the settings window's choices and the desktop live.
     if (Preferences *preferences = Preferences::standard()) {
         connect(preferences, &Preferences::valueChanged, this, [this](const QString &key) {

@@ -232,7 +232,9 @@ void ToolStrip::stateChanged()
     if (!m_built || m_rebuilding)
         return;
     const QList<RailModule> visible = m_state.visibleRailModules();
-    if (visible != m_order || m_minimize->isVisible() != m_state.showMinimizeAllAppsButton()) {
+    // Asked of the button itself: a strip that is not shown shows none of its
+    // buttons, and would rebuild (and set them moving) at every change.
+    if (visible != m_order || !m_minimize->isHidden() != m_state.showMinimizeAllAppsButton()) {
         rebuild(true);
         return;
     }

@@ -20,7 +20,9 @@ QEvent::Type changedEventType()
 
 void changed(QWidget *widget)
 {
-    QWidget *window = widget ? widget->window() : nullptr;
+    // A hidden widget draws nothing, whatever it changes; it counts again
+    // when it shows, which the window sees by itself.
+    QWidget *window = widget && widget->isVisible() ? widget->window() : nullptr;
     if (!window)
         return;
     QEvent event(changedEventType());

@@ -17,7 +17,8 @@ namespace WindowCut {
 // changed.
 QEvent::Type changedEventType();
 // Tells the window of the widget that the shapes drawn in it may have
-// changed; cheap, and the window takes the cut once for many calls.
+// changed; cheap, and the window takes the cut once for many calls. Nothing
+// for a widget that is not shown.
 void changed(QWidget *widget);
 
 // Whether the content is being drawn for the cut. Decorations that only

@@ -13,10 +13,12 @@ class Clock;
 // than once for each; with nothing moving, nothing ticks.
 namespace AnimationFrames {
 
-// 30 frames a second: the rings grow by two thirds of a point a frame and a
-// pulse swing of 0.12 s takes four steps, smooth to the eye at half the
-// cost of following a 60 Hz display.
-inline constexpr std::chrono::milliseconds interval{33};
+// 20 frames a second. The rings' edges move about 20 points a second, one
+// point a frame: as smooth as they can be drawn. A module button's pulse
+// swing of 0.12 s takes two or three frames, which reads as the same quick
+// wiggle. Following a 60 Hz display would triple the cost of an alert that
+// stands for ten minutes, for nothing the eye can tell.
+inline constexpr std::chrono::milliseconds interval{50};
 
 // Runs frame on every tick of the clock's frame tick until the handle is
 // cancelled or destroyed; the tick runs while anyone is subscribed.

@@ -16,7 +16,7 @@
 namespace {
 
 // A ring's size is drawn in this many steps over its cycle, finer than the
-// frames (about 33 a cycle) so no two frames share a size.
+// frames (about 22 a cycle) so no two frames share a size.
 constexpr int phaseSteps = 48;
 
 // The stroke of one ring at full opacity in a widget of a size, cut to the

@@ -191,7 +191,7 @@ void paintPending()
 
 } // namespace
 
-TEST(EdgeAlertsTest, StandingAlertRedrawsOnlyItsRingsAtThirtyFramesASecond)
+TEST(EdgeAlertsTest, StandingAlertRedrawsOnlyItsRingsAtTwentyFramesASecond)
 {
     RailFixture fixture(edge("right"));
     FakeClock &clock = fixture.platform.clock;
@@ -216,7 +216,7 @@ TEST(EdgeAlertsTest, StandingAlertRedrawsOnlyItsRingsAtThirtyFramesASecond)
         clock.advance(std::chrono::milliseconds(33));
         paintPending();
     }
-    EXPECT_LE(clock.runCount() - runs, 61) << "at most 30 frames a second";
+    EXPECT_LE(clock.runCount() - runs, 41) << "at most 20 frames a second";
     EXPECT_EQ(alert.card()->drawing().drawings(), cardDrawings);
     EXPECT_EQ(alert.tile()->drawing().drawings(), tileDrawings);
 

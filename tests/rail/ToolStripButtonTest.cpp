@@ -369,7 +369,7 @@ TEST_F(ToolStripButtonTest, AlertPulseSwingsOnTheClockOnlyWhileItShows)
     ToolStripButton *calendar = button(RailModule::calendar);
     ASSERT_TRUE(calendar->isPulsing());
 
-    // Back and forth, 0.12 s each way, at 30 frames a second with the rings.
+    // Back and forth, 0.12 s each way, at 20 frames a second with the rings.
     int runs = clock.runCount();
     double least = 1;
     double most = 0;
@@ -380,7 +380,7 @@ TEST_F(ToolStripButtonTest, AlertPulseSwingsOnTheClockOnlyWhileItShows)
     }
     EXPECT_LT(least, 0.2);
     EXPECT_GT(most, 0.8);
-    EXPECT_LE(clock.runCount() - runs, 31) << "one tick for the pulse and the rings, 30 frames a second";
+    EXPECT_LE(clock.runCount() - runs, 21) << "one tick for the pulse and the rings, 20 frames a second";
 
     // The expanded rail hides with its buttons when it collapses: nothing
     // ticks then, and the swing takes up again when it shows.

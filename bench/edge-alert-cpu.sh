@@ -9,6 +9,8 @@
 #   - the expanded rail held open by the pointer (the Calendar button
 #     pulses and the alert's card stands beside the detail card), likewise
 #     without and with the compositor.
+# What an alert at rest may cost: 0.02 CPU-s per second (2 % of one core)
+# on the release build.
 # SECONDS_MEASURED overrides the 20 s; AMVO_BINARY the program.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -5,6 +5,8 @@ through ctypes (nothing to install).
   x11bench.py move-pointer SECONDS X_FROM X_TO
       moves the pointer as a mouse would (XTest), back and forth between
       X_FROM and X_TO across the middle of the screen, 100 steps a second.
+  x11bench.py put-pointer X Y
+      puts the pointer at (X, Y) as a mouse move would (XTest).
   x11bench.py time-to-mapped PROGRAM [ARGUMENT...]
       starts the program and prints the milliseconds from its start until the
       X server maps its collapsed rail (a window at most 40 pixels across and
@@ -68,6 +70,16 @@ def move_pointer(seconds, x_from, x_to):
     x11.XCloseDisplay(display)
 
 
+def put_pointer(x, y):
+    xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                          ctypes.c_ulong]
+    display = open_display()
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def time_to_mapped(command):
     display = open_display()
     root = x11.XDefaultRootWindow(display)
@@ -107,6 +119,8 @@ def time_to_mapped(command):
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "move-pointer":
         move_pointer(float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
+    elif len(sys.argv) == 4 and sys.argv[1] == "put-pointer":
+        put_pointer(int(sys.argv[2]), int(sys.argv[3]))
     elif len(sys.argv) >= 3 and sys.argv[1] == "time-to-mapped":
         time_to_mapped(sys.argv[2:])
     else:

@@ -1,6 +1,7 @@
 #include "PaintedRegion.h"
 
-#include <QBackingStore>
+#include "rail/WindowCut.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -10,24 +11,10 @@ QImage PaintedRegion::render(QWidget &window)
     QImage image((QSizeF(window.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
+    const WindowCut::Taking taking;
     // Without the window background: a translucent window has none.
     window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-std::optional<QList<QRect>> PaintedRegion::shownRectangles(const QWidget &window)
-{
-    QBackingStore *store = window.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
-        return std::nullopt;
-    // Only read: a copy kept past this call would make the toolkit's next
-    // paint detach from the memory it shares with the display server.
-    const auto &image = *static_cast<const QImage *>(device);
-    // A store without alpha cannot tell what was painted from what was not.
-    if (!image.hasAlphaChannel() || image.size() != (QSizeF(window.size()) * window.devicePixelRatioF()).toSize())
-        return std::nullopt;
-    return rectangles(image);
 }
 
 QList<QRect> PaintedRegion::rectangles(const QImage &source)

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QRect>
 
-#include <optional>
-
 class QImage;
 class QWidget;
 
@@ -19,13 +17,9 @@ public:
     static constexpr int alphaThreshold = 128;
 
     // The window and its children drawn on a clear image at the window's
-    // device pixel ratio.
+    // device pixel ratio, as drawn for the cut (without the moving
+    // decorations).
     static QImage render(QWidget &window);
-    // The painted pixels of what the window's last repaint left to show,
-    // read in place where the toolkit keeps it; none when it keeps none of
-    // the window's size (not painted yet, or resized since) or keeps it
-    // without alpha.
-    static std::optional<QList<QRect>> shownRectangles(const QWidget &window);
     // The painted pixels of an image as rectangles in its pixels, in bands
     // from top to bottom and left to right within a band; equal rows form
     // one band.

@@ -3,6 +3,7 @@
 #include "PaintedRegion.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Screens.h"
+#include "rail/WindowCut.h"
 
 #include <QImage>
 #include <QScreen>
@@ -23,8 +24,10 @@ TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (content)
+    if (content) {
         layout->addWidget(content);
+        watchGeometry(content);
+    }
     // The content never sizes the window; the shell does.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -39,15 +42,47 @@ TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem
 
 bool TovikRailPanel::event(QEvent *event)
 {
-    const bool handled = QWidget::event(event);
-    // Every repaint of the content may change what it paints.
-    if (event->type() == QEvent::UpdateRequest)
+    // Repaints alone leave the cut as it is: what moves without moving a
+    // widget says so.
+    if (event->type() == WindowCut::changedEventType()) {
         requestVisibleRegionUpdate();
-    return handled;
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TovikRailPanel::watchGeometry(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QObject *child : widget->children()) {
+        if (auto *childWidget = qobject_cast<QWidget *>(child); childWidget && !childWidget->isWindow())
+            watchGeometry(childWidget);
+    }
 }
 
 bool TovikRailPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The drawn shapes go where the content's widgets go. A hidden widget
+    // draws nothing wherever it stands: it counts again when it shows.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isVisible())
+            requestVisibleRegionUpdate();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched != windowHandle())
+            requestVisibleRegionUpdate();
+        break;
+    case QEvent::ChildAdded:
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+            child && !child->isWindow() && watched != windowHandle())
+            watchGeometry(child);
+        break;
+    default:
+        break;
+    }
     // A reparenting window manager shapes its frame after the client's
     // shapes only when told of a change after it took the window in hand;
     // the first exposure comes after that.
@@ -141,12 +176,12 @@ void TovikRailPanel::requestVisibleRegionUpdate()
         this,
         [this] {
             m_regionUpdatePending = false;
-            updateVisibleRegion(Pixels::shown);
+            updateVisibleRegion();
         },
         Qt::QueuedConnection);
 }
 
-void TovikRailPanel::updateVisibleRegion(Pixels pixels)
+void TovikRailPanel::updateVisibleRegion()
 {
     if (m_windowSystem.blendsTranslucency()) {
         // Real translucency: the whole window shows.
@@ -156,13 +191,9 @@ void TovikRailPanel::updateVisibleRegion(Pixels pixels)
         }
         return;
     }
-    // What the last repaint left is what shows: drawing the whole window
-    // again for it would double the cost of every repaint, however small.
-    // Before the window shows, or while a resize waits for its repaint, the
-    // content is drawn anew.
-    std::optional<QList<QRect>> shown =
-        pixels == Pixels::shown ? PaintedRegion::shownRectangles(*this) : std::nullopt;
-    const QList<QRect> painted = shown ? *std::move(shown) : PaintedRegion::rectangles(PaintedRegion::render(*this));
+    // Drawn anew rather than read from what shows: that holds the moving
+    // decorations at one moment of their motion.
+    const QList<QRect> painted = PaintedRegion::rectangles(PaintedRegion::render(*this));
     if (m_visibleRegion == painted)
         return;
     m_visibleRegion = painted;
@@ -187,7 +218,7 @@ void TovikRailPanel::orderFront()
 {
     if (!isVisible()) {
         // Cut down before the first map, so no black shows even briefly.
-        updateVisibleRegion(Pixels::drawnAnew);
+        updateVisibleRegion();
         show();
         // Some window managers drop states set before mapping; ask again.
         m_windowSystem.configureRailPanel(winId());

@@ -54,8 +54,8 @@ private:
     void requestGeometryCheck();
     void keepToFrame();
     void requestVisibleRegionUpdate();
-    enum class Pixels { drawnAnew, shown };
-    void updateVisibleRegion(Pixels pixels);
+    void updateVisibleRegion();
+    void watchGeometry(QWidget *widget);
 
     Screens &m_screens;
     PanelWindowSystem &m_windowSystem;

@@ -3,7 +3,9 @@
 #include "core/GraphemeText.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/SymbolImage.h"
+#include "theme/TovikTheme.h"
 
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -51,6 +53,14 @@ QColor withOpacity(const QColor &color, double opacity)
     QColor result = color;
     result.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
     return result;
+}
+
+QByteArray lookKey(TovikColorScheme scheme, const QColor &tint, Qt::LayoutDirection direction)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << int(scheme) << int(TovikThemes::current()) << quint64(tint.rgba64()) << int(direction);
+    return key;
 }
 
 void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color)

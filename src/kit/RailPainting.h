@@ -2,6 +2,7 @@
 
 #include "theme/TovikColorScheme.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
@@ -33,6 +34,11 @@ QPainterPath capsule(const QRectF &rect);
 QFont font(double pointSize, QFont::Weight weight);
 
 QColor withOpacity(const QColor &color, double opacity);
+
+// What a painted view's look depends on beyond its own texts: the scheme,
+// the theme (through the palette), its tint and the direction. Views that
+// keep their drawing (PaintCache) add their texts to it.
+QByteArray lookKey(TovikColorScheme scheme, const QColor &tint, Qt::LayoutDirection direction);
 
 // A symbol drawn at a font size, centred in frame, in one colour.
 void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, double pointSize, const QColor &color);

@@ -23,14 +23,18 @@ QRectF EdgeAlertTile::tileRect() const
 void EdgeAlertTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor tint = RailModulePresentation::tint(m_look.module);
-    const QRectF tile = tileRect();
-    const QPainterPath shape = RailPainting::roundedRect(tile, cornerRadius);
-    LiquidGlassSurface(shape, EdgeAlertGlass::profile(tint, m_look.shadow), RailPainting::colorScheme(this))
-        .paint(painter);
-    // A stroke of the path itself, half inside and half outside.
-    painter.strokePath(shape, QPen(RailPainting::withOpacity(tint, m_look.strokeOpacity), m_look.strokeWidth));
-    Q_UNUSED(m_look.symbolWeight)
-    RailPainting::drawSymbol(painter, m_look.symbol, tile, symbolSize, tint);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    // The rings beneath repaint the tile with every frame; its drawing is
+    // kept until its look changes.
+    m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()), [&](QPainter &kept) {
+        kept.setRenderHint(QPainter::Antialiasing);
+        const QRectF tile = tileRect();
+        const QPainterPath shape = RailPainting::roundedRect(tile, cornerRadius);
+        LiquidGlassSurface(shape, EdgeAlertGlass::profile(tint, m_look.shadow), scheme).paint(kept);
+        // A stroke of the path itself, half inside and half outside.
+        kept.strokePath(shape, QPen(RailPainting::withOpacity(tint, m_look.strokeOpacity), m_look.strokeWidth));
+        Q_UNUSED(m_look.symbolWeight)
+        RailPainting::drawSymbol(kept, m_look.symbol, tile, symbolSize, tint);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaintCache.h"
 #include "core/RailEnums.h"
 #include "theme/TovikGlassShadow.h"
 
@@ -26,6 +27,7 @@ public:
     EdgeAlertTile(const Look &look, QWidget *parent = nullptr);
 
     const Look &look() const { return m_look; }
+    const PaintCache &drawing() const { return m_drawing; }
     QRectF tileRect() const;
 
     static constexpr double cornerRadius = 24;
@@ -36,4 +38,5 @@ protected:
 
 private:
     Look m_look;
+    PaintCache m_drawing;
 };

@@ -4,6 +4,9 @@
 #include "FileDrag.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
+#include "RailModulePresentation.h"
+#include "RailView.h"
+#include "WindowCut.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
 #include "core/RailLayout.h"
@@ -24,7 +27,15 @@ EdgeHandle::EdgeHandle(AppState &state, QWidget *parent) : QWidget(parent), m_st
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setToolTip(L10n::text(QStringLiteral("Hover to show Amvo"), QStringLiteral("Hover to show Amvo")));
-    connect(&m_state, &AppState::changed, this, qOverload<>(&QWidget::update));
+    m_handleShown = m_state.showEdgeHandle();
+    connect(&m_state, &AppState::changed, this, [this] {
+        update();
+        // Hidden by the user, the handle draws nothing where it stands.
+        if (m_state.showEdgeHandle() != m_handleShown) {
+            m_handleShown = m_state.showEdgeHandle();
+            WindowCut::changed(this);
+        }
+    });
 }
 
 QSizeF EdgeHandle::handleSize(RailEdge edge)

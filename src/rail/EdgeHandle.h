@@ -45,4 +45,5 @@ private:
 
     AppState &m_state;
     bool m_isFileDropTarget = false;
+    bool m_handleShown = true;
 };

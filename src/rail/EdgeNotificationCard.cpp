@@ -9,6 +9,7 @@
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
+#include <QDataStream>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,7 +44,31 @@ EdgeNotificationCard::EdgeNotificationCard(AppState &state, const Look &look, QW
 {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardSize(look.module));
-    connect(&m_state, &AppState::changed, this, qOverload<>(&QWidget::update));
+    // The state changes far more often than the card's lines do.
+    connect(&m_state, &AppState::changed, this, &EdgeNotificationCard::refreshLines);
+}
+
+void EdgeNotificationCard::refreshLines()
+{
+    // Before the first paint there is nothing to compare with.
+    if (!m_lines)
+        return;
+    QByteArray now = linesKey();
+    if (now == *m_lines)
+        return;
+    m_lines = std::move(now);
+    update();
+}
+
+QByteArray EdgeNotificationCard::linesKey() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    // Where the column stands follows the buttons' sizes.
+    out << textRect();
+    for (const Line &line : lines())
+        out << line.text << line.pointSize << int(line.weight) << line.secondary << line.opacity << line.maxLines;
+    return key;
 }
 
 QString EdgeNotificationCard::label(const QString &key)
@@ -102,6 +127,7 @@ void EdgeNotificationCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeControls();
+    refreshLines();
 }
 
 void EdgeNotificationCard::changeEvent(QEvent *event)
@@ -109,6 +135,11 @@ void EdgeNotificationCard::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
         placeControls();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_drawing.clear();
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
+        refreshLines();
 }
 
 QStringList EdgeNotificationCard::shownLines() const
@@ -122,51 +153,60 @@ QStringList EdgeNotificationCard::shownLines() const
 void EdgeNotificationCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QColor tint = RailModulePresentation::tint(m_look.module);
-    const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
+    // Laying the lines out and formatting the time is the dearest part of
+    // the card's look: done when the state changes, not with every repaint.
+    if (!m_lines)
+        m_lines = linesKey();
+    // The rings of a side alert overlap the card and repaint that part of
+    // it with every frame; its drawing is kept until its look changes.
+    m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + *m_lines,
+                    [&](QPainter &kept) {
+        kept.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
 
-    // Tint under the glass, the glass, then the tinted outline over all.
-    painter.fillPath(card, RailPainting::withOpacity(tint, 0.1));
-    LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, EdgeAlertGlass::notificationCardShadow), scheme,
-                       layoutDirection())
-        .paint(painter);
+        // Tint under the glass, the glass, then the tinted outline over all.
+        kept.fillPath(card, RailPainting::withOpacity(tint, 0.1));
+        LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, EdgeAlertGlass::notificationCardShadow), scheme,
+                           layoutDirection())
+            .paint(kept);
 
-    const QRectF tile = mirrored(tileRect());
-    const QPainterPath tileShape = RailPainting::roundedRect(tile, 16);
-    RailPainting::drawShadow(painter, tileShape, RailPainting::withOpacity(tint, m_look.tileShadowOpacity), 10,
-                             QPointF(0, 5));
-    painter.fillPath(tileShape, tint);
-    RailPainting::drawSymbol(painter, m_look.symbol, tile, m_look.symbolSize, Qt::white);
+        const QRectF tile = mirrored(tileRect());
+        const QPainterPath tileShape = RailPainting::roundedRect(tile, 16);
+        RailPainting::drawShadow(kept, tileShape, RailPainting::withOpacity(tint, m_look.tileShadowOpacity), 10,
+                                 QPointF(0, 5));
+        kept.fillPath(tileShape, tint);
+        RailPainting::drawSymbol(kept, m_look.symbol, tile, m_look.symbolSize, Qt::white);
 
-    // The text column, centred on the row.
-    const QList<Line> column = lines();
-    const QRectF text = mirrored(textRect());
-    QList<double> heights;
-    double total = 0;
-    for (const Line &line : column) {
-        heights.append(RailPainting::textHeight(text.width(), line.text, lineFont(line), line.maxLines));
-        total += heights.last();
-    }
-    total += lineSpacing * double(std::max<qsizetype>(column.size() - 1, 0));
-    double y = text.center().y() - total / 2;
-    // Absolute: the text rectangle is already placed for the layout's
-    // direction, and a right-to-left painter would mirror it once more.
-    const Qt::Alignment leading = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    // The glass takes on the tint; a faint line is kept readable over it
-    // (the tint is counted at a little more than it shows, to be safe).
-    const QColor textGround =
-        ColorContrast::over(RailPainting::withOpacity(tint, 0.25), ColorContrast::cardGround(scheme));
-    for (qsizetype i = 0; i < column.size(); ++i) {
-        const Line &line = column[i];
-        const QColor color = ColorContrast::readable(
-            RailPainting::withOpacity(
-                (line.secondary ? TovikStyle::secondaryText() : TovikStyle::text()).resolved(scheme), line.opacity),
-            textGround);
-        RailPainting::drawText(painter, QRectF(text.left(), y, text.width(), heights[i]), line.text, lineFont(line),
-                               color, line.maxLines, leading);
-        y += heights[i] + lineSpacing;
-    }
-    painter.strokePath(card, QPen(RailPainting::withOpacity(tint, 0.28), 0.8));
+        // The text column, centred on the row.
+        const QList<Line> column = lines();
+        const QRectF text = mirrored(textRect());
+        QList<double> heights;
+        double total = 0;
+        for (const Line &line : column) {
+            heights.append(RailPainting::textHeight(text.width(), line.text, lineFont(line), line.maxLines));
+            total += heights.last();
+        }
+        total += lineSpacing * double(std::max<qsizetype>(column.size() - 1, 0));
+        double y = text.center().y() - total / 2;
+        // Absolute: the text rectangle is already placed for the layout's
+        // direction, and a right-to-left painter would mirror it once more.
+        const Qt::Alignment leading = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        // The glass takes on the tint; a faint line is kept readable over it
+        // (the tint is counted at a little more than it shows, to be safe).
+        const QColor textGround =
+            ColorContrast::over(RailPainting::withOpacity(tint, 0.25), ColorContrast::cardGround(scheme));
+        for (qsizetype i = 0; i < column.size(); ++i) {
+            const Line &line = column[i];
+            const QColor color = ColorContrast::readable(
+                RailPainting::withOpacity(
+                    (line.secondary ? TovikStyle::secondaryText() : TovikStyle::text()).resolved(scheme), line.opacity),
+                textGround);
+            RailPainting::drawText(kept, QRectF(text.left(), y, text.width(), heights[i]), line.text, lineFont(line),
+                                   color, line.maxLines, leading);
+            y += heights[i] + lineSpacing;
+        }
+        kept.strokePath(card, QPen(RailPainting::withOpacity(tint, 0.28), 0.8));
+    });
 }

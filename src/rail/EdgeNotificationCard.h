@@ -1,9 +1,12 @@
 #pragma once
 
+#include "PaintCache.h"
 #include "core/RailEnums.h"
 
 #include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 class AppState;
 
@@ -38,6 +41,7 @@ public:
     QStringList shownLines() const;
 
     QSize sizeHint() const override { return cardSize(m_look.module); }
+    const PaintCache &drawing() const { return m_drawing; }
 
     static constexpr double cornerRadius = 28;
 
@@ -69,8 +73,15 @@ private:
     QRectF mirrored(const QRectF &rect) const;
     QRectF tileRect() const;
     QRectF textRect() const;
+    // The text column as it would be drawn now.
+    QByteArray linesKey() const;
+    // Repaints when the text column would come out otherwise than drawn.
+    void refreshLines();
 
     AppState &m_state;
     Look m_look;
     QList<QWidget *> m_controls;
+    PaintCache m_drawing;
+    // The text column as last drawn; none before the first paint.
+    std::optional<QByteArray> m_lines;
 };

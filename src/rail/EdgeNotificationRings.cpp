@@ -1,8 +1,13 @@
 #include "EdgeNotificationRings.h"
 
 #include "kit/RailPainting.h"
+#include "AnimationFrames.h"
+#include "RailPainting.h"
+#include "WindowCut.h"
 #include "base/Clock.h"
 
+#include <QCache>
+#include <QDataStream>
 #include <QPainter>
 #include <QTimeZone>
 
@@ -11,8 +16,50 @@
 
 namespace {
 
-// About one frame of a 60 Hz display.
-constexpr std::chrono::milliseconds frameInterval(16);
+// A ring's size is drawn in this many steps over its cycle, finer than the
+// frames (about 22 a cycle) so no two frames share a size.
+constexpr int phaseSteps = 48;
+
+// The stroke of one ring at full opacity in a widget of a size, cut to the
+// pixels it covers. Stroking an antialiased path hands its spans to worker
+// threads, which costs more in waking them than in drawing; a stroke drawn
+// once per step and put down as an image costs a copy.
+struct RingStroke
+{
+    QImage image;
+    QPointF origin;
+};
+
+RingStroke ringStroke(const QColor &tint, int step, const QSize &size, qreal ratio)
+{
+    static QCache<QByteArray, RingStroke> cache(4 * 1024); // KiB
+    QByteArray key;
+    QDataStream(&key, QIODevice::WriteOnly) << quint64(tint.rgba64()) << step << size << ratio;
+    if (const RingStroke *kept = cache.object(key))
+        return *kept;
+    const EdgeNotificationRings::Ring ring = EdgeNotificationRings::ringAtPhase(double(step) / phaseSteps);
+    QRectF frame(QPointF(), ring.size);
+    frame.moveCenter(QRectF(QPointF(), QSizeF(size)).center());
+    const double margin = EdgeNotificationRings::lineWidth;
+    // Whole device pixels, so the stroke lands where it would drawn in place.
+    const QRect pixels = QRectF(frame.topLeft() * ratio, frame.size() * ratio)
+                             .adjusted(-margin * ratio, -margin * ratio, margin * ratio, margin * ratio)
+                             .toAlignedRect();
+    auto *stroke = new RingStroke{QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied), QPointF(pixels.topLeft()) / ratio};
+    stroke->image.setDevicePixelRatio(ratio);
+    stroke->image.fill(Qt::transparent);
+    QPainter painter(&stroke->image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-stroke->origin);
+    // The blur never passes a fifth of a point; the stroke's own
+    // antialiasing stands in for it.
+    painter.strokePath(RailPainting::roundedRect(frame, ring.cornerRadius),
+                       QPen(tint, EdgeNotificationRings::lineWidth));
+    painter.end();
+    const RingStroke result = *stroke;
+    cache.insert(key, stroke, std::max<qsizetype>(1, stroke->image.sizeInBytes() / 1024));
+    return result;
+}
 
 } // namespace
 
@@ -90,6 +137,11 @@ EdgeNotificationRings::Ring EdgeNotificationRings::ring(double seconds, int inde
     double phase = std::fmod(0.92 * seconds + 0.26 * index, 1.0);
     if (phase < 0)
         phase += 1.0;
+    return ringAtPhase(phase);
+}
+
+EdgeNotificationRings::Ring EdgeNotificationRings::ringAtPhase(double phase)
+{
     Ring ring;
     ring.phase = phase;
     ring.size = QSizeF(56 + 44 * phase, 50 + 36 * phase);
@@ -116,7 +168,7 @@ void EdgeNotificationRings::updateFrames()
     // Nothing ticks while the rings are not shown or stand still.
     if (isVisible() && !m_reducedMotion) {
         if (!m_frames.isPending())
-            m_frames = m_clock.every(frameInterval, [this] { update(); });
+            m_frames = AnimationFrames::subscribe(m_clock, [this] { update(); });
     } else {
         m_frames.cancel();
         m_stillTime = m_clock.now();
@@ -126,27 +178,28 @@ void EdgeNotificationRings::updateFrames()
 
 void EdgeNotificationRings::paintEvent(QPaintEvent *)
 {
+    // Faint and always moving: never part of the window's cut.
+    if (WindowCut::isBeingTaken())
+        return;
     const double seconds = secondsSinceReferenceDate(m_reducedMotion && m_stillTime.isValid() ? m_stillTime
                                                                                                : m_clock.now());
     // The three rings are one group: drawn together, then blended once.
     const qreal ratio = devicePixelRatioF();
-    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    QPainter group(&layer);
-    group.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
+    if (m_layer.size() != size() * ratio || m_layer.devicePixelRatio() != ratio) {
+        m_layer = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(ratio);
+    }
+    m_layer.fill(Qt::transparent);
+    QPainter group(&m_layer);
     for (int index = 0; index < 3; ++index) {
         const Ring each = ring(seconds, index);
-        QRectF frame(QPointF(), each.size);
-        frame.moveCenter(centre);
-        // The blur never passes a fifth of a point; the stroke's own
-        // antialiasing stands in for it.
-        group.strokePath(RailPainting::roundedRect(frame, each.cornerRadius),
-                         QPen(RailPainting::withOpacity(m_tint, each.opacity), lineWidth));
+        const int step = int(std::lround(each.phase * phaseSteps)) % phaseSteps;
+        const RingStroke stroke = ringStroke(m_tint, step, size(), ratio);
+        group.setOpacity(each.opacity);
+        group.drawImage(stroke.origin, stroke.image);
     }
     group.end();
     QPainter painter(this);
     painter.setOpacity(fadeOpacity(m_clock.now()));
-    painter.drawImage(QPointF(0, 0), layer);
+    painter.drawImage(QPointF(0, 0), m_layer);
 }

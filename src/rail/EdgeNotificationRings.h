@@ -4,13 +4,15 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 class Clock;
 
 // Three rounded rings that grow from the centre and fade, one after the
-// other, to draw the eye to a module. They redraw every frame only while
-// shown; with reduced motion they stand still. They take no pointer input.
+// other, to draw the eye to a module. They redraw on the rail's frame tick
+// only while shown; with reduced motion they stand still. They take no pointer
+// input and are never part of the window's cut.
 class EdgeNotificationRings : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
     };
     // Ring index (0 to 2) at a time in seconds since 2001-01-01.
     static Ring ring(double seconds, int index);
+    // A ring at a phase of its cycle, 0 to 1.
+    static Ring ringAtPhase(double phase);
     static double secondsSinceReferenceDate(const QDateTime &date);
 
     static constexpr double lineWidth = 1.55;
@@ -63,4 +67,6 @@ private:
     QDateTime m_stillTime;
     QDateTime m_fadeStart;
     bool m_presented = false;
+    // The group the rings are drawn in, kept from frame to frame.
+    QImage m_layer;
 };

@@ -2,6 +2,9 @@
 
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
+#include "RailModulePresentation.h"
+#include "RailPainting.h"
+#include "WindowCut.h"
 #include "core/RailLayout.h"
 #include "theme/TovikStyle.h"
 
@@ -33,6 +36,9 @@ void FloatingConnector::setPlacement(RailModule module, double y, RailEdge edge)
     m_module = module;
     m_y = y;
     m_edge = edge;
+    // The line runs in the gap between the strip and the card, outside
+    // their shapes, and moves without moving this widget.
+    WindowCut::changed(this);
     if (!sameLook) {
         update();
         return;

@@ -6,6 +6,7 @@
 #include "TopExpandedRail.h"
 #include "FileDrag.h"
 #include "TopDockRail.h"
+#include "WindowCut.h"
 #include "state/AppState.h"
 #include "core/RailLayout.h"
 #include "base/Preferences.h"
@@ -36,11 +37,11 @@ RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget 
         connect(preferences, &Preferences::valueChanged, this, [this](const QString &key) {
             if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey ||
                 key == TovikStyle::heroColorKey)
-                update();
+                lookChanged();
         });
     }
     if (m_appearance)
-        connect(m_appearance, &SystemAppearance::changed, this, qOverload<>(&QWidget::update));
+        connect(m_appearance, &SystemAppearance::changed, this, &RailView::lookChanged);
     refresh();
 }
 
@@ -54,6 +55,13 @@ std::optional<TovikColorScheme> RailView::preferredColorScheme(const QString &th
 TovikColorScheme RailView::colorScheme() const
 {
     return TovikColorSchemes::effective(m_appearance);
+}
+
+void RailView::lookChanged()
+{
+    update();
+    // Other colours can make other pixels faint enough to fall out of the cut.
+    WindowCut::changed(this);
 }
 
 RailView::Form RailView::form(RailEdge edge, bool isExpanded)

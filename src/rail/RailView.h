@@ -62,6 +62,7 @@ protected:
 
 private:
     void refresh();
+    void lookChanged();
     void setFinderFileTarget(bool target);
     void slideExpandedRail(bool in);
 

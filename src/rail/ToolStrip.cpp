@@ -13,6 +13,7 @@
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
 
+#include <QDataStream>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -231,7 +232,9 @@ void ToolStrip::stateChanged()
     if (!m_built || m_rebuilding)
         return;
     const QList<RailModule> visible = m_state.visibleRailModules();
-    if (visible != m_order || m_minimize->isVisible() != m_state.showMinimizeAllAppsButton()) {
+    // Asked of the button itself: a strip that is not shown shows none of its
+    // buttons, and would rebuild (and set them moving) at every change.
+    if (visible != m_order || !m_minimize->isHidden() != m_state.showMinimizeAllAppsButton()) {
         rebuild(true);
         return;
     }
@@ -253,12 +256,18 @@ void ToolStrip::resizeEvent(QResizeEvent *event)
 void ToolStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF glass = glassRect();
     const double radius = 37 * RailLayout::scaleFactor();
-    TovikGlassProfile profile = TovikGlassProfile::rail();
-    profile.shadow = glassShadow();
-    LiquidGlassSurface(RailPainting::roundedRect(glass, radius), profile, RailPainting::colorScheme(this),
-                       layoutDirection())
-        .paint(painter);
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    QByteArray look = RailPainting::lookKey(scheme, QColor(), layoutDirection());
+    QDataStream out(&look, QIODevice::Append);
+    out << glass << radius;
+    // A pulsing button and its rings repaint their part of the glass with
+    // every frame; the glass is kept until its look changes.
+    m_glassDrawing.paint(painter, *this, look, [&](QPainter &kept) {
+        kept.setRenderHint(QPainter::Antialiasing);
+        TovikGlassProfile profile = TovikGlassProfile::rail();
+        profile.shadow = glassShadow();
+        LiquidGlassSurface(RailPainting::roundedRect(glass, radius), profile, scheme, layoutDirection()).paint(kept);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaintCache.h"
 #include "core/RailEnums.h"
 #include "theme/TovikGlassShadow.h"
 
@@ -84,4 +85,5 @@ private:
     std::optional<RailModule> m_bubbleModule;
     bool m_built = false;
     bool m_rebuilding = false;
+    PaintCache m_glassDrawing;
 };

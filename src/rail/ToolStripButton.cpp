@@ -1,5 +1,6 @@
 #include "ToolStripButton.h"
 
+#include "AnimationFrames.h"
 #include "EdgeNotificationRings.h"
 #include "FileDropBubble.h"
 #include "FileDrag.h"
@@ -28,6 +29,8 @@ constexpr QSizeF ringsFrame(88, 78);
 constexpr double iconPointSize = 20;
 constexpr double pulseRotation = -7;
 constexpr double pulseOffset = -4;
+// The alert pulse swings 0.12 s each way for as long as the alert lasts.
+constexpr double alertSwingSeconds = 0.12;
 
 } // namespace
 
@@ -161,6 +164,7 @@ void ToolStripButton::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_hasSeenState) {
+        followAlertPulse();
         refreshRings();
         return;
     }
@@ -182,6 +186,7 @@ void ToolStripButton::showEvent(QShowEvent *event)
 void ToolStripButton::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    followAlertPulse();
     // The rail collapsed under the pointer: the press and any drag end here.
     cancelHoverSelect();
     m_longPressWork.cancel();
@@ -236,6 +241,7 @@ void ToolStripButton::stateChanged()
     m_lastReminderAlert = m_state.activeReminderAlert();
     if (m_rings)
         m_rings->setReducedMotion(reduceMotion());
+    followAlertPulse();
     refreshRings();
     if (PaintedState{isSelected(), badgeText()} != m_paintedState)
         update();
@@ -425,10 +431,11 @@ void ToolStripButton::setPulsing(bool pulsing)
     update();
 }
 
-void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, bool forever, QEasingCurve curve)
+void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, QEasingCurve curve)
 {
     if (m_poseAnimation)
         m_poseAnimation->stop();
+    m_alertPulseFrames.cancel();
     if (reduceMotion()) {
         // No wiggle with reduced motion; the rings tell the story.
         m_pulsePose = 0;
@@ -442,7 +449,6 @@ void ToolStripButton::animatePose(QList<double> keyframes, int milliseconds, boo
         animation->setKeyValueAt(double(i) / double(keyframes.size() - 1), keyframes[i]);
     animation->setEndValue(keyframes.last());
     animation->setEasingCurve(curve);
-    animation->setLoopCount(forever ? -1 : 1);
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_pulsePose = value.toDouble();
         update();
@@ -458,7 +464,7 @@ void ToolStripButton::showClipboardIconPulse()
     m_clipboardPulseResetWorkItem.cancel();
     setPulsing(true);
     // Four swings of 0.08 s there and back.
-    animatePose({0, 1, 0, 1, 0}, 4 * 80, false, QEasingCurve::InOutSine);
+    animatePose({0, 1, 0, 1, 0}, 4 * 80, QEasingCurve::InOutSine);
     Clock *clock = m_state.ports().clock;
     if (!clock)
         return;
@@ -472,15 +478,48 @@ void ToolStripButton::showClipboardIconPulse()
 
 void ToolStripButton::startAlertPulse()
 {
+    if (m_poseAnimation)
+        m_poseAnimation->stop();
     setPulsing(true);
-    // 0.12 s each way, for as long as the alert lasts.
-    animatePose({0, 1, 0}, 240, true, QEasingCurve::InOutSine);
+    Clock *clock = m_state.ports().clock;
+    m_alertPulseStart = clock ? clock->now() : QDateTime();
+    m_alertPulse = true;
+    m_alertPulseFrames.cancel();
+    followAlertPulse();
 }
 
 void ToolStripButton::stopAlertPulse()
 {
+    m_alertPulse = false;
+    m_alertPulseFrames.cancel();
     setPulsing(false);
-    animatePose({m_pulsePose, 0}, 120, false, QEasingCurve::OutQuad);
+    animatePose({m_pulsePose, 0}, 120, QEasingCurve::OutQuad);
+}
+
+void ToolStripButton::followAlertPulse()
+{
+    Clock *clock = m_state.ports().clock;
+    // The swing runs only while it can be seen: the expanded rail's buttons
+    // stay in being, hidden, while the rail is collapsed.
+    if (!m_alertPulse || !clock || !isVisible() || reduceMotion()) {
+        m_alertPulseFrames.cancel();
+        if (m_alertPulse && reduceMotion() && m_pulsePose != 0) {
+            // No wiggle with reduced motion; the rings tell the story.
+            m_pulsePose = 0;
+            update();
+        }
+        return;
+    }
+    if (m_alertPulseFrames.isPending())
+        return;
+    // On the rings' tick: one repaint a frame for both.
+    m_alertPulseFrames = AnimationFrames::subscribe(*clock, [this, clock] {
+        // Back and forth, eased at both ends of each swing.
+        const double swings = std::max(0.0, secondsBetween(m_alertPulseStart, clock->now())) / alertSwingSeconds;
+        const double within = std::fmod(swings, 2.0);
+        m_pulsePose = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(within <= 1 ? within : 2 - within);
+        update();
+    });
 }
 
 // MARK: Rings

@@ -5,6 +5,7 @@
 #include "core/RailEnums.h"
 #include "base/ScheduledWork.h"
 
+#include <QDateTime>
 #include <QEasingCurve>
 #include <QPointer>
 #include <QWidget>
@@ -101,7 +102,9 @@ private:
     void startAlertPulse();
     void stopAlertPulse();
     void setPulsing(bool pulsing);
-    void animatePose(QList<double> keyframes, int milliseconds, bool forever, QEasingCurve curve);
+    void animatePose(QList<double> keyframes, int milliseconds, QEasingCurve curve);
+    // Runs or stops the alert pulse's frames after what can be seen of it.
+    void followAlertPulse();
     void placeRings();
     void refreshRings();
     bool reduceMotion() const;
@@ -115,6 +118,11 @@ private:
     bool m_isPulsing = false;
     double m_pulsePose = 0;
     QPointer<QVariantAnimation> m_poseAnimation;
+    // The alert pulse: on from its start until its stop, swinging only
+    // while the button shows.
+    bool m_alertPulse = false;
+    QDateTime m_alertPulseStart;
+    ScheduledWork m_alertPulseFrames;
     ScheduledWork m_hoverWorkItem;
     ScheduledWork m_clipboardPulseResetWorkItem;
     bool m_isFileDropTarget = false;

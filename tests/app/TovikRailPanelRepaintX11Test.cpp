@@ -1,11 +1,13 @@
 // A rail panel on a real X server without a compositor: the cut that keeps
-// its translucent corners from showing black is read from what a repaint
-// left, so a repaint draws the content once. (The offscreen platform keeps
-// its windows without alpha; only a real server shows this.)
+// its translucent corners from showing black is taken from a drawing of the
+// content only when its widgets move, so a repaint draws the content once
+// and a move once more for the cut. (The offscreen platform keeps its
+// windows without alpha; only a real server shows this.)
 #include "BoundingBox.h"
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
 #include "app/TovikRailPanel.h"
+#include "rail/WindowCut.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,18 +18,20 @@
 
 namespace {
 
-// A rounded tile that counts how often it is drawn.
+// A rounded tile that counts how often it is drawn, on screen and for the
+// window's cut.
 class CountedTile final : public QWidget
 {
 public:
     using QWidget::QWidget;
 
     int paints = 0;
+    int paintsForTheCut = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        ++paints;
+        ++(WindowCut::isBeingTaken() ? paintsForTheCut : paints);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
@@ -36,7 +40,7 @@ protected:
     }
 };
 
-TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndTheCutFollows)
+TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndAMoveHasTheCutFollow)
 {
     FakeScreens screens;
     FakePanelWindowSystem windowSystem;
@@ -54,12 +58,22 @@ TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndTheCutFollows)
 
     const int changes = windowSystem.visibleRegionChanges;
     tile->paints = 0;
+    tile->paintsForTheCut = 0;
+    tile->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->paints == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(tile->paints, 1);
+    EXPECT_EQ(tile->paintsForTheCut, 0);
+    EXPECT_EQ(windowSystem.visibleRegionChanges, changes);
+
+    tile->paints = 0;
     tile->move(40, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return boundingBox(panel.visibleRegion().value_or(QList<QRect>())) ==
                                               QRect(44, 304, 52, 82); },
                                 5000));
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     EXPECT_EQ(tile->paints, 1);
+    EXPECT_EQ(tile->paintsForTheCut, 1);
     EXPECT_EQ(windowSystem.visibleRegionChanges, changes + 1);
     EXPECT_EQ(windowSystem.visibleRegion.value(panel.winId()), panel.visibleRegion());
 }

@@ -5,8 +5,11 @@
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
 #include "WaitFor.h"
+#include "FakeClock.h"
 #include "app/PaintedRegion.h"
 #include "app/TovikRailPanel.h"
+#include "rail/EdgeNotificationRings.h"
+#include "rail/WindowCut.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,9 +37,14 @@ class Tile final : public QWidget
 public:
     using QWidget::QWidget;
 
+    // How often the window's cut was taken from a drawing of this tile.
+    int drawnForTheCut = 0;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (WindowCut::isBeingTaken())
+            ++drawnForTheCut;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), QColor(0, 0, 0, 40));
@@ -106,6 +114,8 @@ protected:
             5000);
     }
 
+    // Before the panel: the rings in it keep their frames on it until they go.
+    FakeClock clock;
     FakeScreens screens;
     FakePanelWindowSystem windowSystem;
     QWidget *content = nullptr;
@@ -145,6 +155,53 @@ TEST_F(TovikRailPanelTest, WithoutBlendingOnlyThePaintedShapesShowAndFollowTheLa
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(windowSystem.visibleRegionChanges, changes);
+}
+
+TEST_F(TovikRailPanelTest, RepaintsAndMovingRingsLeaveTheCutAsItIsAndOutOfIt)
+{
+    auto *rings = new EdgeNotificationRings(clock, false, content);
+    rings->setTint(QColor(0x2f, 0x80, 0xed));
+    rings->setGeometry(20, 250, 104, 92);
+    rings->present(true);
+    windowSystem.setBlendsTranslucency(false);
+    panel->orderFront();
+    ASSERT_TRUE(waitFor([&] { return panel->visibleRegion() && !panel->visibleRegion()->isEmpty(); }, 5000));
+    const auto paint = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+    };
+    paint();
+    const int taken = tile->drawnForTheCut;
+    const int changes = windowSystem.visibleRegionChanges;
+    ASSERT_GE(taken, 1);
+
+    // Two seconds of rings and repaints of the tile: the rings draw strokes
+    // opaque enough to count as painted, yet the cut is never taken again
+    // and holds the tile alone.
+    bool ringsPainted = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        clock.advance(std::chrono::milliseconds(33));
+        tile->update();
+        paint();
+        ringsPainted = ringsPainted || !PaintedRegion::rectangles(rings->grab().toImage()).isEmpty();
+    }
+    EXPECT_TRUE(ringsPainted);
+    EXPECT_EQ(tile->drawnForTheCut, taken);
+    EXPECT_EQ(windowSystem.visibleRegionChanges, changes);
+    EXPECT_EQ(boundingBox(*panel->visibleRegion()), QRect(14, 104, 52, 82));
+
+    // A widget that moves, or content that says its shapes changed, has the
+    // cut taken again, once for a burst.
+    rings->move(30, 250);
+    rings->move(40, 250);
+    paint();
+    EXPECT_EQ(tile->drawnForTheCut, taken + 1);
+    WindowCut::changed(tile);
+    WindowCut::changed(tile);
+    paint();
+    EXPECT_EQ(tile->drawnForTheCut, taken + 2);
+    EXPECT_EQ(boundingBox(*panel->visibleRegion()), QRect(14, 104, 52, 82));
 }
 
 TEST_F(TovikRailPanelTest, WithBlendingTheWindowIsNeverCut)

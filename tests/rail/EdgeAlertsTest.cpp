@@ -4,7 +4,9 @@
 #include "rail/ClipboardEdgePulse.h"
 #include "rail/DockRail.h"
 #include "rail/EdgeHandleButton.h"
+#include "rail/EdgeAlertTile.h"
 #include "rail/EdgeNotificationCard.h"
+#include "rail/EdgeNotificationRings.h"
 #include "rail/ExpandedRail.h"
 #include "rail/PomodoroEdgeAlert.h"
 #include "rail/PrayerEdgeAlert.h"
@@ -176,3 +178,85 @@ TEST(EdgeAlertsTest, RailViewShowsTheExpandedFormsAndSlidesTheSideRail)
 }
 
 } // namespace
+
+namespace {
+
+// Paints every pending repaint, as the window system would between frames.
+void paintPending()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(EdgeAlertsTest, StandingAlertRedrawsOnlyItsRingsAtTwentyFramesASecond)
+{
+    RailFixture fixture(edge("right"));
+    FakeClock &clock = fixture.platform.clock;
+    AppState &state = fixture.state;
+    CalendarEvent event;
+    event.title = QStringLiteral("Design review");
+    event.startDate = clock.now().addSecs(240);
+    state.setActiveCalendarAlert(event);
+    CalendarEdgeAlert alert(state);
+    alert.show();
+    paintPending();
+    ASSERT_TRUE(alert.rings()->isRedrawing());
+    const int cardDrawings = alert.card()->drawing().drawings();
+    const int tileDrawings = alert.tile()->drawing().drawings();
+    ASSERT_GE(cardDrawings, 1);
+    ASSERT_GE(tileDrawings, 1);
+
+    // Two seconds of rings: each frame repaints the card's and the tile's
+    // part under the rings, which costs a copy of their kept drawing.
+    const int runs = clock.runCount();
+    for (int frame = 0; frame < 60; ++frame) {
+        clock.advance(std::chrono::milliseconds(33));
+        paintPending();
+    }
+    EXPECT_LE(clock.runCount() - runs, 41) << "at most 20 frames a second";
+    EXPECT_EQ(alert.card()->drawing().drawings(), cardDrawings);
+    EXPECT_EQ(alert.tile()->drawing().drawings(), tileDrawings);
+
+    // A change of state that leaves the card's lines alone does not redraw
+    // it; a new title does, once.
+    state.setClipboardPulseActive(true);
+    paintPending();
+    EXPECT_EQ(alert.card()->drawing().drawings(), cardDrawings);
+    event.title = QStringLiteral("Design review, moved");
+    state.setActiveCalendarAlert(event);
+    paintPending();
+    EXPECT_EQ(alert.card()->drawing().drawings(), cardDrawings + 1);
+    EXPECT_TRUE(alert.card()->shownLines().contains(QStringLiteral("Design review, moved")));
+
+    // Hidden, nothing ticks at all.
+    alert.hide();
+    const int hiddenRuns = clock.runCount();
+    clock.advanceSeconds(2);
+    EXPECT_EQ(clock.runCount(), hiddenRuns);
+}
+
+TEST(EdgeAlertsTest, WithReducedMotionAStandingAlertNeverWakes)
+{
+    RailFixture fixture(edge("left"));
+    fixture.platform.appearance.setPrefersReducedMotion(true);
+    FakeClock &clock = fixture.platform.clock;
+    AppState &state = fixture.state;
+    DockRail rail(state);
+    rail.resize(441, 900);
+    rail.show();
+    CalendarEvent event;
+    event.title = QStringLiteral("Design review");
+    event.startDate = clock.now().addSecs(240);
+    state.setActiveCalendarAlert(event);
+    paintPending();
+    auto *alert = static_cast<CalendarEdgeAlert *>(rail.contentWidget(DockRail::Content::calendarAlert));
+    ASSERT_TRUE(alert->isVisible());
+    EXPECT_FALSE(alert->rings()->isRedrawing());
+    EXPECT_TRUE(alert->rings()->isVisible()) << "the rings stand still, but show";
+    const int runs = clock.runCount();
+    clock.advanceSeconds(5);
+    EXPECT_EQ(clock.runCount(), runs);
+}

@@ -377,6 +377,44 @@ TEST_F(ToolStripButtonTest, RingsFadeInAndOutAndAreNeverCutOff)
     EXPECT_FALSE(rings->isVisible());
 }
 
+TEST_F(ToolStripButtonTest, AlertPulseSwingsOnTheClockOnlyWhileItShows)
+{
+    FakeClock &clock = fixture.platform.clock;
+    CalendarEvent event;
+    event.title = QStringLiteral("Design review");
+    event.startDate = clock.now().addSecs(240);
+    state().setActiveCalendarAlert(event);
+    ToolStripButton *calendar = button(RailModule::calendar);
+    ASSERT_TRUE(calendar->isPulsing());
+
+    // Back and forth, 0.12 s each way, at 20 frames a second with the rings.
+    int runs = clock.runCount();
+    double least = 1;
+    double most = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.advance(33ms);
+        least = std::min(least, calendar->pulsePose());
+        most = std::max(most, calendar->pulsePose());
+    }
+    EXPECT_LT(least, 0.2);
+    EXPECT_GT(most, 0.8);
+    EXPECT_LE(clock.runCount() - runs, 21) << "one tick for the pulse and the rings, 20 frames a second";
+
+    // The expanded rail hides with its buttons when it collapses: nothing
+    // ticks then, and the swing takes up again when it shows.
+    strip.hide();
+    runs = clock.runCount();
+    clock.advanceSeconds(2);
+    EXPECT_EQ(clock.runCount(), runs);
+    strip.show();
+    clock.advance(100ms);
+    EXPECT_GT(clock.runCount(), runs);
+    EXPECT_TRUE(calendar->isPulsing());
+
+    state().setActiveCalendarAlert(std::nullopt);
+    EXPECT_FALSE(calendar->isPulsing());
+}
+
 TEST_F(ToolStripButtonTest, RingsStandStillWithReducedMotion)
 {
     fixture.platform.appearance.setPrefersReducedMotion(true);

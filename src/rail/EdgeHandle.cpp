@@ -4,7 +4,6 @@
 #include "FileDrag.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
-#include "RailModulePresentation.h"
 #include "RailView.h"
 #include "WindowCut.h"
 #include "state/AppState.h"

@@ -2,7 +2,6 @@
 
 #include "kit/RailPainting.h"
 #include "AnimationFrames.h"
-#include "RailPainting.h"
 #include "WindowCut.h"
 #include "base/Clock.h"
 

@@ -2,8 +2,6 @@
 
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
-#include "RailModulePresentation.h"
-#include "RailPainting.h"
 #include "WindowCut.h"
 #include "core/RailLayout.h"
 #include "theme/TovikStyle.h"

@@ -103,10 +103,7 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
 
     m_state = std::make_unique<AppState>(m_ports, m_options.storeDirectory);
     updateController();
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     QGuiApplication::setLayoutDirection(L10n::effectiveLanguageCode() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
-    createStatusItems();
     m_hasLaunched = true;
     startTovikExperience();
     return LaunchOutcome::started;
@@ -128,6 +125,12 @@ void AppDelegate::startTovikExperience()
         if (m_railPanels)
             m_railPanels->createRailWindows();
     }
+    // The collapsed rail is on its way to the screen by now: what it does
+    // not show comes after it. The handwritten faces are only the cards'
+    // (built on the first open), and the tray's menu draws its symbols.
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
+    createStatusItems();
 
     AppRequests &requests = AppRequests::instance();
     m_observers.append(connect(&requests, &AppRequests::showTovikSettings, this, &AppDelegate::showSettingsWindow));

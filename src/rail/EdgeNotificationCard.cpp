@@ -85,6 +85,10 @@ QRectF EdgeNotificationCard::textRect() const
 
 void EdgeNotificationCard::placeControls()
 {
+    // Measuring a label loads the fonts, the dearest step of a start; a card
+    // that does not show has nothing to place yet.
+    if (!isVisible())
+        return;
     double x = width() - trailingInset;
     for (qsizetype i = m_controls.size() - 1; i >= 0; --i) {
         QWidget *control = m_controls[i];
@@ -100,6 +104,12 @@ void EdgeNotificationCard::placeControls()
 void EdgeNotificationCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void EdgeNotificationCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     placeControls();
 }
 

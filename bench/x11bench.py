@@ -11,6 +11,9 @@ through ctypes (nothing to install).
       starts the program and prints the milliseconds from its start until the
       X server maps its collapsed rail (a window at most 40 pixels across and
       at least 300 long); the program is then ended with SIGTERM.
+  x11bench.py time-to-window PROGRAM [ARGUMENT...]
+      the same until the first window of at least 16 by 16 pixels maps, for
+      programs without a rail (a dock, a clipboard manager's window).
 """
 import ctypes
 import ctypes.util
@@ -80,7 +83,17 @@ def put_pointer(x, y):
     x11.XCloseDisplay(display)
 
 
-def time_to_mapped(command):
+
+def is_collapsed_rail(width, height):
+    short, long_ = sorted((width, height))
+    return short <= 40 and long_ >= 300
+
+
+def is_window(width, height):
+    return width >= 16 and height >= 16
+
+
+def time_to_mapped(command, wanted=is_collapsed_rail):
     display = open_display()
     root = x11.XDefaultRootWindow(display)
     x11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
@@ -101,8 +114,7 @@ def time_to_mapped(command):
         attributes = WindowAttributes()
         if not x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)):
             continue
-        short, long_ = sorted((attributes.width, attributes.height))
-        if short <= 40 and long_ >= 300:
+        if wanted(attributes.width, attributes.height):
             elapsed = (time.monotonic() - started) * 1000
     program.send_signal(signal.SIGTERM)
     try:
@@ -112,7 +124,7 @@ def time_to_mapped(command):
         program.wait()
     x11.XCloseDisplay(display)
     if elapsed is None:
-        sys.exit("x11bench: the rail never appeared")
+        sys.exit("x11bench: the window never appeared")
     print(f"{elapsed:.1f}")
 
 
@@ -123,5 +135,7 @@ if __name__ == "__main__":
         put_pointer(int(sys.argv[2]), int(sys.argv[3]))
     elif len(sys.argv) >= 3 and sys.argv[1] == "time-to-mapped":
         time_to_mapped(sys.argv[2:])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "time-to-window":
+        time_to_mapped(sys.argv[2:], is_window)
     else:
         sys.exit(__doc__)

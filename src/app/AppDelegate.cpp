@@ -105,15 +105,12 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
 
     m_state = std::make_unique<AppState>(m_ports, m_options.storeDirectory);
     updateController();
-    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
-    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     // Before the first window: every view measures its texts in this face.
     // The language is read once, at launch, as the direction is.
     const QString language = L10n::effectiveLanguageCode();
     TovikInterfaceFont::registerFaces();
     QApplication::setFont(TovikInterfaceFont::font(language));
     QGuiApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
-    createStatusItems();
     m_hasLaunched = true;
     startTovikExperience();
     return LaunchOutcome::started;
@@ -135,6 +132,12 @@ void AppDelegate::startTovikExperience()
         if (m_railPanels)
             m_railPanels->createRailWindows();
     }
+    // The collapsed rail is on its way to the screen by now: what it does
+    // not show comes after it. The handwritten faces are only the cards'
+    // (built on the first open), and the tray's menu draws its symbols.
+    TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
+    TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
+    createStatusItems();
 
     AppRequests &requests = AppRequests::instance();
     m_observers.append(connect(&requests, &AppRequests::showTovikSettings, this, &AppDelegate::showSettingsWindow));

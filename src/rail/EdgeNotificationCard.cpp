@@ -111,6 +111,10 @@ QRectF EdgeNotificationCard::textRect() const
 
 void EdgeNotificationCard::placeControls()
 {
+    // Measuring a label loads the fonts, the dearest step of a start; a card
+    // that does not show has nothing to place yet.
+    if (!isVisible())
+        return;
     double x = width() - trailingInset;
     for (qsizetype i = m_controls.size() - 1; i >= 0; --i) {
         QWidget *control = m_controls[i];
@@ -128,6 +132,12 @@ void EdgeNotificationCard::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placeControls();
     refreshLines();
+}
+
+void EdgeNotificationCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeControls();
 }
 
 void EdgeNotificationCard::changeEvent(QEvent *event)

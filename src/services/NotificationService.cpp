@@ -5,6 +5,7 @@
 #include "core/L10n.h"
 #include "core/PrayerName.h"
 #include "core/RuntimeFolder.h"
+#include "core/WorkerPool.h"
 #include "base/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "base/Preferences.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -22,6 +24,22 @@ const QString prayerPrefix = QStringLiteral("prayer-");
 const QString prayerSnoozePrefix = QStringLiteral("prayer-snooze-");
 const QString meetingPrefix = QStringLiteral("meeting-");
 const QString reminderSnoozePrefix = QStringLiteral("reminder-snooze-");
+
+// The file of a sound in the folder, written when absent; empty when it
+// cannot be. Any thread: the name of the temporary file is its own, and
+// the finished file replaces whatever is there in one step.
+QString writtenSound(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString path = folder + u"/Amvo-" + name + u"-alert.wav";
+    // Whatever is there is ours: the folder is the user's own.
+    if (QFileInfo::exists(path))
+        return path;
+    if (!AtomicFile::write(path, AlertSoundSynthesizer::wavData(name), 0600))
+        return {};
+    return path;
+}
 
 bool startsWithAny(const QString &identifier, const QStringList &prefixes)
 {
@@ -201,21 +219,17 @@ void NotificationService::cancelPendingNotifications(const QStringList &prefixes
 
 QString NotificationService::generatedSoundPath(const QString &name)
 {
-    if (m_soundFolder.isEmpty())
-        return {};
-    const QString path = m_soundFolder + u"/Amvo-" + name + u"-alert.wav";
-    // Whatever is there is ours: the folder is the user's own.
-    if (QFileInfo::exists(path))
-        return path;
-    if (!AtomicFile::write(path, AlertSoundSynthesizer::wavData(name), 0600))
-        return {};
-    return path;
+    return writtenSound(m_soundFolder, name);
 }
 
-void NotificationService::prepareAlertSounds()
+QFuture<void> NotificationService::prepareAlertSounds()
 {
-    for (const char *name : {"calendar", "ocean", "birds", "chime", "soft", "digital"})
-        generatedSoundPath(QString::fromLatin1(name));
+    // Synthesising the six sounds costs more than the rest of start-up
+    // together; a sound played before they are written is made then.
+    return QtConcurrent::run(&WorkerPool::shared(), [folder = m_soundFolder] {
+        for (const char *name : {"calendar", "ocean", "birds", "chime", "soft", "digital"})
+            writtenSound(folder, QString::fromLatin1(name));
+    });
 }
 
 void NotificationService::playGeneratedSound(const QString &name)

@@ -8,6 +8,7 @@
 #include "platform/NotificationRequest.h"
 #include "base/ScheduledWork.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -57,8 +58,9 @@ public:
     // of the prefixes (those pending when this is called).
     void cancelPendingNotifications(const QStringList &prefixes);
 
-    // Writes the generated alert sounds ahead of use; errors are ignored.
-    void prepareAlertSounds();
+    // Writes the generated alert sounds ahead of use, on a worker thread;
+    // errors are ignored.
+    QFuture<void> prepareAlertSounds();
     // Plays a generated sound inside the application (a beep when its file
     // cannot be made); returns at once.
     void playGeneratedSound(const QString &name);

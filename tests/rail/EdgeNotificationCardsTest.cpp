@@ -69,6 +69,26 @@ TEST_F(EdgeNotificationCardsTest, CardsTakeTheirFixedSizes)
     EXPECT_EQ(ReminderEdgeNotification(state()).sizeHint(), QSize(332, 82));
 }
 
+TEST_F(EdgeNotificationCardsTest, ButtonsOfACardMadeHiddenTakeTheTrailingEndWhenItShows)
+{
+    // A card that has not shown has measured nothing; its first show places
+    // the buttons, last added against the trailing edge, in either direction.
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        FocusEdgeNotification card(state());
+        card.setLayoutDirection(direction);
+        card.show();
+        const QRect stop = card.stopButton()->geometry();
+        const QRect snooze = card.snoozeButton()->geometry();
+        EXPECT_FALSE(snooze.isEmpty()) << direction;
+        EXPECT_TRUE(card.rect().contains(stop) && card.rect().contains(snooze)) << direction;
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(snooze.right() + 1, card.width() - 10);
+        else
+            EXPECT_EQ(snooze.left(), 10);
+        EXPECT_FALSE(stop.intersects(snooze)) << direction;
+    }
+}
+
 TEST_F(EdgeNotificationCardsTest, FocusStopResetsTheTimerAndSavesIt)
 {
     PomodoroState running = state().pomodoro();

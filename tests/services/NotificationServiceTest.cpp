@@ -266,7 +266,7 @@ TEST(AlertSoundSynthesizerTest, SampleFormulas)
 
 TEST_F(NotificationServiceTest, SoundsAreWrittenOnceAndPlayedFromThePrivateFolder)
 {
-    service().prepareAlertSounds();
+    service().prepareAlertSounds().waitForFinished();
     const QStringList written = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(written, QStringList({u"Amvo-birds-alert.wav"_qs, u"Amvo-calendar-alert.wav"_qs, u"Amvo-chime-alert.wav"_qs,
                                     u"Amvo-digital-alert.wav"_qs, u"Amvo-ocean-alert.wav"_qs, u"Amvo-soft-alert.wav"_qs}));

@@ -6,6 +6,7 @@
 #   - CPU seconds of the whole process over 60 s with the pointer still
 #     (the first minute after start-up and the one after it),
 #     with the children it waited for (the programs it ran) counted in,
+#     and the wakes of all its threads (their context switches),
 #   - the same with the pointer moving all the time across the far side of
 #     the screen (the rail is at the right edge, the pointer stays left),
 #   - memory after start-up: resident (RSS), proportional (PSS, shared
@@ -58,6 +59,8 @@ memory() {
        END { printf "%.1f %.1f %.1f", r / 1024, p / 1024, u / 1024 }' "/proc/$1/smaps_rollup"
 }
 seconds() { awk -v t="$1" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'; }
+# wakes PID: context switches of all its threads so far (each one a wake).
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s + 0 }'; }
 
 declare -a mem
 for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
@@ -67,13 +70,14 @@ for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
 measure() {
   local phase=$1 line i
   shift
-  local -a before after
-  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); done
+  local -a before after wokeBefore wokeAfter
+  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); wokeBefore[$i]=$(wakes "${watched[$i]}"); done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
-  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); done
+  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); wokeAfter[$i]=$(wakes "${watched[$i]}"); done
   line=$(printf '%-28s' "$phase:")
   for i in "${!watched[@]}"; do
-    line+=$(printf '  %s %s s' "${names[$i]}" "$(seconds $((after[i] - before[i])))")
+    line+=$(printf '  %s %s s, %s wakes' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
+      "$((wokeAfter[i] - wokeBefore[i]))")
   done
   echo "$line   (CPU with children, in $measured s)"
 }

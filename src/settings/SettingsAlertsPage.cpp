@@ -1,4 +1,5 @@
 #include "SettingsAlertsPage.h"
+#include "kit/KitComboBox.h"
 #include "kit/KitPalette.h"
 
 #include "SettingsDivider.h"
@@ -84,7 +85,7 @@ QWidget *SettingsAlertsPage::categoryGroup(AlertCategory category)
     sound->addWidget(new KitText(SettingsStyle::literal("Alert Sound"), 12, QFont::DemiBold,
                                        TovikStyle::PaletteColor::secondaryText));
     sound->addStretch(1);
-    auto *menu = new QComboBox;
+    auto *menu = new KitComboBox;
     menu->setObjectName(QStringLiteral("alerts.sound.") + name);
     menu->setFixedWidth(120);
     menu->setAccessibleName(SettingsStyle::literal("Alert Sound"));

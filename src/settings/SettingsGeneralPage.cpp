@@ -1,5 +1,6 @@
 #include "SettingsGeneralPage.h"
 
+#include "kit/KitComboBox.h"
 #include "kit/KitSegmentedControl.h"
 #include "SettingLine.h"
 #include "SettingsControlRow.h"
@@ -89,7 +90,7 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView &view, QWidget *parent) : 
 QWidget *SettingsGeneralPage::languageGroup()
 {
     auto *card = new SettingsInfoCard;
-    m_language = new QComboBox;
+    m_language = new KitComboBox;
     m_language->setObjectName(QStringLiteral("general.language"));
     m_language->addItem(localised("Follow System"), rawValue(AppLanguage::system));
     m_language->addItem(QStringLiteral("English"), rawValue(AppLanguage::english));
@@ -141,7 +142,7 @@ QWidget *SettingsGeneralPage::applicationGroup()
     card->addRow(m_summary);
     card->addRow(new SettingsDivider);
 
-    m_display = new QComboBox;
+    m_display = new KitComboBox;
     m_display->setObjectName(QStringLiteral("general.display"));
     for (RailDisplayMode mode : allCases<RailDisplayMode>())
         m_display->addItem(displayWord(mode), rawValue(mode));

@@ -5,6 +5,8 @@
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
+#include "cards/ModuleCards.h"
+#include "core/RailLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -68,6 +70,22 @@ void ViewWalk::collect(QWidget *widget, const QRect &clip)
         if (each && !each->isWindow())
             collect(each, shown);
     }
+}
+
+std::unique_ptr<QWidget> ViewWalk::laidOutCard(RailModule module, AppState &state)
+{
+    std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
+    if (!card)
+        return card;
+    const int width = int(RailLayout::cardWidth()) - 36;
+    card->resize(width, 900);
+    card->show();
+    settle();
+    card->layout()->activate();
+    const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+    card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
+    settle();
+    return card;
 }
 
 void ViewWalk::settle()

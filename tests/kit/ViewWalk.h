@@ -9,6 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class AppState;
+enum class RailModule;
 
 // A walk over every visible widget of a view as it is painted: the view is
 // rendered once over a backdrop, and each check looks at one widget at a
@@ -41,6 +45,10 @@ public:
     // Lets a view just built finish its queued layout and its images
     // decoded off the GUI thread before it is walked.
     static void settle();
+    // A module's card as the rail's detail panel holds it: the card's width,
+    // as high as its content asks, shown and settled. None for a module
+    // without a card.
+    static std::unique_ptr<QWidget> laidOutCard(RailModule module, AppState &state);
 
     QStringList run(const QList<Check> &checks);
 

@@ -109,17 +109,9 @@ protected:
         AppState state(platform.ports(), records.path());
         if (seeded)
             DayCardSamples::fill(state, platform.clock.now());
-        std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
+        const std::unique_ptr<QWidget> card = ViewWalk::laidOutCard(module, state);
         if (!card)
             return {};
-        const int width = int(RailLayout::cardWidth()) - 36;
-        card->resize(width, 900);
-        card->show();
-        ViewWalk::settle();
-        card->layout()->activate();
-        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
-        card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
-        ViewWalk::settle();
         ViewWalk walk(*card, backdrop(look));
         return walk.run(checks);
     }

@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -192,61 +190,9 @@ double KitText::symbolWidth() const
     return m_symbol.isEmpty() ? 0 : QFontInfo(m_font).pixelSize() + 2 + symbolGap;
 }
 
-std::pair<double, double> KitText::lineReach(const QString &text, const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    double above = metrics.ascent();
-    double below = metrics.descent();
-    if (text.isEmpty())
-        return {above, below};
-    // Each run in the face that draws it: a text of two scripts is measured
-    // wrongly as a whole.
-    QTextLayout layout(oneLine(prefix(text, 512)), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setNumColumns(int(layout.text().size()));
-    layout.endLayout();
-    if (!line.isValid())
-        return {above, below};
-    const double baseline = line.y() + line.ascent();
-    // At least as high as the lowest of the font's faces, and as high as
-    // the ink needs: the Arabic face's own ascent and descent make room for
-    // marks few texts carry, twice a Latin line's height, while its letters'
-    // ink is what must not be cut.
-    const QStringList families = font.families();
-    for (qsizetype index = 1; index < families.size(); ++index) {
-        QFont face = font;
-        face.setFamilies({families.at(index)});
-        const QFontMetricsF each(face);
-        above = std::min(above, each.ascent());
-        below = std::min(below, each.descent());
-    }
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun &run : runs) {
-        const QRawFont face = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index) {
-            const QRectF ink = face.boundingRect(glyphs.at(index));
-            if (ink.isEmpty())
-                continue;
-            above = std::max(above, baseline - positions.at(index).y() - ink.top());
-            below = std::max(below, positions.at(index).y() - baseline + ink.bottom());
-        }
-    }
-    return {above, below};
-}
-
-double KitText::lineHeight(const QString &text, const QFont &font)
-{
-    const auto [above, below] = lineReach(text, font);
-    return above + below;
-}
-
 double KitText::lineHeight() const
 {
-    return std::ceil(lineHeight(m_text, m_font));
+    return std::ceil(RailPainting::lineHeight(m_text, m_font));
 }
 
 QString KitText::shownPart(double width) const
@@ -346,7 +292,7 @@ int KitText::heightForWidth(int width) const
         return m_maxLines == 1 ? int(lineHeight()) + margins.top() + margins.bottom() : 0;
     const double room = width - margins.left() - margins.right() - symbolWidth();
     const qsizetype count = std::max<qsizetype>(1, lines(room).size());
-    return int(std::ceil(lineHeight(m_text, m_font) * double(count))) + margins.top() + margins.bottom();
+    return int(std::ceil(RailPainting::lineHeight(m_text, m_font) * double(count))) + margins.top() + margins.bottom();
 }
 
 QSize KitText::sizeHint() const
@@ -404,7 +350,7 @@ void KitText::paintEvent(QPaintEvent *)
     const QFont font = fittedFont(room);
     const QFontMetricsF metrics(font);
     const QStringList shown = lines(room);
-    const auto [above, below] = lineReach(m_text, font);
+    const auto [above, below] = RailPainting::lineReach(m_text, font);
     const double step = above + below;
     const double total = step * double(shown.size());
     double y = inside.top();
@@ -419,12 +365,7 @@ void KitText::paintEvent(QPaintEvent *)
         QStyle::visualAlignment(layoutDirection(), m_alignment & Qt::AlignHorizontal_Mask) & Qt::AlignHorizontal_Mask;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
 
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    // Each text reads in its own direction, so a cut one ends in an
-    // ellipsis where it reads to, whatever the window's direction.
-    option.setTextDirection(textDirection());
-    painter.setFont(font);
+painter.setFont(font);
     painter.setPen(color);
 
     const double symbolSide = m_symbol.isEmpty() ? 0 : QFontInfo(m_font).pixelSize() + 2;
@@ -447,11 +388,11 @@ void KitText::paintEvent(QPaintEvent *)
                                      QFontInfo(m_font).pixelSize(), color);
             painter.restore();
         }
-        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-        // The baseline sits where the marks above the letters have room;
-        // the box is the font's own, so nothing moves or clips the line.
-        painter.drawText(QRectF(textX, y + above - metrics.ascent(), textWidth + 1, metrics.ascent() + metrics.descent()),
-                         line, option);
+        // The baseline sits where the marks above the letters have room.
+        // Each line reads in the text's own direction, so a cut one ends in
+        // an ellipsis where the text reads to, whatever the window's.
+        RailPainting::drawLineOnBaseline(painter, QRectF(textX, y, textWidth + 1, step), y + above, line,
+                                         Qt::AlignLeft | Qt::AlignAbsolute, textDirection());
         y += step;
     }
 }

@@ -64,12 +64,6 @@ public:
     // smaller, down to minimumScale of its size, until the text fits the
     // width on one line.
     static QFont fitted(const QString &text, const QFont &font, double width, double minimumScale);
-    // How far one line of a text in a font reaches above and below its
-    // baseline: the font's ascent and descent, or further where the text's
-    // marks do (the hamza over an Arabic alef stands above a Latin face's
-    // ascent, the dots under a yeh below its descent); and its height.
-    static std::pair<double, double> lineReach(const QString &text, const QFont &font);
-    static double lineHeight(const QString &text, const QFont &font);
     // The lines as they show in a width, and in the current one.
     QStringList lines(double width) const;
     QStringList lines() const;

@@ -6,6 +6,8 @@
 #include "theme/TovikTheme.h"
 
 #include <QDataStream>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -176,26 +178,105 @@ QStringList textLines(double width, const QString &text, const QFont &font, int 
     return lines;
 }
 
+namespace {
+
+// A line's text as one line: breaks and tabs read as spaces, and no more
+// than a line can ever show is measured.
+QString measuredLine(const QString &text)
+{
+    QString line = text.size() > 512 ? GraphemeText::firstCharacters(text.left(520), 512) : text;
+    for (QChar &c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+} // namespace
+
+std::pair<double, double> lineReach(const QString &line, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double above = metrics.ascent();
+    double below = metrics.descent();
+    // At least as high as the lowest of the font's faces, and as high as
+    // the ink needs: the Arabic face's own ascent and descent make room for
+    // marks few texts carry, twice a Latin line's height, while its letters'
+    // ink is what must not be cut.
+    const QStringList families = font.families();
+    for (qsizetype index = 1; index < families.size(); ++index) {
+        QFont face = font;
+        face.setFamilies({families.at(index)});
+        const QFontMetricsF each(face);
+        above = std::min(above, each.ascent());
+        below = std::min(below, each.descent());
+    }
+    if (line.isEmpty())
+        return {metrics.ascent(), metrics.descent()};
+    // Each run in the face that draws it: a text of two scripts is measured
+    // wrongly as a whole.
+    QTextLayout layout(measuredLine(line), font);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    if (laidOut.isValid())
+        laidOut.setNumColumns(int(layout.text().size()));
+    layout.endLayout();
+    if (!laidOut.isValid())
+        return {metrics.ascent(), metrics.descent()};
+    const double baseline = laidOut.y() + laidOut.ascent();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index) {
+            const QRectF ink = face.boundingRect(glyphs.at(index));
+            if (ink.isEmpty())
+                continue;
+            above = std::max(above, baseline - positions.at(index).y() - ink.top());
+            below = std::max(below, positions.at(index).y() - baseline + ink.bottom());
+        }
+    }
+    return {above, below};
+}
+
+double lineHeight(const QString &line, const QFont &font)
+{
+    const auto [above, below] = lineReach(line, font);
+    return above + below;
+}
+
 double textHeight(double width, const QString &text, const QFont &font, int maxLines)
 {
-    return double(textLines(width, text, font, maxLines).size()) * QFontMetricsF(font).height();
+    double height = 0;
+    for (const QString &line : textLines(width, text, font, maxLines))
+        height += lineHeight(line, font);
+    return height;
 }
 
 void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
               int maxLines, Qt::Alignment alignment)
 {
     const QStringList lines = textLines(rect.width(), text, font, maxLines);
-    const double lineHeight = QFontMetricsF(font).height();
+    QList<std::pair<double, double>> reaches;
+    double total = 0;
+    for (const QString &line : lines) {
+        reaches.append(lineReach(line, font));
+        total += reaches.constLast().first + reaches.constLast().second;
+    }
     double y = rect.top();
     if (alignment & Qt::AlignVCenter)
-        y = rect.top() + (rect.height() - lineHeight * double(lines.size())) / 2;
+        y = rect.top() + (rect.height() - total) / 2;
+    else if (alignment & Qt::AlignBottom)
+        y = rect.bottom() - total;
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    for (const QString &line : lines) {
-        const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
-        drawLine(painter, QRectF(rect.left(), y, rect.width(), lineHeight), line, horizontal | Qt::AlignVCenter);
-        y += lineHeight;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const auto [above, below] = reaches.at(index);
+        drawLineOnBaseline(painter, rect, y + above, lines.at(index), alignment & Qt::AlignHorizontal_Mask);
+        y += above + below;
     }
     painter.restore();
 }
@@ -215,11 +296,36 @@ Qt::LayoutDirection textDirection(const QString &text, Qt::LayoutDirection fallb
 
 void drawLine(QPainter &painter, const QRectF &rect, const QString &line, Qt::Alignment alignment)
 {
+    const auto [above, below] = lineReach(line, painter.font());
+    double top = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        top = rect.center().y() - (above + below) / 2;
+    else if (alignment & Qt::AlignBottom)
+        top = rect.bottom() - above - below;
+    drawLineOnBaseline(painter, rect, top + above, line, alignment & Qt::AlignHorizontal_Mask);
+}
+
+void drawLineOnBaseline(QPainter &painter, const QRectF &row, double baseline, const QString &line,
+                        Qt::Alignment alignment, Qt::LayoutDirection direction)
+{
+    if (line.isEmpty())
+        return;
     const Qt::LayoutDirection window = painter.layoutDirection();
-    QTextOption option(QStyle::visualAlignment(window, alignment) | Qt::AlignAbsolute);
+    QTextOption option(QStyle::visualAlignment(window, alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(textDirection(line, window));
-    painter.drawText(rect, line, option);
+    option.setTextDirection(direction == Qt::LayoutDirectionAuto ? textDirection(line, window) : direction);
+    // Laid out as QPainter would, and placed by the ascent of the faces the
+    // line's runs fall to: the font's first face may not draw any of it.
+    QTextLayout layout(line, painter.font(), painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    if (laidOut.isValid())
+        laidOut.setLineWidth(std::max(0.0, row.width()));
+    layout.endLayout();
+    if (!laidOut.isValid())
+        return;
+    layout.draw(&painter, QPointF(row.left(), baseline - laidOut.ascent()));
 }
 
 namespace {

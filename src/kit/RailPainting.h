@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QPainter;
 class QWidget;
@@ -59,21 +60,37 @@ using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPoint
 void watchShadows(ShadowWatcher watcher);
 
 // Text laid out in the width, cut with an ellipsis after maxLines lines
-// (0: no limit). height() tells how tall it comes out.
+// (0: no limit). textHeight() tells how tall it comes out: each line as
+// tall as its own reach, so a line in another script than the font's first
+// face is placed by the face that draws it, not the first one.
 void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
               int maxLines, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 double textHeight(double width, const QString &text, const QFont &font, int maxLines);
+// How far one line of text reaches above and below its baseline as it is
+// drawn: at least the ascent and descent of the lowest of the font's faces,
+// and as far as the ink of the glyph runs that draw it, in whichever face
+// each run falls to (the hamza over an Arabic alef stands above a Latin
+// face's ascent, the dots under a yeh below its descent). A text of
+// several lines is measured as one.
+std::pair<double, double> lineReach(const QString &line, const QFont &font);
+double lineHeight(const QString &line, const QFont &font);
 // The lines the text takes in the width, at most maxLines (0: no limit).
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines);
 
 // The direction a text reads in by itself, from its first letter that has
 // one; fallback where it has none (digits, signs).
 Qt::LayoutDirection textDirection(const QString &text, Qt::LayoutDirection fallback);
-// One line drawn in its own direction, so a cut line ends in its ellipsis
-// where it reads to (an Arabic title in an English window is cut on its
-// left). The alignment is taken in the painter's direction, as
-// QPainter::drawText takes it.
+// One line drawn in the painter's font and its own direction, so a cut
+// line ends in its ellipsis where it reads to (an Arabic title in an
+// English window is cut on its left). The alignment is taken in the
+// painter's direction, as QPainter::drawText takes it; vertically the line
+// is placed by its reach (lineReach) in rect.
 void drawLine(QPainter &painter, const QRectF &rect, const QString &line, Qt::Alignment alignment);
+// The same line with its baseline at a height, across the width of row
+// (whose height is not used), read in a direction given or, by default, its
+// own.
+void drawLineOnBaseline(QPainter &painter, const QRectF &row, double baseline, const QString &line,
+                        Qt::Alignment alignment, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 
 // One line centred in rect with every digit in a cell as wide as the
 // widest digit, so counts and times keep their width as they change

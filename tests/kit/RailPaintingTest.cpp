@@ -1,5 +1,7 @@
 #include "AllocationCount.h"
+#include "TextRecorder.h"
 #include "kit/RailPainting.h"
+#include "theme/TovikInterfaceFont.h"
 
 #include <QPainter>
 
@@ -91,4 +93,58 @@ TEST(RailPaintingTest, OnlyWhatFitsIsLaidOut)
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
     EXPECT_EQ(lines, RailPainting::textLines(240, huge.left(5000), font, 2));
     EXPECT_EQ(RailPainting::textLines(240, u"Short"_qs, font, 2), QStringList{u"Short"_qs});
+}
+
+// Each line of a text sits inside the height the text is said to take,
+// whichever face draws it: an Arabic line in the Latin interface face and a
+// Latin one in the Arabic face (each taller or shorter than the face the
+// font names first), and a line of both. Drawn under a clip of that height,
+// as a card clips its texts, no mark is cut.
+TEST(RailPaintingTest, EveryLineLiesInsideTheHeightItTakesInEitherInterfaceFace)
+{
+    const QStringList texts{
+        QStringLiteral("إرسال الفاتورة إلى المحاسب قبل نهاية الأسبوع"),
+        QStringLiteral("Pick up the parcel, quickly, by Thursday"),
+        QStringLiteral("Meeting: مراجعة خطة الربع الثاني with Jaq"),
+        QStringLiteral("أَإِ Quarterly planning ﷺ"),
+    };
+    QStringList faults;
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        const QFont interface = TovikInterfaceFont::font(language);
+        for (const double size : {10.0, 12.0, 20.0}) {
+            QFont font = RailPainting::font(size, QFont::Bold);
+            font.setFamilies(interface.families());
+            for (const QString &text : texts) {
+                for (const int maxLines : {1, 2}) {
+                    for (const Qt::Alignment vertical : {Qt::AlignTop, Qt::AlignVCenter}) {
+                        const double width = 160;
+                        const double height = RailPainting::textHeight(width, text, font, maxLines);
+                        const QRectF box(4, 10, width, height);
+                        TextRecorder recorder(QSize(200, 120));
+                        {
+                            QPainter painter(&recorder);
+                            painter.setClipRect(box);
+                            RailPainting::drawText(painter, box, text, font, Qt::black, maxLines,
+                                                   Qt::AlignLeading | vertical);
+                        }
+                        for (const DrawnText &each : recorder.texts()) {
+                            if (each.inkBottom <= each.inkTop)
+                                continue;
+                            if (each.inkTop < box.top() - 0.5 || each.inkBottom > box.bottom() + 0.5)
+                                faults.append(QStringLiteral("%1 %2 px, %3 lines: \"%4\" reaches %5 to %6, cut at %7 to %8")
+                                                  .arg(language)
+                                                  .arg(size)
+                                                  .arg(maxLines)
+                                                  .arg(each.text)
+                                                  .arg(each.inkTop, 0, 'f', 1)
+                                                  .arg(each.inkBottom, 0, 'f', 1)
+                                                  .arg(box.top(), 0, 'f', 1)
+                                                  .arg(box.bottom(), 0, 'f', 1));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }

@@ -1,7 +1,6 @@
 #include "cards/filetray/ClipboardEntryText.h"
 
 #include "core/TextIntake.h"
-#include "kit/KitText.h"
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -54,8 +53,8 @@ ClipboardEntryText::ClipboardEntryText(const QString &title, const QString &deta
 QSize ClipboardEntryText::sizeHint() const
 {
     // Each line as high as the faces that draw it and its marks need.
-    const double title = KitText::lineHeight(text(), titleFont());
-    const double detail = KitText::lineHeight(m_detail, detailFont());
+    const double title = RailPainting::lineHeight(text(), titleFont());
+    const double detail = RailPainting::lineHeight(m_detail, detailFont());
     return QSize(120, int(std::ceil(title + 1 + detail)));
 }
 
@@ -65,22 +64,13 @@ void ClipboardEntryText::paintEvent(QPaintEvent *)
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QString title = fittingLine(text(), titleFont(), width());
     const QString detail = fittingLine(m_detail, detailFont(), width());
-    const auto [titleAbove, titleBelow] = KitText::lineReach(title, titleFont());
-    const auto [detailAbove, detailBelow] = KitText::lineReach(detail, detailFont());
-    const double top = (height() - titleAbove - titleBelow - 1 - detailAbove - detailBelow) / 2;
-    // Each line on its baseline, below the marks that stand above its
-    // letters. Entries are shown as copied: one line each, never looked up.
-    // The baseline is placed itself: a line laid out in a fallback face (an
-    // Arabic entry in the Latin interface face) sits that face's ascent
-    // below a top edge, which is not the ascent its reach was measured by.
-    const auto drawLine = [&](const QString &line, const QFont &font, double baseline) {
-        painter.setFont(font);
-        const double advance = QFontMetricsF(font).horizontalAdvance(line);
-        const double x = isRightToLeft() ? width() - advance : 0;
-        painter.drawText(QPointF(x, baseline), line);
-    };
-    painter.setPen(TovikStyle::text().resolved(scheme));
-    drawLine(title, titleFont(), top + titleAbove);
-    painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    drawLine(detail, detailFont(), top + titleAbove + titleBelow + 1 + detailAbove);
+    const double titleHeight = RailPainting::lineHeight(title, titleFont());
+    const double detailHeight = RailPainting::lineHeight(detail, detailFont());
+    const double top = (height() - titleHeight - 1 - detailHeight) / 2;
+    // Entries are shown as copied: one line each, never looked up.
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignTop;
+    RailPainting::drawText(painter, QRectF(0, top, width(), titleHeight), title, titleFont(),
+                           TovikStyle::text().resolved(scheme), 1, leading);
+    RailPainting::drawText(painter, QRectF(0, top + titleHeight + 1, width(), detailHeight), detail, detailFont(),
+                           TovikStyle::secondaryText().resolved(scheme), 1, leading);
 }

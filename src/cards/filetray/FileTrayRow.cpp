@@ -4,7 +4,6 @@
 #include "cards/filetray/FileTrayIcon.h"
 #include "rail/RailIconButton.h"
 #include "theme/RailModulePresentation.h"
-#include "kit/KitText.h"
 #include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
@@ -106,7 +105,7 @@ void FileTrayRow::paintEvent(QPaintEvent *)
         QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth);
     // A name in another script than the font's first face (an Arabic name
     // in the English interface) reaches as high and low as its own face.
-    const double nameHeight = std::max(QFontMetricsF(nameFont).height(), KitText::lineHeight(name, nameFont));
+    const double nameHeight = std::max(QFontMetricsF(nameFont).height(), RailPainting::lineHeight(name, nameFont));
     const double typeHeight = QFontMetricsF(typeFont).height();
     const double top = (height() - nameHeight - 2 - typeHeight) / 2;
     painter.setFont(nameFont);

@@ -1,7 +1,6 @@
 #include "cards/filetray/TraySectionHeader.h"
 
 #include "core/L10n.h"
-#include "kit/KitText.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -68,7 +67,8 @@ void TraySectionHeader::addAction(QWidget *action)
 
 QSize TraySectionHeader::sizeHint() const
 {
-    const double text = KitText::lineHeight(title(), titleFont()) + 1 + KitText::lineHeight(subtitle(), subtitleFont());
+    const double text =
+        RailPainting::lineHeight(title(), titleFont()) + 1 + RailPainting::lineHeight(subtitle(), subtitleFont());
     return QSize(240, int(std::ceil(std::max(text, 28.0))));
 }
 
@@ -91,19 +91,13 @@ void TraySectionHeader::paintEvent(QPaintEvent *)
     const double textWidth = width() - tileSide - spacing - actionsWidth - 4;
     const QString titleLine = QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, textWidth);
     const QString subtitleLine = QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, textWidth);
-    const auto [titleAbove, titleBelow] = KitText::lineReach(titleLine, titleFont());
-    const auto [subtitleAbove, subtitleBelow] = KitText::lineReach(subtitleLine, subtitleFont());
-    const double top = (height() - titleAbove - titleBelow - 1 - subtitleAbove - subtitleBelow) / 2;
+    const double titleHeight = RailPainting::lineHeight(titleLine, titleFont());
+    const double subtitleHeight = RailPainting::lineHeight(subtitleLine, subtitleFont());
+    const double top = (height() - titleHeight - 1 - subtitleHeight) / 2;
     const double left = rtl ? width() - tileSide - spacing - textWidth : tileSide + spacing;
-    // Each line on its baseline, below the marks that stand above its letters.
-    const auto drawLine = [&](const QString &line, const QFont &font, double baseline) {
-        painter.setFont(font);
-        const double ascent = QFontMetricsF(font).ascent();
-        RailPainting::drawLine(painter, QRectF(left, baseline - ascent, textWidth, QFontMetricsF(font).height()), line,
-                               Qt::AlignTop | Qt::AlignLeading);
-    };
-    painter.setPen(TovikStyle::text().resolved(scheme));
-    drawLine(titleLine, titleFont(), top + titleAbove);
-    painter.setPen(TovikStyle::secondaryText().resolved(scheme));
-    drawLine(subtitleLine, subtitleFont(), top + titleAbove + titleBelow + 1 + subtitleAbove);
+    const Qt::Alignment leading = Qt::AlignTop | Qt::AlignLeading;
+    RailPainting::drawText(painter, QRectF(left, top, textWidth, titleHeight), titleLine, titleFont(),
+                           TovikStyle::text().resolved(scheme), 1, leading);
+    RailPainting::drawText(painter, QRectF(left, top + titleHeight + 1, textWidth, subtitleHeight), subtitleLine,
+                           subtitleFont(), TovikStyle::secondaryText().resolved(scheme), 1, leading);
 }

@@ -165,28 +165,12 @@ void QuranPlayerCard::rebuildChips()
                 const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
                 const QFont name = RailPainting::font(12, QFont::Bold);
                 const QFont country = RailPainting::font(10, QFont::DemiBold);
-                // The Arabic name reaches as high and low as the Arabic face,
-                // whichever face the interface puts first.
-                const double nameHeight =
-                    std::max(QFontMetricsF(name).height(), KitText::lineHeight(station.nameArabic, name));
-                const double countryHeight = QFontMetricsF(country).height();
+                const QString shown = QFontMetricsF(name).elidedText(station.nameArabic, Qt::ElideRight, width);
+                const double nameHeight = RailPainting::lineHeight(shown, name);
+                const double countryHeight = RailPainting::lineHeight(localized(station.country), country);
                 const double top = (bounds.height() - nameHeight - 1 - countryHeight) / 2;
-                // On its own baseline below the name's marks: laid out in
-                // the Arabic face under a Latin interface face, the line
-                // would otherwise sit that face's ascent below the top.
-                {
-                    const auto [above, below] = KitText::lineReach(station.nameArabic, name);
-                    const QString shown = QFontMetricsF(name).elidedText(station.nameArabic, Qt::ElideRight, width);
-                    const QRectF nameBox = place(QRectF(left, top, width, nameHeight));
-                    const double advance = QFontMetricsF(name).horizontalAdvance(shown);
-                    painter.save();
-                    painter.setFont(name);
-                    painter.setPen(TovikStyle::text().resolved(scheme));
-                    painter.drawText(QPointF(rtl ? nameBox.right() - advance : nameBox.left(),
-                                             top + (nameHeight - above - below) / 2 + above),
-                                     shown);
-                    painter.restore();
-                }
+                RailPainting::drawText(painter, place(QRectF(left, top, width, nameHeight)), shown, name,
+                                       TovikStyle::text().resolved(scheme), 1, leading);
                 RailPainting::drawText(painter, place(QRectF(left, top + nameHeight + 1, width, countryHeight)),
                                        localized(station.country), country, TovikStyle::secondaryText().resolved(scheme), 1,
                                        leading);

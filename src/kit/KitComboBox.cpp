@@ -2,6 +2,7 @@
 
 #include "KitField.h"
 #include "KitPalette.h"
+#include "KitScrollBar.h"
 #include "RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -24,6 +25,7 @@ KitComboBox::KitComboBox(QWidget *parent) : QComboBox(parent)
     setFont(KitField::font());
     setCursor(Qt::PointingHandCursor);
     KitField::syncColours(this);
+    KitScrollBar::install(view());
 }
 
 QSize KitComboBox::sizeHint() const

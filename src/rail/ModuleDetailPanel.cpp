@@ -4,6 +4,7 @@
 #include "ModuleCardFactory.h"
 #include "ModuleDetailHeader.h"
 #include "RailMotion.h"
+#include "kit/KitScrollBar.h"
 #include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
 #include "theme/TovikStyle.h"
@@ -89,6 +90,7 @@ QWidget *ModuleDetailPanel::buildContent(RailModule module)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "SettingsView.h"
 
 #include "kit/KitPalette.h"
+#include "kit/KitScrollBar.h"
 
 #include "SettingsAlertsPage.h"
 #include "SettingsAppearanceSection.h"
@@ -46,6 +47,7 @@ QScrollArea *transparentScrollArea()
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScrollBar::install(area);
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->viewport()->setAutoFillBackground(false);
     return area;

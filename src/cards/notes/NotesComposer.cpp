@@ -1,6 +1,7 @@
 #include "cards/notes/NotesComposer.h"
 
 #include "kit/KitButton.h"
+#include "kit/KitScrollBar.h"
 #include "cards/CardMenuButton.h"
 #include "cards/CardSymbol.h"
 #include "kit/KitText.h"
@@ -86,6 +87,7 @@ NotesComposer::NotesComposer(Callbacks callbacks, QWidget *parent)
     m_body->viewport()->setAutoFillBackground(false);
     m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScrollBar::install(m_body);
     bodyLayout->addWidget(m_body);
     column->addWidget(bodyBox);
 

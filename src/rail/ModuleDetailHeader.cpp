@@ -50,11 +50,18 @@ QStringList ModuleDetailHeader::subtitleLines(double width) const
                                    subtitleLineLimit);
 }
 
+int ModuleDetailHeader::height(RailModule module, int width)
+{
+    const double room = std::max(0.0, width - tileSide - spacing);
+    const double title = RailPainting::textHeight(room, RailModulePresentation::title(module), titleFont(), 0);
+    const double subtitle =
+        RailPainting::textHeight(room, RailModulePresentation::subtitle(module), subtitleFont(), subtitleLineLimit);
+    return int(std::ceil(std::max(tileSide, title + lineSpacing + subtitle)));
+}
+
 int ModuleDetailHeader::heightForWidth(int width) const
 {
-    const double title = RailPainting::textHeight(textWidth(width), RailModulePresentation::title(m_module), titleFont(), 0);
-    const double subtitle = double(subtitleLines(width).size()) * QFontMetricsF(subtitleFont()).height();
-    return int(std::ceil(std::max(tileSide, title + lineSpacing + subtitle)));
+    return height(m_module, width);
 }
 
 QSize ModuleDetailHeader::sizeHint() const
@@ -82,7 +89,8 @@ void ModuleDetailHeader::paintEvent(QPaintEvent *)
     const double width = textWidth(bounds.width());
     const QString title = RailModulePresentation::title(m_module);
     const double titleHeight = RailPainting::textHeight(width, title, titleFont(), 0);
-    const double subtitleHeight = double(subtitleLines(bounds.width()).size()) * QFontMetricsF(subtitleFont()).height();
+    const double subtitleHeight =
+        RailPainting::textHeight(width, RailModulePresentation::subtitle(m_module), subtitleFont(), subtitleLineLimit);
     const double x = rtl ? bounds.left() : tile.right() + spacing;
     double y = bounds.center().y() - (titleHeight + lineSpacing + subtitleHeight) / 2;
     // Absolute: the text rectangle is already placed for the layout's

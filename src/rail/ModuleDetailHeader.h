@@ -18,6 +18,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // How high a module's header comes out in a width, before it is built.
+    static int height(RailModule module, int width);
     QSize sizeHint() const override;
 
     static constexpr double tileSide = 34;

@@ -3,6 +3,7 @@
 #include "core/RailEnums.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 class AppState;
@@ -33,6 +34,9 @@ public:
     QWidget *card() const;
     QScrollArea *scrollArea() const;
     bool isSwapping() const { return !m_leaving.isNull(); }
+    // Where a module's header stands in a panel of the given frame, in the
+    // frame's coordinates: what nothing laid over the panel may cover.
+    static QRectF headerFrame(RailModule module, const QRectF &panel);
 
     static constexpr int padding = 18;
     static constexpr double cornerRadius = 28;

@@ -84,6 +84,34 @@ TEST(ExpandedRailTest, DetailCardFollowsTheSelectedButtonWithinTheFrame)
     EXPECT_EQ(ExpandedRail::geometry(state, QSizeF(441, 20)).card.height(), 0);
 }
 
+// An alert card over the detail card rests beside its button unless it
+// would cover the card's header; then it keeps 8 off the header on the
+// nearer side that stays in the frame.
+TEST(ExpandedRailTest, AnAlertCardOverTheDetailCardKeepsOffItsHeader)
+{
+    const QRectF frame(0, 0, 441, 700);
+    const QRectF header(125, 200, 282, 41);
+    const struct
+    {
+        const char *name;
+        double alertTop;
+        double restsAt;
+    } cases[] = {
+        {"clear above the header", 100, 100},
+        {"clear below the header", 260, 260},
+        {"over its upper part", 150, 200 - 8 - 76},
+        {"over its lower part", 190, 241 + 8},
+    };
+    for (const auto &each : cases) {
+        const QRectF alert(107, each.alertTop, 318, 76);
+        EXPECT_EQ(ExpandedRail::clearOfHeader(alert, header, frame).top(), each.restsAt) << each.name;
+    }
+    // No room above the header in the frame: below it, however near the top.
+    EXPECT_EQ(ExpandedRail::clearOfHeader(QRectF(107, 5, 318, 76), QRectF(125, 40, 282, 41), frame).top(), 89);
+    // No room below: above it.
+    EXPECT_EQ(ExpandedRail::clearOfHeader(QRectF(107, 640, 318, 76), QRectF(125, 640, 282, 41), frame).top(), 556);
+}
+
 TEST(ExpandedRailTest, DragAcrossTheRailHidesPastItsThresholds)
 {
     EXPECT_FALSE(ExpandedRail::dragHides(QPointF(70, 0)));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>

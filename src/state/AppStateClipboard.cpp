@@ -149,7 +149,7 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
         return;
     const QString parentPath = slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QString folderPath = m_store.directory() + u"/Clipboard";
-    m_store.runAfterSaved(LocalStore::Key::clipboardItems, [path, parentPath, folderPath, name](const QJsonValue &written) {
+    const auto remove = [path, parentPath, folderPath, name](const QJsonValue &written) {
         if (recordNames(written, path))
             return;
         const QString parent = QFileInfo(parentPath).canonicalFilePath();
@@ -160,7 +160,8 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
         const QFileInfo file(target);
         if (file.isSymLink() || file.isFile())
             QFile::remove(target);
-    });
+    };
+    m_store.runAfterSaved(LocalStore::Key::clipboardItems, remove);
 }
 
 void AppState::showClipboardPulse()

@@ -2,7 +2,8 @@
 // records, with a links record of about 1, 10 and 100 MB held in memory.
 // A 2 ms timer on the interface thread measures its own lateness from the
 // copy until the copy's entry is in the clipboard file; the copy call's own
-// time is reported apart. The links are set in memory, not loaded: a record
+// time is reported apart, and so is how soon the copies after the first are
+// saved (the large record is then unchanged). The links are set in memory, not loaded: a record
 // that large is not loaded from disk.
 #include "services/ClipboardCaptureResult.h"
 #include "state/AppState.h"
@@ -102,8 +103,8 @@ Copy measureCopy(AppState &state, const QString &clipboardFile, int index)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    std::printf("%8s %10s %10s %10s %10s %12s\n", "record", "call max", "late p50", "late p99", "late max",
-                "saved after");
+    std::printf("%8s %10s %10s %10s %10s %12s %12s\n", "record", "call max", "late p50", "late p99", "late max",
+                "saved after", "then after");
     for (const qint64 megabytes : {1, 10, 100}) {
         TempHome home;
         FakePlatform platform;
@@ -115,16 +116,20 @@ int main(int argc, char **argv)
         // later ones find it unchanged.
         double callMax = 0;
         double savedMax = 0;
+        // The copies after the first, which find the large record unchanged.
+        double laterSavedMax = 0;
         std::vector<double> lateness;
         for (int index = 0; index < copiesPerSize; ++index) {
             const Copy copy = measureCopy(state, clipboardFile, index);
             callMax = std::max(callMax, copy.callMs);
             savedMax = copy.savedAfterMs < 0 ? -1 : std::max(savedMax, copy.savedAfterMs);
+            if (index > 0)
+                laterSavedMax = copy.savedAfterMs < 0 ? -1 : std::max(laterSavedMax, copy.savedAfterMs);
             lateness.insert(lateness.end(), copy.lateness.begin(), copy.lateness.end());
         }
-        std::printf("%5lld MB %8.1fms %8.2fms %8.2fms %8.1fms %10.0fms\n", static_cast<long long>(megabytes), callMax,
-                    percentile(lateness, 0.5), percentile(lateness, 0.99),
-                    lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()), savedMax);
+        std::printf("%5lld MB %8.1fms %8.2fms %8.2fms %8.1fms %10.0fms %10.0fms\n", static_cast<long long>(megabytes),
+                    callMax, percentile(lateness, 0.5), percentile(lateness, 0.99),
+                    lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()), savedMax, laterSavedMax);
         std::fflush(stdout);
     }
     return 0;

@@ -56,20 +56,42 @@ struct LocalStore::Writer
 {
     explicit Writer(QString folder) : directory(std::move(folder)) {}
 
+    // One state of a record's values, as handed over.
+    struct Snapshot
+    {
+        Encoder encode;
+        std::optional<SnapshotIdentity> identity;
+        // Rises with every snapshot of the record handed over.
+        quint64 sequence = 0;
+    };
+    struct WaitingWork
+    {
+        // The snapshot, or a newer one, whose write lets the work run.
+        quint64 sequence = 0;
+        AfterSavedWork work;
+    };
+
     const QString directory;
     QMutex lock;
     // The bytes each record's file holds, as far as this store knows.
     QHash<Key, QByteArray> knownBytes;
     // The newest snapshot of each record that the writer has not taken yet;
     // a record has at most one write waiting in the queue.
-    QHash<Key, Encoder> pending;
+    QHash<Key, Snapshot> pending;
     // The newest snapshot of each record whose write failed.
-    QHash<Key, Encoder> unsaved;
+    QHash<Key, Snapshot> unsaved;
+    // The snapshot each record's file was last written from, when it has
+    // an identity; holding it keeps its buffer from being reused.
+    QHash<Key, Snapshot> written;
+    QHash<Key, quint64> lastSequence;
+    QHash<Key, QList<WaitingWork>> afterSaved;
     QObject *context = nullptr;
     SaveObserver observer;
 
     QString fileOf(Key key) const { return directory + u'/' + keyName(key) + u".json"; }
     bool write(Key key, const QJsonValue &json);
+    bool writeSnapshot(Key key, const Snapshot &snapshot);
+    void landed(Key key, quint64 sequence, const QJsonValue &json);
     void writePending(Key key);
     bool retry(Key key);
     void retryUnsaved();
@@ -91,9 +113,9 @@ bool LocalStore::Writer::write(Key key, const QJsonValue &json)
         if (known != knownBytes.cend() && *known == bytes && QFileInfo::exists(file))
             return true;
     }
-    const bool written = AtomicFile::writeKeepingLink(file, bytes, 0600);
+    const bool stored = AtomicFile::writeKeepingLink(file, bytes, 0600);
     const QMutexLocker locker(&lock);
-    if (!written) {
+    if (!stored) {
         knownBytes.remove(key);
         return false;
     }
@@ -101,23 +123,75 @@ bool LocalStore::Writer::write(Key key, const QJsonValue &json)
     return true;
 }
 
-void LocalStore::Writer::writePending(Key key)
+bool LocalStore::Writer::writeSnapshot(Key key, const Snapshot &snapshot)
 {
-    Encoder encode;
+    // A large record saved again because another one changed (or at quit)
+    // costs no encoding when it is the very snapshot last written. Work
+    // waiting on the record needs its value, so it is encoded then.
+    bool unchanged = false;
     {
         const QMutexLocker locker(&lock);
-        encode = pending.take(key);
+        const auto last = written.constFind(key);
+        unchanged = snapshot.identity && last != written.cend() && last->identity == snapshot.identity
+            && !afterSaved.contains(key);
     }
-    if (!encode)
+    if (unchanged && QFileInfo::exists(fileOf(key)))
+        return true;
+    const QJsonValue json = snapshot.encode();
+    const bool saved = write(key, json);
+    {
+        const QMutexLocker locker(&lock);
+        if (saved && snapshot.identity)
+            written.insert(key, snapshot);
+        else
+            written.remove(key);
+    }
+    if (saved)
+        landed(key, snapshot.sequence, json);
+    return saved;
+}
+
+// Runs the work that waited for this snapshot of the record, or an older one.
+void LocalStore::Writer::landed(Key key, quint64 sequence, const QJsonValue &json)
+{
+    QList<AfterSavedWork> ready;
+    {
+        const QMutexLocker locker(&lock);
+        const auto waiting = afterSaved.find(key);
+        if (waiting == afterSaved.end())
+            return;
+        QList<WaitingWork> later;
+        for (WaitingWork &each : *waiting) {
+            if (each.sequence > sequence)
+                later.append(std::move(each));
+            else
+                ready.append(std::move(each.work));
+        }
+        *waiting = std::move(later);
+        if (waiting->isEmpty())
+            afterSaved.erase(waiting);
+    }
+    for (const AfterSavedWork &work : std::as_const(ready))
+        work(json);
+}
+
+void LocalStore::Writer::writePending(Key key)
+{
+    Snapshot snapshot;
+    {
+        const QMutexLocker locker(&lock);
+        snapshot = pending.take(key);
+    }
+    if (!snapshot.encode)
         return;
-    const bool saved = write(key, encode());
+    const bool saved = writeSnapshot(key, snapshot);
     {
         const QMutexLocker locker(&lock);
         // A newer snapshot waiting in the queue supersedes this one.
         if (saved || pending.contains(key))
             unsaved.remove(key);
         else
-            unsaved.insert(key, std::move(encode));
+            unsaved.insert(key, std::move(snapshot));
     }
     report(key, saved);
     // The folder takes writes again: what it refused before goes now.
@@ -127,16 +201,16 @@ void LocalStore::Writer::writePending(Key key)
 
 bool LocalStore::Writer::retry(Key key)
 {
-    Encoder encode;
+    Snapshot snapshot;
     {
         const QMutexLocker locker(&lock);
         if (pending.contains(key))
             return true;
-        encode = unsaved.value(key);
+        snapshot = unsaved.value(key);
     }
-    if (!encode)
+    if (!snapshot.encode)
         return true;
-    const bool saved = write(key, encode());
+    const bool saved = writeSnapshot(key, snapshot);
     {
         const QMutexLocker locker(&lock);
         if (saved)
@@ -277,6 +351,7 @@ LocalStore::ReadResult LocalStore::readFile(Key key)
     {
         const QMutexLocker locker(&m_writer->lock);
         m_writer->knownBytes.insert(key, read.bytes);
+        m_writer->written.remove(key);
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
@@ -308,18 +383,28 @@ bool LocalStore::save(Key key, const QJsonValue &json)
     if (!m_writableKeys.contains(key) || m_directory.isEmpty())
         return false;
     waitForBackgroundSaves();
+    quint64 sequence = 0;
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        sequence = ++m_writer->lastSequence[key];
+        m_writer->written.remove(key);
+    }
     const bool saved = m_writer->write(key, json);
-    const QMutexLocker locker(&m_writer->lock);
-    // This content is now the newest: an older one that failed before must
-    // never be written after it.
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        // This content is now the newest: an older one that failed before
+        // must never be written after it.
+        if (saved)
+            m_writer->unsaved.remove(key);
+        else
+            m_writer->unsaved.insert(key, {[json] { return json; }, std::nullopt, sequence});
+    }
     if (saved)
-        m_writer->unsaved.remove(key);
-    else
-        m_writer->unsaved.insert(key, [json] { return json; });
+        m_writer->landed(key, sequence, json);
     return saved;
 }
 
-void LocalStore::saveInBackground(Key key, Encoder encode)
+void LocalStore::saveInBackground(Key key, Encoder encode, std::optional<SnapshotIdentity> identity)
 {
     if (!m_writableKeys.contains(key) || m_directory.isEmpty() || !encode)
         return;
@@ -327,7 +412,7 @@ void LocalStore::saveInBackground(Key key, Encoder encode)
     {
         const QMutexLocker locker(&m_writer->lock);
         queued = m_writer->pending.contains(key);
-        m_writer->pending.insert(key, std::move(encode));
+        m_writer->pending.insert(key, {std::move(encode), identity, ++m_writer->lastSequence[key]});
     }
     if (!queued)
         post([writer = m_writer, key] { writer->writePending(key); });
@@ -343,6 +428,15 @@ void LocalStore::setSaveObserver(QObject *context, SaveObserver observer)
 void LocalStore::runAfterSaves(std::function<void()> work)
 {
     post(std::move(work));
+}
+
+void LocalStore::runAfterSaved(Key key, AfterSavedWork work)
+{
+    // A record that may not be written in this run keeps what it names.
+    if (!work || !m_writableKeys.contains(key) || m_directory.isEmpty())
+        return;
+    const QMutexLocker locker(&m_writer->lock);
+    m_writer->afterSaved[key].append({m_writer->lastSequence.value(key), std::move(work)});
 }
 
 void LocalStore::post(std::function<void()> work)

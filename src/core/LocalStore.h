@@ -25,7 +25,9 @@ class QObject;
 // over a snapshot of its values (implicitly shared, so the copy is cheap)
 // and the writer encodes and writes them, one record at a time, in the
 // order they were asked for. A record whose write failed is kept and
-// written again after the next write that succeeds, and at quit.
+// written again after the next write that succeeds, and at quit. A list
+// handed over unchanged since its last write is neither encoded nor
+// written again.
 class LocalStore
 {
 public:
@@ -49,6 +51,22 @@ public:
     // Learns, on the context's thread, whether a record is on disk after
     // each of its background writes.
     using SaveObserver = std::function<void(Key key, bool saved)>;
+
+    // Tells two snapshots of a record apart without looking at their
+    // values: snapshots with the same identity hold the same values. A
+    // list's identity is its shared buffer, which nobody can change in
+    // place while the store holds a copy of it, so the store keeps the
+    // last snapshot it wrote and the same buffer means the same values.
+    struct SnapshotIdentity
+    {
+        const void *data = nullptr;
+        qsizetype size = 0;
+        bool operator==(const SnapshotIdentity &) const = default;
+    };
+
+    // Work on other files that may run only once the record no longer
+    // names them: it is given the value written and runs on the writer.
+    using AfterSavedWork = std::function<void(const QJsonValue &written)>;
 
     // With no directory, the default folder "Amvo" in the user's data
     // folder, prepared (and filled from an older folder) on first use.
@@ -116,12 +134,16 @@ public:
     // The save on the store's writer thread: the caller never waits on the
     // encoding or the disk. A newer save of a kind replaces one that has
     // not started yet, so an older snapshot never lands after a newer one.
-    void saveInBackground(Key key, Encoder encode);
+    // A snapshot with the identity of the one last written (and whose file
+    // is still there) is left as it is.
+    void saveInBackground(Key key, Encoder encode, std::optional<SnapshotIdentity> identity = std::nullopt);
 
     template <typename T>
     void saveListInBackground(Key key, QList<T> values)
     {
-        saveInBackground(key, [values = std::move(values)] { return QJsonValue(JsonCoding::encodeList(values)); });
+        const SnapshotIdentity identity{values.constData(), values.size()};
+        saveInBackground(
+            key, [values = std::move(values)] { return QJsonValue(JsonCoding::encodeList(values)); }, identity);
     }
 
     template <typename T>
@@ -132,9 +154,17 @@ public:
 
     void setSaveObserver(QObject *context, SaveObserver observer);
 
-    // Other work on the store's files (removing what a saved record no
-    // longer names), after every save asked for before it.
+    // Other work, on the writer, after every save asked for before it,
+    // whether it succeeded or not.
     void runAfterSaves(std::function<void()> work);
+
+    // Work that may run only once the record, as last handed over, is on
+    // disk (removing files it no longer names): it runs on the writer
+    // after the first successful write of that snapshot or a newer one,
+    // and waits as long as the record's writes fail. Work still waiting
+    // when the store goes is dropped, and so is work for a record that may
+    // not be written in this run: what the old file names stays.
+    void runAfterSaved(Key key, AfterSavedWork work);
 
     // Until every background save and work item has run (tests).
     void waitForBackgroundSaves() const;

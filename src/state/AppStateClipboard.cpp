@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -37,6 +39,17 @@ bool isAllowedLimit(int limit)
 QString imagePath(const ClipboardItem &item)
 {
     return item.filePath.value_or(item.value);
+}
+
+// Whether a written clipboard record still has an entry that names the
+// file (the same picture copied again reuses its file).
+bool recordNames(const QJsonValue &written, const QString &path)
+{
+    const QJsonArray entries = written.toArray();
+    return std::any_of(entries.cbegin(), entries.cend(), [&path](const QJsonValue &entry) {
+        const QJsonObject object = entry.toObject();
+        return object.value(u"filePath").toString() == path || object.value(u"value").toString() == path;
+    });
 }
 
 } // namespace
@@ -119,8 +132,10 @@ void AppState::cleanupOlderClipboardImages()
 // can name any path (copied in from older versions, or edited), so the
 // folder part is resolved as the kernel would resolve it ("..", links to
 // other folders) before it is compared; a link inside the folder is removed
-// itself, never its target. The removal runs on the store's writer, after
-// the record that no longer names the file.
+// itself, never its target. The removal runs on the store's writer once the
+// record that no longer names the file is on disk: while that record cannot
+// be written, the file on disk still names the picture and it stays.
+// Callers hand the record over first.
 void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
 {
     if (item.kind != ClipboardItemKind::image)
@@ -134,7 +149,9 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
         return;
     const QString parentPath = slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QString folderPath = m_store.directory() + u"/Clipboard";
-    m_store.runAfterSaves([parentPath, folderPath, name] {
+    const auto remove = [path, parentPath, folderPath, name](const QJsonValue &written) {
+        if (recordNames(written, path))
+            return;
         const QString parent = QFileInfo(parentPath).canonicalFilePath();
         const QString folder = QFileInfo(folderPath).canonicalFilePath();
         if (parent.isEmpty() || folder.isEmpty() || (parent != folder && !parent.startsWith(folder + u'/')))
@@ -143,7 +160,8 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
         const QFileInfo file(target);
         if (file.isSymLink() || file.isFile())
             QFile::remove(target);
-    });
+    };
+    m_store.runAfterSaved(LocalStore::Key::clipboardItems, remove);
 }
 
 void AppState::showClipboardPulse()
@@ -273,17 +291,17 @@ void AppState::deleteClipboardItem(const ClipboardItem &shown)
     QList<ClipboardItem> items = m_clipboardItems;
     items.removeIf([&](const ClipboardItem &entry) { return entry.id == item.id; });
     setClipboardItems(items);
-    deleteLocalClipboardImageFile(item);
     persist();
+    deleteLocalClipboardImageFile(item);
 }
 
 void AppState::clearClipboardHistory()
 {
     const QList<ClipboardItem> taken = m_clipboardItems;
     setClipboardItems({});
+    persist();
     for (const ClipboardItem &item : taken)
         deleteLocalClipboardImageFile(item);
-    persist();
 }
 
 void AppState::captureRecentScreenshotIfNeeded()

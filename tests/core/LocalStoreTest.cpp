@@ -11,12 +11,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -420,6 +425,105 @@ TEST(LocalStoreTest, TheWriterEncodesInOrderAndNeverLetsAnOlderSnapshotWin)
     EXPECT_NE(encodedOn.first(), QThread::currentThread());
     EXPECT_TRUE(fileSeenByLaterWork);
     EXPECT_EQ(store.loadList<SavedLink>(LocalStore::Key::links), links);
+}
+
+// An entry of a record that counts how often the writer encodes it.
+struct CountedEntry
+{
+    int number = 0;
+    static inline std::atomic_int encoded = 0;
+    QJsonValue toJson() const
+    {
+        ++encoded;
+        return QJsonObject{{u"number"_qs, number}};
+    }
+};
+
+qsizetype entriesIn(const QString &path)
+{
+    return QJsonDocument::fromJson(readFile(path)).array().size();
+}
+
+// A list handed over again as it was last written (another record changed,
+// or the quit's save) is neither encoded nor written again. A changed copy
+// is; so is the same list again after its write failed, and after its file
+// was removed from under the store.
+TEST(LocalStoreTest, AnUnchangedListIsNotEncodedAgainUnlessItIsNotOnDisk)
+{
+    LocalStore store;
+    SaveReports reports(store);
+    ASSERT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    const QString path = store.fileOf(LocalStore::Key::links);
+    QList<CountedEntry> list(100);
+    CountedEntry::encoded = 0;
+    store.saveListInBackground(LocalStore::Key::links, list);
+    EXPECT_EQ(reports.last(store, LocalStore::Key::links), true);
+    const ino_t first = inodeOf(path);
+    store.saveListInBackground(LocalStore::Key::links, list);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(CountedEntry::encoded, 100);
+    EXPECT_EQ(inodeOf(path), first);
+
+    QList<CountedEntry> changed = list;
+    changed[0].number = 1;
+    store.saveListInBackground(LocalStore::Key::links, changed);
+    store.waitForBackgroundSaves();
+    EXPECT_EQ(CountedEntry::encoded, 200);
+    EXPECT_NE(inodeOf(path), first);
+
+    changed.append(CountedEntry{2});
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    store.saveListInBackground(LocalStore::Key::links, changed);
+    EXPECT_EQ(reports.last(store, LocalStore::Key::links), false);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    store.saveListInBackground(LocalStore::Key::links, changed);
+    EXPECT_EQ(reports.last(store, LocalStore::Key::links), true);
+    EXPECT_EQ(entriesIn(path), 101);
+
+    ASSERT_TRUE(QFile::remove(path));
+    store.saveListInBackground(LocalStore::Key::links, changed);
+    store.waitForBackgroundSaves();
+    EXPECT_EQ(entriesIn(path), 101);
+}
+
+// Work that waits on a record (removing files it no longer names) runs only
+// once a snapshot handed over before it is on disk, and is given what was
+// written: never while the write fails, and never after an older snapshot
+// that the writer was busy with when the work was asked for.
+TEST(LocalStoreTest, WorkWaitingOnARecordRunsOnceTheRecordIsOnDisk)
+{
+    LocalStore store;
+    ASSERT_FALSE(store.loadList<SavedLink>(LocalStore::Key::links).has_value());
+    const QString path = store.fileOf(LocalStore::Key::links);
+    QList<qsizetype> seen;
+    const auto wait = [&seen](const QJsonValue &written) { seen.append(written.toArray().size()); };
+
+    ASSERT_TRUE(QDir().mkpath(path));
+    store.saveListInBackground(LocalStore::Key::links, QList<SavedLink>{sampleLink(u"https://a.org"_qs)});
+    store.runAfterSaved(LocalStore::Key::links, wait);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(seen.isEmpty());
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(seen, QList<qsizetype>{1});
+
+    // The writer is encoding an older snapshot when a newer one and its
+    // work arrive.
+    QSemaphore encoding;
+    QSemaphore release;
+    store.saveInBackground(LocalStore::Key::links, [&] {
+        encoding.release();
+        release.acquire();
+        return QJsonValue(QJsonArray());
+    });
+    encoding.acquire();
+    store.saveListInBackground(LocalStore::Key::links,
+                               QList<SavedLink>{sampleLink(u"https://a.org"_qs), sampleLink(u"https://b.org"_qs)});
+    store.runAfterSaved(LocalStore::Key::links, wait);
+    release.release();
+    store.waitForBackgroundSaves();
+    EXPECT_EQ(seen, (QList<qsizetype>{1, 2}));
 }
 
 // A record over the bound is not read at all: it is kept, byte for byte,

@@ -853,6 +853,59 @@ TEST(AppStateClipboardTest, AnOutsideRecordSurvivesTheStartUpCleanUp)
     EXPECT_TRUE(QFile::exists(holiday));
 }
 
+// An image leaves the disk only after the history without it has: while
+// that record cannot be written (a folder took its path, which stops root
+// too), the file on disk still names the picture, so the picture stays.
+// Once the record lands (here: the quit's save), it goes; a picture a kept
+// entry still names never does.
+TEST(AppStateClipboardTest, AnImageStaysUntilTheHistoryWithoutItIsWritten)
+{
+    struct Way
+    {
+        const char *name;
+        std::function<void(AppState &, const QList<ClipboardItem> &)> act;
+        qsizetype kept;
+    };
+    const QList<Way> ways{
+        {"delete", [](AppState &state, const QList<ClipboardItem> &items) { state.deleteClipboardItem(items[11]); }, 11},
+        {"clear", [](AppState &state, const QList<ClipboardItem> &) { state.clearClipboardHistory(); }, 0},
+        {"limit", [](AppState &state, const QList<ClipboardItem> &) { state.setClipboardHistoryLimit(10); }, 10},
+    };
+    for (const Way &way : ways) {
+        QDir(storeFolder()).removeRecursively();
+        FakePlatform platform;
+        AppState state(platform.ports());
+        state.start();
+        QList<ClipboardItem> items;
+        for (int n = 0; n < 12; ++n)
+            items.append(imageItem(makeFile(clipboardFolder() + u"/%1.png"_qs.arg(n)), platform.clock.now()));
+        // The last entry's picture is also named by the first.
+        items[11].value = items[11].filePath.emplace(items[0].value);
+        state.setClipboardItems(items);
+        state.persist();
+        AppStateTestAccess::settle(state);
+        const QString path = storeFolder() + u"/clipboardItems.json";
+        ASSERT_EQ(readList(u"clipboardItems"_qs).size(), 12) << way.name;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path));
+
+        way.act(state, items);
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(state.clipboardItems().size(), way.kept) << way.name;
+        EXPECT_TRUE(state.unsavedRecords().contains(LocalStore::Key::clipboardItems)) << way.name;
+        for (int n = 0; n < 11; ++n)
+            EXPECT_TRUE(QFile::exists(clipboardFolder() + u"/%1.png"_qs.arg(n))) << way.name << n;
+
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        EXPECT_TRUE(state.persistBeforeQuit()) << way.name;
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(readList(u"clipboardItems"_qs).size(), way.kept) << way.name;
+        for (int n = 0; n < 11; ++n)
+            EXPECT_EQ(QFile::exists(clipboardFolder() + u"/%1.png"_qs.arg(n)), n < way.kept || (n == 0 && way.kept > 0))
+                << way.name << n;
+    }
+}
+
 TEST(AppStateClipboardTest, CapturesPulseAndCopiesBackAreNotCapturedAgain)
 {
     FakePlatform platform;

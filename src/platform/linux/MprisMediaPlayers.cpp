@@ -75,6 +75,22 @@ PlaybackReading readPlayback(const QDBusMessage &reply)
             plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))))};
 }
 
+// The players among the names on the bus, the first by name. Two calls
+// for each: a session where someone took thousands of player names costs
+// no more than a full desktop.
+QStringList playerNames(const QStringList &busNames)
+{
+    QStringList names;
+    for (const QString &name : busNames) {
+        if (name.startsWith(mprisPrefix) && name.size() > mprisPrefix.size())
+            names.append(name);
+    }
+    const qsizetype kept = std::min(names.size(), PeerAnswer::listEntries);
+    std::partial_sort(names.begin(), names.begin() + kept, names.end());
+    names.resize(kept);
+    return names;
+}
+
 } // namespace
 
 MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, int callTimeoutMs, QObject *parent)
@@ -94,18 +110,25 @@ void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> don
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(listNames, m_callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *finished;
+        const QDBusMessage reply = finished->reply();
         QStringList names;
-        if (!reply.isError()) {
-            for (const QString &name : reply.value()) {
-                if (name.startsWith(mprisPrefix) && name.size() > mprisPrefix.size())
-                    names.append(name);
-            }
-        }
-        // Two calls for each player: a session where someone took
-        // thousands of player names costs no more than a full desktop.
-        std::sort(names.begin(), names.end());
-        readPlayers(names.mid(0, PeerAnswer::listEntries), done);
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"as")
+            names = PeerAnswer::firstArgument(reply).toStringList();
+        // Every client on the bus may take names, as many as the bus lets
+        // it: the whole list is walked on a worker, and only the players
+        // in it are kept.
+        auto *finding = new QFutureWatcher<QStringList>(this);
+        connect(finding, &QFutureWatcherBase::finished, this, [this, finding, done] {
+            finding->deleteLater();
+            readPlayers(finding->future().resultCount() > 0 ? finding->result() : QStringList(), done);
+        });
+        auto promise = std::make_shared<QPromise<QStringList>>();
+        promise->start();
+        finding->setFuture(promise->future());
+        WorkerPool::shared().start([promise, names = std::move(names)] {
+            promise->addResult(playerNames(names));
+            promise->finish();
+        });
     });
 }
 

@@ -13,7 +13,8 @@
 // display length as they come in (the artwork address is left whole: its
 // own size limit applies where it is decoded), and only the first players,
 // and the first entries of what each answers, are read (see PeerAnswer),
-// the playback and its metadata on a worker.
+// the playback and its metadata on a worker. The bus's list of names, as
+// long as its clients make it, is walked on a worker too.
 class MprisMediaPlayers final : public QObject, public MediaPlayers
 {
     Q_OBJECT

@@ -252,6 +252,25 @@ TEST_F(MprisNowPlayingTest, AHungPlayerCountsAsAbsentAndNeverHoldsUpTheOthers)
     EXPECT_EQ(spotify->received(), QStringList{u"PlayPause"_qs});
 }
 
+// Any client may take names on the session bus: hundreds of other names
+// taken before the player never push it out of sight, and of a crowd of
+// player names only the first by name are asked, two calls each.
+TEST_F(MprisNowPlayingTest, APlayerIsFoundAmongHundredsOfOtherNames)
+{
+    QStringList crowd;
+    for (int n = 0; n < 400; ++n)
+        crowd.append(u"org.example.Crowd.n%1"_qs.arg(n));
+    for (int n = 0; n < 100; ++n)
+        crowd.append(u"org.mpris.MediaPlayer2.zz.n%1"_qs.arg(n));
+    SilentBusObject *silent = services.serveSilently(services.connect(crowd));
+    addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Playing"_qs, u"Song"_qs);
+
+    const NowPlayingItem item = current();
+    EXPECT_EQ(item.title, u"Song");
+    EXPECT_TRUE(item.isPlaying);
+    EXPECT_EQ(silent->calls.load(), 2 * (PeerAnswer::listEntries - 1));
+}
+
 TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)
 {
     const QString title(256 * 1024, u'T');

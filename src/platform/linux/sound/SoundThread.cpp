@@ -16,7 +16,7 @@ void finishSounds()
     // media sides only queued for deletion here. Ending the thread deletes
     // them (a thread runs its deferred deletions as it ends), so no
     // pipeline still comes down, its HTTP source still reading, while the
-    // process runs its exit handlers and unmaps the libraries under it.
+    // process runs its exit handlers.
     QThread *sounds = SoundThread::instance();
     sounds->quit();
     sounds->wait(QDeadlineTimer(finishLimitMs));

@@ -83,5 +83,10 @@ int main(int argc, char *argv[])
         if (AppState *state = delegate.state())
             state->persistBeforeQuit();
     });
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // The records were saved as the loop ended; the teardown of the
+    // delegate, the platform and the toolkit that follows is held to the
+    // same grace as a signal's, however the program was quit.
+    terminationSignals.armTeardownGrace();
+    return exitCode;
 }

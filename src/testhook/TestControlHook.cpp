@@ -4,12 +4,14 @@
 #include "core/AppLanguage.h"
 #include "core/RailEnums.h"
 #include "base/Preferences.h"
+#include "platform/Clipboard.h"
 #include "platform/Screens.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 #include "state/AppState.h"
 #include "theme/TovikAppearanceMode.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -129,6 +131,20 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
             urls.append(QUrl::fromLocalFile(path.toString()));
         state->addFileTrayURLs(urls);
         return done({{QStringLiteral("held"), int(state->fileTrayItems().size())}});
+    }
+    if (command == u"copyText") {
+        AppState *state = m_host.state();
+        if (!state || !state->ports().clipboard)
+            return refused(QStringLiteral("not started"));
+        // As a card's copy does: the program takes the clipboard.
+        state->ports().clipboard->setText(request.value(QStringLiteral("text")).toString());
+        return done();
+    }
+    if (command == u"quit") {
+        // As the tray menu's and the settings' "Quit Amvo" do; the answer
+        // goes out before the loop ends.
+        QCoreApplication::quit();
+        return done();
     }
     if (command == u"openSettings")
         return openSettings(request);

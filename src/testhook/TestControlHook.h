@@ -34,6 +34,9 @@ class QWidget;
 //   collapse                      hides the rail to its edge
 //   holdFiles {paths}             adds the files to the File Tray
 //   dismissAlerts                 closes the edge alerts that show
+//   copyText {text}               puts the text on the clipboard, as the
+//                                 program's own copy does
+//   quit                          quits as the program's menu does
 //   openSettings {page?}          settings window, on a page when given
 //   closeSettings / closeTour
 //   openTour {page?}              first-run tour, on a page (0-based)

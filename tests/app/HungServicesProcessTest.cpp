@@ -7,7 +7,8 @@
 // files, and whose calendars folder is a named pipe. Opening every card and
 // pressing its buttons never holds the event loop up, neither while calls
 // wait nor when they run out. Likewise beside a KDE Connect peer that names
-// 200,000 devices, and a clipboard holder that never answers.
+// 200,000 devices, and a clipboard holder that never answers; nor does
+// quitting wait on a clipboard manager that never takes the clipboard.
 #include "../platform/linux/BusServiceThread.h"
 #include "../platform/linux/CrowdedKdeConnectDaemon.h"
 #include "CardTour.h"
@@ -29,6 +30,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -369,4 +371,53 @@ TEST_F(HungServicesProcessTest, AFrozenClipboardHolderNeverHoldsUpAnOpenOrAFold)
         }
     }
     xcb_disconnect(holder);
+}
+
+TEST_F(HungServicesProcessTest, AFrozenClipboardManagerNeverHoldsUpQuitting)
+{
+    // A clipboard manager that never takes what it is offered. A program
+    // that quits holding the clipboard offers it to the manager, and the
+    // toolkit waits for the manager to take it.
+    xcb_connection_t *manager = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(manager));
+    const xcb_window_t window = xcb_generate_id(manager);
+    xcb_create_window(manager, XCB_COPY_FROM_PARENT, window,
+                      xcb_setup_roots_iterator(xcb_get_setup(manager)).data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto atom = [manager](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(manager, xcb_intern_atom(manager, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD");
+    xcb_set_selection_owner(manager, window, atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+    xcb_flush(manager);
+
+    start();
+    ASSERT_TRUE(hook.command(QStringLiteral("copyText"), {{QStringLiteral("text"), QStringLiteral("https://example.org/")}})
+                    .has_value());
+    const auto programHoldsTheClipboard = [&] {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(manager, xcb_get_selection_owner(manager, clipboard), nullptr);
+        const bool held = reply && reply->owner != XCB_WINDOW_NONE && reply->owner != window;
+        std::free(reply);
+        return held;
+    };
+    ASSERT_TRUE(waitFor(programHoldsTheClipboard, 10000));
+
+    QElapsedTimer quitting;
+    quitting.start();
+    EXPECT_TRUE(hook.command(QStringLiteral("quit")).has_value());
+    ASSERT_TRUE(program->waitForFinished(20000));
+    std::printf("ended %lld ms after quitting\n", static_cast<long long>(quitting.elapsed()));
+    // The toolkit alone would wait five seconds for the manager.
+    EXPECT_LT(quitting.elapsed(), 4000);
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    // Nothing is lost: the records were saved before the teardown began.
+    for (const char *record : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
+        EXPECT_TRUE(QFile::exists(home.path() + u"/data/Amvo/" + QLatin1StringView(record) + u".json")) << record;
+    xcb_disconnect(manager);
 }

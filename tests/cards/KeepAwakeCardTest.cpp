@@ -175,7 +175,7 @@ TEST_F(KeepAwakeCardTest, SilentPowerAndLogindServicesLeaveTheCardUsable)
     // reading stays, also once the call has run out of time.
     platform.powerSources.holding = true;
     card->appear();
-    platform.powerSources.answer(0, std::nullopt);
+    platform.powerSources.runOut(0);
     EXPECT_EQ(card->powerRow()->levelText(), QStringLiteral("57%"));
     EXPECT_TRUE(card->powerRow()->isVisibleTo(card.get()));
 

@@ -219,7 +219,7 @@ TEST_F(KeepAwakeManagerTest, PowerShowsTheLastReadingThatArrivedAndNothingBefore
 
     // A power service that never answers keeps the last known reading.
     manager->refreshPower();
-    power.answer(0, std::nullopt);
+    power.runOut(0);
     EXPECT_EQ(manager->power(), (KeepAwakePowerSnapshot{false, 40, std::nullopt, false}));
 
     // Nothing is delivered to a manager that is gone.

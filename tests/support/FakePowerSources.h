@@ -33,12 +33,11 @@ public:
         return result;
     }
 
-    // Gives the held request at index (the oldest first) its answer.
-    void answer(qsizetype index, std::optional<PowerSourcesReading> answer)
-    {
-        Done done = waiting.takeAt(index);
-        done(std::move(answer));
-    }
+    // Gives the held request at index (the oldest first) its reading.
+    void answer(qsizetype index, PowerSourcesReading given) { waiting.takeAt(index)(std::move(given)); }
+
+    // The held request at index runs out of time without a reading.
+    void runOut(qsizetype index) { waiting.takeAt(index)(std::nullopt); }
 
     PowerSourcesReading reading;
     int reads = 0;

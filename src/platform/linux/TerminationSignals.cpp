@@ -14,6 +14,17 @@ int signalPipe[2] = {-1, -1};
 // The first termination signal, once one arrived.
 volatile sig_atomic_t firstSignal = 0;
 volatile sig_atomic_t graceArmed = 0;
+// The alarm that ends the process is set; nothing sets it again.
+volatile sig_atomic_t graceRunning = 0;
+
+// Called from the signal handler too: async-signal-safe calls only.
+void startGrace()
+{
+    if (graceRunning)
+        return;
+    graceRunning = 1;
+    ::alarm(TerminationSignals::graceSeconds);
+}
 
 void forwardSignal(int signalNumber)
 {
@@ -22,7 +33,7 @@ void forwardSignal(int signalNumber)
     if (firstSignal == 0) {
         firstSignal = signalNumber;
         if (graceArmed)
-            ::alarm(TerminationSignals::graceSeconds);
+            startGrace();
     }
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     // A full pipe just drops a repeat.
@@ -35,6 +46,10 @@ void forwardSignal(int signalNumber)
 void endBySignal(int)
 {
     const int signalNumber = firstSignal;
+    // A quit of the program's own whose teardown ran out of time: its work
+    // was done, so it ends as a quit does.
+    if (signalNumber == 0)
+        ::_exit(0);
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -53,6 +68,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     firstSignal = 0;
     graceArmed = 0;
+    graceRunning = 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -93,7 +109,12 @@ void TerminationSignals::armGrace()
     // A signal that came during launch has waited for it; its grace starts
     // now.
     if (firstSignal != 0)
-        ::alarm(graceSeconds);
+        startGrace();
+}
+
+void TerminationSignals::armTeardownGrace()
+{
+    startGrace();
 }
 
 void TerminationSignals::readSignal()

@@ -8,7 +8,8 @@ class QSocketNotifier;
 // that they end the application through the same path as quitting does.
 // Once launched, quitting never waits on anything: when the process has not
 // ended through that path within graceSeconds of the first signal, the
-// signal ends it as uncaught.
+// signal ends it as uncaught. A quit of the program's own (its menu, its
+// settings) gets the same grace for the teardown after its event loop.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,15 @@ public:
     // slow machine and waits on no one), a signal waits for the event loop
     // and ends the application in order; its grace starts here.
     void armGrace();
+
+    // The event loop has ended and the quit path has run (the records are
+    // saved): what is left is teardown, and the toolkit's may wait on
+    // another client (Qt offers a clipboard the program holds to the
+    // desktop's clipboard manager and waits up to five seconds for it to
+    // take it). From here the process ends within graceSeconds; when that
+    // runs out it ends as the quit would have, or, after a signal, by that
+    // signal, whose grace already runs and is not extended.
+    void armTeardownGrace();
 
 Q_SIGNALS:
     void terminationRequested(int signalNumber);

@@ -1,10 +1,13 @@
 // A program that takes the termination signals as Amvo does. With "stall"
 // its main thread never returns to the event loop once started, as when
 // held up by work that does not end; with "stallAfterQuit" a signal quits
-// the loop but the process never ends; otherwise a signal quits it.
+// the loop but the process never ends; with "quitThenStall" it quits by
+// itself, as from its menu, and then never ends; otherwise a signal quits
+// it.
 #include "platform/linux/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -24,10 +27,13 @@ int main(int argc, char **argv)
             for (;;)
                 ::pause();
         }
+        if (mode == "quitThenStall")
+            QTimer::singleShot(0, &application, &QCoreApplication::quit);
         QCoreApplication::exec();
+        termination.armTeardownGrace();
     }
     // What a toolkit's teardown that waits on another client looks like.
-    if (mode == "stallAfterQuit") {
+    if (mode == "stallAfterQuit" || mode == "quitThenStall") {
         for (;;)
             ::pause();
     }

@@ -70,4 +70,23 @@ TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGr
     EXPECT_LT(ending.afterMs, 3000);
 }
 
+// Quit by the program itself (its menu), with nothing to signal it: the
+// teardown gets the same grace and the process ends as a quit does.
+TEST(TerminationSignalsTest, ATeardownAfterTheProgramsOwnQuitEndsRegularlyWithinTheGrace)
+{
+    QProcess program;
+    program.start(QStringLiteral(AMVO_STALLED_MAIN_THREAD), {QStringLiteral("quitThenStall")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForReadyRead(30000));
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = program.waitForFinished(10000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
 } // namespace

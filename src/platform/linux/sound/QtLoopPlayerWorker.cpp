@@ -6,11 +6,9 @@
 
 QtLoopPlayerWorker::QtLoopPlayerWorker() = default;
 
-QtLoopPlayerWorker::~QtLoopPlayerWorker()
-{
-    if (m_player)
-        m_player->stop();
-}
+// The media player takes its pipeline down as it goes; stopping it first
+// would only rewind the file for nothing.
+QtLoopPlayerWorker::~QtLoopPlayerWorker() = default;
 
 void QtLoopPlayerWorker::open(const QString &filePath)
 {

@@ -29,6 +29,7 @@ Q_SIGNALS:
     void failed();
 
 private:
-    std::unique_ptr<QMediaPlayer> m_player;
+    // The player goes first: it plays into the output until it is gone.
     std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
 };

@@ -6,11 +6,12 @@
 
 QtStreamPlayerWorker::QtStreamPlayerWorker() = default;
 
-QtStreamPlayerWorker::~QtStreamPlayerWorker()
-{
-    if (m_player)
-        m_player->stop();
-}
+// The media player takes its pipeline down as it goes. Stopping it first
+// would rewind the stream, and rewinding a stream over HTTP asks the
+// server for it anew: a request the pipeline then drops half-made as it
+// ends, which the framework's HTTP source does not always survive (it can
+// crash on its own thread, the more so when the server has gone).
+QtStreamPlayerWorker::~QtStreamPlayerWorker() = default;
 
 void QtStreamPlayerWorker::open(const QUrl &address, double volume)
 {

@@ -11,7 +11,8 @@ class QThread;
 class SoundThread
 {
 public:
-    // Started on first use and kept for the life of the process, like the
-    // module: players may be held until the end.
+    // Started on first use; players may be held until the end. Ended with
+    // the application object, after the players have been dropped, waiting
+    // a bounded time for their media sides to go.
     static QThread *instance();
 };

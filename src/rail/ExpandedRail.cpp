@@ -216,7 +216,7 @@ void ExpandedRail::relayout()
     }
     QRectF card = g.card;
     card.moveCenter(QPointF(g.card.center().x(), g.frame.top() + m_cardY));
-    m_panel->setGeometry(card.toRect());
+    m_panel->setGeometry(card.toRect().marginsAdded(ModuleDetailPanel::glassMargins()));
     m_connector->setGeometry(g.frame.toRect());
     m_connector->setPlacement(m_state.selectedModule(), m_connectorY, m_state.railEdge());
     for (const auto &alert : m_alerts) {

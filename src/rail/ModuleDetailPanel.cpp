@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace {
 
 constexpr int headerSpacing = 14;
@@ -176,9 +178,21 @@ void ModuleDetailPanel::setModule(RailModule module)
         });
 }
 
+QMargins ModuleDetailPanel::glassMargins()
+{
+    const QMarginsF room = LiquidGlassSurface::shadowMargins(TovikGlassProfile::panel().shadow);
+    return QMargins(int(std::ceil(room.left())), int(std::ceil(room.top())), int(std::ceil(room.right())),
+                    int(std::ceil(room.bottom())));
+}
+
+QRect ModuleDetailPanel::glassRect() const
+{
+    return rect().marginsRemoved(glassMargins());
+}
+
 QRect ModuleDetailPanel::contentRect() const
 {
-    return rect().adjusted(padding, padding, -padding, -padding);
+    return glassRect().adjusted(padding, padding, -padding, -padding);
 }
 
 void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
@@ -194,7 +208,7 @@ void ModuleDetailPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), cornerRadius), TovikGlassProfile::panel(),
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(glassRect()), cornerRadius), TovikGlassProfile::panel(),
                        RailPainting::colorScheme(this), layoutDirection())
         .paint(painter);
 }

@@ -126,7 +126,7 @@ void TopExpandedRail::relayout()
     m_strip->setGeometry(QRect(int(std::lround(g.strip.left())) - ToolStrip::overhang, -ToolStrip::overhang,
                                int(std::lround(g.strip.width())) + 2 * ToolStrip::overhang,
                                int(std::lround(g.strip.height())) + 2 * ToolStrip::overhang));
-    m_panel->setGeometry(g.card.toRect());
+    m_panel->setGeometry(g.card.toRect().marginsAdded(ModuleDetailPanel::glassMargins()));
     for (const auto &alert : m_alerts) {
         if (!g.notification.isEmpty() && alert->transition.isShown())
             alert->transition.place(g.notification.topLeft());
@@ -162,10 +162,13 @@ void TopExpandedRail::showEvent(QShowEvent *event)
     arrival->setStartValue(0.0);
     arrival->setEndValue(1.0);
     const QRect rest = m_panel->geometry();
-    connect(arrival, &QVariantAnimation::valueChanged, m_panel, [this, effect, rest](const QVariant &value) {
+    // The glass comes down its own height; the shadow's room around it
+    // moves along.
+    const int travel = rest.bottom() - ModuleDetailPanel::glassMargins().bottom();
+    connect(arrival, &QVariantAnimation::valueChanged, m_panel, [this, effect, rest, travel](const QVariant &value) {
         const double t = value.toDouble();
         effect->setOpacity(t);
-        m_panel->move(rest.x(), int(std::lround(rest.y() - (1 - t) * rest.bottom())));
+        m_panel->move(rest.x(), int(std::lround(rest.y() - (1 - t) * travel)));
     });
     connect(arrival, &QVariantAnimation::finished, m_panel, [this] {
         m_panel->setGraphicsEffect(nullptr);

@@ -186,4 +186,49 @@ TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
+// The expanded rail as its panel holds it, at each edge and both rail
+// sizes: the detail panel's glass, the tool strip and the connector cast
+// their shadows whole, and what the rail draws reads.
+TEST_F(PaintWalkTest, TheExpandedRailAtEveryEdgeAndSizeHoldsUp)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        for (const RailEdge edge : allCases<RailEdge>()) {
+            for (const char *size : {"standard", "large"}) {
+                QJsonObject values = settings(look);
+                values.insert(QStringLiteral("railEdge"), rawValue(edge));
+                values.insert(QStringLiteral("railSize"), QLatin1StringView(size));
+                FakePlatform platform(values);
+                platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
+                // A still picture: every transition at its end.
+                platform.appearance.setPrefersReducedMotion(true);
+                QTemporaryDir records;
+                AppState state(platform.ports(), records.path());
+                DayCardSamples::fill(state, platform.clock.now());
+                state.openModule(RailModule::today);
+                const double s = RailLayout::scaleFactor();
+                // The panel's size on a full-HD screen.
+                const QSize panel =
+                    edge == RailEdge::top
+                        ? QSizeF(RailLayout::topToolbarContentWidth(11, true) + 32 * s, 610 * s).toSize()
+                        : QSizeF(RailLayout::expandedSideWidth(),
+                                 std::max(680 * s, RailLayout::expandedDockHeight(11, true) + 40))
+                              .toSize();
+                RailView view(state, &platform.appearance);
+                view.resize(panel);
+                view.show();
+                ViewWalk::settle();
+                ViewWalk walk(view, backdrop(look));
+                for (const QString &fault : walk.run(checks))
+                    faults.append(QStringLiteral("%1 edge, %2 size (%3): %4")
+                                      .arg(rawValue(edge), QLatin1StringView(size), look.name(), fault));
+            }
+        }
+    }
+    RailLayout::setScaleFactor(1.0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -233,7 +233,8 @@ TEST(ExpandedRailTest, TopRailShownAgainMidArrivalEndsWithTheCardInPlace)
     rail.show();
     ModuleDetailPanel *card = rail.detailPanel();
     EXPECT_TRUE(waitFor([&] { return card->graphicsEffect() == nullptr; }, 5000)) << "the arrival did not end";
-    EXPECT_EQ(card->y(), TopExpandedRail::geometry(fixture.state, QSizeF(1000, 700)).card.toRect().y());
+    EXPECT_EQ(card->y() + card->glassRect().y(),
+              TopExpandedRail::geometry(fixture.state, QSizeF(1000, 700)).card.toRect().y());
 }
 
 TEST(ExpandedRailTest, TopRailAtTheLargeSize)

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double dragMinimumDistance = 20;
 constexpr double hideUpward = -70;
+// Below the card, inside the panel, as at the side edges.
+constexpr double cardMargin = 10;
 
 } // namespace
 
@@ -77,11 +79,14 @@ TopExpandedRail::Geometry TopExpandedRail::geometry(const AppState &state, const
     Geometry g;
     const double inset = 16 * s;
     g.strip = QRectF(inset, 0, std::max(panel.width() - 2 * inset, 0.0), 74 * s);
-    const QSizeF card(318 * s, 500 * s);
+    const double top = g.strip.bottom() + rowGap;
+    // On a screen too short for the whole card (the panel is at most the
+    // visible height less 36), the card gives up height rather than run
+    // past the panel's edge, cut square there.
+    const QSizeF card(318 * s, std::min(500 * s, std::max(panel.height() - top - cardMargin, 0.0)));
     const std::optional<RailModule> alert = expandedNotification(state);
     const QSizeF alertSize = alert ? QSizeF(EdgeNotificationCard::cardSize(*alert)) : QSizeF();
     const double rowWidth = card.width() + (alert ? alertGap + alertSize.width() : 0);
-    const double top = g.strip.bottom() + rowGap;
     const double left = panel.width() / 2 - rowWidth / 2;
     g.card = QRectF(QPointF(left, top), card);
     if (alert)

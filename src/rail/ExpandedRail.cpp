@@ -233,7 +233,7 @@ void ExpandedRail::relayout()
     }
     QRectF card = g.card;
     card.moveCenter(QPointF(g.card.center().x(), g.frame.top() + m_cardY));
-    m_panel->setGeometry(card.toRect());
+    m_panel->setGeometry(card.toRect().marginsAdded(ModuleDetailPanel::glassMargins()));
     // The cards over the detail card keep off its header as it glides.
     const QRectF header = g.header.translated(0, QRectF(card.toRect()).top() - g.card.top());
     const auto overCard = [&](RailModule module) {

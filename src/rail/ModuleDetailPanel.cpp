@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace {
 
 constexpr int headerSpacing = 14;
@@ -178,9 +180,21 @@ void ModuleDetailPanel::setModule(RailModule module)
         });
 }
 
+QMargins ModuleDetailPanel::glassMargins()
+{
+    const QMarginsF room = LiquidGlassSurface::shadowMargins(TovikGlassProfile::panel().shadow);
+    return QMargins(int(std::ceil(room.left())), int(std::ceil(room.top())), int(std::ceil(room.right())),
+                    int(std::ceil(room.bottom())));
+}
+
+QRect ModuleDetailPanel::glassRect() const
+{
+    return rect().marginsRemoved(glassMargins());
+}
+
 QRect ModuleDetailPanel::contentRect() const
 {
-    return rect().adjusted(padding, padding, -padding, -padding);
+    return glassRect().adjusted(padding, padding, -padding, -padding);
 }
 
 QRectF ModuleDetailPanel::headerFrame(RailModule module, const QRectF &panel)
@@ -205,7 +219,7 @@ void ModuleDetailPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), cornerRadius), TovikGlassProfile::panel(),
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(glassRect()), cornerRadius), TovikGlassProfile::panel(),
                        RailPainting::colorScheme(this), layoutDirection())
         .paint(painter);
 }

@@ -2,6 +2,7 @@
 
 #include "core/RailEnums.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -12,7 +13,9 @@ class QScrollArea;
 class QVariantAnimation;
 
 // The card area of the expanded rail: a glass panel with the module's
-// header above a scrolling area that holds the module's card. Showing
+// header above a scrolling area that holds the module's card. The widget
+// is larger than the glass by glassMargins, the room its shadow takes, so
+// the shadow is never cut square at the glass's rounded corners. Showing
 // another module keeps the panel and its glass in place and swaps only the
 // content, the old drifting off to the leading side as the new arrives;
 // every swap builds the card afresh. Only a panel on screen holds content,
@@ -40,6 +43,10 @@ public:
 
     static constexpr int padding = 18;
     static constexpr double cornerRadius = 28;
+    // Around the glass, for its shadow: a host places the panel at its
+    // glass's frame widened by these.
+    static QMargins glassMargins();
+    QRect glassRect() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double dragMinimumDistance = 20;
 constexpr double hideUpward = -70;
+// Below the card, inside the panel, as at the side edges.
+constexpr double cardMargin = 10;
 
 } // namespace
 
@@ -77,11 +79,14 @@ TopExpandedRail::Geometry TopExpandedRail::geometry(const AppState &state, const
     Geometry g;
     const double inset = 16 * s;
     g.strip = QRectF(inset, 0, std::max(panel.width() - 2 * inset, 0.0), 74 * s);
-    const QSizeF card(318 * s, 500 * s);
+    const double top = g.strip.bottom() + rowGap;
+    // On a screen too short for the whole card (the panel is at most the
+    // visible height less 36), the card gives up height rather than run
+    // past the panel's edge, cut square there.
+    const QSizeF card(318 * s, std::min(500 * s, std::max(panel.height() - top - cardMargin, 0.0)));
     const std::optional<RailModule> alert = expandedNotification(state);
     const QSizeF alertSize = alert ? QSizeF(EdgeNotificationCard::cardSize(*alert)) : QSizeF();
     const double rowWidth = card.width() + (alert ? alertGap + alertSize.width() : 0);
-    const double top = g.strip.bottom() + rowGap;
     const double left = panel.width() / 2 - rowWidth / 2;
     g.card = QRectF(QPointF(left, top), card);
     if (alert)
@@ -126,7 +131,7 @@ void TopExpandedRail::relayout()
     m_strip->setGeometry(QRect(int(std::lround(g.strip.left())) - ToolStrip::overhang, -ToolStrip::overhang,
                                int(std::lround(g.strip.width())) + 2 * ToolStrip::overhang,
                                int(std::lround(g.strip.height())) + 2 * ToolStrip::overhang));
-    m_panel->setGeometry(g.card.toRect());
+    m_panel->setGeometry(g.card.toRect().marginsAdded(ModuleDetailPanel::glassMargins()));
     for (const auto &alert : m_alerts) {
         if (!g.notification.isEmpty() && alert->transition.isShown())
             alert->transition.place(g.notification.topLeft());
@@ -162,10 +167,13 @@ void TopExpandedRail::showEvent(QShowEvent *event)
     arrival->setStartValue(0.0);
     arrival->setEndValue(1.0);
     const QRect rest = m_panel->geometry();
-    connect(arrival, &QVariantAnimation::valueChanged, m_panel, [this, effect, rest](const QVariant &value) {
+    // The glass comes down its own height; the shadow's room around it
+    // moves along.
+    const int travel = rest.bottom() - ModuleDetailPanel::glassMargins().bottom();
+    connect(arrival, &QVariantAnimation::valueChanged, m_panel, [this, effect, rest, travel](const QVariant &value) {
         const double t = value.toDouble();
         effect->setOpacity(t);
-        m_panel->move(rest.x(), int(std::lround(rest.y() - (1 - t) * rest.bottom())));
+        m_panel->move(rest.x(), int(std::lround(rest.y() - (1 - t) * travel)));
     });
     connect(arrival, &QVariantAnimation::finished, m_panel, [this] {
         m_panel->setGraphicsEffect(nullptr);

@@ -175,9 +175,32 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
     return image;
 }
 
+namespace {
+
+LiquidGlassSurface::ShadowWatcher &shadowWatcher()
+{
+    static LiquidGlassSurface::ShadowWatcher watcher;
+    return watcher;
+}
+
+} // namespace
+
+void LiquidGlassSurface::watchShadows(ShadowWatcher watcher)
+{
+    shadowWatcher() = std::move(watcher);
+}
+
 void LiquidGlassSurface::paint(QPainter &painter) const
 {
     const TovikGlassProfile r = m_profile.resolved(m_scheme);
+    // Told here, where the painter still maps to the device; the stack may
+    // be drawn on a layer of its own.
+    if (const ShadowWatcher &watcher = shadowWatcher(); watcher && r.shadow.isVisible()) {
+        const QTransform toDevice = painter.deviceTransform();
+        const double opacity = r.shadow.opacity * std::clamp(r.glassOpacity, 0.0, 1.0);
+        watcher(toDevice.map(m_shape), toDevice.map(QPointF(r.shadow.x, r.shadow.y)) - toDevice.map(QPointF()),
+                r.shadow.radius, QColor::fromRgbF(0, 0, 0, float(std::clamp(opacity, 0.0, 1.0))));
+    }
     if (r.glassOpacity >= 1.0) {
         paintStack(painter, r);
         return;

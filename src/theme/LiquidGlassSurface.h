@@ -7,6 +7,8 @@
 #include <QMarginsF>
 #include <QPainterPath>
 
+#include <functional>
+
 class QPainter;
 
 // Draws the glass look as the background of any shape: a soft shadow, a
@@ -46,6 +48,14 @@ public:
     static QImage shadowImage(const QPainterPath &shape, double radius, qreal devicePixelRatio, QPointF *offset);
     // The most the cached silhouettes hold together: a dozen panels' worth.
     static constexpr int shadowCacheKiB = 16 * 1024;
+
+    // Each shadow a surface is about to draw, told to a watcher with its
+    // shape and offset in the device's coordinates and its colour, so the
+    // walk over the views measures the glass's shadows as it does the
+    // painted ones. None by default.
+    using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPointF deviceOffset, double radius,
+                                             const QColor &color)>;
+    static void watchShadows(ShadowWatcher watcher);
 
 private:
     void paintStack(QPainter &painter, const TovikGlassProfile &r) const;

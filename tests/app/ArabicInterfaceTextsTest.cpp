@@ -118,7 +118,7 @@ protected:
     {
         state.openModule(module);
         ModuleDetailPanel panel(state, module);
-        panel.resize(int(RailLayout::cardWidth()), 2400);
+        panel.resize(QSize(int(RailLayout::cardWidth()), 2400).grownBy(ModuleDetailPanel::glassMargins()));
         panel.show();
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();

@@ -51,7 +51,8 @@ void render(const QString &folder, const Shot &shot, bool arabic, bool dark)
     // The detail panel alone, as tall as its card, so that the whole card
     // shows without scrolling.
     ModuleDetailPanel panel(state, shot.module);
-    panel.resize(panelWidth, 3000);
+    const QMargins glass = ModuleDetailPanel::glassMargins();
+    panel.resize(QSize(panelWidth, 3000).grownBy(glass));
     // The Notes card with its composer open.
     if (auto *card = qobject_cast<NotesCard *>(panel.card())) {
         card->toggleComposer();
@@ -61,7 +62,8 @@ void render(const QString &folder, const Shot &shot, bool arabic, bool dark)
     QApplication::processEvents();
     if (QWidget *card = panel.card()) {
         const QRect place(card->mapTo(&panel, QPoint(0, 0)), card->size());
-        panel.resize(panelWidth, place.bottom() + ModuleDetailPanel::padding + 8);
+        panel.resize(QSize(panelWidth, place.bottom() + ModuleDetailPanel::padding + 8).grownBy(
+            QMargins(glass.left(), 0, glass.right(), glass.bottom())));
     }
     QWidget &view = panel;
     const QString path = QStringLiteral("%1/%2-%3-%4.png")

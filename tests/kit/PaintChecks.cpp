@@ -7,6 +7,7 @@
 #include "kit/KitSwitch.h"
 #include "kit/KitText.h"
 #include "kit/RailPainting.h"
+#include "theme/LiquidGlassSurface.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,13 +31,17 @@ struct WatchedShadow
 QList<WatchedShadow> shadowsOf(QWidget *widget)
 {
     QList<WatchedShadow> shadows;
-    RailPainting::watchShadows([&shadows](const QPainterPath &shape, QPointF offset, double radius, const QColor &color) {
+    const auto watch = [&shadows](const QPainterPath &shape, QPointF offset, double radius, const QColor &color) {
         shadows.append({shape, offset, radius, color});
-    });
+    };
+    // The painted shadows and the glass's.
+    RailPainting::watchShadows(watch);
+    LiquidGlassSurface::watchShadows(watch);
     QImage scratch(widget->size(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     widget->render(&scratch, QPoint(), QRegion(), QWidget::RenderFlags());
     RailPainting::watchShadows({});
+    LiquidGlassSurface::watchShadows({});
     return shadows;
 }
 

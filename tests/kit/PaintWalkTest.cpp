@@ -14,6 +14,7 @@
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
 #include "rail/FocusEdgeNotification.h"
+#include "rail/ModuleDetailPanel.h"
 #include "rail/RailView.h"
 #include "rail/ToolStripButton.h"
 #include "services/TovikUpdateController.h"
@@ -183,6 +184,80 @@ TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
         delete vertical;
         delete horizontal;
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The detail panel's glass lies wholly inside the rail: a card taller than
+// the panel leaves it would be cut square at the window's edge.
+void glassInsideTheRail(ViewWalk &walk, QWidget *widget, QStringList &faults)
+{
+    const auto *panel = qobject_cast<ModuleDetailPanel *>(widget);
+    if (!panel)
+        return;
+    const QRect glass = panel->glassRect().translated(walk.frame(panel).topLeft());
+    if (!walk.root().rect().contains(glass))
+        faults.append(QStringLiteral("the detail panel's glass at %1,%2 %3x%4 reaches outside the %5x%6 rail")
+                          .arg(glass.x())
+                          .arg(glass.y())
+                          .arg(glass.width())
+                          .arg(glass.height())
+                          .arg(walk.root().width())
+                          .arg(walk.root().height()));
+}
+
+// The expanded rail as its panel holds it, at each edge and both rail
+// sizes, on a full-HD screen and a small one: the detail panel's glass, the
+// tool strip and the connector cast their shadows whole, the glass keeps
+// inside the rail, and what the rail draws reads.
+TEST_F(PaintWalkTest, TheExpandedRailAtEveryEdgeSizeAndScreenHoldsUp)
+{
+    ModuleCards::install();
+    QList<ViewWalk::Check> railChecks = checks;
+    railChecks.append(glassInsideTheRail);
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        for (const RailEdge edge : allCases<RailEdge>()) {
+            for (const char *size : {"standard", "large"}) {
+                for (const QSize screen : {QSize(1920, 1080), QSize(1280, 720)}) {
+                    QJsonObject values = settings(look);
+                    values.insert(QStringLiteral("railEdge"), rawValue(edge));
+                    values.insert(QStringLiteral("railSize"), QLatin1StringView(size));
+                    FakePlatform platform(values);
+                    platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
+                    // A still picture: every transition at its end.
+                    platform.appearance.setPrefersReducedMotion(true);
+                    QTemporaryDir records;
+                    AppState state(platform.ports(), records.path());
+                    DayCardSamples::fill(state, platform.clock.now());
+                    state.openModule(RailModule::today);
+                    const double s = RailLayout::scaleFactor();
+                    // The panel's size on the screen, as the shell gives it.
+                    const QSize panel =
+                        edge == RailEdge::top
+                            ? QSizeF(std::min(RailLayout::topToolbarContentWidth(11, true) + 32 * s, screen.width() - 72.0),
+                                     std::min(610 * s, screen.height() - 36.0))
+                                  .toSize()
+                            : QSizeF(RailLayout::expandedSideWidth(),
+                                     std::min(std::max(680 * s, RailLayout::expandedDockHeight(11, true) + 40),
+                                              screen.height() - 72.0))
+                                  .toSize();
+                    RailView view(state, &platform.appearance);
+                    view.resize(panel);
+                    view.show();
+                    ViewWalk::settle();
+                    ViewWalk walk(view, backdrop(look));
+                    for (const QString &fault : walk.run(railChecks))
+                        faults.append(QStringLiteral("%1 edge, %2 size, %3x%4 screen (%5): %6")
+                                          .arg(rawValue(edge), QLatin1StringView(size))
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(look.name(), fault));
+                }
+            }
+        }
+    }
+    RailLayout::setScaleFactor(1.0);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 

@@ -258,7 +258,7 @@ TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
                 DayCardSamples::fill(state, platform.clock.now());
                 state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
                 ModuleDetailPanel panel(state, module);
-                panel.resize(int(RailLayout::cardWidth()), height);
+                panel.resize(QSize(int(RailLayout::cardWidth()), height).grownBy(ModuleDetailPanel::glassMargins()));
                 panel.show();
                 ViewWalk::settle();
                 // The sounds show as a user opens them.

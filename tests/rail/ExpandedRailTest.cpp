@@ -261,7 +261,8 @@ TEST(ExpandedRailTest, TopRailShownAgainMidArrivalEndsWithTheCardInPlace)
     rail.show();
     ModuleDetailPanel *card = rail.detailPanel();
     EXPECT_TRUE(waitFor([&] { return card->graphicsEffect() == nullptr; }, 5000)) << "the arrival did not end";
-    EXPECT_EQ(card->y(), TopExpandedRail::geometry(fixture.state, QSizeF(1000, 700)).card.toRect().y());
+    EXPECT_EQ(card->y() + card->glassRect().y(),
+              TopExpandedRail::geometry(fixture.state, QSizeF(1000, 700)).card.toRect().y());
 }
 
 TEST(ExpandedRailTest, TopRailAtTheLargeSize)
@@ -271,6 +272,10 @@ TEST(ExpandedRailTest, TopRailAtTheLargeSize)
     EXPECT_EQ(g.strip.height(), 92.5);
     EXPECT_EQ(g.strip.left(), 20);
     EXPECT_EQ(g.card.size(), QSizeF(397.5, 625));
+    // A 720 high screen gives a 684 high panel: the card keeps 10 free
+    // below it rather than run past the panel.
+    const TopExpandedRail::Geometry shortScreen = TopExpandedRail::geometry(fixture.state, QSizeF(1000, 684));
+    EXPECT_EQ(shortScreen.card.size(), QSizeF(397.5, 684 - 92.5 - 14 - 10));
 }
 
 TEST(ExpandedRailTest, SelectingAModuleSwapsTheDetailPanelsContent)

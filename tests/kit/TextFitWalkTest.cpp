@@ -49,7 +49,7 @@ const QList<ViewChecks::ShrinkingText> shrinking{
 };
 
 const QList<ViewWalk::Check> fitChecks{ViewChecks::shrinksBeforeCut(shrinking), ViewChecks::ellipsisAtTextEnd(),
-                                       ViewChecks::wholeLinesInside()};
+                                       ViewChecks::cutOnlyWhenItsRowIsFull(), ViewChecks::wholeLinesInside()};
 
 QJsonObject settings(bool arabic)
 {

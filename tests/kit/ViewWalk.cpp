@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 ViewWalk::ViewWalk(QWidget &root, const QColor &backdrop)
     : m_root(root)
@@ -400,6 +402,49 @@ ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking)
                                       .arg(size(base)));
             }
         }
+    };
+}
+
+ViewWalk::Check cutOnlyWhenItsRowIsFull()
+{
+    return [](ViewWalk &, QWidget *widget, QStringList &faults) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent || !std::ranges::any_of(drawnTexts(widget), cut))
+            return;
+        // The row is the horizontal box the widget lies in, found among the
+        // parent's layouts.
+        const QBoxLayout *row = nullptr;
+        const std::function<void(QLayout *)> find = [&](QLayout *layout) {
+            for (int i = 0; layout && !row && i < layout->count(); ++i) {
+                QLayoutItem *item = layout->itemAt(i);
+                if (item->widget() == widget) {
+                    const auto *box = qobject_cast<const QBoxLayout *>(layout);
+                    if (box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft))
+                        row = box;
+                    return;
+                }
+                find(item->layout());
+            }
+        };
+        find(parent->layout());
+        if (!row)
+            return;
+        int taken = 0;
+        int shown = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            const QWidget *each = row->itemAt(i)->widget();
+            if (each && each->isVisibleTo(parent)) {
+                taken += each->width();
+                ++shown;
+            }
+        }
+        const QMargins margins = row->contentsMargins();
+        const int free = row->geometry().width() - margins.left() - margins.right() - taken -
+                         std::max(0, shown - 1) * std::max(0, row->spacing());
+        if (free > 2)
+            faults.append(QStringLiteral("%1 is cut although its row has %2 points free")
+                              .arg(ViewWalk::describe(widget))
+                              .arg(free));
     };
 }
 

@@ -100,6 +100,9 @@ ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking);
 // a left-to-right text and on the left of a right-to-left one, whatever the
 // window's direction.
 ViewWalk::Check ellipsisAtTextEnd();
+// A text drawn cut in a row of widgets leaves no free room in that row: the
+// room an empty cell or spacer keeps could have held the rest of it.
+ViewWalk::Check cutOnlyWhenItsRowIsFull();
 // The ink of every line of text lies inside the widget that draws it, so
 // no mark above or below the letters is cut (the hamza over an Arabic alef
 // stands above a Latin face's ascent).

@@ -46,9 +46,7 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     m_toggle->setObjectName(QStringLiteral("notes.toggle"));
     m_toggle->setShrinkable(true);
     m_toggle->setMinimumScale(0.82);
-    // Both labelled buttons share a shortfall of room: a cell without
-    // stretch is left whole while the other gives up all of it.
-    controls->addWidget(m_toggle, 1, Qt::AlignLeading | Qt::AlignVCenter);
+    controls->addWidget(m_toggle);
     m_folderButton =
         new KitButton(KitButton::Kind::secondary, QStringLiteral("note.text"), text(QStringLiteral("Notes folder")));
     connect(m_folderButton, &QAbstractButton::clicked, this, [this] {
@@ -58,9 +56,8 @@ NotesCard::NotesCard(AppState &state, std::function<void()> openNotesFolder, QWi
     m_folderButton->setObjectName(QStringLiteral("notes.folder"));
     m_folderButton->setShrinkable(true);
     m_folderButton->setMinimumScale(0.82);
-    // The free room lies after the button in its own cell, so no spacing is
-    // spent on an empty spacer while the label is short of room.
-    controls->addWidget(m_folderButton, 1, Qt::AlignLeading | Qt::AlignVCenter);
+    controls->addWidget(m_folderButton);
+    controls->addStretch();
     m_refresh = new KitButton(KitButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     m_refresh->setToolTip(text(QStringLiteral("Refresh notes")));
     connect(m_refresh, &QAbstractButton::clicked, this, &NotesCard::refreshNotes);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the collapsed rail costs while nothing happens, beside an empty Qt
-# Widgets tool window as the baseline and, where it is installed, the
-# CopyQ clipboard manager, all on one private 1920x1080 X server under
-# openbox, each with a temporary HOME:
+# Widgets tool window as the baseline and, where they are installed, the
+# CopyQ clipboard manager and the Plank dock (nothing is installed for
+# them), all at once on one private 1920x1080 X server under openbox, each
+# with a temporary HOME:
 #   - CPU seconds of the whole process over 60 s with the pointer still
 #     (the first minute after start-up and the one after it),
 #     with the children it waited for (the programs it ran) counted in,
@@ -13,7 +14,9 @@
 #     pages split between their users) and unique (USS, the pages no other
 #     process maps).
 # SECONDS_MEASURED overrides the 60 s; AMVO_BINARY the program,
-# BASELINE_BINARY the baseline.
+# BASELINE_BINARY the baseline; AMVO_BEFORE names another build of the
+# program to measure beside it in the same run (a change's before);
+# MOVING_ONLY=1 measures only the moving pointer.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 amvo=${AMVO_BINARY:-$here/build/release/src/app/amvo}
@@ -40,10 +43,20 @@ amvo_pid=$(cat "$work/amvo.pid")
 baseline_pid=$(cat "$work/baseline.pid")
 names=(amvo "empty tool window")
 watched=("$amvo_pid" "$baseline_pid")
+if [ -n "${AMVO_BEFORE:-}" ]; then
+  start before "$AMVO_BEFORE"
+  names+=(before)
+  watched+=("$(cat "$work/before.pid")")
+fi
 if command -v copyq >/dev/null 2>&1; then
   start copyq copyq
   names+=(copyq)
   watched+=("$(cat "$work/copyq.pid")")
+fi
+if command -v plank >/dev/null 2>&1; then
+  start plank plank
+  names+=(plank)
+  watched+=("$(cat "$work/plank.pid")")
 fi
 
 # The pointer rests in the middle of the screen's left half.
@@ -74,19 +87,20 @@ measure() {
   for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); wokeBefore[$i]=$(wakes "${watched[$i]}"); done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
   for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); wokeAfter[$i]=$(wakes "${watched[$i]}"); done
-  line=$(printf '%-28s' "$phase:")
+  echo "$phase (CPU with children, in $measured s):"
   for i in "${!watched[@]}"; do
-    line+=$(printf '  %s %s s, %s wakes' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
-      "$((wokeAfter[i] - wokeBefore[i]))")
+    printf '  %-26s %6s s, %6s wakes\n' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
+      "$((wokeAfter[i] - wokeBefore[i]))"
   done
-  echo "$line   (CPU with children, in $measured s)"
 }
 echo "collapsed rail of $amvo, openbox on Xvfb 1920x1080"
-measure "pointer still"
-# The first minute still holds start-up's tail (the first refresh of every
-# module, the first look at the media players, idle pool threads ending);
-# the next one is what the rail costs at rest all day.
-measure "pointer still, next minute"
+if [ -z "${MOVING_ONLY:-}" ]; then
+  measure "pointer still"
+  # The first minute still holds start-up's tail (the first refresh of every
+  # module, the first look at the media players, idle pool threads ending);
+  # the next one is what the rail costs at rest all day.
+  measure "pointer still, next minute"
+fi
 measure "pointer moving far away" python3 "$here/bench/x11bench.py" move-pointer "$measured" 100 900
 echo "memory after start-up (MiB):   RSS    PSS    USS"
 for i in "${!watched[@]}"; do

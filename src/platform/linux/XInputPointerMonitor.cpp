@@ -210,12 +210,16 @@ bool XInputPointerMonitor::takeMissedActivity()
 {
     if (!m_connection || m_connection->notifier->isEnabled())
         return false;
-    const bool pressed = drainActivity();
     // The listener has just looked at the pointer (through pointerPosition)
     // unless a scaled display made it ask the toolkit: then look here.
     if (!m_connection->lookedSinceTake)
         pointerPosition();
     m_connection->lookedSinceTake = false;
+    // The look's answer came after everything the server sent before it,
+    // and reading it queued that on the connection: a button pressed until
+    // the look is there without another read of the socket, which the
+    // pointer in motion would pay for at every look.
+    const bool pressed = drainActivity(Read::queuedOnly);
     const bool moved = !m_connection->previousPosition || m_connection->previousPosition != m_connection->lastPosition;
     return pressed || moved;
 }
@@ -226,13 +230,16 @@ void XInputPointerMonitor::readEvents()
         Q_EMIT pointerActivity();
 }
 
-bool XInputPointerMonitor::drainActivity()
+bool XInputPointerMonitor::drainActivity(Read read)
 {
     // Everything queued is read at once and counts as one activity: the
     // listener wants to know that the pointer moved, not how often.
     bool activity = false;
     xcb_connection_t *xcb = m_connection->xcb;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(xcb)) {
+    const auto next = [xcb, read] {
+        return read == Read::socketToo ? xcb_poll_for_event(xcb) : xcb_poll_for_queued_event(xcb);
+    };
+    while (xcb_generic_event_t *event = next()) {
         activity = activity || isPointerEvent(event, m_connection->opcode);
         std::free(event);
     }

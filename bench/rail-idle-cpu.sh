@@ -10,6 +10,9 @@
 #     and the wakes of all its threads (their context switches),
 #   - the same with the pointer moving all the time across the far side of
 #     the screen (the rail is at the right edge, the pointer stays left),
+#     beside bench/PointerLookBaseline, the least a look at the pointer
+#     every 0.06 s costs on Qt's main loop (a timer and a round trip to the
+#     X server; it looks all the time, so only its moving figure counts),
 #   - memory after start-up: resident (RSS), proportional (PSS, shared
 #     pages split between their users) and unique (USS, the pages no other
 #     process maps).
@@ -43,6 +46,12 @@ amvo_pid=$(cat "$work/amvo.pid")
 baseline_pid=$(cat "$work/baseline.pid")
 names=(amvo "empty tool window")
 watched=("$amvo_pid" "$baseline_pid")
+looker=$(dirname "$baseline")/PointerLookBaseline
+if [ -x "$looker" ]; then
+  start looker "$looker"
+  names+=("look every 0.06 s")
+  watched+=("$(cat "$work/looker.pid")")
+fi
 if [ -n "${AMVO_BEFORE:-}" ]; then
   start before "$AMVO_BEFORE"
   names+=(before)

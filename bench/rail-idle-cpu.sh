@@ -81,8 +81,18 @@ memory() {
        END { printf "%.1f %.1f %.1f", r / 1024, p / 1024, u / 1024 }' "/proc/$1/smaps_rollup"
 }
 seconds() { awk -v t="$1" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'; }
-# wakes PID: context switches of all its threads so far (each one a wake).
-wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+# wakes PID FILE: the context switches of each of its threads so far (each
+# one a wake), a line per thread into FILE.
+wakes() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v t="${task##*/}" '/ctxt_switches/ { s += $2 } END { print t, s + 0 }' "$task/status" 2>/dev/null || true
+  done >"$2"
+}
+# woken BEFORE AFTER: the wakes between two counts. A thread that ended
+# meanwhile takes its count with it: only what the threads still there did
+# is summed (all of it for those that began meanwhile).
+woken() { awk 'NR == FNR { was[$1] = $2; next } { s += $2 - ($1 in was ? was[$1] : 0) } END { print s + 0 }' "$1" "$2"; }
 
 declare -a mem
 for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
@@ -92,14 +102,14 @@ for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
 measure() {
   local phase=$1 line i
   shift
-  local -a before after wokeBefore wokeAfter
-  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); wokeBefore[$i]=$(wakes "${watched[$i]}"); done
+  local -a before after
+  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); wakes "${watched[$i]}" "$work/woke-$i.before"; done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
-  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); wokeAfter[$i]=$(wakes "${watched[$i]}"); done
+  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); wakes "${watched[$i]}" "$work/woke-$i.after"; done
   echo "$phase (CPU with children, in $measured s):"
   for i in "${!watched[@]}"; do
     printf '  %-26s %6s s, %6s wakes\n' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
-      "$((wokeAfter[i] - wokeBefore[i]))"
+      "$(woken "$work/woke-$i.before" "$work/woke-$i.after")"
   done
 }
 echo "collapsed rail of $amvo, openbox on Xvfb 1920x1080"

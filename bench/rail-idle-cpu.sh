@@ -7,7 +7,9 @@
 #   - CPU seconds of the whole process over 60 s with the pointer still
 #     (the first minute after start-up and the one after it),
 #     with the children it waited for (the programs it ran) counted in,
-#     and the wakes of all its threads (their context switches),
+#     then (finer, to the ms, but without the children and the threads
+#     that ended meanwhile) the CPU of its threads, and their wakes (their
+#     context switches),
 #   - the same with the pointer moving all the time across the far side of
 #     the screen (the rail is at the right edge, the pointer stays left),
 #     beside bench/PointerLookBaseline, the least a look at the pointer
@@ -81,18 +83,21 @@ memory() {
        END { printf "%.1f %.1f %.1f", r / 1024, p / 1024, u / 1024 }' "/proc/$1/smaps_rollup"
 }
 seconds() { awk -v t="$1" -v hz="$ticks" 'BEGIN { printf "%.2f", t / hz }'; }
-# wakes PID FILE: the context switches of each of its threads so far (each
-# one a wake), a line per thread into FILE.
-wakes() {
+# threads PID FILE: for each of its threads so far, a line into FILE: its
+# id, its context switches (each one a wake) and its CPU time in ns.
+threads() {
   local task
   for task in /proc/"$1"/task/*; do
-    awk -v t="${task##*/}" '/ctxt_switches/ { s += $2 } END { print t, s + 0 }' "$task/status" 2>/dev/null || true
+    awk -v t="${task##*/}" 'FILENAME ~ /schedstat$/ { ns = $1 } /ctxt_switches/ { s += $2 }
+      END { if (ns != "") print t, s + 0, ns }' "$task/status" "$task/schedstat" 2>/dev/null || true
   done >"$2"
 }
-# woken BEFORE AFTER: the wakes between two counts. A thread that ended
-# meanwhile takes its count with it: only what the threads still there did
-# is summed (all of it for those that began meanwhile).
-woken() { awk 'NR == FNR { was[$1] = $2; next } { s += $2 - ($1 in was ? was[$1] : 0) } END { print s + 0 }' "$1" "$2"; }
+# since BEFORE AFTER COLUMN: what the threads did between two counts. A
+# thread that ended meanwhile takes its count with it: only what the
+# threads still there did is summed (all of it for those that began since).
+since() {
+  awk -v c="$3" 'NR == FNR { was[$1] = $c; next } NF == 3 { s += $c - ($1 in was ? was[$1] : 0) } END { printf "%d", s }' "$1" "$2"
+}
 
 declare -a mem
 for i in "${!watched[@]}"; do mem[$i]=$(memory "${watched[$i]}"); done
@@ -103,13 +108,14 @@ measure() {
   local phase=$1 line i
   shift
   local -a before after
-  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); wakes "${watched[$i]}" "$work/woke-$i.before"; done
+  for i in "${!watched[@]}"; do before[$i]=$(cpu "${watched[$i]}"); threads "${watched[$i]}" "$work/threads-$i.before"; done
   if [ $# -gt 0 ]; then "$@"; else sleep "$measured"; fi
-  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); wakes "${watched[$i]}" "$work/woke-$i.after"; done
-  echo "$phase (CPU with children, in $measured s):"
+  for i in "${!watched[@]}"; do after[$i]=$(cpu "${watched[$i]}"); threads "${watched[$i]}" "$work/threads-$i.after"; done
+  echo "$phase (in $measured s: CPU with children; CPU of the threads still there, to the ms; their wakes):"
   for i in "${!watched[@]}"; do
-    printf '  %-26s %6s s, %6s wakes\n' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
-      "$(woken "$work/woke-$i.before" "$work/woke-$i.after")"
+    printf '  %-26s %6s s, %6s ms, %6s wakes\n' "${names[$i]}" "$(seconds $((after[i] - before[i])))" \
+      "$(($(since "$work/threads-$i.before" "$work/threads-$i.after" 3) / 1000000))" \
+      "$(since "$work/threads-$i.before" "$work/threads-$i.after" 2)"
   done
 }
 echo "collapsed rail of $amvo, openbox on Xvfb 1920x1080"

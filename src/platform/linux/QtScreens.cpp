@@ -14,7 +14,7 @@ QList<QScreen *> orderedScreens()
     // The primary display comes first, the others in Qt's order. Qt
     // mostly keeps it first already: the shared list is then not copied.
     QScreen *primary = QGuiApplication::primaryScreen();
-    if (primary && !list.isEmpty() && list.first() != primary) {
+    if (primary && !list.isEmpty() && list.constFirst() != primary) {
         list.removeOne(primary);
         list.prepend(primary);
     }

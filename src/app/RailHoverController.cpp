@@ -90,6 +90,12 @@ bool RailHoverController::isHolding() const
 
 std::optional<RailHoverController::Target> RailHoverController::targetFor(const QPointF &m) const
 {
+    return targetFor(m, RailChromeState::of(m_state));
+}
+
+std::optional<RailHoverController::Target> RailHoverController::targetFor(const QPointF &m,
+                                                                          const RailChromeState &chrome) const
+{
     // 2.–3. The panel, its display and the rail state as they are now.
     RailPanelWindow *panel = m_windows.railPanelForPointer(m);
     if (!panel)
@@ -97,7 +103,6 @@ std::optional<RailHoverController::Target> RailHoverController::targetFor(const 
     const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);
     if (!screen)
         return std::nullopt;
-    const RailChromeState chrome = RailChromeState::of(m_state);
     const QRectF frame = panel->frame();
     return Target{panel, frame, chrome, RailPanelGeometry::hotZone(chrome, screen->visibleFrame, frame),
                   RailPanelGeometry::nearArea(chrome, frame)};
@@ -106,21 +111,22 @@ std::optional<RailHoverController::Target> RailHoverController::targetFor(const 
 void RailHoverController::updateRailHoverState(bool hideImmediately)
 {
     const QPointF m = m_screens.pointerLocation();
+    // Read once for the whole update, which runs at every look while the
+    // pointer moves.
+    RailChromeState current = RailChromeState::of(m_state);
 
     // 1. The rail follows the pointer's display only while it is closed and
     //    shows nothing.
-    {
-        const RailChromeState chrome = RailChromeState::of(m_state);
-        if (m_state.railDisplayMode() == RailDisplayMode::activeDisplay && !chrome.isExpanded &&
-            !chrome.isDockRevealed && !chrome.hasEdgeNotification()) {
-            const std::optional<ScreenInfo> under = RailTargetScreens::containing(m_screens.screens(), m);
-            if (under && under->hasIdentity() &&
-                (m_windows.panelCount() != 1 || !m_windows.panel(under->name)))
-                m_windows.reconcileRailWindows(false);
+    if (m_state.railDisplayMode() == RailDisplayMode::activeDisplay && !current.isExpanded &&
+        !current.isDockRevealed && !current.hasEdgeNotification()) {
+        const std::optional<ScreenInfo> under = RailTargetScreens::containing(m_screens.screens(), m);
+        if (under && under->hasIdentity() && (m_windows.panelCount() != 1 || !m_windows.panel(under->name))) {
+            m_windows.reconcileRailWindows(false);
+            current = RailChromeState::of(m_state);
         }
     }
 
-    const std::optional<Target> target = targetFor(m);
+    const std::optional<Target> target = targetFor(m, current);
     if (!target)
         return;
     RailPanelWindow *panel = target->panel;

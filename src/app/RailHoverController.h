@@ -62,6 +62,8 @@ public:
     RailHoverTracker *tracker() const { return m_tracker.get(); }
 
 private:
+    std::optional<Target> targetFor(const QPointF &m, const RailChromeState &chrome) const;
+
     AppState &m_state;
     Clock &m_clock;
     PointerMonitor *m_pointerMonitor;

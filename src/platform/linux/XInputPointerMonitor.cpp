@@ -34,8 +34,9 @@ namespace {
 
 // Raw button events always, raw motion only when asked: while the pointer
 // is known to be moving, its motion is seen by looking, not by a stream of
-// events nobody reads.
-xcb_void_cookie_t selectRawEvents(xcb_connection_t *xcb, xcb_window_t root, bool motion)
+// events nobody reads. An unchecked request's error comes as an event,
+// which reading the events drops.
+xcb_void_cookie_t selectRawEvents(xcb_connection_t *xcb, xcb_window_t root, bool motion, bool checked)
 {
     struct
     {
@@ -49,7 +50,8 @@ xcb_void_cookie_t selectRawEvents(xcb_connection_t *xcb, xcb_window_t root, bool
     mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     if (motion)
         mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-    return xcb_input_xi_select_events_checked(xcb, root, 1, &mask.head);
+    return checked ? xcb_input_xi_select_events_checked(xcb, root, 1, &mask.head)
+                   : xcb_input_xi_select_events(xcb, root, 1, &mask.head);
 }
 
 // Opens a connection to the display the toolkit uses and asks for raw
@@ -77,7 +79,7 @@ xcb_connection_t *connectForRawPointerEvents(uint8_t &opcode, xcb_window_t &root
         return nullptr;
     }
 
-    xcb_generic_error_t *error = xcb_request_check(xcb, selectRawEvents(xcb, screens.data->root, true));
+    xcb_generic_error_t *error = xcb_request_check(xcb, selectRawEvents(xcb, screens.data->root, true, true));
     if (error) {
         std::free(error);
         xcb_disconnect(xcb);
@@ -137,7 +139,7 @@ void XInputPointerMonitor::setMotionSelected(bool selected)
     if (m_connection->motionSelected == selected)
         return;
     m_connection->motionSelected = selected;
-    selectRawEvents(m_connection->xcb, m_connection->root, selected);
+    selectRawEvents(m_connection->xcb, m_connection->root, selected, false);
     xcb_flush(m_connection->xcb);
 }
 
@@ -148,18 +150,20 @@ void XInputPointerMonitor::resume()
     if (!m_connection)
         return;
     const std::optional<QPoint> seen = m_connection->lastPosition;
-    if (!m_connection->motionSelected) {
-        // Motion is sent again only once the server has taken the request:
-        // waiting for that, then looking once more, leaves no moment in
-        // which the pointer could move unseen.
+    const bool reselect = !m_connection->motionSelected;
+    if (reselect) {
+        // Motion is sent again only once the server has taken the request.
+        // The server answers the look below only after that: motion before
+        // it shows in where the look finds the pointer, motion after it
+        // comes as events, and one round trip leaves no moment in which the
+        // pointer could move unseen.
         m_connection->motionSelected = true;
-        std::free(xcb_request_check(m_connection->xcb,
-                                    selectRawEvents(m_connection->xcb, m_connection->root, true)));
+        selectRawEvents(m_connection->xcb, m_connection->root, true, false);
     }
     m_connection->previousPosition.reset();
     m_connection->lastPosition.reset();
     m_connection->notifier->setEnabled(true);
-    const std::optional<QPoint> now = seen ? pointerPosition() : std::nullopt;
+    const std::optional<QPoint> now = seen || reselect ? pointerPosition() : std::nullopt;
     if (seen && now && *now != *seen) {
         QMetaObject::invokeMethod(
             this, [this] { if (m_connection) Q_EMIT pointerActivity(); }, Qt::QueuedConnection);
@@ -210,12 +214,16 @@ bool XInputPointerMonitor::takeMissedActivity()
 {
     if (!m_connection || m_connection->notifier->isEnabled())
         return false;
-    const bool pressed = drainActivity();
     // The listener has just looked at the pointer (through pointerPosition)
     // unless a scaled display made it ask the toolkit: then look here.
     if (!m_connection->lookedSinceTake)
         pointerPosition();
     m_connection->lookedSinceTake = false;
+    // The look's answer came after everything the server sent before it,
+    // and reading it queued that on the connection: a button pressed until
+    // the look is there without another read of the socket, which the
+    // pointer in motion would pay for at every look.
+    const bool pressed = drainActivity(Read::queuedOnly);
     const bool moved = !m_connection->previousPosition || m_connection->previousPosition != m_connection->lastPosition;
     return pressed || moved;
 }
@@ -226,13 +234,16 @@ void XInputPointerMonitor::readEvents()
         Q_EMIT pointerActivity();
 }
 
-bool XInputPointerMonitor::drainActivity()
+bool XInputPointerMonitor::drainActivity(Read read)
 {
     // Everything queued is read at once and counts as one activity: the
     // listener wants to know that the pointer moved, not how often.
     bool activity = false;
     xcb_connection_t *xcb = m_connection->xcb;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(xcb)) {
+    const auto next = [xcb, read] {
+        return read == Read::socketToo ? xcb_poll_for_event(xcb) : xcb_poll_for_queued_event(xcb);
+    };
+    while (xcb_generic_event_t *event = next()) {
         activity = activity || isPointerEvent(event, m_connection->opcode);
         std::free(event);
     }

@@ -36,7 +36,8 @@ private:
     void readEvents();
     void readQueuedEventsSoon();
     void setMotionSelected(bool selected);
-    bool drainActivity();
+    enum class Read { socketToo, queuedOnly };
+    bool drainActivity(Read read = Read::socketToo);
 
     std::unique_ptr<Connection> m_connection;
 };

@@ -24,11 +24,20 @@ public:
     {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_xcb)).data->root;
         xcb_test_fake_input(m_xcb, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
-        // A round trip: the server has moved the pointer when it answers.
-        std::free(xcb_get_input_focus_reply(m_xcb, xcb_get_input_focus(m_xcb), nullptr));
+        sync();
+    }
+
+    void click()
+    {
+        xcb_test_fake_input(m_xcb, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_xcb, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
     }
 
 private:
+    // A round trip: the server has done what was asked when it answers.
+    void sync() { std::free(xcb_get_input_focus_reply(m_xcb, xcb_get_input_focus(m_xcb), nullptr)); }
+
     xcb_connection_t *m_xcb;
 };
 
@@ -61,6 +70,18 @@ TEST(XInputPointerMonitorTest, MotionWakesItAndWhilePausedIsSeenByLooking)
     // Without a look of the listener's own, the monitor looks itself.
     pointer.moveTo(310, 200);
     EXPECT_TRUE(monitor.takeMissedActivity());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activity, 0);
+
+    // A click with the pointer still is activity too, seen by the next
+    // look; the one after finds nothing more.
+    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
+    EXPECT_FALSE(monitor.takeMissedActivity());
+    pointer.click();
+    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
+    EXPECT_TRUE(monitor.takeMissedActivity());
+    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
+    EXPECT_FALSE(monitor.takeMissedActivity());
     QCoreApplication::processEvents();
     EXPECT_EQ(activity, 0);
 

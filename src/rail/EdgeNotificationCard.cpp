@@ -169,18 +169,21 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     // the card's look: done when the state changes, not with every repaint.
     if (!m_lines)
         m_lines = linesKey();
+    const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
+    // Tint under the glass, then the glass, painted where the card lies:
+    // the glass blurs whatever it covers (the detail card beneath), which
+    // a kept drawing would not see.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(card, RailPainting::withOpacity(tint, 0.1));
+    LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, EdgeAlertGlass::notificationCardShadow), scheme,
+                       layoutDirection())
+        .paint(painter);
     // The rings of a side alert overlap the card and repaint that part of
-    // it with every frame; its drawing is kept until its look changes.
+    // it with every frame; the rest of its drawing is kept until its look
+    // changes.
     m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + *m_lines,
                     [&](QPainter &kept) {
         kept.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
-
-        // Tint under the glass, the glass, then the tinted outline over all.
-        kept.fillPath(card, RailPainting::withOpacity(tint, 0.1));
-        LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, EdgeAlertGlass::notificationCardShadow), scheme,
-                           layoutDirection())
-            .paint(kept);
 
         const QRectF tile = mirrored(tileRect());
         const QPainterPath tileShape = RailPainting::roundedRect(tile, 16);

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,6 +69,59 @@ QByteArray shapeKey(const QPainterPath &shape, double radius, qreal ratio)
     bytes.append(reinterpret_cast<const char *>(&radius), sizeof(radius));
     bytes.append(reinterpret_cast<const char *>(&ratio), sizeof(ratio));
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// Three passes of a box blur over an image's rows and columns, every
+// channel of every pixel, the edge pixels standing for what lies past them.
+void blurImage(QImage &image, double deviation)
+{
+    const int boxRadius = std::max(1, int(std::lround((std::sqrt(4.0 * deviation * deviation + 1.0) - 1.0) / 2.0)));
+    const int width = image.width(), height = image.height();
+    if (width <= 0 || height <= 0)
+        return;
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<QRgb> line(std::size_t(std::max(width, height)));
+    const int span = 2 * boxRadius + 1;
+    const auto pass = [&](int lines, int length, qsizetype lineStep, qsizetype pixelStep) {
+        for (int l = 0; l < lines; ++l) {
+            QRgb *first = pixels + l * lineStep;
+            const auto at = [&](int i) { return first[std::clamp(i, 0, length - 1) * pixelStep]; };
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int i = -boxRadius; i <= boxRadius; ++i) {
+                const QRgb p = at(i);
+                a += qAlpha(p), r += qRed(p), g += qGreen(p), b += qBlue(p);
+            }
+            for (int i = 0; i < length; ++i) {
+                line[std::size_t(i)] = qRgba(r / span, g / span, b / span, a / span);
+                const QRgb add = at(i + boxRadius + 1), drop = at(i - boxRadius);
+                a += qAlpha(add) - qAlpha(drop), r += qRed(add) - qRed(drop);
+                g += qGreen(add) - qGreen(drop), b += qBlue(add) - qBlue(drop);
+            }
+            for (int i = 0; i < length; ++i)
+                first[i * pixelStep] = line[std::size_t(i)];
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(height, width, stride, 1);
+        pass(width, height, 1, stride);
+    }
+}
+
+// Two pictures of one size differ nowhere by more than a step or two of a
+// channel.
+bool nearlyEqual(const QImage &one, const QImage &other)
+{
+    for (int y = 0; y < one.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x) {
+            if (std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2 || std::abs(qRed(a[x]) - qRed(b[x])) > 2 ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 || std::abs(qBlue(a[x]) - qBlue(b[x])) > 2)
+                return false;
+        }
+    }
+    return true;
 }
 
 struct CachedShadow
@@ -200,6 +254,60 @@ void LiquidGlassSurface::paint(QPainter &painter) const
     painter.restore();
 }
 
+void LiquidGlassSurface::blurBeneath(QPainter &painter) const
+{
+    // Only a picture of pixels holds what lies beneath: the window's
+    // backing store, a rendered image. A device that records the drawing
+    // (the walk's text recorder, a printer) has none.
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return;
+    const QImage &picture = *static_cast<const QImage *>(engine->paintDevice());
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
+        return;
+    // Only the part being painted now: a repaint of a corner blurs that
+    // corner, not the whole surface.
+    QRect target = toDevice.mapRect(m_shape.boundingRect()).toAlignedRect() & picture.rect();
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        target &= system.boundingRect();
+    if (painter.hasClipping())
+        target &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (target.isEmpty())
+        return;
+
+    // Blurred on a picture whose pixels are a good part of the deviation
+    // wide and drawn back smoothly: the blur takes the fine detail out
+    // anyway, and the small picture costs a sliver of the large one.
+    const double deviation = backdropDeviation * std::sqrt(std::abs(toDevice.m11() * toDevice.m22()));
+    const int reach = int(std::ceil(deviation * 3));
+    const QRect read = target.adjusted(-reach, -reach, reach, reach) & picture.rect();
+    const int step = std::max(1, int(deviation / 2.5));
+    const QSize small((read.width() + step - 1) / step, (read.height() + step - 1) / step);
+    QImage blurred = picture.copy(read)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage sharp = blurred;
+    blurImage(blurred, deviation / step);
+    // Over a plain ground (the window's own, a panel's glass) the blur
+    // changes nothing that shows: what lies beneath stays as it is.
+    if (nearlyEqual(sharp, blurred))
+        return;
+    blurred = blurred.scaled(read.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    // What lies beneath gives way to its blur inside the shape, the shape's
+    // antialiased rim blending the two.
+    const QRectF logical = toDevice.inverted().mapRect(QRectF(read));
+    QBrush brush(blurred);
+    brush.setTransform(QTransform::fromTranslate(logical.left(), logical.top())
+                           .scale(logical.width() / blurred.width(), logical.height() / blurred.height()));
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(m_shape, brush);
+    painter.restore();
+}
+
 void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &r) const
 {
     painter.save();
@@ -218,6 +326,7 @@ void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &
         painter.restore();
     }
 
+    blurBeneath(painter);
     painter.fillPath(m_shape, adjust(materialColor(r.nativeMaterial, m_scheme)));
     painter.fillPath(m_shape, adjust(withOpacity(r.baseColor.resolved(m_scheme), r.glassDensity)));
     painter.fillPath(m_shape, adjust(withOpacity(r.tint.resolved(m_scheme), r.tintStrength)));

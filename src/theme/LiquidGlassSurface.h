@@ -15,7 +15,10 @@ class QPainter;
 // the surface paints, so theme and appearance changes show at the next paint.
 //
 // The desktop offers no blur of what lies behind a window, so the material
-// is a translucent fill of its own; the rest is drawn as the profile says.
+// blurs what the surface covers inside its own window (what was painted
+// before it on the same picture) and lays its translucent fill over that;
+// the rest is drawn as the profile says. A surface painted into a picture
+// of its own (a kept drawing) has nothing beneath it to blur there.
 class LiquidGlassSurface
 {
 public:
@@ -39,6 +42,11 @@ public:
     // they would act on the finished surface.
     static QColor adjusted(const QColor &color, double saturation, double contrast, double brightness);
 
+    // How far the material spreads what lies beneath it: the deviation of
+    // its blur, in points. Enough to turn a line of text beneath into a
+    // soft smudge, so it never reads through behind the surface's own.
+    static constexpr double backdropDeviation = 10;
+
     // The shape's blurred silhouette in black, cached per shape, radius and
     // pixel ratio. offset receives where the image's top left goes, in the
     // shape's own coordinates: the shape's bounds widened by the blur's
@@ -49,6 +57,8 @@ public:
 
 private:
     void paintStack(QPainter &painter, const TovikGlassProfile &r) const;
+    // Replaces what the painter's picture holds under the shape by its blur.
+    void blurBeneath(QPainter &painter) const;
 
     QPainterPath m_shape;
     TovikGlassProfile m_profile;

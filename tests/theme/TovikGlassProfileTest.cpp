@@ -184,6 +184,49 @@ TEST_F(TovikGlassProfileTest, ShadowFallsBelowTheShapeAndFadesOut)
     EXPECT_EQ(render(profile, shape, QSize(120, 120)), image);
 }
 
+// Whatever lies beneath a surface in its picture (a text on the card below
+// it) is blurred inside the shape, at any pixel ratio and where the painter
+// stands elsewhere, and left as it was outside.
+TEST_F(TovikGlassProfileTest, SurfaceBlursWhatLiesBeneathItInsideItsShapeOnly)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image((QSizeF(200, 120) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        // Thin black strokes across the whole picture: the ink of a line of
+        // text.
+        for (int x = 10; x < 190; x += 6)
+            painter.fillRect(QRectF(x, 10, 2, 100), Qt::black);
+        painter.translate(30, 20);
+        QPainterPath shape;
+        shape.addRect(QRectF(20, 10, 100, 60));
+        TovikGlassProfile profile = TovikGlassProfile::card();
+        profile.glassDensity = 0;
+        profile.tintStrength = 0;
+        profile.specularStrength = 0;
+        profile.edgeWidth = 0;
+        LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+        painter.end();
+
+        // Across a row inside, the strokes show only as a faint ripple; outside
+        // they stand as drawn.
+        const auto spread = [&](double top, double left, double right) {
+            int least = 255, most = 0;
+            for (double x = left; x < right; x += 0.5) {
+                const int grey = qGray(image.pixel(int(x * ratio), int(top * ratio)));
+                least = std::min(least, grey);
+                most = std::max(most, grey);
+            }
+            return most - least;
+        };
+        EXPECT_LT(spread(60, 70, 130), 12);
+        EXPECT_EQ(spread(15, 70, 130), 255);
+        EXPECT_EQ(spread(60, 10, 40), 255);
+    }
+}
+
 TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)
 {
     // A detail panel, at the desktop's usual ratios: each repaint would

@@ -4,11 +4,14 @@
 #include "core/RailEnums.h"
 
 #include <QFont>
+#include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class AppState;
+class CastShadow;
 
 // What the four edge notification cards share: a rounded glass card in the
 // module's tint with a coloured symbol tile, two or three lines of text and
@@ -44,6 +47,9 @@ public:
     const PaintCache &drawing() const { return m_drawing; }
 
     static constexpr double cornerRadius = 28;
+    // The card's glass shadow, cast beyond its frame.
+    CastShadow *shadow() const;
+    ~EdgeNotificationCard() override;
 
 protected:
     struct Look
@@ -72,6 +78,7 @@ protected:
 private:
     void placeControls();
     QRectF mirrored(const QRectF &rect) const;
+    QPainterPath cardShape() const;
     QRectF tileRect() const;
     QRectF textRect() const;
     // The text column as it would be drawn now.
@@ -83,6 +90,8 @@ private:
     Look m_look;
     QList<QWidget *> m_controls;
     PaintCache m_drawing;
+    // Gone with the card; the parent may delete it first.
+    QPointer<QWidget> m_shadow;
     // The text column as last drawn; none before the first paint.
     std::optional<QByteArray> m_lines;
 };

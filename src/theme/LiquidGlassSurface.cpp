@@ -229,6 +229,45 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
     return image;
 }
 
+namespace {
+
+LiquidGlassSurface::ShadowWatcher &shadowWatcher()
+{
+    static LiquidGlassSurface::ShadowWatcher watcher;
+    return watcher;
+}
+
+} // namespace
+
+void LiquidGlassSurface::watchShadows(ShadowWatcher watcher)
+{
+    shadowWatcher() = std::move(watcher);
+}
+
+void LiquidGlassSurface::drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius,
+                                    QPointF offset)
+{
+    if (radius <= 0 || color.alpha() == 0)
+        return;
+    if (const ShadowWatcher &watcher = shadowWatcher()) {
+        const QTransform toDevice = painter.deviceTransform();
+        watcher(toDevice.map(shape), toDevice.map(offset) - toDevice.map(QPointF()), radius, color);
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QPointF origin;
+    QImage image = shadowImage(shape, radius, ratio, &origin);
+    if (image.isNull())
+        return;
+    // The silhouette is black; keep its alpha and take the colour.
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(image.rect(), color);
+    tint.end();
+    // The image's top left already stands where it lies around the shape;
+    // the shadow's own offset is the only move left.
+    painter.drawImage(QRectF(origin + offset, QSizeF(image.size()) / ratio), image);
+}
+
 void LiquidGlassSurface::paint(QPainter &painter) const
 {
     const TovikGlassProfile r = m_profile.resolved(m_scheme);
@@ -295,6 +334,8 @@ void LiquidGlassSurface::blurBeneath(QPainter &painter) const
     if (nearlyEqual(sharp, blurred))
         return;
     blurred = blurred.scaled(read.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Device pixels, placed by the brush's own transform below.
+    blurred.setDevicePixelRatio(1);
 
     // What lies beneath gives way to its blur inside the shape, the shape's
     // antialiased rim blending the two.
@@ -316,15 +357,9 @@ void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &
         return adjusted(color, r.saturation, r.contrast, r.luminosity);
     };
 
-    if (r.shadow.isVisible()) {
-        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        QPointF origin;
-        const QImage shadow = shadowImage(m_shape, r.shadow.radius, ratio, &origin);
-        painter.save();
-        painter.setOpacity(painter.opacity() * r.shadow.opacity);
-        painter.drawImage(origin + QPointF(r.shadow.x, r.shadow.y), shadow);
-        painter.restore();
-    }
+    if (r.shadow.isVisible())
+        drawShadow(painter, m_shape, QColor::fromRgbF(0, 0, 0, float(std::clamp(r.shadow.opacity, 0.0, 1.0))),
+                   r.shadow.radius, QPointF(r.shadow.x, r.shadow.y));
 
     blurBeneath(painter);
     painter.fillPath(m_shape, adjust(materialColor(r.nativeMaterial, m_scheme)));

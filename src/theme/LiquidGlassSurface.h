@@ -7,6 +7,8 @@
 #include <QMarginsF>
 #include <QPainterPath>
 
+#include <functional>
+
 class QPainter;
 
 // Draws the glass look as the background of any shape: a soft shadow, a
@@ -46,6 +48,17 @@ public:
     // its blur, in points. Enough to turn a line of text beneath into a
     // soft smudge, so it never reads through behind the surface's own.
     static constexpr double backdropDeviation = 10;
+
+    // A soft shadow of the shape in a colour, blurred by radius and moved
+    // by offset: the glass's own shadow layer and every other shadow drawn.
+    static void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius,
+                           QPointF offset);
+    // Each shadow drawShadow is about to draw, told to a watcher with its
+    // shape and offset in the device's coordinates, so a walk over the views
+    // can measure every shadow on its own. None by default.
+    using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPointF deviceOffset, double radius,
+                                             const QColor &color)>;
+    static void watchShadows(ShadowWatcher watcher);
 
     // The shape's blurred silhouette in black, cached per shape, radius and
     // pixel ratio. offset receives where the image's top left goes, in the

@@ -227,6 +227,37 @@ TEST_F(TovikGlassProfileTest, SurfaceBlursWhatLiesBeneathItInsideItsShapeOnly)
     }
 }
 
+// The blur lies where what it blurs lies: one dark stroke beneath shows as
+// a smudge centred on the stroke, at any pixel ratio.
+TEST_F(TovikGlassProfileTest, TheBlurOfWhatLiesBeneathStaysInPlace)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image((QSizeF(300, 120) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.fillRect(QRectF(178, 10, 4, 100), Qt::black);
+        painter.translate(30, 20);
+        QPainterPath shape;
+        shape.addRect(QRectF(20, 10, 240, 60));
+        TovikGlassProfile profile = TovikGlassProfile::card();
+        profile.glassDensity = 0;
+        profile.tintStrength = 0;
+        profile.specularStrength = 0;
+        profile.edgeWidth = 0;
+        LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+        painter.end();
+        int darkest = 0, least = 256;
+        for (int x = 60; x < 280; ++x) {
+            const int grey = qGray(image.pixel(int(x * ratio), int(60 * ratio)));
+            if (grey < least)
+                least = grey, darkest = x;
+        }
+        EXPECT_NEAR(darkest, 180, 4);
+    }
+}
+
 TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)
 {
     // A detail panel, at the desktop's usual ratios: each repaint would

@@ -306,22 +306,32 @@ void LiquidGlassSurface::blurBeneath(QPainter &painter) const
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
         return;
-    // Only the part being painted now: a repaint of a corner blurs that
-    // corner, not the whole surface.
-    QRect target = toDevice.mapRect(m_shape.boundingRect()).toAlignedRect() & picture.rect();
-    if (const QRegion system = engine->systemClip(); !system.isEmpty())
-        target &= system.boundingRect();
+    // Only the part being painted now, and only from it: outside the
+    // region a window repaints, its picture still holds the last frame,
+    // this surface and all above it included, which must not be blurred
+    // into it again.
+    const QRect bounds = toDevice.mapRect(m_shape.boundingRect()).toAlignedRect() & picture.rect();
+    QRect clip = bounds;
     if (painter.hasClipping())
-        target &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
-    if (target.isEmpty())
-        return;
+        clip &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    const QRegion system = engine->systemClip();
+    const QRegion fresh = system.isEmpty() ? QRegion(picture.rect()) : system;
+    for (const QRect &part : fresh) {
+        const QRect target = clip & part;
+        if (!target.isEmpty())
+            blurPart(painter, picture, toDevice, target, part & picture.rect());
+    }
+}
 
+void LiquidGlassSurface::blurPart(QPainter &painter, const QImage &picture, const QTransform &toDevice,
+                                  const QRect &target, const QRect &fresh) const
+{
     // Blurred on a picture whose pixels are a good part of the deviation
     // wide and drawn back smoothly: the blur takes the fine detail out
     // anyway, and the small picture costs a sliver of the large one.
     const double deviation = backdropDeviation * std::sqrt(std::abs(toDevice.m11() * toDevice.m22()));
     const int reach = int(std::ceil(deviation * 3));
-    const QRect read = target.adjusted(-reach, -reach, reach, reach) & picture.rect();
+    const QRect read = target.adjusted(-reach, -reach, reach, reach) & fresh;
     const int step = std::max(1, int(deviation / 2.5));
     const QSize small((read.width() + step - 1) / step, (read.height() + step - 1) / step);
     QImage blurred = picture.copy(read)
@@ -339,11 +349,13 @@ void LiquidGlassSurface::blurBeneath(QPainter &painter) const
 
     // What lies beneath gives way to its blur inside the shape, the shape's
     // antialiased rim blending the two.
-    const QRectF logical = toDevice.inverted().mapRect(QRectF(read));
+    const QTransform toLogical = toDevice.inverted();
+    const QRectF logical = toLogical.mapRect(QRectF(read));
     QBrush brush(blurred);
     brush.setTransform(QTransform::fromTranslate(logical.left(), logical.top())
                            .scale(logical.width() / blurred.width(), logical.height() / blurred.height()));
     painter.save();
+    painter.setClipRect(toLogical.mapRect(QRectF(target)), Qt::IntersectClip);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillPath(m_shape, brush);
     painter.restore();

@@ -72,6 +72,10 @@ private:
     void paintStack(QPainter &painter, const TovikGlassProfile &r) const;
     // Replaces what the painter's picture holds under the shape by its blur.
     void blurBeneath(QPainter &painter) const;
+    // One part of the region being painted: target from what fresh holds,
+    // both in the picture's pixels.
+    void blurPart(QPainter &painter, const QImage &picture, const QTransform &toDevice, const QRect &target,
+                  const QRect &fresh) const;
 
     QPainterPath m_shape;
     TovikGlassProfile m_profile;

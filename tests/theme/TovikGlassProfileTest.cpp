@@ -3,6 +3,7 @@
 
 #include "MemoryPreferences.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,42 @@ TEST_F(TovikGlassProfileTest, TheBlurOfWhatLiesBeneathStaysInPlace)
         }
         EXPECT_NEAR(darkest, 180, 4);
     }
+}
+
+// A window repaints a region: outside it, its picture still holds the last
+// frame (here a black block standing for the surface's own dark look),
+// which the glass must not blur into the region again.
+TEST_F(TovikGlassProfileTest, ARepaintBlursOnlyWhatTheRegionHoldsNow)
+{
+    QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter stale(&image);
+        stale.fillRect(QRect(0, 0, 200, 40), Qt::black);
+    }
+    image.paintEngine()->setSystemClip(QRegion(0, 40, 200, 80));
+    QPainter painter(&image);
+    QPainterPath shape;
+    shape.addRect(QRectF(20, 20, 160, 80));
+    TovikGlassProfile profile = TovikGlassProfile::card();
+    profile.glassDensity = 0;
+    profile.tintStrength = 0;
+    profile.specularStrength = 0;
+    profile.edgeWidth = 0;
+    // A stroke beneath, inside the region, so there is something to blur.
+    painter.fillRect(QRectF(100, 40, 3, 80), Qt::black);
+    LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+    painter.end();
+    image.paintEngine()->setSystemClip(QRegion());
+    // Just inside the region, far from the stroke, the ground stays as
+    // light as the material leaves white: no dark smear from above.
+    const QColor material = LiquidGlassSurface::materialColor(TovikGlassProfile::card().nativeMaterial,
+                                                              TovikColorScheme::dark);
+    const int expected = qGray(QColor::fromRgbF(float(material.redF() * material.alphaF() + (1 - material.alphaF())),
+                                                float(material.greenF() * material.alphaF() + (1 - material.alphaF())),
+                                                float(material.blueF() * material.alphaF() + (1 - material.alphaF())))
+                                   .rgb());
+    EXPECT_NEAR(qGray(image.pixel(40, 42)), expected, 12);
 }
 
 TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)

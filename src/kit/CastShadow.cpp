@@ -78,6 +78,8 @@ bool CastShadow::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
+        case QEvent::Show:
+        case QEvent::Hide:
         case QEvent::ZOrderChange:
             follow();
             break;

@@ -64,11 +64,6 @@ EdgeNotificationCard::~EdgeNotificationCard()
     delete m_shadow.data();
 }
 
-CastShadow *EdgeNotificationCard::shadow() const
-{
-    return static_cast<CastShadow *>(m_shadow.data());
-}
-
 void EdgeNotificationCard::refreshLines()
 {
     // Before the first paint there is nothing to compare with.

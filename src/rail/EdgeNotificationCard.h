@@ -11,7 +11,6 @@
 #include <optional>
 
 class AppState;
-class CastShadow;
 
 // What the four edge notification cards share: a rounded glass card in the
 // module's tint with a coloured symbol tile, two or three lines of text and
@@ -47,8 +46,6 @@ public:
     const PaintCache &drawing() const { return m_drawing; }
 
     static constexpr double cornerRadius = 28;
-    // The card's glass shadow, cast beyond its frame.
-    CastShadow *shadow() const;
     ~EdgeNotificationCard() override;
 
 protected:

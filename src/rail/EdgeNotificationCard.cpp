@@ -191,20 +191,23 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     if (!m_lines)
         m_lines = linesKey();
     const QPainterPath card = cardShape();
-    // Tint under the glass, then the glass, painted where the card lies:
-    // the glass blurs whatever it covers (the detail card beneath), which
-    // a kept drawing would not see. Its shadow is cast under the card.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(card, RailPainting::withOpacity(tint, 0.1));
+    // Its shadow is cast under the card.
     TovikGlassShadow withoutShadow = EdgeAlertGlass::notificationCardShadow;
     withoutShadow.radius = 0;
-    LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, withoutShadow), scheme, layoutDirection()).paint(painter);
+    const LiquidGlassSurface glass(card, EdgeAlertGlass::profile(tint, withoutShadow), scheme, layoutDirection());
+    // Tint under the glass, and the glass's blur of whatever it covers (the
+    // detail card beneath), painted where the card lies: a kept drawing
+    // would not see what lies beneath.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(card, RailPainting::withOpacity(tint, 0.1));
+    glass.blurBackdrop(painter);
     // The rings of a side alert overlap the card and repaint that part of
     // it with every frame; the rest of its drawing is kept until its look
     // changes.
     m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + *m_lines,
                     [&](QPainter &kept) {
         kept.setRenderHint(QPainter::Antialiasing);
+        glass.paint(kept, LiquidGlassSurface::Backdrop::left);
 
         const QRectF tile = mirrored(tileRect());
         const QPainterPath tileShape = RailPainting::roundedRect(tile, 16);

@@ -268,11 +268,11 @@ void LiquidGlassSurface::drawShadow(QPainter &painter, const QPainterPath &shape
     painter.drawImage(QRectF(origin + offset, QSizeF(image.size()) / ratio), image);
 }
 
-void LiquidGlassSurface::paint(QPainter &painter) const
+void LiquidGlassSurface::paint(QPainter &painter, Backdrop backdrop) const
 {
     const TovikGlassProfile r = m_profile.resolved(m_scheme);
     if (r.glassOpacity >= 1.0) {
-        paintStack(painter, r);
+        paintStack(painter, r, backdrop);
         return;
     }
     // Opacity of the whole surface, not of each layer on its own.
@@ -285,7 +285,7 @@ void LiquidGlassSurface::paint(QPainter &painter) const
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
         layerPainter.translate(-bounds.topLeft());
-        paintStack(layerPainter, r);
+        paintStack(layerPainter, r, backdrop);
     }
     painter.save();
     painter.setOpacity(painter.opacity() * std::max(0.0, r.glassOpacity));
@@ -293,7 +293,7 @@ void LiquidGlassSurface::paint(QPainter &painter) const
     painter.restore();
 }
 
-void LiquidGlassSurface::blurBeneath(QPainter &painter) const
+void LiquidGlassSurface::blurBackdrop(QPainter &painter) const
 {
     // Only a picture of pixels holds what lies beneath: the window's
     // backing store, a rendered image. A device that records the drawing
@@ -361,7 +361,7 @@ void LiquidGlassSurface::blurPart(QPainter &painter, const QImage &picture, cons
     painter.restore();
 }
 
-void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &r) const
+void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &r, Backdrop backdrop) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -373,7 +373,8 @@ void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &
         drawShadow(painter, m_shape, QColor::fromRgbF(0, 0, 0, float(std::clamp(r.shadow.opacity, 0.0, 1.0))),
                    r.shadow.radius, QPointF(r.shadow.x, r.shadow.y));
 
-    blurBeneath(painter);
+    if (backdrop == Backdrop::blur)
+        blurBackdrop(painter);
     painter.fillPath(m_shape, adjust(materialColor(r.nativeMaterial, m_scheme)));
     painter.fillPath(m_shape, adjust(withOpacity(r.baseColor.resolved(m_scheme), r.glassDensity)));
     painter.fillPath(m_shape, adjust(withOpacity(r.tint.resolved(m_scheme), r.tintStrength)));

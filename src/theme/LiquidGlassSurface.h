@@ -31,7 +31,13 @@ public:
     const TovikGlassProfile &profile() const { return m_profile; }
     TovikColorScheme colorScheme() const { return m_scheme; }
 
-    void paint(QPainter &painter) const;
+    // Whether the material blurs what lies beneath as it paints, or leaves
+    // that to blurBackdrop(): a view that keeps its glass as a drawing of
+    // its own blurs live what lies beneath and lays the kept glass over it.
+    enum class Backdrop { blur, left };
+    void paint(QPainter &painter, Backdrop backdrop = Backdrop::blur) const;
+    // Replaces what the painter's picture holds under the shape by its blur.
+    void blurBackdrop(QPainter &painter) const;
 
     // Room the shadow needs around the shape; a widget that draws a shadowed
     // surface keeps at least this much free around it.
@@ -69,9 +75,7 @@ public:
     static constexpr int shadowCacheKiB = 16 * 1024;
 
 private:
-    void paintStack(QPainter &painter, const TovikGlassProfile &r) const;
-    // Replaces what the painter's picture holds under the shape by its blur.
-    void blurBeneath(QPainter &painter) const;
+    void paintStack(QPainter &painter, const TovikGlassProfile &r, Backdrop backdrop) const;
     // One part of the region being painted: target from what fresh holds,
     // both in the picture's pixels.
     void blurPart(QPainter &painter, const QImage &picture, const QTransform &toDevice, const QRect &target,

@@ -88,47 +88,14 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, dou
     painter.restore();
 }
 
-namespace {
-
-// The image's top left already stands where it lies around the shape; the
-// shadow's own offset is the only move left.
-QRectF shadowTarget(const QImage &image, QPointF imageOrigin, QPointF offset, qreal ratio)
-{
-    return QRectF(imageOrigin + offset, QSizeF(image.size()) / ratio);
-}
-
-ShadowWatcher &shadowWatcher()
-{
-    static ShadowWatcher watcher;
-    return watcher;
-}
-
-} // namespace
-
 void watchShadows(ShadowWatcher watcher)
 {
-    shadowWatcher() = std::move(watcher);
+    LiquidGlassSurface::watchShadows(std::move(watcher));
 }
 
 void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset)
 {
-    if (radius <= 0 || color.alpha() == 0)
-        return;
-    if (const ShadowWatcher &watcher = shadowWatcher()) {
-        const QTransform toDevice = painter.deviceTransform();
-        watcher(toDevice.map(shape), toDevice.map(offset) - toDevice.map(QPointF()), radius, color);
-    }
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QPointF imageOffset;
-    QImage image = LiquidGlassSurface::shadowImage(shape, radius, ratio, &imageOffset);
-    if (image.isNull())
-        return;
-    // The silhouette is black; keep its alpha and take the colour.
-    QPainter tint(&image);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(image.rect(), color);
-    tint.end();
-    painter.drawImage(shadowTarget(image, imageOffset, offset, ratio), image);
+    LiquidGlassSurface::drawShadow(painter, shape, color, radius, offset);
 }
 
 QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qreal devicePixelRatio)
@@ -137,7 +104,7 @@ QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qrea
         return {};
     QPointF imageOffset;
     const QImage image = LiquidGlassSurface::shadowImage(shape, radius, devicePixelRatio, &imageOffset);
-    return image.isNull() ? QRectF() : shadowTarget(image, imageOffset, offset, devicePixelRatio);
+    return image.isNull() ? QRectF() : QRectF(imageOffset + offset, QSizeF(image.size()) / devicePixelRatio);
 }
 
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)

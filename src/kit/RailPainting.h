@@ -52,9 +52,9 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &frame, dou
 void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius, QPointF offset);
 // Where drawShadow puts that shadow on a device of the pixel ratio.
 QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qreal devicePixelRatio);
-// Each shadow drawShadow is about to draw, told to a watcher with its shape
-// and offset in the device's coordinates, so the walk over the views can
-// measure every shadow on its own. None by default.
+// Each shadow drawn, by drawShadow or by a glass surface, told to a watcher
+// with its shape and offset in the device's coordinates, so the walk over
+// the views can measure every shadow on its own. None by default.
 using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPointF deviceOffset, double radius,
                                          const QColor &color)>;
 void watchShadows(ShadowWatcher watcher);

@@ -2,6 +2,7 @@
 
 #include "EdgeAlertGlass.h"
 #include "theme/RailModulePresentation.h"
+#include "kit/CastShadow.h"
 #include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "core/L10n.h"
@@ -44,8 +45,23 @@ EdgeNotificationCard::EdgeNotificationCard(AppState &state, const Look &look, QW
 {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardSize(look.module));
+    // The glass's shadow falls past the card's frame, which the hosts fix.
+    m_shadow = new CastShadow(this, [this] {
+        const TovikGlassShadow cast =
+            EdgeAlertGlass::profile(RailModulePresentation::tint(m_look.module), EdgeAlertGlass::notificationCardShadow)
+                .resolved(RailPainting::colorScheme(this))
+                .shadow;
+        return CastShadow::Look{cardShape(), QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))),
+                                cast.radius, QPointF(cast.x, cast.y)};
+    });
     // The state changes far more often than the card's lines do.
     connect(&m_state, &AppState::changed, this, &EdgeNotificationCard::refreshLines);
+}
+
+EdgeNotificationCard::~EdgeNotificationCard()
+{
+    // Before the card's own parts go: the shadow asks the card for its look.
+    delete m_shadow.data();
 }
 
 void EdgeNotificationCard::refreshLines()
@@ -88,6 +104,11 @@ QRectF EdgeNotificationCard::mirrored(const QRectF &rect) const
     if (layoutDirection() != Qt::RightToLeft)
         return rect;
     return QRectF(width() - rect.right(), rect.top(), rect.width(), rect.height());
+}
+
+QPainterPath EdgeNotificationCard::cardShape() const
+{
+    return RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
 }
 
 QRectF EdgeNotificationCard::tileRect() const
@@ -169,18 +190,24 @@ void EdgeNotificationCard::paintEvent(QPaintEvent *)
     // the card's look: done when the state changes, not with every repaint.
     if (!m_lines)
         m_lines = linesKey();
+    const QPainterPath card = cardShape();
+    // Its shadow is cast under the card.
+    TovikGlassShadow withoutShadow = EdgeAlertGlass::notificationCardShadow;
+    withoutShadow.radius = 0;
+    const LiquidGlassSurface glass(card, EdgeAlertGlass::profile(tint, withoutShadow), scheme, layoutDirection());
+    // Tint under the glass, and the glass's blur of whatever it covers (the
+    // detail card beneath), painted where the card lies: a kept drawing
+    // would not see what lies beneath.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(card, RailPainting::withOpacity(tint, 0.1));
+    glass.blurBackdrop(painter);
     // The rings of a side alert overlap the card and repaint that part of
-    // it with every frame; its drawing is kept until its look changes.
+    // it with every frame; the rest of its drawing is kept until its look
+    // changes.
     m_drawing.paint(painter, *this, RailPainting::lookKey(scheme, tint, layoutDirection()) + *m_lines,
                     [&](QPainter &kept) {
         kept.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath card = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius);
-
-        // Tint under the glass, the glass, then the tinted outline over all.
-        kept.fillPath(card, RailPainting::withOpacity(tint, 0.1));
-        LiquidGlassSurface(card, EdgeAlertGlass::profile(tint, EdgeAlertGlass::notificationCardShadow), scheme,
-                           layoutDirection())
-            .paint(kept);
+        glass.paint(kept, LiquidGlassSurface::Backdrop::left);
 
         const QRectF tile = mirrored(tileRect());
         const QPainterPath tileShape = RailPainting::roundedRect(tile, 16);

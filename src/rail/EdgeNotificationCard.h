@@ -4,6 +4,8 @@
 #include "core/RailEnums.h"
 
 #include <QFont>
+#include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -44,6 +46,7 @@ public:
     const PaintCache &drawing() const { return m_drawing; }
 
     static constexpr double cornerRadius = 28;
+    ~EdgeNotificationCard() override;
 
 protected:
     struct Look
@@ -72,6 +75,7 @@ protected:
 private:
     void placeControls();
     QRectF mirrored(const QRectF &rect) const;
+    QPainterPath cardShape() const;
     QRectF tileRect() const;
     QRectF textRect() const;
     // The text column as it would be drawn now.
@@ -83,6 +87,8 @@ private:
     Look m_look;
     QList<QWidget *> m_controls;
     PaintCache m_drawing;
+    // Gone with the card; the parent may delete it first.
+    QPointer<QWidget> m_shadow;
     // The text column as last drawn; none before the first paint.
     std::optional<QByteArray> m_lines;
 };

@@ -2,6 +2,9 @@
 
 #include "WidgetTree.h"
 #include "core/AppLanguage.h"
+#include "base/Clock.h"
+#include "core/ActiveReminderAlert.h"
+#include "core/CalendarEvent.h"
 #include "core/RailEnums.h"
 #include "base/Preferences.h"
 #include "platform/Clipboard.h"
@@ -110,6 +113,8 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
             state->hideToEdge();
         return done();
     }
+    if (command == u"raiseAlert")
+        return raiseAlert(request);
     if (command == u"dismissAlerts") {
         // As the user closes them: an alert that shows keeps the rail as it
         // is, so a test that checks the hover first lets them go.
@@ -256,6 +261,41 @@ QJsonObject TestControlHook::stateAnswer() const
             fields.insert(QStringLiteral("tourPage"), tour->selectedIndex());
     }
     return done(fields);
+}
+
+QJsonObject TestControlHook::raiseAlert(const QJsonObject &request)
+{
+    AppState *state = m_host.state();
+    const std::optional<RailModule> module =
+        fromRawValue<RailModule>(request.value(QStringLiteral("module")).toString());
+    if (!state || !module)
+        return refused(QStringLiteral("unknown module"));
+    const QDateTime now = state->ports().clock->now();
+    const QString title = request.value(QStringLiteral("title")).toString(QStringLiteral("Team stand-up"));
+    switch (*module) {
+    case RailModule::focus:
+        state->setPomodoroAlertVisible(true);
+        return done();
+    case RailModule::calendar: {
+        CalendarEvent event;
+        event.id = QStringLiteral("test-hook-event");
+        event.title = title;
+        event.startDate = now.addSecs(300);
+        event.endDate = event.startDate.addSecs(900);
+        state->setActiveCalendarAlert(event);
+        return done();
+    }
+    case RailModule::reminders: {
+        ActiveReminderAlert alert;
+        alert.reminder.id = QStringLiteral("test-hook-reminder");
+        alert.reminder.title = title;
+        alert.alertDate = now;
+        state->setActiveReminderAlert(alert);
+        return done();
+    }
+    default:
+        return refused(QStringLiteral("no alert of that module"));
+    }
 }
 
 QJsonObject TestControlHook::openModule(const QJsonObject &request)

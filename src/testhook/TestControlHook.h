@@ -33,6 +33,10 @@ class QWidget;
 //   openModule {module}           expands the rail on that module's card
 //   collapse                      hides the rail to its edge
 //   holdFiles {paths}             adds the files to the File Tray
+//   raiseAlert {module, title?}   raises the edge alert of focus,
+//                                 calendar (an event five minutes ahead,
+//                                 titled as given) or reminders (one due
+//                                 now), as if its time had come
 //   dismissAlerts                 closes the edge alerts that show
 //   copyText {text}               puts the text on the clipboard, as the
 //                                 program's own copy does
@@ -72,6 +76,7 @@ private:
     bool quits(const QObject *control) const;
     QJsonObject hotZoneAnswer() const;
     QJsonObject openModule(const QJsonObject &request);
+    QJsonObject raiseAlert(const QJsonObject &request);
     QJsonObject openSettings(const QJsonObject &request);
     QJsonObject openTour(const QJsonObject &request);
     QJsonObject setPreference(const QString &key, const QString &raw, bool known);

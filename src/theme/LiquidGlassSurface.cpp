@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,6 +69,59 @@ QByteArray shapeKey(const QPainterPath &shape, double radius, qreal ratio)
     bytes.append(reinterpret_cast<const char *>(&radius), sizeof(radius));
     bytes.append(reinterpret_cast<const char *>(&ratio), sizeof(ratio));
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// Three passes of a box blur over an image's rows and columns, every
+// channel of every pixel, the edge pixels standing for what lies past them.
+void blurImage(QImage &image, double deviation)
+{
+    const int boxRadius = std::max(1, int(std::lround((std::sqrt(4.0 * deviation * deviation + 1.0) - 1.0) / 2.0)));
+    const int width = image.width(), height = image.height();
+    if (width <= 0 || height <= 0)
+        return;
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<QRgb> line(std::size_t(std::max(width, height)));
+    const int span = 2 * boxRadius + 1;
+    const auto pass = [&](int lines, int length, qsizetype lineStep, qsizetype pixelStep) {
+        for (int l = 0; l < lines; ++l) {
+            QRgb *first = pixels + l * lineStep;
+            const auto at = [&](int i) { return first[std::clamp(i, 0, length - 1) * pixelStep]; };
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int i = -boxRadius; i <= boxRadius; ++i) {
+                const QRgb p = at(i);
+                a += qAlpha(p), r += qRed(p), g += qGreen(p), b += qBlue(p);
+            }
+            for (int i = 0; i < length; ++i) {
+                line[std::size_t(i)] = qRgba(r / span, g / span, b / span, a / span);
+                const QRgb add = at(i + boxRadius + 1), drop = at(i - boxRadius);
+                a += qAlpha(add) - qAlpha(drop), r += qRed(add) - qRed(drop);
+                g += qGreen(add) - qGreen(drop), b += qBlue(add) - qBlue(drop);
+            }
+            for (int i = 0; i < length; ++i)
+                first[i * pixelStep] = line[std::size_t(i)];
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(height, width, stride, 1);
+        pass(width, height, 1, stride);
+    }
+}
+
+// Two pictures of one size differ nowhere by more than a step or two of a
+// channel.
+bool nearlyEqual(const QImage &one, const QImage &other)
+{
+    for (int y = 0; y < one.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x) {
+            if (std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2 || std::abs(qRed(a[x]) - qRed(b[x])) > 2 ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 || std::abs(qBlue(a[x]) - qBlue(b[x])) > 2)
+                return false;
+        }
+    }
+    return true;
 }
 
 struct CachedShadow
@@ -190,19 +244,35 @@ void LiquidGlassSurface::watchShadows(ShadowWatcher watcher)
     shadowWatcher() = std::move(watcher);
 }
 
-void LiquidGlassSurface::paint(QPainter &painter) const
+void LiquidGlassSurface::drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius,
+                                    QPointF offset)
+{
+    if (radius <= 0 || color.alpha() == 0)
+        return;
+    if (const ShadowWatcher &watcher = shadowWatcher()) {
+        const QTransform toDevice = painter.deviceTransform();
+        watcher(toDevice.map(shape), toDevice.map(offset) - toDevice.map(QPointF()), radius, color);
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QPointF origin;
+    QImage image = shadowImage(shape, radius, ratio, &origin);
+    if (image.isNull())
+        return;
+    // The silhouette is black; keep its alpha and take the colour.
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(image.rect(), color);
+    tint.end();
+    // The image's top left already stands where it lies around the shape;
+    // the shadow's own offset is the only move left.
+    painter.drawImage(QRectF(origin + offset, QSizeF(image.size()) / ratio), image);
+}
+
+void LiquidGlassSurface::paint(QPainter &painter, Backdrop backdrop) const
 {
     const TovikGlassProfile r = m_profile.resolved(m_scheme);
-    // Told here, where the painter still maps to the device; the stack may
-    // be drawn on a layer of its own.
-    if (const ShadowWatcher &watcher = shadowWatcher(); watcher && r.shadow.isVisible()) {
-        const QTransform toDevice = painter.deviceTransform();
-        const double opacity = r.shadow.opacity * std::clamp(r.glassOpacity, 0.0, 1.0);
-        watcher(toDevice.map(m_shape), toDevice.map(QPointF(r.shadow.x, r.shadow.y)) - toDevice.map(QPointF()),
-                r.shadow.radius, QColor::fromRgbF(0, 0, 0, float(std::clamp(opacity, 0.0, 1.0))));
-    }
     if (r.glassOpacity >= 1.0) {
-        paintStack(painter, r);
+        paintStack(painter, r, backdrop);
         return;
     }
     // Opacity of the whole surface, not of each layer on its own.
@@ -215,7 +285,7 @@ void LiquidGlassSurface::paint(QPainter &painter) const
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
         layerPainter.translate(-bounds.topLeft());
-        paintStack(layerPainter, r);
+        paintStack(layerPainter, r, backdrop);
     }
     painter.save();
     painter.setOpacity(painter.opacity() * std::max(0.0, r.glassOpacity));
@@ -223,7 +293,75 @@ void LiquidGlassSurface::paint(QPainter &painter) const
     painter.restore();
 }
 
-void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &r) const
+void LiquidGlassSurface::blurBackdrop(QPainter &painter) const
+{
+    // Only a picture of pixels holds what lies beneath: the window's
+    // backing store, a rendered image. A device that records the drawing
+    // (the walk's text recorder, a printer) has none.
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return;
+    const QImage &picture = *static_cast<const QImage *>(engine->paintDevice());
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
+        return;
+    // Only the part being painted now, and only from it: outside the
+    // region a window repaints, its picture still holds the last frame,
+    // this surface and all above it included, which must not be blurred
+    // into it again.
+    const QRect bounds = toDevice.mapRect(m_shape.boundingRect()).toAlignedRect() & picture.rect();
+    QRect clip = bounds;
+    if (painter.hasClipping())
+        clip &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    const QRegion system = engine->systemClip();
+    const QRegion fresh = system.isEmpty() ? QRegion(picture.rect()) : system;
+    for (const QRect &part : fresh) {
+        const QRect target = clip & part;
+        if (!target.isEmpty())
+            blurPart(painter, picture, toDevice, target, part & picture.rect());
+    }
+}
+
+void LiquidGlassSurface::blurPart(QPainter &painter, const QImage &picture, const QTransform &toDevice,
+                                  const QRect &target, const QRect &fresh) const
+{
+    // Blurred on a picture whose pixels are a good part of the deviation
+    // wide and drawn back smoothly: the blur takes the fine detail out
+    // anyway, and the small picture costs a sliver of the large one.
+    const double deviation = backdropDeviation * std::sqrt(std::abs(toDevice.m11() * toDevice.m22()));
+    const int reach = int(std::ceil(deviation * 3));
+    const QRect read = target.adjusted(-reach, -reach, reach, reach) & fresh;
+    const int step = std::max(1, int(deviation / 2.5));
+    const QSize small((read.width() + step - 1) / step, (read.height() + step - 1) / step);
+    QImage blurred = picture.copy(read)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage sharp = blurred;
+    blurImage(blurred, deviation / step);
+    // Over a plain ground (the window's own, a panel's glass) the blur
+    // changes nothing that shows: what lies beneath stays as it is.
+    if (nearlyEqual(sharp, blurred))
+        return;
+    blurred = blurred.scaled(read.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Device pixels, placed by the brush's own transform below.
+    blurred.setDevicePixelRatio(1);
+
+    // What lies beneath gives way to its blur inside the shape, the shape's
+    // antialiased rim blending the two.
+    const QTransform toLogical = toDevice.inverted();
+    const QRectF logical = toLogical.mapRect(QRectF(read));
+    QBrush brush(blurred);
+    brush.setTransform(QTransform::fromTranslate(logical.left(), logical.top())
+                           .scale(logical.width() / blurred.width(), logical.height() / blurred.height()));
+    painter.save();
+    painter.setClipRect(toLogical.mapRect(QRectF(target)), Qt::IntersectClip);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(m_shape, brush);
+    painter.restore();
+}
+
+void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &r, Backdrop backdrop) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -231,16 +369,12 @@ void LiquidGlassSurface::paintStack(QPainter &painter, const TovikGlassProfile &
         return adjusted(color, r.saturation, r.contrast, r.luminosity);
     };
 
-    if (r.shadow.isVisible()) {
-        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        QPointF origin;
-        const QImage shadow = shadowImage(m_shape, r.shadow.radius, ratio, &origin);
-        painter.save();
-        painter.setOpacity(painter.opacity() * r.shadow.opacity);
-        painter.drawImage(origin + QPointF(r.shadow.x, r.shadow.y), shadow);
-        painter.restore();
-    }
+    if (r.shadow.isVisible())
+        drawShadow(painter, m_shape, QColor::fromRgbF(0, 0, 0, float(std::clamp(r.shadow.opacity, 0.0, 1.0))),
+                   r.shadow.radius, QPointF(r.shadow.x, r.shadow.y));
 
+    if (backdrop == Backdrop::blur)
+        blurBackdrop(painter);
     painter.fillPath(m_shape, adjust(materialColor(r.nativeMaterial, m_scheme)));
     painter.fillPath(m_shape, adjust(withOpacity(r.baseColor.resolved(m_scheme), r.glassDensity)));
     painter.fillPath(m_shape, adjust(withOpacity(r.tint.resolved(m_scheme), r.tintStrength)));

@@ -17,7 +17,10 @@ class QPainter;
 // the surface paints, so theme and appearance changes show at the next paint.
 //
 // The desktop offers no blur of what lies behind a window, so the material
-// is a translucent fill of its own; the rest is drawn as the profile says.
+// blurs what the surface covers inside its own window (what was painted
+// before it on the same picture) and lays its translucent fill over that;
+// the rest is drawn as the profile says. A surface painted into a picture
+// of its own (a kept drawing) has nothing beneath it to blur there.
 class LiquidGlassSurface
 {
 public:
@@ -28,7 +31,13 @@ public:
     const TovikGlassProfile &profile() const { return m_profile; }
     TovikColorScheme colorScheme() const { return m_scheme; }
 
-    void paint(QPainter &painter) const;
+    // Whether the material blurs what lies beneath as it paints, or leaves
+    // that to blurBackdrop(): a view that keeps its glass as a drawing of
+    // its own blurs live what lies beneath and lays the kept glass over it.
+    enum class Backdrop { blur, left };
+    void paint(QPainter &painter, Backdrop backdrop = Backdrop::blur) const;
+    // Replaces what the painter's picture holds under the shape by its blur.
+    void blurBackdrop(QPainter &painter) const;
 
     // Room the shadow needs around the shape; a widget that draws a shadowed
     // surface keeps at least this much free around it.
@@ -41,6 +50,22 @@ public:
     // they would act on the finished surface.
     static QColor adjusted(const QColor &color, double saturation, double contrast, double brightness);
 
+    // How far the material spreads what lies beneath it: the deviation of
+    // its blur, in points. Enough to turn a line of text beneath into a
+    // soft smudge, so it never reads through behind the surface's own.
+    static constexpr double backdropDeviation = 10;
+
+    // A soft shadow of the shape in a colour, blurred by radius and moved
+    // by offset: the glass's own shadow layer and every other shadow drawn.
+    static void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double radius,
+                           QPointF offset);
+    // Each shadow drawShadow is about to draw, told to a watcher with its
+    // shape and offset in the device's coordinates, so a walk over the views
+    // can measure every shadow on its own. None by default.
+    using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPointF deviceOffset, double radius,
+                                             const QColor &color)>;
+    static void watchShadows(ShadowWatcher watcher);
+
     // The shape's blurred silhouette in black, cached per shape, radius and
     // pixel ratio. offset receives where the image's top left goes, in the
     // shape's own coordinates: the shape's bounds widened by the blur's
@@ -49,16 +74,12 @@ public:
     // The most the cached silhouettes hold together: a dozen panels' worth.
     static constexpr int shadowCacheKiB = 16 * 1024;
 
-    // Each shadow a surface is about to draw, told to a watcher with its
-    // shape and offset in the device's coordinates and its colour, so the
-    // walk over the views measures the glass's shadows as it does the
-    // painted ones. None by default.
-    using ShadowWatcher = std::function<void(const QPainterPath &deviceShape, QPointF deviceOffset, double radius,
-                                             const QColor &color)>;
-    static void watchShadows(ShadowWatcher watcher);
-
 private:
-    void paintStack(QPainter &painter, const TovikGlassProfile &r) const;
+    void paintStack(QPainter &painter, const TovikGlassProfile &r, Backdrop backdrop) const;
+    // One part of the region being painted: target from what fresh holds,
+    // both in the picture's pixels.
+    void blurPart(QPainter &painter, const QImage &picture, const QTransform &toDevice, const QRect &target,
+                  const QRect &fresh) const;
 
     QPainterPath m_shape;
     TovikGlassProfile m_profile;

@@ -112,6 +112,29 @@ QColor medianOf(QList<QRgb> pixels)
     return QColor(channel(qRed), channel(qGreen), channel(qBlue));
 }
 
+// The outermost of the widget and its ancestors below the root that lies
+// over something painted before it and not its own: the layer it is drawn
+// on, or none.
+QWidget *layerOf(ViewWalk &walk, QWidget *widget)
+{
+    const QList<QWidget *> &shown = walk.visibleWidgets();
+    QWidget *layer = nullptr;
+    for (QWidget *each = widget; each && each != &walk.root(); each = each->parentWidget()) {
+        const qsizetype index = shown.indexOf(each);
+        for (qsizetype below = 0; below < index; ++below) {
+            QWidget *under = shown.at(below);
+            if (under->isAncestorOf(each))
+                continue;
+            const QRect overlap = walk.shownFrame(each) & walk.shownFrame(under);
+            if (overlap.width() > 1 && overlap.height() > 1) {
+                layer = each;
+                break;
+            }
+        }
+    }
+    return layer;
+}
+
 } // namespace
 
 QPointF alphaCentre(const QImage &image)
@@ -192,6 +215,70 @@ ViewWalk::Check paintedTextContrast(double least)
                                   .arg(ViewWalk::describe(widget), text.text.left(40))
                                   .arg(best, 0, 'f', 2)
                                   .arg(ground.name()));
+        }
+    };
+}
+
+ViewWalk::Check layersHideWhatLiesBeneath(double most)
+{
+    return [most](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        TextRecorder recorder(widget->size());
+        widget->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QList<DrawnText> texts = recorder.texts();
+        if (texts.isEmpty())
+            return;
+        QWidget *layer = layerOf(walk, widget);
+        if (!layer)
+            return;
+        // The layer alone over the plain backdrop: its own ground, its own
+        // texts, and nothing of what lies beneath it.
+        QImage alone(walk.image().size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(walk.image().pixel(0, 0));
+        layer->render(&alone, walk.frame(layer).topLeft(), QRegion(), QWidget::DrawChildren);
+        const QPoint origin = walk.frame(widget).topLeft();
+        const QRect shown = walk.shownFrame(widget) & walk.shownFrame(layer);
+        for (const DrawnText &text : texts) {
+            if (std::none_of(text.text.begin(), text.text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            // The text and the ground just around it, half a line each way.
+            const int reach = int(std::ceil((text.inkBottom - text.inkTop) / 2)) + 2;
+            const QRect area = QRectF(QPointF(text.left, text.inkTop), QPointF(text.right, text.inkBottom))
+                                   .toAlignedRect()
+                                   .translated(origin)
+                                   .adjusted(-reach, -reach, reach, reach) &
+                               shown;
+            if (area.width() < 3 || area.height() < 3)
+                continue;
+            QList<QRgb> own;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    own.append(alone.pixel(x, y));
+            }
+            const QColor ownGround = medianOf(own);
+            // Where the layer shows its plain ground, the view as painted
+            // should too: whatever varies there comes from beneath.
+            QList<QRgb> painted;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (KitPalette::contrast(QColor::fromRgb(alone.pixel(x, y)), ownGround) < 1.04)
+                        painted.append(walk.image().pixel(x, y));
+                }
+            }
+            if (painted.size() < 16)
+                continue;
+            const QColor ground = medianOf(painted);
+            // A few stray pixels at the rim of the layer's own ink are no
+            // second text; the strokes of one are many.
+            QList<double> ratios;
+            ratios.reserve(painted.size());
+            for (QRgb pixel : std::as_const(painted))
+                ratios.append(KitPalette::contrast(QColor::fromRgb(pixel), ground));
+            std::sort(ratios.begin(), ratios.end(), std::greater<>());
+            const double through = ratios.at(std::min<qsizetype>(24, ratios.size() - 1));
+            if (through > most)
+                faults.append(QStringLiteral("%1 draws \"%2\" over what shows through its layer %3 at %4:1")
+                                  .arg(ViewWalk::describe(widget), text.text.left(40), ViewWalk::describe(layer))
+                                  .arg(through, 0, 'f', 2));
         }
     };
 }

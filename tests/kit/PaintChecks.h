@@ -16,6 +16,13 @@ ViewWalk::Check shadowsOnTheirShapes();
 // at least the ratio, measured on the painted view.
 ViewWalk::Check paintedTextContrast(double least = 4.5);
 
+// Where a widget lies over other content (an alert card over the detail
+// card), what lies beneath does not show through behind the texts drawn on
+// it: over the layer's own plain ground, the view as painted varies from
+// that ground by less than the ratio. A translucent layer has to blur or
+// veil what it covers, or another text reads through behind its own.
+ViewWalk::Check layersHideWhatLiesBeneath(double most = 1.2);
+
 // Every switch and check box that can be used shows its shape against the ground around it
 // at no less than the ratio: the strongest of its pixels against the
 // pixels just outside it.

@@ -13,6 +13,7 @@
 #include "cards/soundscapes/NowPlayingHero.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
+#include "rail/CalendarEdgeNotification.h"
 #include "rail/FocusEdgeNotification.h"
 #include "rail/ModuleDetailPanel.h"
 #include "rail/RailView.h"
@@ -47,7 +48,7 @@ QList<Look> looks()
 }
 
 const QList<ViewWalk::Check> checks{PaintChecks::shadowsOnTheirShapes(), PaintChecks::paintedTextContrast(),
-                                    PaintChecks::controlShapeContrast()};
+                                    PaintChecks::controlShapeContrast(), PaintChecks::layersHideWhatLiesBeneath()};
 
 QJsonObject settings(const Look &look)
 {
@@ -258,6 +259,46 @@ TEST_F(PaintWalkTest, TheExpandedRailAtEveryEdgeSizeAndScreenHoldsUp)
         }
     }
     RailLayout::setScaleFactor(1.0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The expanded side rail lays its focus and calendar cards over the detail
+// card: whatever the card shows beneath them (the Today card's greeting and
+// date) must not read through behind their own texts.
+TEST_F(PaintWalkTest, AlertCardsOverTheDetailCardHideWhatLiesBeneath)
+{
+    ModuleCards::install();
+    QStringList faults;
+    for (const Look &look : looks()) {
+        enter(look);
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(14, 20)));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        CalendarEvent standUp;
+        standUp.id = QStringLiteral("standup");
+        standUp.title = QStringLiteral("Team stand-up");
+        standUp.startDate = platform.clock.now().addSecs(300);
+        standUp.endDate = standUp.startDate.addSecs(900);
+        state.setActiveCalendarAlert(standUp);
+        state.setPomodoroAlertVisible(true);
+
+        QWidget rail;
+        rail.setProperty(RailPainting::colorSchemeProperty, int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light));
+        rail.resize(360, 560);
+        auto *panel = new ModuleDetailPanel(state, RailModule::today, &rail);
+        panel->setGeometry(20, 20, 318, 500);
+        // Over the greeting and the date beneath it, and further down.
+        auto *calendar = new CalendarEdgeNotification(state, &rail);
+        calendar->setGeometry(20, 100, 318, 76);
+        auto *focus = new FocusEdgeNotification(state, &rail);
+        focus->setGeometry(20, 250, 318, 76);
+        rail.show();
+        ViewWalk::settle();
+        ViewWalk walk(rail, backdrop(look));
+        for (const QString &fault : walk.run({PaintChecks::layersHideWhatLiesBeneath()}))
+            faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 

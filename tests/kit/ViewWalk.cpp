@@ -2,6 +2,7 @@
 
 #include "TextRecorder.h"
 
+#include "kit/CastShadow.h"
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
@@ -301,12 +302,13 @@ ViewWalk::Check apartFromSiblings()
 {
     return [](ViewWalk &walk, QWidget *widget, QStringList &faults) {
         QWidget *parent = widget->parentWidget();
-        if (!parent || qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QScrollBar *>(widget))
+        if (!parent || qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QScrollBar *>(widget) ||
+            qobject_cast<CastShadow *>(widget))
             return;
         bool after = false;
         for (QObject *child : parent->children()) {
             auto *sibling = qobject_cast<QWidget *>(child);
-            if (!sibling || sibling->isWindow())
+            if (!sibling || sibling->isWindow() || qobject_cast<CastShadow *>(sibling))
                 continue;
             if (sibling == widget) {
                 after = true;
@@ -336,6 +338,10 @@ ViewWalk::Check uncoveredByLayers(QStringList names)
         const QList<QWidget *> &shown = walk.visibleWidgets();
         for (qsizetype index = shown.indexOf(widget) + 1; index < shown.size(); ++index) {
             QWidget *over = shown.at(index);
+            // A shadow fades out long before it could hide anything; its
+            // caster is told, if it covers the widget.
+            if (qobject_cast<CastShadow *>(over))
+                continue;
             // What lies inside the widget is its own; of a layer, the layer
             // itself is told, not each widget it holds.
             QWidget *parent = over->parentWidget();
@@ -607,7 +613,7 @@ ViewWalk::Check inkClearOfSiblings()
                 continue;
             for (QObject *child : parent->children()) {
                 auto *sibling = qobject_cast<QWidget *>(child);
-                if (!sibling || sibling == widget || sibling->isWindow() || !walk.visibleWidgets().contains(sibling))
+                if (!sibling || sibling == widget || sibling->isWindow() || qobject_cast<CastShadow *>(sibling) || !walk.visibleWidgets().contains(sibling))
                     continue;
                 const QRectF under = ink & QRectF(sibling->geometry());
                 if (under.height() > 0.5 && under.width() > 0.5)

@@ -1,8 +1,9 @@
 // Renders the expanded side rail, the expanded top rail and an edge
-// notification on the real state with fake ports, over a plain desktop
-// colour, into the folder given as the first argument. Run offscreen by
-// scripts/expanded-rail-screenshots.
+// notification, with the module cards, on the real state with fake ports,
+// over a plain desktop colour, into the folder given as the first argument.
+// Run offscreen by scripts/expanded-rail-screenshots.
 #include "DocScreenshot.h"
+#include "cards/ModuleCards.h"
 #include "rail/DockRail.h"
 #include "rail/RailView.h"
 #include "core/RailLayout.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
 {
     TempHome home;
     QApplication application(argc, argv);
+    // The detail card shows the module's card, as in the program.
+    ModuleCards::install();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(folder);
     sideRail(folder);

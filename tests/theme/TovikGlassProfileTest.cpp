@@ -3,6 +3,7 @@
 
 #include "MemoryPreferences.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,116 @@ TEST_F(TovikGlassProfileTest, ShadowFallsBelowTheShapeAndFadesOut)
     EXPECT_EQ(qAlpha(image.pixel(5, 40)), 0);   // far to the side
     // Drawn again: the cached silhouette gives the same picture.
     EXPECT_EQ(render(profile, shape, QSize(120, 120)), image);
+}
+
+// Whatever lies beneath a surface in its picture (a text on the card below
+// it) is blurred inside the shape, at any pixel ratio and where the painter
+// stands elsewhere, and left as it was outside.
+TEST_F(TovikGlassProfileTest, SurfaceBlursWhatLiesBeneathItInsideItsShapeOnly)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image((QSizeF(200, 120) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        // Thin black strokes across the whole picture: the ink of a line of
+        // text.
+        for (int x = 10; x < 190; x += 6)
+            painter.fillRect(QRectF(x, 10, 2, 100), Qt::black);
+        painter.translate(30, 20);
+        QPainterPath shape;
+        shape.addRect(QRectF(20, 10, 100, 60));
+        TovikGlassProfile profile = TovikGlassProfile::card();
+        profile.glassDensity = 0;
+        profile.tintStrength = 0;
+        profile.specularStrength = 0;
+        profile.edgeWidth = 0;
+        LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+        painter.end();
+
+        // Across a row inside, the strokes show only as a faint ripple; outside
+        // they stand as drawn.
+        const auto spread = [&](double top, double left, double right) {
+            int least = 255, most = 0;
+            for (double x = left; x < right; x += 0.5) {
+                const int grey = qGray(image.pixel(int(x * ratio), int(top * ratio)));
+                least = std::min(least, grey);
+                most = std::max(most, grey);
+            }
+            return most - least;
+        };
+        EXPECT_LT(spread(60, 70, 130), 12);
+        EXPECT_EQ(spread(15, 70, 130), 255);
+        EXPECT_EQ(spread(60, 10, 40), 255);
+    }
+}
+
+// The blur lies where what it blurs lies: one dark stroke beneath shows as
+// a smudge centred on the stroke, at any pixel ratio.
+TEST_F(TovikGlassProfileTest, TheBlurOfWhatLiesBeneathStaysInPlace)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image((QSizeF(300, 120) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.fillRect(QRectF(178, 10, 4, 100), Qt::black);
+        painter.translate(30, 20);
+        QPainterPath shape;
+        shape.addRect(QRectF(20, 10, 240, 60));
+        TovikGlassProfile profile = TovikGlassProfile::card();
+        profile.glassDensity = 0;
+        profile.tintStrength = 0;
+        profile.specularStrength = 0;
+        profile.edgeWidth = 0;
+        LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+        painter.end();
+        int darkest = 0, least = 256;
+        for (int x = 60; x < 280; ++x) {
+            const int grey = qGray(image.pixel(int(x * ratio), int(60 * ratio)));
+            if (grey < least)
+                least = grey, darkest = x;
+        }
+        EXPECT_NEAR(darkest, 180, 4);
+    }
+}
+
+// A window repaints a region: outside it, its picture still holds the last
+// frame (here a black block standing for the surface's own dark look),
+// which the glass must not blur into the region again.
+TEST_F(TovikGlassProfileTest, ARepaintBlursOnlyWhatTheRegionHoldsNow)
+{
+    QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter stale(&image);
+        stale.fillRect(QRect(0, 0, 200, 40), Qt::black);
+    }
+    image.paintEngine()->setSystemClip(QRegion(0, 40, 200, 80));
+    QPainter painter(&image);
+    QPainterPath shape;
+    shape.addRect(QRectF(20, 20, 160, 80));
+    TovikGlassProfile profile = TovikGlassProfile::card();
+    profile.glassDensity = 0;
+    profile.tintStrength = 0;
+    profile.specularStrength = 0;
+    profile.edgeWidth = 0;
+    // A stroke beneath, inside the region, so there is something to blur.
+    painter.fillRect(QRectF(100, 40, 3, 80), Qt::black);
+    LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
+    painter.end();
+    image.paintEngine()->setSystemClip(QRegion());
+    // Just inside the region, far from the stroke, the ground stays as
+    // light as the material leaves white: no dark smear from above.
+    const QColor material = LiquidGlassSurface::materialColor(TovikGlassProfile::card().nativeMaterial,
+                                                              TovikColorScheme::dark);
+    const int expected = qGray(QColor::fromRgbF(float(material.redF() * material.alphaF() + (1 - material.alphaF())),
+                                                float(material.greenF() * material.alphaF() + (1 - material.alphaF())),
+                                                float(material.blueF() * material.alphaF() + (1 - material.alphaF())))
+                                   .rgb());
+    EXPECT_NEAR(qGray(image.pixel(40, 42)), expected, 12);
 }
 
 TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)

@@ -3,6 +3,7 @@
 #include "cards/ModuleCards.h"
 #include "kit/KitLook.h"
 #include "state/AppState.h"
+#include "platform/linux/FontconfigWarmUp.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
@@ -22,6 +23,10 @@
 
 int main(int argc, char *argv[])
 {
+    // The interface faces are registered before the first window, and the
+    // font system's first use reads its configuration: that reading runs
+    // while the application connects to the display and makes the platform.
+    FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Amvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
@@ -62,6 +67,7 @@ int main(int argc, char *argv[])
         return std::make_unique<RailShell>(state, ports);
     });
 
+    fontconfig.finish();
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchOutcome::started: break;
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;

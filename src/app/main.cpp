@@ -2,6 +2,7 @@
 #include "app/RailShell.h"
 #include "cards/ModuleCards.h"
 #include "kit/KitLook.h"
+#include "theme/TovikInterfaceFont.h"
 #include "state/AppState.h"
 #include "platform/linux/FontconfigWarmUp.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -25,9 +26,11 @@ int main(int argc, char *argv[])
 {
     // The interface faces are registered before the first window, and the
     // font system's first use reads its configuration: that reading runs
-    // while the application connects to the display and makes the platform.
+    // while the application connects to the display, the registration while
+    // the platform is made.
     FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
+    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
     QApplication::setApplicationName(QStringLiteral("Amvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
     QApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopEntry));

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 
 namespace TovikFontLoader {
 
 namespace {
+
+// Faces may be registered on a worker while the interface thread starts.
+QMutex familiesMutex;
 
 QHash<QString, QString> &familiesByPostScriptName()
 {
@@ -84,8 +88,10 @@ void registerFile(const QString &path)
         return;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     const QString name = postScriptName(data);
-    if (!families.isEmpty() && !name.isEmpty())
+    if (!families.isEmpty() && !name.isEmpty()) {
+        const QMutexLocker locker(&familiesMutex);
         familiesByPostScriptName().insert(name, families.first());
+    }
 }
 
 } // namespace
@@ -102,6 +108,7 @@ void registerFont(const QString &name, const QString &extension)
 
 QString family(const QString &postScriptName)
 {
+    const QMutexLocker locker(&familiesMutex);
     return familiesByPostScriptName().value(postScriptName);
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 // Fontconfig reads its configuration (some fifty XML files) and its caches
 // the first time anything asks it about fonts, and the interface faces are
 // registered with it before the first window. The warm-up has a worker load
-// them as the process starts, while the toolkit connects to the display and
-// the platform is made; the interface thread then finds them loaded.
+// them as the process starts, while the toolkit connects to the display,
+// and then do the work it is handed once the application is there (the
+// faces' registration) while the platform is made; the interface thread
+// finishes it before its first window.
 //
 // Fontconfig publishes its configuration atomically: a thread that asks
 // before the worker is done loads one of its own and the spare is dropped,
@@ -19,9 +24,19 @@ public:
     FontconfigWarmUp(const FontconfigWarmUp &) = delete;
     FontconfigWarmUp &operator=(const FontconfigWarmUp &) = delete;
 
-    // Returns once the configuration is loaded; at once after the first call.
+    // Work for the worker once fontconfig is loaded; at most one, handed
+    // before finish().
+    void then(std::function<void()> work);
+    // Returns once the configuration is loaded and the work handed is done;
+    // at once after the first call.
     void finish();
 
 private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::function<void()> m_work;
+    bool m_finishing = false;
     std::thread m_worker;
 };

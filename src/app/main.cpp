@@ -18,6 +18,7 @@
 #include "platform/linux/FeedUpdater.h"
 #endif
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QSessionManager>
@@ -70,6 +71,11 @@ int main(int argc, char *argv[])
         return std::make_unique<RailShell>(state, ports);
     });
 
+    // The toolkit's accessibility bridge is made when a widget first changes,
+    // and asks the session bus and the display for the accessibility bus as
+    // it is made: asked for here, while the worker may still be registering
+    // the faces, rather than inside the rail's first show.
+    QAccessible::isActive();
     fontconfig.finish();
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchOutcome::started: break;

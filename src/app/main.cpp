@@ -27,11 +27,9 @@ int main(int argc, char *argv[])
 {
     // The interface faces are registered before the first window, and the
     // font system's first use reads its configuration: that reading runs
-    // while the application connects to the display, the registration while
-    // the platform is made.
+    // while the application connects to the display.
     FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
-    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
     QApplication::setApplicationName(QStringLiteral("Amvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
     QApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopEntry));
@@ -54,7 +52,14 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
+    // Without a session bus named, D-Bus starts one through a helper it forks,
+    // and the forked helper runs on in the child: a fork while another thread
+    // holds a lock can leave the helper waiting for it for ever (seen in the
+    // sanitized build). The worker is idle while the platform opens its
+    // buses, and only then registers the faces.
+    fontconfig.waitUntilLoaded();
     LinuxPlatform platform;
+    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
     // The stock controls of every window follow the look from the start.
     KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });

@@ -16,6 +16,10 @@ TEST(FontconfigWarmUpTest, FinishingWaitsForTheHandedWorkOnTheWorker)
     std::atomic<bool> done = false;
     std::thread::id worker;
     FontconfigWarmUp warmUp;
+    // Loaded and idle: the worker runs nothing until it is handed work.
+    warmUp.waitUntilLoaded();
+    EXPECT_FALSE(done);
+    warmUp.waitUntilLoaded();
     warmUp.then([&] {
         // Slow enough that a finish that did not wait would be caught.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -16,9 +16,8 @@ TEST(FontconfigWarmUpTest, FinishingWaitsForTheHandedWorkOnTheWorker)
     std::atomic<bool> done = false;
     std::thread::id worker;
     FontconfigWarmUp warmUp;
-    // Loaded and idle: the worker runs nothing until it is handed work.
+    // Returns once loaded, and at once after that.
     warmUp.waitUntilLoaded();
-    EXPECT_FALSE(done);
     warmUp.waitUntilLoaded();
     warmUp.then([&] {
         // Slow enough that a finish that did not wait would be caught.

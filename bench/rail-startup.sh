@@ -11,6 +11,9 @@
 # costs) until it maps, and, when they are installed, Plank (a dock) and
 # CopyQ (a clipboard manager, asked to show its window) until their first
 # window maps. Nothing is installed for them.
+#
+# bench/rail-startup-instructions.sh counts the same start-up in
+# instructions; bench/README.md holds the figures and what they showed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 amvo=${AMVO_BINARY:-$here/build/release/src/app/amvo}

@@ -2,7 +2,9 @@
 #include "app/RailShell.h"
 #include "cards/ModuleCards.h"
 #include "kit/KitLook.h"
+#include "theme/TovikInterfaceFont.h"
 #include "state/AppState.h"
+#include "platform/linux/FontconfigWarmUp.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
 
@@ -16,12 +18,17 @@
 #include "platform/linux/FeedUpdater.h"
 #endif
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
+    // The interface faces are registered before the first window, and the
+    // font system's first use reads its configuration: that reading runs
+    // while the application connects to the display.
+    FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Amvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Amvo"));
@@ -45,7 +52,14 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
+    // Without a session bus named, D-Bus starts one through a helper it forks,
+    // and the forked helper runs on in the child: a fork while another thread
+    // holds a lock can leave the helper waiting for it for ever (seen in the
+    // sanitized build). The worker is idle while the platform opens its
+    // buses, and only then registers the faces.
+    fontconfig.waitUntilLoaded();
     LinuxPlatform platform;
+    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
     // The stock controls of every window follow the look from the start.
     KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });
@@ -62,6 +76,12 @@ int main(int argc, char *argv[])
         return std::make_unique<RailShell>(state, ports);
     });
 
+    // The toolkit's accessibility bridge is made when a widget first changes,
+    // and asks the session bus and the display for the accessibility bus as
+    // it is made: asked for here, while the worker may still be registering
+    // the faces, rather than inside the rail's first show.
+    QAccessible::isActive();
+    fontconfig.finish();
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchOutcome::started: break;
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;

@@ -22,10 +22,6 @@ RailView::RailView(AppState &state, const SystemAppearance *appearance, QWidget 
     : QWidget(parent)
     , m_state(state)
     , m_appearance(appearance)
-    , m_dockRail(new DockRail(state, this))
-    , m_topDockRail(new TopDockRail(state, this))
-    , m_expandedRail(new ExpandedRail(state, this))
-    , m_topExpandedRail(new TopExpandedRail(state, this))
 {
     // A drop anywhere in the panel reaches the view, even where it draws
     // nothing.
@@ -77,7 +73,7 @@ double RailView::slideDistance(const AppState &state)
     return RailLayout::expandedSideWidth() + (widened ? RailLayout::alertWidening() : 0);
 }
 
-QWidget *RailView::formWidget(Form form) const
+QWidget *RailView::madeFormWidget(Form form) const
 {
     switch (form) {
     case Form::dockRail: return m_dockRail;
@@ -86,6 +82,34 @@ QWidget *RailView::formWidget(Form form) const
     case Form::topExpandedRail: return m_topExpandedRail;
     }
     return m_dockRail;
+}
+
+QWidget *RailView::formWidget(Form form)
+{
+    if (QWidget *made = madeFormWidget(form))
+        return made;
+    // Hidden until refresh() shows it, as a form made with the view was.
+    QWidget *widget = nullptr;
+    switch (form) {
+    case Form::dockRail: widget = m_dockRail = new DockRail(m_state, this); break;
+    case Form::topDockRail: widget = m_topDockRail = new TopDockRail(m_state, this); break;
+    case Form::expandedRail: widget = m_expandedRail = new ExpandedRail(m_state, this); break;
+    case Form::topExpandedRail: widget = m_topExpandedRail = new TopExpandedRail(m_state, this); break;
+    }
+    widget->hide();
+    return widget;
+}
+
+ExpandedRail *RailView::expandedRail()
+{
+    formWidget(Form::expandedRail);
+    return m_expandedRail;
+}
+
+TopExpandedRail *RailView::topExpandedRail()
+{
+    formWidget(Form::topExpandedRail);
+    return m_topExpandedRail;
 }
 
 void RailView::refresh()
@@ -99,7 +123,9 @@ void RailView::refresh()
     const bool slideIn = m_form == Form::expandedRail && previous == Form::dockRail && isVisible();
     const bool slideOut = m_form == Form::dockRail && previous == Form::expandedRail && isVisible() && sameEdge;
     for (Form each : {Form::dockRail, Form::topDockRail, Form::expandedRail, Form::topExpandedRail}) {
-        QWidget *widget = formWidget(each);
+        QWidget *widget = each == m_form ? formWidget(each) : madeFormWidget(each);
+        if (!widget)
+            continue;
         if (each == m_form) {
             if (!(each == Form::expandedRail && m_slide))
                 widget->setGeometry(rect());
@@ -113,7 +139,7 @@ void RailView::refresh()
     else if (slideOut)
         slideExpandedRail(false);
     // The expanded side rail is drawn in front of the other forms.
-    if (m_expandedRail->isVisible())
+    if (m_expandedRail && m_expandedRail->isVisible())
         m_expandedRail->raise();
 }
 

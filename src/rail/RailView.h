@@ -18,7 +18,9 @@ class TopExpandedRail;
 
 // The root view of every rail panel. It draws nothing itself: it shows one
 // of the rail's four forms for the edge and state, and takes files dragged
-// onto the panel from other applications to the File Tray.
+// onto the panel from other applications to the File Tray. A form is made
+// the first time it is asked for: a rail that starts collapsed at a side
+// reaches the screen without the others.
 class RailView final : public QWidget
 {
     Q_OBJECT
@@ -42,10 +44,11 @@ public:
     int colorSchemeValue() const { return int(colorScheme()); }
 
     Form shownForm() const { return m_form; }
-    QWidget *formWidget(Form form) const;
+    // The form's view, made now if it has not been yet.
+    QWidget *formWidget(Form form);
     bool isFinderFileTarget() const { return m_isFinderFileTarget; }
-    ExpandedRail *expandedRail() const { return m_expandedRail; }
-    TopExpandedRail *topExpandedRail() const { return m_topExpandedRail; }
+    ExpandedRail *expandedRail();
+    TopExpandedRail *topExpandedRail();
     // The expanded side rail slides in or out just now.
     bool isSliding() const { return !m_slide.isNull(); }
 
@@ -65,13 +68,15 @@ private:
     void lookChanged();
     void setFinderFileTarget(bool target);
     void slideExpandedRail(bool in);
+    // The form's view if it has been made, else none.
+    QWidget *madeFormWidget(Form form) const;
 
     AppState &m_state;
     const SystemAppearance *m_appearance;
-    DockRail *m_dockRail;
-    TopDockRail *m_topDockRail;
-    ExpandedRail *m_expandedRail;
-    TopExpandedRail *m_topExpandedRail;
+    DockRail *m_dockRail = nullptr;
+    TopDockRail *m_topDockRail = nullptr;
+    ExpandedRail *m_expandedRail = nullptr;
+    TopExpandedRail *m_topExpandedRail = nullptr;
     QPointer<QVariantAnimation> m_slide;
     Form m_form = Form::dockRail;
     bool m_isFinderFileTarget = false;

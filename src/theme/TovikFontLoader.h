@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // Registers the fonts shipped in the application's resources for this
-// process only. A missing file or a failed registration is not an error:
-// views that ask for the face then get the fallback font.
+// process only, from any thread once the application exists. A missing
+// file or a failed registration is not an error: views that ask for the
+// face then get the fallback font.
 namespace TovikFontLoader {
 
 // The font "name" is the file Fonts/<name>.<extension> or, for a face that

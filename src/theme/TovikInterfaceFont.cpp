@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <mutex>
 #include <utility>
 
 namespace TovikInterfaceFont {
@@ -19,8 +20,11 @@ constexpr int bodyPixelSize = 13;
 
 void registerFaces()
 {
-    TovikFontLoader::registerFont(QStringLiteral("Inter"), QStringLiteral("ttf"));
-    TovikFontLoader::registerFont(QStringLiteral("NotoSansArabic"), QStringLiteral("ttf"));
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        TovikFontLoader::registerFont(QStringLiteral("Inter"), QStringLiteral("ttf"));
+        TovikFontLoader::registerFont(QStringLiteral("NotoSansArabic"), QStringLiteral("ttf"));
+    });
 }
 
 QFont font(const QString &languageCode)

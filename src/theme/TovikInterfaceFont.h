@@ -7,7 +7,9 @@
 // sized for, whatever face the desktop prefers.
 namespace TovikInterfaceFont {
 
-// Registers the bundled Latin and Arabic faces for this process.
+// Registers the bundled Latin and Arabic faces for this process, once:
+// from any thread once the application exists, and a call while another
+// thread registers them returns when they are registered.
 void registerFaces();
 
 // The application's font in an interface language (a language code, "ar"

@@ -2,10 +2,13 @@
 #include "RailStateFixture.h"
 #include "WaitFor.h"
 
+#include "rail/DockRail.h"
 #include "rail/ExpandedRail.h"
 #include "rail/ModuleCardFactory.h"
 #include "rail/ModuleDetailPanel.h"
 #include "rail/RailView.h"
+#include "rail/TopDockRail.h"
+#include "rail/TopExpandedRail.h"
 #include "kit/RailPainting.h"
 
 #include <QCoreApplication>
@@ -49,6 +52,43 @@ TEST_F(RailViewTest, FormFollowsEdgeAndExpansion)
     state->setRailEdge(RailEdge::top);
     EXPECT_EQ(view.shownForm(), RailView::Form::topExpandedRail);
     EXPECT_EQ(view.formWidget(RailView::Form::topExpandedRail)->size(), view.size());
+}
+
+template <typename Form>
+qsizetype madeForms(const RailView &view)
+{
+    return view.findChildren<Form *>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+// The rail starts collapsed at a side with only that form made; the others
+// are made the first time they show, sized to the view and in front as the
+// forms made with the view were, and one only asked for stays hidden.
+TEST_F(RailViewTest, MakesEachFormTheFirstTimeItShows)
+{
+    RailView view(*state);
+    view.resize(18, 716);
+    EXPECT_EQ(madeForms<DockRail>(view), 1);
+    EXPECT_EQ(madeForms<ExpandedRail>(view), 0);
+    EXPECT_EQ(madeForms<TopDockRail>(view), 0);
+    EXPECT_EQ(madeForms<TopExpandedRail>(view), 0);
+
+    state->expandPanel();
+    ASSERT_EQ(madeForms<ExpandedRail>(view), 1);
+    QWidget *expanded = view.formWidget(RailView::Form::expandedRail);
+    EXPECT_TRUE(expanded->isVisibleTo(&view));
+    EXPECT_EQ(expanded->geometry(), view.rect());
+    EXPECT_EQ(view.children().last(), expanded) << "drawn in front of the dock rail";
+    state->setIsExpanded(false);
+    EXPECT_TRUE(view.formWidget(RailView::Form::dockRail)->isVisibleTo(&view));
+    EXPECT_FALSE(expanded->isVisibleTo(&view));
+    EXPECT_EQ(madeForms<ExpandedRail>(view), 1) << "made once";
+
+    EXPECT_FALSE(view.formWidget(RailView::Form::topDockRail)->isVisibleTo(&view));
+    state->setRailEdge(RailEdge::top);
+    EXPECT_EQ(madeForms<TopDockRail>(view), 1);
+    EXPECT_TRUE(view.formWidget(RailView::Form::topDockRail)->isVisibleTo(&view));
+    EXPECT_EQ(view.formWidget(RailView::Form::topDockRail)->geometry(), view.rect());
+    EXPECT_FALSE(view.formWidget(RailView::Form::dockRail)->isVisibleTo(&view));
 }
 
 TEST_F(RailViewTest, SlideDistanceWidensWithPrayerAndReminderAlerts)

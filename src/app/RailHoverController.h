@@ -3,6 +3,7 @@
 #include "RailChromeState.h"
 #include "RailHoverTracker.h"
 #include "base/ScheduledWork.h"
+#include "platform/PointerMonitor.h"
 
 #include <QDateTime>
 #include <QRectF>
@@ -12,7 +13,6 @@
 
 class AppState;
 class Clock;
-class PointerMonitor;
 class RailPanelWindow;
 class RailWindowController;
 class Screens;
@@ -53,6 +53,8 @@ public:
         QRectF nearArea;
     };
     std::optional<Target> targetFor(const QPointF &m) const;
+    // Where a look at the pointer could change anything now.
+    PointerMonitor::LookInterest lookInterest() const;
     void updateRailHoverState(bool hideImmediately);
     void scheduleRailHide();
     void holdStatusMenuOpenBriefly();
@@ -63,6 +65,9 @@ public:
 
 private:
     std::optional<Target> targetFor(const QPointF &m, const RailChromeState &chrome) const;
+    void updateRailHoverStateNow(bool hideImmediately);
+    // Tells the pointer monitor which looks this controller would act on.
+    void tellLookInterest();
 
     AppState &m_state;
     Clock &m_clock;

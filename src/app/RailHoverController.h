@@ -53,8 +53,11 @@ public:
         QRectF nearArea;
     };
     std::optional<Target> targetFor(const QPointF &m) const;
-    // Where a look at the pointer could change anything now.
+    // Where a look at the pointer could change anything now, and telling
+    // the pointer monitor so (done after every update; a change that asks
+    // for no update calls it itself).
     PointerMonitor::LookInterest lookInterest() const;
+    void tellLookInterest();
     void updateRailHoverState(bool hideImmediately);
     void scheduleRailHide();
     void holdStatusMenuOpenBriefly();
@@ -66,8 +69,6 @@ public:
 private:
     std::optional<Target> targetFor(const QPointF &m, const RailChromeState &chrome) const;
     void updateRailHoverStateNow(bool hideImmediately);
-    // Tells the pointer monitor which looks this controller would act on.
-    void tellLookInterest();
 
     AppState &m_state;
     Clock &m_clock;

@@ -269,6 +269,21 @@ TEST_F(RailHoverControllerTest, MonitorThatLooksItselfIsToldWhichLooksMatter)
     // A hold from the status menu makes every look matter until it ends.
     shell->holdStatusMenuOpenBriefly();
     EXPECT_TRUE(matters({700, 450}));
+    advance(10s);
+    EXPECT_FALSE(matters({700, 450}));
+
+    // Following the pointer's display, all of a display without the rail
+    // matters: the rail would move there.
+    state->setRailDisplayMode(RailDisplayMode::activeDisplay);
+    advance(200ms);
+    ASSERT_TRUE(panelOn(QStringLiteral("A")));
+    EXPECT_TRUE(matters({2500, 500}));
+    EXPECT_FALSE(matters({700, 450}));
+    platform.screens.pointer = QPointF(2500, 500);
+    platform.pointerMonitor.look();
+    EXPECT_TRUE(panelOn(QStringLiteral("B")));
+    EXPECT_TRUE(matters({700, 450}));
+    EXPECT_FALSE(matters({2500, 500}));
 }
 
 TEST(RailHoverUpdateSchedulerTest, RequestsWhilePendingAreDropped)

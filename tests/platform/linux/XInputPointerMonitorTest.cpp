@@ -102,6 +102,28 @@ TEST_F(XInputPointerMonitorTest, MotionFarAwayIsReportedOnlyOnceAtRest)
     EXPECT_EQ(activity, 0);
 }
 
+TEST_F(XInputPointerMonitorTest, LookOnAnotherDisplayIsReportedOnce)
+{
+    PointerMonitor::LookInterest interest;
+    interest.everywhere = false;
+    interest.areas = {QRectF(1800, 0, 120, 1080)};
+    interest.displays = {QRectF(0, 0, 960, 1080), QRectF(960, 0, 960, 1080)};
+    monitor.setLookInterest(interest);
+    moveAlong({100, 100}, {0, 0}, 1);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    reported.clear();
+
+    // Across to the right-hand display and on along it, far from the strip.
+    moveAlong({800, 600}, {10, 0}, 60);
+    ASSERT_TRUE(waitFor([&] { return reported.size() >= 2; }, 2000));
+    settle();
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_GE(reported.first().x(), 960);
+    EXPECT_LT(reported.first().x(), 1390) << "reported at rest only";
+    EXPECT_EQ(reported.last(), QPoint(1390, 600));
+}
+
 TEST_F(XInputPointerMonitorTest, MotionIntoTheAreasThatMatterIsReportedAtEveryLook)
 {
     moveAlong({100, 100}, {0, 0}, 1);

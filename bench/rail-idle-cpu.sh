@@ -20,13 +20,15 @@
 #     process maps).
 # What a minute of the pointer moving far away cost (release builds, three
 # runs of MOVING_ONLY=1 on the shared 8-core build machine, load 6 to 8,
-# the CPU of the threads): the rail 122 to 158 ms and about 2,050 wakes,
-# the build before its last changes to the looks 128 to 166 ms and as many
-# wakes, a look every 0.06 s alone 101 to 137 ms and as many wakes, the
-# empty tool window, CopyQ and Plank nothing and a wake or two. The rail
-# looks at the pointer every 0.06 s while it moves, a wake of the timer and
-# one of the X server's answer, and costs about 20 ms a minute more than
-# those looks alone: below that only fewer looks would go.
+# the CPU of the threads): the rail 64 to 72 ms and about 2,020 wakes, all
+# of them on the pointer monitor's own thread and none on the main loop,
+# the build before it 125 to 149 ms and about 2,050 wakes, a look every
+# 0.06 s on Qt's main loop alone 98 to 114 ms and as many wakes, the empty
+# tool window, CopyQ and Plank nothing and a wake or two. The rail's monitor
+# looks at the pointer every 0.06 s while it moves, from a thread that
+# sleeps in poll() on its own X connection (a wake of the timeout and one
+# of the X server's answer), and wakes the main loop only for a look near
+# the rail, on another display, at rest after motion or at a press.
 # SECONDS_MEASURED overrides the 60 s; AMVO_BINARY the program,
 # BASELINE_BINARY the baseline; AMVO_BEFORE names another build of the
 # program to measure beside it in the same run (a change's before);

@@ -49,6 +49,7 @@ void RailHoverController::startRailHoverTracking()
     m_tracker = std::make_unique<RailHoverTracker>(
         m_clock, m_pointerMonitor, [this] { return preferredHoverTrackingInterval(); }, [this] { updateRailHoverState(false); });
     m_tracker->start();
+    tellLookInterest();
 }
 
 void RailHoverController::stopTracking()
@@ -108,7 +109,63 @@ std::optional<RailHoverController::Target> RailHoverController::targetFor(const 
                   RailPanelGeometry::nearArea(chrome, frame)};
 }
 
+PointerMonitor::LookInterest RailHoverController::lookInterest() const
+{
+    PointerMonitor::LookInterest interest;
+    interest.interval = preferredHoverTrackingInterval();
+    const QList<ScreenInfo> screens = m_screens.screens();
+    for (const ScreenInfo &screen : screens)
+        interest.displays.append(screen.frame);
+    // Open, showing something, held or about to hide: leaving matters as
+    // much as coming close.
+    const RailChromeState chrome = RailChromeState::of(m_state);
+    interest.everywhere = chrome.isExpanded || chrome.isDockRevealed || chrome.hasEdgeNotification() || isHolding() ||
+                          m_hideWork.isPending();
+    if (interest.everywhere)
+        return interest;
+    // Closed and quiet, an update acts only near a panel, in its hot zone,
+    // or on a display the rail should follow the pointer to.
+    if (m_state.railDisplayMode() == RailDisplayMode::activeDisplay) {
+        if (m_windows.panelCount() != 1) {
+            interest.everywhere = true;
+            return interest;
+        }
+        for (const ScreenInfo &screen : screens)
+            if (!m_windows.panel(screen.name))
+                interest.areas.append(screen.frame);
+    }
+    // A pixel's worth of room for the rounding between desktop points and
+    // the display's pixels.
+    constexpr double margin = 2;
+    for (const auto &[name, panel] : m_windows.panels()) {
+        const std::optional<ScreenInfo> screen = m_windows.screenForPanel(*panel);
+        if (!screen) {
+            interest.everywhere = true;
+            return interest;
+        }
+        const QRectF frame = panel->frame();
+        const QRectF area = RailPanelGeometry::hotZone(chrome, screen->visibleFrame, frame)
+                                .united(RailPanelGeometry::nearArea(chrome, frame))
+                                .united(frame);
+        interest.areas.append(area.adjusted(-margin, -margin, margin, margin));
+    }
+    return interest;
+}
+
+void RailHoverController::tellLookInterest()
+{
+    if (m_pointerMonitor && m_tracker && m_tracker->isStarted())
+        m_pointerMonitor->setLookInterest(lookInterest());
+}
+
 void RailHoverController::updateRailHoverState(bool hideImmediately)
+{
+    updateRailHoverStateNow(hideImmediately);
+    // Whatever the update changed, the next looks are weighed against it.
+    tellLookInterest();
+}
+
+void RailHoverController::updateRailHoverStateNow(bool hideImmediately)
 {
     const QPointF m = m_screens.pointerLocation();
     // Read once for the whole update, which runs at every look while the
@@ -190,4 +247,5 @@ void RailHoverController::holdStatusMenuOpenBriefly()
         m_statusMenuHoldUntil.reset();
         updateRailHoverState(false);
     });
+    tellLookInterest();
 }

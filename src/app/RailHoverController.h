@@ -3,6 +3,7 @@
 #include "RailChromeState.h"
 #include "RailHoverTracker.h"
 #include "base/ScheduledWork.h"
+#include "platform/PointerMonitor.h"
 
 #include <QDateTime>
 #include <QRectF>
@@ -12,7 +13,6 @@
 
 class AppState;
 class Clock;
-class PointerMonitor;
 class RailPanelWindow;
 class RailWindowController;
 class Screens;
@@ -53,6 +53,11 @@ public:
         QRectF nearArea;
     };
     std::optional<Target> targetFor(const QPointF &m) const;
+    // Where a look at the pointer could change anything now, and telling
+    // the pointer monitor so (done after every update; a change that asks
+    // for no update calls it itself).
+    PointerMonitor::LookInterest lookInterest() const;
+    void tellLookInterest();
     void updateRailHoverState(bool hideImmediately);
     void scheduleRailHide();
     void holdStatusMenuOpenBriefly();
@@ -63,6 +68,7 @@ public:
 
 private:
     std::optional<Target> targetFor(const QPointF &m, const RailChromeState &chrome) const;
+    void updateRailHoverStateNow(bool hideImmediately);
 
     AppState &m_state;
     Clock &m_clock;

@@ -59,8 +59,15 @@ void RailHoverTracker::start()
     m_localMonitor = std::make_unique<LocalMonitor>(*this);
     if (m_globalMonitor && m_globalMonitor->start()) {
         m_globalMonitorStarted = true;
-        QObject::connect(m_globalMonitor, &PointerMonitor::pointerActivity, m_localMonitor.get(),
-                         [this] { globalActivity(); });
+        if (m_globalMonitor->looksItself()) {
+            // The monitor has coalesced already: waiting another interval
+            // would only make the rail slower to answer.
+            QObject::connect(m_globalMonitor, &PointerMonitor::pointerLooked, m_localMonitor.get(),
+                             [this] { m_update(); });
+        } else {
+            QObject::connect(m_globalMonitor, &PointerMonitor::pointerActivity, m_localMonitor.get(),
+                             [this] { globalActivity(); });
+        }
     } else {
         m_fallbackTimer = m_clock.every(60ms, [this] { requestUpdate(); });
     }
@@ -98,7 +105,7 @@ void RailHoverTracker::globalActivity()
 void RailHoverTracker::runUpdate()
 {
     m_update();
-    if (!m_globalMonitorStarted)
+    if (!m_globalMonitorStarted || m_globalMonitor->looksItself())
         return;
     // Still moving: the next look comes on the timer and the monitor sleeps
     // on, so a pointer in motion wakes the process once per look, not twice.

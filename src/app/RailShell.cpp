@@ -42,7 +42,10 @@ void RailShell::createRailWindows()
         m_windows->requestRailWindowFrameUpdate();
         m_hover->requestUpdate();
     };
-    m_state.onDisplayModeChange = [this] { m_windows->reconcileRailWindows(false); };
+    m_state.onDisplayModeChange = [this] {
+        m_windows->reconcileRailWindows(false);
+        m_hover->tellLookInterest();
+    };
 
     m_hover->startRailHoverTracking();
 }

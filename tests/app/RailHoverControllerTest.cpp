@@ -3,6 +3,8 @@
 #include "app/RailHoverUpdateScheduler.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -228,6 +230,62 @@ TEST_F(RailHoverControllerTest, ActiveDisplayModeFollowsThePointerWhileClosed)
     EXPECT_TRUE(state->isExpanded());
 }
 
+TEST_F(RailHoverControllerTest, MonitorThatLooksItselfIsToldWhichLooksMatter)
+{
+    platform.pointerMonitor.coalesces = true;
+    start();
+    const auto matters = [&](QPointF point) {
+        const std::optional<PointerMonitor::LookInterest> &interest = platform.pointerMonitor.interest;
+        if (!interest)
+            return false;
+        if (interest->everywhere)
+            return true;
+        return std::any_of(interest->areas.begin(), interest->areas.end(),
+                           [&](const QRectF &area) { return area.contains(point); });
+    };
+    // Closed and quiet: only looks near the panel or in its hot zone.
+    ASSERT_TRUE(platform.pointerMonitor.interest);
+    EXPECT_EQ(platform.pointerMonitor.interest->interval, 0.06);
+    EXPECT_EQ(platform.pointerMonitor.interest->displays.size(), platform.screens.list.size());
+    EXPECT_TRUE(matters({1430, 460}));
+    EXPECT_TRUE(matters({1425, 800}));
+    EXPECT_FALSE(matters({700, 450}));
+
+    // A reported look is acted on at once: it was coalesced already.
+    platform.screens.pointer = QPointF(1430, 460);
+    platform.pointerMonitor.look();
+    EXPECT_TRUE(state->isExpanded());
+    // Open, leaving matters anywhere, twice as promptly.
+    EXPECT_TRUE(matters({700, 450}));
+    EXPECT_EQ(platform.pointerMonitor.interest->interval, 0.03);
+
+    platform.screens.pointer = QPointF(700, 450);
+    platform.pointerMonitor.look();
+    EXPECT_TRUE(hover().isHidePending());
+    advance(1s);
+    EXPECT_FALSE(state->isExpanded());
+    EXPECT_FALSE(matters({700, 450}));
+
+    // A hold from the status menu makes every look matter until it ends.
+    shell->holdStatusMenuOpenBriefly();
+    EXPECT_TRUE(matters({700, 450}));
+    advance(10s);
+    EXPECT_FALSE(matters({700, 450}));
+
+    // Following the pointer's display, all of a display without the rail
+    // matters: the rail would move there.
+    state->setRailDisplayMode(RailDisplayMode::activeDisplay);
+    advance(200ms);
+    ASSERT_TRUE(panelOn(QStringLiteral("A")));
+    EXPECT_TRUE(matters({2500, 500}));
+    EXPECT_FALSE(matters({700, 450}));
+    platform.screens.pointer = QPointF(2500, 500);
+    platform.pointerMonitor.look();
+    EXPECT_TRUE(panelOn(QStringLiteral("B")));
+    EXPECT_TRUE(matters({700, 450}));
+    EXPECT_FALSE(matters({2500, 500}));
+}
+
 TEST(RailHoverUpdateSchedulerTest, RequestsWhilePendingAreDropped)
 {
     FakeClock clock;
@@ -335,6 +393,27 @@ TEST(RailHoverTrackerTest, MonitorActivityAloneDrivesTheUpdates)
     monitor.activity();
     clock.advance(1s);
     EXPECT_EQ(updates, 4);
+}
+
+TEST(RailHoverTrackerTest, LooksOfAMonitorThatCoalescesRunAtOnce)
+{
+    FakeClock clock;
+    FakePointerMonitor monitor;
+    monitor.coalesces = true;
+    int updates = 0;
+    RailHoverTracker tracker(clock, &monitor, [] { return 0.06; }, [&] { ++updates; });
+    tracker.start();
+    clock.advance(60ms);
+    ASSERT_EQ(updates, 1);
+    monitor.look();
+    EXPECT_EQ(updates, 2);
+    monitor.look();
+    EXPECT_EQ(updates, 3);
+    EXPECT_FALSE(monitor.isPaused());
+    EXPECT_EQ(clock.pendingCount(), 0);
+    tracker.stop();
+    monitor.look();
+    EXPECT_EQ(updates, 3);
 }
 
 TEST(RailHoverTrackerTest, OwnPointerEventsAskForAnUpdate)

@@ -338,7 +338,8 @@ protected:
     }
 
     // The user moves the pointer there; returns once the hover tracking has
-    // heard of it from the X server, never from a poll.
+    // acted on a look there that the X server's monitor reported, never on
+    // a poll.
     ::testing::AssertionResult userMovesPointerTo(QPoint to)
     {
         RailHoverTracker *tracker = shell->hover().tracker();
@@ -346,11 +347,16 @@ protected:
             advance(60ms);
         if (tracker->isPolling())
             return ::testing::AssertionFailure() << "the hover tracking polls";
-        if (tracker->isUpdatePending())
-            return ::testing::AssertionFailure() << "an update was already asked for";
+        bool looked = false;
+        // Connected after the tracking: its update has run when this hears.
+        const QMetaObject::Connection connection =
+            QObject::connect(&pointerMonitor, &PointerMonitor::pointerLooked,
+                             [&] { looked = looked || pointerMonitor.pointerPosition() == to; });
         m_user.movePointer(to);
-        if (!QTest::qWaitFor([tracker] { return tracker->isUpdatePending(); }, 5000))
-            return ::testing::AssertionFailure() << "no pointer activity reached the tracking";
+        const bool reached = QTest::qWaitFor([&] { return looked; }, 5000);
+        QObject::disconnect(connection);
+        if (!reached)
+            return ::testing::AssertionFailure() << "no look at the pointer there reached the tracking";
         return ::testing::AssertionSuccess();
     }
 
@@ -431,7 +437,6 @@ TEST_P(TovikRailPanelX11Test, HotZoneExpandsAndLeavingCollapses)
     // Away: hidden 0.55 s after the update that sees it, then the panel
     // keeps its width for 0.2 s while the rail slides out.
     ASSERT_TRUE(userMovesPointerTo(QPoint(200, 540)));
-    advance(30ms);
     ASSERT_TRUE(shell->hover().isHidePending());
     advance(549ms);
     EXPECT_TRUE(state->isExpanded());

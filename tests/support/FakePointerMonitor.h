@@ -2,6 +2,7 @@
 
 #include "platform/PointerMonitor.h"
 
+#include <optional>
 #include <utility>
 
 // A pointer monitor the test drives: it reports activity when the test
@@ -43,10 +44,22 @@ public:
             Q_EMIT pointerActivity();
     }
 
+    // As a monitor that coalesces on its own: the test says when a look
+    // was made that the monitor reports.
+    bool looksItself() const override { return coalesces; }
+    void setLookInterest(const LookInterest &told) override { interest = told; }
+    void look()
+    {
+        if (m_started)
+            Q_EMIT pointerLooked();
+    }
+
     bool isStarted() const { return m_started; }
     bool isPaused() const { return m_paused; }
 
     bool granted = true;
+    bool coalesces = false;
+    std::optional<LookInterest> interest;
 
 private:
     bool m_started = false;

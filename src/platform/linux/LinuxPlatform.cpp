@@ -54,6 +54,8 @@ LinuxPlatform::LinuxPlatform()
     // While the pointer monitor runs, looking at the pointer costs one round
     // trip on its connection instead of waking the toolkit's event thread.
     m_screens->setPointerQuery([monitor = m_pointerMonitor.get()] { return monitor->pointerPosition(); });
+    m_pointerMonitor->setPixelMapping(
+        [screens = m_screens.get()](const QRectF &desktopRect) { return screens->pixelsOf(desktopRect); });
     m_ports.preferences = m_preferences.get();
     m_ports.clock = m_clock.get();
     m_ports.systemWake = m_wake.get();

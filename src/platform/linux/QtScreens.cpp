@@ -66,6 +66,14 @@ QPointF QtScreens::pointerLocation() const
     return coordinatesOf(ordered).fromQt(QPointF(position) + QPointF(0.5, 0.5));
 }
 
+std::optional<QRect> QtScreens::pixelsOf(const QRectF &desktopRect) const
+{
+    const QList<QScreen *> ordered = orderedScreens();
+    if (ordered.isEmpty() || isScaled(ordered))
+        return std::nullopt;
+    return coordinatesOf(ordered).toQt(desktopRect).toAlignedRect();
+}
+
 DesktopCoordinates QtScreens::coordinates() const
 {
     return coordinatesOf(orderedScreens());

@@ -3,6 +3,7 @@
 #include "platform/Screens.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -16,6 +17,10 @@ public:
     // than the toolkit's own is at hand; nothing sends it back to that.
     using PointerQuery = std::function<std::optional<QPoint>()>;
     void setPointerQuery(PointerQuery query) { m_pointerQuery = std::move(query); }
+
+    // A desktop rectangle in the X screen's pixels (all of every pixel it
+    // touches); nothing while a display is scaled or without displays.
+    std::optional<QRect> pixelsOf(const QRectF &desktopRect) const;
 
     QList<ScreenInfo> screens() const override;
     QPointF pointerLocation() const override;

@@ -1,33 +1,69 @@
 #include "XInputPointerMonitor.h"
 
 #include <QGuiApplication>
-#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+struct XInputPointerMonitor::PixelInterest
+{
+    std::chrono::milliseconds interval{60};
+    bool everywhere = true;
+    QList<QRect> areas;
+    QList<QRect> displays;
+};
 
 struct XInputPointerMonitor::Connection
 {
     ~Connection()
     {
-        delete notifier;
+        if (thread.joinable()) {
+            stopping = true;
+            wake();
+            thread.join();
+        }
         if (xcb)
             xcb_disconnect(xcb);
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+
+    void wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    PixelInterest interestNow()
+    {
+        const std::lock_guard lock(mutex);
+        return interest;
     }
 
     xcb_connection_t *xcb = nullptr;
     xcb_window_t root = XCB_NONE;
     uint8_t opcode = 0;
-    // Where the last two looks found the pointer, while paused: a pointer
-    // that moved between them is still in motion.
-    std::optional<QPoint> previousPosition;
-    std::optional<QPoint> lastPosition;
-    bool lookedSinceTake = false;
-    bool motionSelected = true;
-    QSocketNotifier *notifier = nullptr;
+    // Stops the watching thread at once, and makes it read what a look of
+    // the main thread's left queued on the connection.
+    int wakeFd = -1;
+    std::atomic<bool> stopping = false;
+    std::mutex mutex;
+    PixelInterest interest; // guarded by mutex
+    std::thread thread;
 };
 
 namespace {
@@ -90,10 +126,57 @@ xcb_connection_t *connectForRawPointerEvents(uint8_t &opcode, xcb_window_t &root
     return xcb;
 }
 
-bool isPointerEvent(const xcb_generic_event_t *event, uint8_t opcode)
+struct Activity
 {
-    return (event->response_type & 0x7f) == XCB_GE_GENERIC
-        && reinterpret_cast<const xcb_ge_generic_event_t *>(event)->extension == opcode;
+    bool moved = false;
+    bool pressed = false;
+};
+
+// Everything waiting is read at once: the watcher wants to know that the
+// pointer moved and whether a button went down, not how often.
+Activity drainActivity(xcb_connection_t *xcb, uint8_t opcode, bool socketToo)
+{
+    Activity activity;
+    while (xcb_generic_event_t *event = socketToo ? xcb_poll_for_event(xcb) : xcb_poll_for_queued_event(xcb)) {
+        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            if (generic->extension == opcode) {
+                if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+                    activity.pressed = true;
+                else
+                    activity.moved = true; // motion, or a button let go
+
+            }
+        }
+        std::free(event);
+    }
+    return activity;
+}
+
+std::optional<QPoint> queryPointer(xcb_connection_t *xcb, xcb_window_t root)
+{
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(xcb, xcb_query_pointer(xcb, root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint position(reply->root_x, reply->root_y);
+    std::free(reply);
+    return position;
+}
+
+int displayAt(const QList<QRect> &displays, QPoint position)
+{
+    for (qsizetype i = 0; i < displays.size(); ++i)
+        if (displays[i].contains(position))
+            return int(i);
+    return -1;
+}
+
+bool inAnyArea(const QList<QRect> &areas, QPoint position)
+{
+    for (const QRect &area : areas)
+        if (area.contains(position))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -112,145 +195,152 @@ bool XInputPointerMonitor::start()
     connection->xcb = connectForRawPointerEvents(connection->opcode, connection->root);
     if (!connection->xcb)
         return false;
-    connection->notifier = new QSocketNotifier(xcb_get_file_descriptor(connection->xcb), QSocketNotifier::Read);
-    connect(connection->notifier, &QSocketNotifier::activated, this, &XInputPointerMonitor::readEvents);
+    connection->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (connection->wakeFd < 0)
+        return false;
+    const quint64 generation = ++m_generation;
+    connection->thread = std::thread(&XInputPointerMonitor::watch, std::ref(*connection), this, generation);
     m_connection = std::move(connection);
     return true;
 }
 
 void XInputPointerMonitor::stop()
 {
+    // Joins the watcher; a report it posted before is dropped on arrival.
     m_connection.reset();
 }
 
-void XInputPointerMonitor::pause()
+void XInputPointerMonitor::setLookInterest(const LookInterest &interest)
 {
-    // Buttons that go down meanwhile wait in the socket and wake nobody;
-    // motion is not even sent: the next look tells whether it went on.
     if (!m_connection)
         return;
-    m_connection->notifier->setEnabled(false);
-    setMotionSelected(false);
-    m_connection->lookedSinceTake = false;
-}
-
-void XInputPointerMonitor::setMotionSelected(bool selected)
-{
-    if (m_connection->motionSelected == selected)
-        return;
-    m_connection->motionSelected = selected;
-    selectRawEvents(m_connection->xcb, m_connection->root, selected, false);
-    xcb_flush(m_connection->xcb);
-}
-
-void XInputPointerMonitor::resume()
-{
-    // A socket with something waiting wakes us on the next turn of the
-    // event loop, so what came while paused is reported then, once.
-    if (!m_connection)
-        return;
-    const std::optional<QPoint> seen = m_connection->lastPosition;
-    const bool reselect = !m_connection->motionSelected;
-    if (reselect) {
-        // Motion is sent again only once the server has taken the request.
-        // The server answers the look below only after that: motion before
-        // it shows in where the look finds the pointer, motion after it
-        // comes as events, and one round trip leaves no moment in which the
-        // pointer could move unseen.
-        m_connection->motionSelected = true;
-        selectRawEvents(m_connection->xcb, m_connection->root, true, false);
+    PixelInterest pixels;
+    pixels.interval = std::chrono::milliseconds(qint64(std::clamp(interest.interval, 0.001, 1.0) * 1000));
+    pixels.everywhere = interest.everywhere || !m_pixelMapping;
+    for (const QRectF &area : interest.areas) {
+        if (pixels.everywhere)
+            break;
+        const std::optional<QRect> mapped = m_pixelMapping(area);
+        if (mapped)
+            pixels.areas.append(*mapped);
+        else
+            pixels.everywhere = true;
     }
-    m_connection->previousPosition.reset();
-    m_connection->lastPosition.reset();
-    m_connection->notifier->setEnabled(true);
-    const std::optional<QPoint> now = seen || reselect ? pointerPosition() : std::nullopt;
-    if (seen && now && *now != *seen) {
-        QMetaObject::invokeMethod(
-            this, [this] { if (m_connection) Q_EMIT pointerActivity(); }, Qt::QueuedConnection);
-        return;
+    for (const QRectF &display : interest.displays) {
+        if (pixels.everywhere)
+            break;
+        const std::optional<QRect> mapped = m_pixelMapping(display);
+        if (mapped)
+            pixels.displays.append(*mapped);
+        else
+            pixels.everywhere = true;
     }
-    readQueuedEventsSoon();
-}
-
-void XInputPointerMonitor::readQueuedEventsSoon()
-{
-    // A pointer query reads whatever came before its reply off the socket
-    // into the connection's own queue, where no socket notifier sees it.
-    xcb_generic_event_t *queued = xcb_poll_for_queued_event(m_connection->xcb);
-    if (!queued)
-        return;
-    const bool activity = isPointerEvent(queued, m_connection->opcode);
-    std::free(queued);
-    QMetaObject::invokeMethod(
-        this,
-        [this, activity] {
-            if (m_connection && (drainActivity() || activity))
-                Q_EMIT pointerActivity();
-        },
-        Qt::QueuedConnection);
+    const std::lock_guard lock(m_connection->mutex);
+    m_connection->interest = std::move(pixels);
 }
 
 std::optional<QPoint> XInputPointerMonitor::pointerPosition()
 {
+    if (m_reportedPosition)
+        return m_reportedPosition;
     if (!m_connection)
         return std::nullopt;
-    xcb_connection_t *xcb = m_connection->xcb;
-    xcb_query_pointer_reply_t *reply =
-        xcb_query_pointer_reply(xcb, xcb_query_pointer(xcb, m_connection->root), nullptr);
-    if (!reply)
-        return std::nullopt;
-    const QPoint position(reply->root_x, reply->root_y);
-    std::free(reply);
-    if (m_connection->notifier->isEnabled()) {
-        readQueuedEventsSoon();
-    } else {
-        m_connection->previousPosition = std::exchange(m_connection->lastPosition, position);
-        m_connection->lookedSinceTake = true;
-    }
+    const std::optional<QPoint> position = queryPointer(m_connection->xcb, m_connection->root);
+    // Reading the answer may have queued events on the connection, where
+    // the watcher's poll() does not see them.
+    m_connection->wake();
     return position;
 }
 
-bool XInputPointerMonitor::takeMissedActivity()
+void XInputPointerMonitor::report(quint64 generation, QPoint position)
 {
-    if (!m_connection || m_connection->notifier->isEnabled())
-        return false;
-    // The listener has just looked at the pointer (through pointerPosition)
-    // unless a scaled display made it ask the toolkit: then look here.
-    if (!m_connection->lookedSinceTake)
-        pointerPosition();
-    m_connection->lookedSinceTake = false;
-    // The look's answer came after everything the server sent before it,
-    // and reading it queued that on the connection: a button pressed until
-    // the look is there without another read of the socket, which the
-    // pointer in motion would pay for at every look.
-    const bool pressed = drainActivity(Read::queuedOnly);
-    const bool moved = !m_connection->previousPosition || m_connection->previousPosition != m_connection->lastPosition;
-    return pressed || moved;
+    if (!m_connection || generation != m_generation)
+        return;
+    // The listener acting on the report looks at the pointer: the look
+    // just made answers, without another round trip.
+    m_reportedPosition = position;
+    Q_EMIT pointerLooked();
+    m_reportedPosition.reset();
 }
 
-void XInputPointerMonitor::readEvents()
+void XInputPointerMonitor::watch(Connection &connection, XInputPointerMonitor *monitor, quint64 generation)
 {
-    if (drainActivity())
-        Q_EMIT pointerActivity();
-}
-
-bool XInputPointerMonitor::drainActivity(Read read)
-{
-    // Everything queued is read at once and counts as one activity: the
-    // listener wants to know that the pointer moved, not how often.
-    bool activity = false;
-    xcb_connection_t *xcb = m_connection->xcb;
-    const auto next = [xcb, read] {
-        return read == Read::socketToo ? xcb_poll_for_event(xcb) : xcb_poll_for_queued_event(xcb);
+    // Motion selected, the watcher sleeps until an event comes. Then motion
+    // is deselected and the pointer looked at every interval while it
+    // moves; the look that finds it where the one before did reselects
+    // motion and sleeps again.
+    using Steady = std::chrono::steady_clock;
+    xcb_connection_t *xcb = connection.xcb;
+    bool moving = false;
+    bool pressed = false;
+    Steady::time_point nextLook;
+    std::optional<QPoint> lastLook;
+    std::optional<int> reportedDisplay;
+    const auto setMotionSelected = [&](bool selected) {
+        selectRawEvents(xcb, connection.root, selected, false);
+        xcb_flush(xcb);
     };
-    while (xcb_generic_event_t *event = next()) {
-        activity = activity || isPointerEvent(event, m_connection->opcode);
-        std::free(event);
+
+    while (!connection.stopping) {
+        const Activity activity = drainActivity(xcb, connection.opcode, true);
+        if (xcb_connection_has_error(xcb))
+            return; // The display is gone; the application goes with it.
+        pressed = pressed || activity.pressed;
+        if ((activity.moved || activity.pressed) && !moving) {
+            moving = true;
+            lastLook.reset();
+            nextLook = Steady::now() + connection.interestNow().interval;
+            setMotionSelected(false);
+        }
+
+        if (moving && Steady::now() >= nextLook) {
+            const PixelInterest interest = connection.interestNow();
+            const std::optional<QPoint> at = queryPointer(xcb, connection.root);
+            if (!at)
+                continue; // the error shows at the top
+            // The answer came after everything the server sent before it:
+            // a button pressed until the look is queued now.
+            pressed = pressed || drainActivity(xcb, connection.opcode, false).pressed;
+            const bool atRest = lastLook == at;
+            lastLook = at;
+            const int display = displayAt(interest.displays, *at);
+            if (interest.everywhere || pressed || atRest || reportedDisplay != display ||
+                inAnyArea(interest.areas, *at)) {
+                reportedDisplay = display;
+                QMetaObject::invokeMethod(
+                    monitor, [monitor, generation, position = *at] { monitor->report(generation, position); },
+                    Qt::QueuedConnection);
+            }
+            pressed = false;
+            nextLook = Steady::now() + interest.interval;
+            if (atRest) {
+                // Motion is sent again only once the server has taken the
+                // request, and the server answers the look below only after
+                // that: motion before it shows in where the look finds the
+                // pointer, motion after it comes as events.
+                setMotionSelected(true);
+                const std::optional<QPoint> now = queryPointer(xcb, connection.root);
+                if (now && now != at) {
+                    lastLook.reset();
+                    setMotionSelected(false);
+                } else {
+                    moving = false;
+                }
+            }
+            continue;
+        }
+
+        pollfd fds[2] = {{xcb_get_file_descriptor(xcb), POLLIN, 0}, {connection.wakeFd, POLLIN, 0}};
+        int timeout = -1;
+        if (moving) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextLook - Steady::now());
+            timeout = int(std::max<qint64>(0, left.count()));
+        }
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(connection.wakeFd, &count, sizeof count);
+        }
     }
-    if (xcb_connection_has_error(xcb)) {
-        // The display is gone; the application goes with it.
-        m_connection->notifier->setEnabled(false);
-        return false;
-    }
-    return activity;
 }

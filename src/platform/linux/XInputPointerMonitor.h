@@ -3,7 +3,9 @@
 #include "platform/PointerMonitor.h"
 
 #include <QPoint>
+#include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +15,11 @@
 // connection of its own, so its selection never disturbs the toolkit's
 // input handling. Without XInput 2 (or on another window system) start()
 // refuses.
+//
+// Motion is coalesced into looks on a small thread of the monitor's own,
+// which sleeps in poll() on the connection: a pointer moving far from
+// everything the listener cares about wakes neither the toolkit's event
+// loop nor its thread.
 class XInputPointerMonitor final : public PointerMonitor
 {
     Q_OBJECT
@@ -22,22 +29,29 @@ public:
 
     bool start() override;
     void stop() override;
-    void pause() override;
-    void resume() override;
-    bool takeMissedActivity() override;
+    void setLookInterest(const LookInterest &interest) override;
+    bool looksItself() const override { return true; }
 
-    // Where the pointer is, in the X screen's pixels, asked over the
-    // monitor's own connection: a round trip that wakes no thread of the
-    // toolkit's. Nothing while the monitor is stopped.
+    // Desktop rectangles in the X screen's pixels; nothing where the two do
+    // not map one to one, and then every look matters. Without a mapping
+    // every look matters too.
+    using PixelMapping = std::function<std::optional<QRect>(const QRectF &desktopRect)>;
+    void setPixelMapping(PixelMapping mapping) { m_pixelMapping = std::move(mapping); }
+
+    // Where the pointer is, in the X screen's pixels: during a report the
+    // look's own answer, otherwise asked over the monitor's own connection,
+    // a round trip that wakes no thread of the toolkit's. Nothing while the
+    // monitor is stopped.
     std::optional<QPoint> pointerPosition();
 
 private:
     struct Connection;
-    void readEvents();
-    void readQueuedEventsSoon();
-    void setMotionSelected(bool selected);
-    enum class Read { socketToo, queuedOnly };
-    bool drainActivity(Read read = Read::socketToo);
+    struct PixelInterest;
+    static void watch(Connection &connection, XInputPointerMonitor *monitor, quint64 generation);
+    void report(quint64 generation, QPoint position);
 
     std::unique_ptr<Connection> m_connection;
+    PixelMapping m_pixelMapping;
+    quint64 m_generation = 0;
+    std::optional<QPoint> m_reportedPosition;
 };

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,56 +44,125 @@ private:
     xcb_connection_t *m_xcb;
 };
 
-TEST(XInputPointerMonitorTest, MotionWakesItAndWhilePausedIsSeenByLooking)
+// A monitor watching the whole X screen with a strip at its right edge as
+// the only place where looks matter.
+class XInputPointerMonitorTest : public ::testing::Test
 {
-    if (QGuiApplication::platformName() != u"xcb")
-        GTEST_SKIP() << "needs an X server";
-    XInputPointerMonitor monitor;
-    ASSERT_TRUE(monitor.start());
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs an X server";
+        pointer.moveTo(10, 10);
+        monitor.setPixelMapping([](const QRectF &rect) { return std::optional<QRect>(rect.toAlignedRect()); });
+        ASSERT_TRUE(monitor.start());
+        PointerMonitor::LookInterest interest;
+        interest.everywhere = false;
+        interest.areas = {QRectF(1800, 0, 120, 1080)};
+        interest.displays = {QRectF(0, 0, 1920, 1080)};
+        monitor.setLookInterest(interest);
+        QObject::connect(&monitor, &PointerMonitor::pointerLooked,
+                         [this] { reported.append(monitor.pointerPosition().value_or(QPoint(-1, -1))); });
+        QObject::connect(&monitor, &PointerMonitor::pointerActivity, [this] { ++activity; });
+    }
+
+    // The pointer moves on for a while, one step every 10 ms.
+    void moveAlong(QPoint from, QPoint step, int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            pointer.moveTo(from.x() + i * step.x(), from.y() + i * step.y());
+            std::this_thread::sleep_for(10ms);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Reports that come within a bound, once they have stopped coming.
+    void settle() { waitFor([] { return false; }, 300); }
+
     FakePointer pointer;
+    XInputPointerMonitor monitor;
+    QList<QPoint> reported;
     int activity = 0;
-    QObject::connect(&monitor, &PointerMonitor::pointerActivity, [&] { ++activity; });
+};
 
-    pointer.moveTo(100, 100);
-    ASSERT_TRUE(waitFor([&] { return activity > 0; }));
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(100, 100));
+TEST_F(XInputPointerMonitorTest, MotionFarAwayIsReportedOnlyOnceAtRest)
+{
+    // The first look of all tells the display; then motion is quiet until
+    // the look that finds the pointer where the one before did.
+    moveAlong({100, 100}, {0, 0}, 1);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    reported.clear();
 
-    // Paused, nothing wakes it; a look that finds the pointer elsewhere
-    // than the look before says it is still moving, one that finds it
-    // where it was says it has stopped.
-    monitor.pause();
-    activity = 0;
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(100, 100));
-    EXPECT_TRUE(monitor.takeMissedActivity()); // nothing to compare with yet
-    pointer.moveTo(300, 200);
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(300, 200));
-    EXPECT_TRUE(monitor.takeMissedActivity());
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(300, 200));
-    EXPECT_FALSE(monitor.takeMissedActivity());
-    // Without a look of the listener's own, the monitor looks itself.
-    pointer.moveTo(310, 200);
-    EXPECT_TRUE(monitor.takeMissedActivity());
-    QCoreApplication::processEvents();
+    moveAlong({200, 300}, {7, 3}, 40);
+    EXPECT_TRUE(reported.isEmpty()) << reported.size() << " looks reported while moving far away";
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    EXPECT_EQ(reported, QList<QPoint>{QPoint(200 + 39 * 7, 300 + 39 * 3)});
     EXPECT_EQ(activity, 0);
+}
 
-    // A click with the pointer still is activity too, seen by the next
-    // look; the one after finds nothing more.
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
-    EXPECT_FALSE(monitor.takeMissedActivity());
+TEST_F(XInputPointerMonitorTest, LookOnAnotherDisplayIsReportedOnce)
+{
+    PointerMonitor::LookInterest interest;
+    interest.everywhere = false;
+    interest.areas = {QRectF(1800, 0, 120, 1080)};
+    interest.displays = {QRectF(0, 0, 960, 1080), QRectF(960, 0, 960, 1080)};
+    monitor.setLookInterest(interest);
+    moveAlong({100, 100}, {0, 0}, 1);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    reported.clear();
+
+    // Across to the right-hand display and on along it, far from the strip.
+    moveAlong({800, 600}, {10, 0}, 60);
+    ASSERT_TRUE(waitFor([&] { return reported.size() >= 2; }, 2000));
+    settle();
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_GE(reported.first().x(), 960);
+    EXPECT_LT(reported.first().x(), 1390) << "reported at rest only";
+    EXPECT_EQ(reported.last(), QPoint(1390, 600));
+}
+
+TEST_F(XInputPointerMonitorTest, MotionIntoTheAreasThatMatterIsReportedAtEveryLook)
+{
+    moveAlong({100, 100}, {0, 0}, 1);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    reported.clear();
+
+    // Far away first, then on into the strip, still moving.
+    moveAlong({1500, 500}, {10, 0}, 30);
+    moveAlong({1800, 500}, {1, 2}, 30);
+    const QList<QPoint> whileMoving = reported;
+    ASSERT_FALSE(whileMoving.isEmpty());
+    for (const QPoint &at : whileMoving)
+        EXPECT_GE(at.x(), 1800) << "a look far away was reported";
+    // At rest: one more report, then nothing.
+    ASSERT_TRUE(waitFor([&] { return reported.size() > whileMoving.size(); }, 2000));
+    settle();
+    EXPECT_EQ(reported.last(), QPoint(1829, 558));
+}
+
+TEST_F(XInputPointerMonitorTest, ClickIsReportedAndTheMonitorStopsAtOnce)
+{
+    moveAlong({100, 100}, {0, 0}, 1);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    settle();
+    reported.clear();
+
     pointer.click();
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
-    EXPECT_TRUE(monitor.takeMissedActivity());
-    EXPECT_EQ(monitor.pointerPosition(), QPoint(310, 200));
-    EXPECT_FALSE(monitor.takeMissedActivity());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(activity, 0);
+    ASSERT_TRUE(waitFor([&] { return !reported.isEmpty(); }, 2000));
+    EXPECT_EQ(reported.first(), QPoint(100, 100));
 
-    // Listening again, motion wakes it as before.
-    monitor.resume();
-    QCoreApplication::processEvents();
-    activity = 0;
-    pointer.moveTo(500, 400);
-    EXPECT_TRUE(waitFor([&] { return activity > 0; }));
+    // Stopped while the pointer moves: the watcher ends without waiting for
+    // its next look, and nothing it looked at before arrives afterwards.
+    moveAlong({300, 300}, {5, 0}, 3);
+    monitor.stop();
+    reported.clear();
+    settle();
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(monitor.pointerPosition(), std::nullopt);
 }
 
 } // namespace

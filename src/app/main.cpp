@@ -55,11 +55,18 @@ int main(int argc, char *argv[])
     // Without a session bus named, D-Bus starts one through a helper it forks,
     // and the forked helper runs on in the child: a fork while another thread
     // holds a lock can leave the helper waiting for it for ever (seen in the
-    // sanitized build). The worker is idle while the platform opens its
-    // buses, and only then registers the faces.
-    fontconfig.waitUntilLoaded();
+    // sanitized build). Then the worker is idle while the platform opens its
+    // buses, and only then registers the faces; with a bus named (a desktop
+    // session) nothing forks there, and the faces register meanwhile.
+    const auto registerFaces = [] { TovikInterfaceFont::registerFaces(); };
+    const bool busStartsByFork = qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    if (busStartsByFork)
+        fontconfig.waitUntilLoaded();
+    else
+        fontconfig.then(registerFaces);
     LinuxPlatform platform;
-    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
+    if (busStartsByFork)
+        fontconfig.then(registerFaces);
     // The stock controls of every window follow the look from the start.
     KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });

@@ -102,9 +102,7 @@ QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qrea
 {
     if (radius <= 0)
         return {};
-    QPointF imageOffset;
-    const QImage image = LiquidGlassSurface::shadowImage(shape, radius, devicePixelRatio, &imageOffset);
-    return image.isNull() ? QRectF() : QRectF(imageOffset + offset, QSizeF(image.size()) / devicePixelRatio);
+    return LiquidGlassSurface::shadowImageArea(shape, radius, devicePixelRatio).translated(offset);
 }
 
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)

@@ -26,6 +26,12 @@ double blurExtent(double radius)
     return std::ceil(radius * 1.5) + 2.0;
 }
 
+// The pixels of a shadow image covering these bounds.
+QSize imagePixels(const QRectF &bounds, qreal ratio)
+{
+    return QSize(std::max(1, int(std::ceil(bounds.width() * ratio))), std::max(1, int(std::ceil(bounds.height() * ratio))));
+}
+
 // One pass of a box blur over rows (or columns) of an 8-bit alpha plane.
 void boxBlur(std::vector<float> &plane, int width, int height, int boxRadius, bool horizontal)
 {
@@ -174,6 +180,13 @@ QColor LiquidGlassSurface::adjusted(const QColor &color, double saturation, doub
     return QColor::fromRgbF(float(channels[0]), float(channels[1]), float(channels[2]), rgb.alphaF());
 }
 
+QRectF LiquidGlassSurface::shadowImageArea(const QPainterPath &shape, double radius, qreal ratio)
+{
+    const double extent = blurExtent(radius);
+    const QRectF bounds = shape.boundingRect().adjusted(-extent, -extent, extent, extent);
+    return QRectF(bounds.topLeft(), QSizeF(imagePixels(bounds, ratio)) / ratio);
+}
+
 QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius, qreal ratio, QPointF *offset)
 {
     // Costs in kibibytes: a panel's shadow alone is over a mebibyte, and a
@@ -188,8 +201,9 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
 
     const double extent = blurExtent(radius);
     const QRectF bounds = shape.boundingRect().adjusted(-extent, -extent, extent, extent);
-    const int width = std::max(1, int(std::ceil(bounds.width() * ratio)));
-    const int height = std::max(1, int(std::ceil(bounds.height() * ratio)));
+    const QSize pixels = imagePixels(bounds, ratio);
+    const int width = pixels.width();
+    const int height = pixels.height();
 
     QImage silhouette(width, height, QImage::Format_Alpha8);
     silhouette.fill(0);

@@ -71,6 +71,10 @@ public:
     // shape's own coordinates: the shape's bounds widened by the blur's
     // reach, so the image drawn there lies centred on the shape.
     static QImage shadowImage(const QPainterPath &shape, double radius, qreal devicePixelRatio, QPointF *offset);
+    // Where that image lies, in the shape's coordinates, without making it:
+    // a widget placed to hold a shadow needs the place long before (and
+    // often without ever) drawing it.
+    static QRectF shadowImageArea(const QPainterPath &shape, double radius, qreal devicePixelRatio);
     // The most the cached silhouettes hold together: a dozen panels' worth.
     static constexpr int shadowCacheKiB = 16 * 1024;
 

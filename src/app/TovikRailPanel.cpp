@@ -87,6 +87,10 @@ bool TovikRailPanel::eventFilter(QObject *watched, QEvent *event)
     // shapes only when told of a change after it took the window in hand;
     // the first exposure comes after that.
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (!m_statesAskedOnScreen) {
+            m_statesAskedOnScreen = true;
+            m_windowSystem.configureRailPanel(winId());
+        }
         if (m_ignoresMouseEvents)
             m_windowSystem.setPointerPassThrough(winId(), true);
         if (m_visibleRegion)
@@ -220,9 +224,11 @@ void TovikRailPanel::orderFront()
         // Cut down before the first map, so no black shows even briefly.
         updateVisibleRegion();
         show();
-        // Some window managers drop states set before mapping; ask again.
-        m_windowSystem.configureRailPanel(winId());
-        m_windowSystem.setPointerPassThrough(winId(), m_ignoresMouseEvents);
+        // Some window managers drop states set before mapping: they are
+        // asked again once the window is on screen. Asked now, they would
+        // reach the window manager while it takes the window in hand and
+        // hold up its first map.
+        m_statesAskedOnScreen = false;
     }
     raise();
 }

@@ -62,6 +62,7 @@ private:
     QRectF m_frame;
     bool m_ignoresMouseEvents = false;
     bool m_geometryCheckPending = false;
+    bool m_statesAskedOnScreen = true;
     // Where the panel last was when put back; found there again, something
     // insists on it and the panel stops fighting until its next frame.
     std::optional<QRect> m_putBackFrom;

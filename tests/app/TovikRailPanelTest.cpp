@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,28 @@ TEST_F(TovikRailPanelTest, WithBlendingTheWindowIsNeverCut)
     EXPECT_FALSE(windowSystem.visibleRegion.contains(window()));
     EXPECT_FALSE(panel->visibleRegion());
     EXPECT_GE(windowSystem.configured.value(window()), 1);
+}
+
+// The panel's states go with it before its first map; the window manager
+// is asked again once the window is on screen, not while it takes the window
+// in hand, and again after each new showing.
+TEST_F(TovikRailPanelTest, StatesAreAskedBeforeTheMapAndAgainOnceOnScreen)
+{
+    EXPECT_EQ(windowSystem.configured.value(window()), 1);
+    panel->orderFront();
+    EXPECT_EQ(windowSystem.configured.value(window()), 1) << "asked again while being mapped";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windowSystem.configured.value(window()), 2);
+    panel->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windowSystem.configured.value(window()), 2) << "a repaint is no new showing";
+
+    panel->hide();
+    panel->orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windowSystem.configured.value(window()), 3);
 }
 
 } // namespace

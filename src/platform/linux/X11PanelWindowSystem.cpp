@@ -11,6 +11,7 @@
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -18,10 +19,14 @@ namespace {
 constexpr uint32_t motifHintsFunctions = 1u << 0;
 constexpr uint32_t motifHintsDecorations = 1u << 1;
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    return xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData());
+}
+
+xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -120,36 +125,47 @@ X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
         return nullptr;
     connection->root = screens.data->root;
 
-    xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(connection->xcb, &connection->ewmh);
-    // On failure the replies call has released what it allocated.
-    if (!xcb_ewmh_init_atoms_replies(&connection->ewmh, cookies, nullptr))
-        return nullptr;
-    connection->ewmhReady = true;
-    connection->motifHints = internAtom(connection->xcb, "_MOTIF_WM_HINTS");
+    // Every question goes out before the first answer is read: one round
+    // trip for them all, and one more for the compositor's selection, whose
+    // name is among the answers.
+    xcb_connection_t *xcb = connection->xcb;
+    xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(xcb, &connection->ewmh);
+    const xcb_intern_atom_cookie_t motifCookie = askAtom(xcb, "_MOTIF_WM_HINTS");
+    // A compositing manager owns _NET_WM_CM_S<screen> while it runs.
+    const xcb_intern_atom_cookie_t compositorCookie =
+        askAtom(xcb, "_NET_WM_CM_S" + QByteArray::number(connection->screen));
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(xcb, &xcb_shape_id);
+    const bool shapePresent = shape && shape->present;
+    std::optional<xcb_shape_query_version_cookie_t> shapeVersion;
+    if (shapePresent)
+        shapeVersion = xcb_shape_query_version(xcb);
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(xcb, &xcb_xfixes_id);
+    // The version must be asked before any other XFixes request.
+    std::optional<xcb_xfixes_query_version_cookie_t> xfixesVersion;
+    if (xfixes && xfixes->present)
+        xfixesVersion = xcb_xfixes_query_version(xcb, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
 
-    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection->xcb, &xcb_shape_id);
-    if (shape && shape->present) {
+    // On failure the replies call has released what it allocated.
+    const bool ewmhReady = xcb_ewmh_init_atoms_replies(&connection->ewmh, cookies, nullptr);
+    connection->motifHints = atomOf(xcb, motifCookie);
+    connection->compositorSelection = atomOf(xcb, compositorCookie);
+    if (shapeVersion) {
         connection->hasShape = true;
         // Input shapes came with SHAPE 1.1.
-        if (xcb_shape_query_version_reply_t *version =
-                xcb_shape_query_version_reply(connection->xcb, xcb_shape_query_version(connection->xcb), nullptr)) {
+        if (xcb_shape_query_version_reply_t *version = xcb_shape_query_version_reply(xcb, *shapeVersion, nullptr)) {
             connection->hasInputShape = version->major_version > 1 || version->minor_version >= 1;
             std::free(version);
         }
     }
+    if (xfixesVersion)
+        std::free(xcb_xfixes_query_version_reply(xcb, *xfixesVersion, nullptr));
+    if (!ewmhReady)
+        return nullptr;
+    connection->ewmhReady = true;
 
-    // A compositing manager owns _NET_WM_CM_S<screen> while it runs. Watch
-    // first, then read the owner, so no change slips in between.
-    connection->compositorSelection =
-        internAtom(connection->xcb, "_NET_WM_CM_S" + QByteArray::number(connection->screen));
-    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection->xcb, &xcb_xfixes_id);
-    if (xfixes && xfixes->present && connection->compositorSelection != XCB_ATOM_NONE) {
-        // The version must be asked before any other XFixes request.
-        std::free(xcb_xfixes_query_version_reply(
-            connection->xcb, xcb_xfixes_query_version(connection->xcb, XCB_XFIXES_MAJOR_VERSION,
-                                                      XCB_XFIXES_MINOR_VERSION),
-            nullptr));
-        xcb_xfixes_select_selection_input(connection->xcb, connection->root, connection->compositorSelection,
+    // Watch first, then read the owner, so no change slips in between.
+    if (xfixesVersion && connection->compositorSelection != XCB_ATOM_NONE) {
+        xcb_xfixes_select_selection_input(xcb, connection->root, connection->compositorSelection,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -157,8 +173,7 @@ X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
     }
     if (connection->compositorSelection != XCB_ATOM_NONE) {
         if (xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-                connection->xcb, xcb_get_selection_owner(connection->xcb, connection->compositorSelection),
-                nullptr)) {
+                xcb, xcb_get_selection_owner(xcb, connection->compositorSelection), nullptr)) {
             connection->compositorPresent = owner->owner != XCB_WINDOW_NONE;
             std::free(owner);
         }

@@ -4,6 +4,7 @@
 #include "kit/KitLook.h"
 #include "theme/TovikInterfaceFont.h"
 #include "state/AppState.h"
+#include "platform/linux/BusConnectionWarmUp.h"
 #include "platform/linux/FontconfigWarmUp.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
@@ -26,8 +27,10 @@
 int main(int argc, char *argv[])
 {
     // The interface faces are registered before the first window, and the
-    // font system's first use reads its configuration: that reading runs
-    // while the application connects to the display.
+    // font system's first use reads its configuration; the platform's first
+    // use of a bus waits for its connection. Both run while the application
+    // connects to the display.
+    BusConnectionWarmUp buses;
     FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Amvo"));
@@ -59,12 +62,13 @@ int main(int argc, char *argv[])
     // buses, and only then registers the faces; with a bus named (a desktop
     // session) nothing forks there, and the faces register meanwhile.
     const auto registerFaces = [] { TovikInterfaceFont::registerFaces(); };
-    const bool busStartsByFork = qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    const bool busStartsByFork = !buses.isWarmingUp();
     if (busStartsByFork)
         fontconfig.waitUntilLoaded();
     else
         fontconfig.then(registerFaces);
     LinuxPlatform platform;
+    buses.finish();
     if (busStartsByFork)
         fontconfig.then(registerFaces);
     // The stock controls of every window follow the look from the start.
@@ -88,8 +92,12 @@ int main(int argc, char *argv[])
     // it is made: asked for here, while the worker may still be registering
     // the faces, rather than inside the rail's first show.
     QAccessible::isActive();
+    // The launch waits for the faces only where it first needs them, so the
+    // worker registers them while the launch reads the records. Whatever
+    // the outcome, the worker is done before the toolkit can go.
+    const AppDelegate::LaunchOutcome outcome = delegate.applicationDidFinishLaunching();
     fontconfig.finish();
-    switch (delegate.applicationDidFinishLaunching()) {
+    switch (outcome) {
     case AppDelegate::LaunchOutcome::started: break;
     case AppDelegate::LaunchOutcome::alreadyRunning: return 0;
     case AppDelegate::LaunchOutcome::lockFailed: return 1;

@@ -278,7 +278,8 @@ TEST(MonkeyAimTest, NeverEndsTheProgram)
     EXPECT_TRUE(program.amvo->isRunning()) << "the monkey ended the program\n"
                                             << qPrintable(monkey.recentActions(20).join(u'\n'));
     EXPECT_TRUE(monkey.failure().isEmpty()) << qPrintable(monkey.failure());
-    EXPECT_EQ(program.amvo->terminate(60000), std::optional<int>(0));
+    EXPECT_EQ(program.amvo->terminate(60000), std::optional<int>(0))
+        << "the program did not end cleanly on a signal\n" << qPrintable(program.amvo->errorOutput().right(4000));
     EXPECT_TRUE(program.amvo->faultReports().isEmpty()) << qPrintable(program.amvo->faultReports().join(u'\n'));
 }
 

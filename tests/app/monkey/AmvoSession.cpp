@@ -18,7 +18,10 @@ const char *const desktopTools[] = {"xdg-open", "gio",      "kde-open",      "kd
 const char *const faultMarkers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                                     "AddressSanitizer:DEADLYSIGNAL", "SUMMARY: AddressSanitizer",
                                     "SUMMARY: UndefinedBehaviorSanitizer", "malloc(): ", "free(): ",
-                                    "double free", "Segmentation fault", "terminate called", "ASSERT failure"};
+                                    "double free", "Segmentation fault", "terminate called", "ASSERT failure",
+                                    // The toolkit taking a worker of the start-up for its main thread.
+                                    "was not created in the main() thread",
+                                    "Cannot create children for a parent that is in a different thread"};
 
 } // namespace
 

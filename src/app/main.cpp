@@ -24,7 +24,9 @@
 #include <QDialog>
 #include <QSessionManager>
 
-int main(int argc, char *argv[])
+namespace {
+
+int runApplication(int argc, char *argv[])
 {
     // The interface faces are registered before the first window, and the
     // font system's first use reads its configuration; the platform's first
@@ -123,5 +125,15 @@ int main(int argc, char *argv[])
     // delegate, the platform and the toolkit that follows is held to the
     // same grace as a signal's, however the program was quit.
     terminationSignals.armTeardownGrace();
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int exitCode = runApplication(argc, argv);
+    // The toolkit is gone, and with it the last wait on another client.
+    TerminationSignals::endGrace();
     return exitCode;
 }

@@ -157,7 +157,8 @@ TEST_P(MonkeyTest, SurvivesASeededStormOfInput)
     const std::optional<QJsonObject> watchdog = amvo.hook().command(QStringLiteral("watchdog"));
 
     const std::optional<int> exitCode = amvo.terminate(60000);
-    EXPECT_EQ(exitCode, std::optional<int>(0)) << "the program did not end cleanly\n" << qPrintable(report());
+    EXPECT_EQ(exitCode, std::optional<int>(0)) << "the program did not end cleanly\n" << qPrintable(report())
+                                               << "\nits output:\n" << qPrintable(amvo.errorOutput().right(4000));
     EXPECT_TRUE(amvo.faultReports().isEmpty()) << qPrintable(report());
     const QStringList damaged = RecordsCheck::problems(home.records(), home.settingsFile(), home.calendars());
     EXPECT_TRUE(damaged.isEmpty()) << qPrintable(damaged.join(u'\n')) << "\n" << qPrintable(report());

@@ -117,6 +117,13 @@ void TerminationSignals::armTeardownGrace()
     startGrace();
 }
 
+void TerminationSignals::endGrace()
+{
+    // Left marked as running, so that nothing starts it again.
+    graceArmed = 0;
+    ::alarm(0);
+}
+
 void TerminationSignals::readSignal()
 {
     unsigned char number = 0;

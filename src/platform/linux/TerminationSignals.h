@@ -33,6 +33,11 @@ public:
     // runs out it ends as the quit would have, or, after a signal, by that
     // signal, whose grace already runs and is not extended.
     void armTeardownGrace();
+    // The toolkit has gone: what is left of the process's end (the
+    // libraries' own, and the sanitizers' checks in a test build) waits on
+    // no one, and a grace running out there would only turn a clean end
+    // into an end by the signal.
+    static void endGrace();
 
 Q_SIGNALS:
     void terminationRequested(int signalNumber);

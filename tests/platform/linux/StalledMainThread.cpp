@@ -37,5 +37,9 @@ int main(int argc, char **argv)
         for (;;)
             ::pause();
     }
+    if (mode == "slowAfterToolkit") {
+        TerminationSignals::endGrace();
+        ::sleep(TerminationSignals::graceSeconds + 1);
+    }
     return 0;
 }

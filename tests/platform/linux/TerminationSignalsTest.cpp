@@ -70,6 +70,18 @@ TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGr
     EXPECT_LT(ending.afterMs, 3000);
 }
 
+// Once the toolkit is gone nothing is left to wait on another client: an
+// end that takes its time there (a sanitized build's checks on a busy
+// machine) is the quit path's, not cut short by the signal.
+TEST(TerminationSignalsTest, WhatFollowsTheToolkitsEndIsNotCutShort)
+{
+    const Ending ending = terminate({QStringLiteral("slowAfterToolkit")});
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::NormalExit);
+    EXPECT_EQ(ending.code, 0);
+    EXPECT_GE(ending.afterMs, qint64(TerminationSignals::graceSeconds) * 1000);
+}
+
 // Quit by the program itself (its menu), with nothing to signal it: the
 // teardown gets the same grace and the process ends as a quit does.
 TEST(TerminationSignalsTest, ATeardownAfterTheProgramsOwnQuitEndsRegularlyWithinTheGrace)

@@ -31,7 +31,8 @@ int runApplication(int argc, char *argv[])
     // The interface faces are registered before the first window, and the
     // font system's first use reads its configuration; the platform's first
     // use of a bus waits for its connection. Both run while the application
-    // connects to the display.
+    // connects to the display. The buses come first: where opening them
+    // forks, no other thread may run yet.
     BusConnectionWarmUp buses;
     FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);
@@ -57,22 +58,10 @@ int runApplication(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
-    // Without a session bus named, D-Bus starts one through a helper it forks,
-    // and the forked helper runs on in the child: a fork while another thread
-    // holds a lock can leave the helper waiting for it for ever (seen in the
-    // sanitized build). Then the worker is idle while the platform opens its
-    // buses, and only then registers the faces; with a bus named (a desktop
-    // session) nothing forks there, and the faces register meanwhile.
-    const auto registerFaces = [] { TovikInterfaceFont::registerFaces(); };
-    const bool busStartsByFork = !buses.isWarmingUp();
-    if (busStartsByFork)
-        fontconfig.waitUntilLoaded();
-    else
-        fontconfig.then(registerFaces);
+    // The faces register on the font worker while the platform is made.
+    fontconfig.then([] { TovikInterfaceFont::registerFaces(); });
     LinuxPlatform platform;
     buses.finish();
-    if (busStartsByFork)
-        fontconfig.then(registerFaces);
     // The stock controls of every window follow the look from the start.
     KitLook look(platform.ports().appearance);
     ModuleCards::install([&platform] { platform.openNotesFolder(); });

@@ -4,17 +4,25 @@
 #include <QThread>
 #include <QtGlobal>
 
+namespace {
+
+void openBuses()
+{
+    QDBusConnection::sessionBus();
+    QDBusConnection::systemBus();
+}
+
+} // namespace
+
 BusConnectionWarmUp::BusConnectionWarmUp()
 {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
     // The toolkit takes the first thread that asks for its thread data for
-    // the main thread: this one asks before the worker can.
+    // the main thread: this one asks before any other can.
     QThread::currentThread();
-    m_worker = std::thread([] {
-        QDBusConnection::sessionBus();
-        QDBusConnection::systemBus();
-    });
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        openBuses();
+    else
+        m_worker = std::thread(openBuses);
 }
 
 BusConnectionWarmUp::~BusConnectionWarmUp()

@@ -10,8 +10,11 @@
 // platform's first use of a bus then finds the connection made, or waits
 // for the rest of it on the toolkit's own lock.
 //
-// Only when a session bus is named: without one, D-Bus forks a helper to
-// start it, and start-up keeps forks away from other threads.
+// Without a session bus named, D-Bus starts one through a helper it forks,
+// and the forked helper runs on in the child: a fork while another thread
+// holds a lock can leave the helper waiting for it for ever. Then the
+// connections open at once, on the calling thread, before the process has
+// any other thread (made first in main, nothing has started one yet).
 class BusConnectionWarmUp
 {
 public:
@@ -20,8 +23,6 @@ public:
     BusConnectionWarmUp(const BusConnectionWarmUp &) = delete;
     BusConnectionWarmUp &operator=(const BusConnectionWarmUp &) = delete;
 
-    // Whether a worker was started for a named session bus.
-    bool isWarmingUp() const { return m_worker.joinable(); }
     // Returns once both connections are open (or have failed).
     void finish();
 

@@ -18,19 +18,11 @@ void FontconfigWarmUp::run()
     std::function<void()> work;
     {
         std::unique_lock lock(m_mutex);
-        m_loaded = true;
-        m_loadedChanged.notify_all();
         m_handed.wait(lock, [this] { return m_work || m_finishing; });
         work = std::move(m_work);
     }
     if (work)
         work();
-}
-
-void FontconfigWarmUp::waitUntilLoaded()
-{
-    std::unique_lock lock(m_mutex);
-    m_loadedChanged.wait(lock, [this] { return m_loaded; });
 }
 
 void FontconfigWarmUp::then(std::function<void()> work)

@@ -23,9 +23,6 @@ public:
     FontconfigWarmUp(const FontconfigWarmUp &) = delete;
     FontconfigWarmUp &operator=(const FontconfigWarmUp &) = delete;
 
-    // Returns once fontconfig is loaded; the worker then runs nothing until
-    // it is handed work.
-    void waitUntilLoaded();
     // Work for the worker once fontconfig is loaded; at most one, handed
     // before finish().
     void then(std::function<void()> work);
@@ -37,10 +34,8 @@ private:
     void run();
 
     std::mutex m_mutex;
-    std::condition_variable m_loadedChanged;
     std::condition_variable m_handed;
     std::function<void()> m_work;
-    bool m_loaded = false;
     bool m_finishing = false;
     std::thread m_worker;
 };

@@ -16,9 +16,6 @@ TEST(FontconfigWarmUpTest, FinishingWaitsForTheHandedWorkOnTheWorker)
     std::atomic<bool> done = false;
     std::thread::id worker;
     FontconfigWarmUp warmUp;
-    // Returns once loaded, and at once after that.
-    warmUp.waitUntilLoaded();
-    warmUp.waitUntilLoaded();
     warmUp.then([&] {
         // Slow enough that a finish that did not wait would be caught.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -19,6 +19,18 @@ protected:
     MemoryPreferences preferences;
 };
 
+// The card's material with nothing drawn over the blur of what lies beneath:
+// no frosting, tint, highlight or rim.
+TovikGlassProfile blurOnly()
+{
+    TovikGlassProfile profile = TovikGlassProfile::card();
+    profile.glassDensity = 0;
+    profile.tintStrength = 0;
+    profile.specularStrength = 0;
+    profile.edgeWidth = 0;
+    return profile;
+}
+
 struct Expected
 {
     double density, tintStrength, edgeHighlight, specular, shadowOpacity;
@@ -203,11 +215,7 @@ TEST_F(TovikGlassProfileTest, SurfaceBlursWhatLiesBeneathItInsideItsShapeOnly)
         painter.translate(30, 20);
         QPainterPath shape;
         shape.addRect(QRectF(20, 10, 100, 60));
-        TovikGlassProfile profile = TovikGlassProfile::card();
-        profile.glassDensity = 0;
-        profile.tintStrength = 0;
-        profile.specularStrength = 0;
-        profile.edgeWidth = 0;
+        const TovikGlassProfile profile = blurOnly();
         LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
         painter.end();
 
@@ -242,11 +250,7 @@ TEST_F(TovikGlassProfileTest, TheBlurOfWhatLiesBeneathStaysInPlace)
         painter.translate(30, 20);
         QPainterPath shape;
         shape.addRect(QRectF(20, 10, 240, 60));
-        TovikGlassProfile profile = TovikGlassProfile::card();
-        profile.glassDensity = 0;
-        profile.tintStrength = 0;
-        profile.specularStrength = 0;
-        profile.edgeWidth = 0;
+        const TovikGlassProfile profile = blurOnly();
         LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);
         painter.end();
         int darkest = 0, least = 256;
@@ -274,11 +278,7 @@ TEST_F(TovikGlassProfileTest, ARepaintBlursOnlyWhatTheRegionHoldsNow)
     QPainter painter(&image);
     QPainterPath shape;
     shape.addRect(QRectF(20, 20, 160, 80));
-    TovikGlassProfile profile = TovikGlassProfile::card();
-    profile.glassDensity = 0;
-    profile.tintStrength = 0;
-    profile.specularStrength = 0;
-    profile.edgeWidth = 0;
+    const TovikGlassProfile profile = blurOnly();
     // A stroke beneath, inside the region, so there is something to blur.
     painter.fillRect(QRectF(100, 40, 3, 80), Qt::black);
     LiquidGlassSurface(shape, profile, TovikColorScheme::dark).paint(painter);

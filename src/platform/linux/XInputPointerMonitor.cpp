@@ -217,24 +217,20 @@ void XInputPointerMonitor::setLookInterest(const LookInterest &interest)
     PixelInterest pixels;
     pixels.interval = std::chrono::milliseconds(qint64(std::clamp(interest.interval, 0.001, 1.0) * 1000));
     pixels.everywhere = interest.everywhere || !m_pixelMapping;
-    for (const QRectF &area : interest.areas) {
-        if (pixels.everywhere)
-            break;
-        const std::optional<QRect> mapped = m_pixelMapping(area);
-        if (mapped)
-            pixels.areas.append(*mapped);
-        else
-            pixels.everywhere = true;
-    }
-    for (const QRectF &display : interest.displays) {
-        if (pixels.everywhere)
-            break;
-        const std::optional<QRect> mapped = m_pixelMapping(display);
-        if (mapped)
-            pixels.displays.append(*mapped);
-        else
-            pixels.everywhere = true;
-    }
+    // A rectangle that maps to no pixels makes every look matter.
+    const auto mapAll = [&](const QList<QRectF> &rectangles, QList<QRect> &into) {
+        for (const QRectF &rectangle : rectangles) {
+            if (pixels.everywhere)
+                return;
+            const std::optional<QRect> mapped = m_pixelMapping(rectangle);
+            if (mapped)
+                into.append(*mapped);
+            else
+                pixels.everywhere = true;
+        }
+    };
+    mapAll(interest.areas, pixels.areas);
+    mapAll(interest.displays, pixels.displays);
     const std::lock_guard lock(m_connection->mutex);
     m_connection->interest = std::move(pixels);
 }

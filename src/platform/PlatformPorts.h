@@ -7,6 +7,7 @@ class DesktopPictureSetter;
 class EventStore;
 class FileSharing;
 class FolderChooser;
+class HttpClient;
 class IdleSleepInhibitor;
 class LoopPlayerFactory;
 class MediaPlayers;
@@ -17,7 +18,6 @@ class PowerSources;
 class PanelWindowSystem;
 class Preferences;
 class ProcessRunner;
-class QNetworkAccessManager;
 class Screens;
 class StreamPlayerFactory;
 class ScriptRunner;
@@ -48,7 +48,7 @@ struct PlatformPorts
     ScriptRunner *notesScriptRunner = nullptr;
     Clipboard *clipboard = nullptr;
     // The shared "URL session" every web client goes through.
-    QNetworkAccessManager *network = nullptr;
+    HttpClient *network = nullptr;
     StreamPlayerFactory *streamPlayers = nullptr;
     DesktopPictureSetter *desktopPicture = nullptr;
     FolderChooser *folderChooser = nullptr;

@@ -1,7 +1,7 @@
 #include "PrayerTimesService.h"
 
 #include "BuildInfo.h"
-#include "HttpFetch.h"
+#include "platform/HttpClient.h"
 #include "InternetDateTime.h"
 #include "core/L10n.h"
 #include "base/Clock.h"
@@ -67,7 +67,7 @@ QUrl joinedPath(QUrl base, const QString &path)
 
 } // namespace
 
-PrayerTimesService::PrayerTimesService(QNetworkAccessManager *network, const Clock &clock, QUrl baseUrl,
+PrayerTimesService::PrayerTimesService(HttpClient *network, const Clock &clock, QUrl baseUrl,
                                        QObject *parent)
     : QObject(parent)
     , m_network(network)
@@ -120,12 +120,12 @@ void PrayerTimesService::fetchPrayerDay(const PrayerSettings &settings, const QD
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(requestTimeoutMs);
+    HttpRequest request{url};
+    request.transferTimeoutMs = requestTimeoutMs;
     const QString dateID = gregorianDayID(date);
-    HttpFetch::Limits limits;
-    limits.maximumBodyBytes = HttpFetch::smallAnswerBytes;
-    HttpFetch::get(*m_network, request, this, limits, [this, settings, dateID, completion](HttpFetch::Response response) {
+    HttpClient::Limits limits;
+    limits.maximumBodyBytes = HttpClient::smallAnswerBytes;
+    m_network->get(request, this, limits, [this, settings, dateID, completion](HttpResponse response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;

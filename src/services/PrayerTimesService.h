@@ -11,7 +11,7 @@
 #include <functional>
 
 class Clock;
-class QNetworkAccessManager;
+class HttpClient;
 
 // Fetches one day of the six prayer times for a city from the public
 // prayer-times web service. Keeps nothing between calls and never retries.
@@ -23,7 +23,7 @@ public:
 
     // The service's scheme, host and port come from baseUrl; the build's
     // address is used unless a test points it elsewhere.
-    PrayerTimesService(QNetworkAccessManager *network, const Clock &clock, QUrl baseUrl = defaultBaseUrl(),
+    PrayerTimesService(HttpClient *network, const Clock &clock, QUrl baseUrl = defaultBaseUrl(),
                        QObject *parent = nullptr);
 
     static QUrl defaultBaseUrl();
@@ -45,7 +45,7 @@ public:
 private:
     static std::optional<QDateTime> dateFrom(const QString &text);
 
-    QNetworkAccessManager *m_network;
+    HttpClient *m_network;
     const Clock &m_clock;
     QUrl m_baseUrl;
 };

@@ -1,6 +1,6 @@
 #include "RemoteAppMessageService.h"
 
-#include "HttpFetch.h"
+#include "platform/HttpClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +18,7 @@ bool isAcceptedContentType(const QByteArray &header)
 
 // The three tests on an HTTP answer's head. A refused answer is dropped as
 // soon as its head arrives, so its body is never read.
-bool acceptsHead(const HttpFetch::Response &head)
+bool acceptsHead(const HttpResponse &head)
 {
     if (!head.isHttp)
         return true;
@@ -28,7 +28,7 @@ bool acceptsHead(const HttpFetch::Response &head)
 
 } // namespace
 
-RemoteAppMessageService::RemoteAppMessageService(QNetworkAccessManager *network, QObject *parent)
+RemoteAppMessageService::RemoteAppMessageService(HttpClient *network, QObject *parent)
     : QObject(parent)
     , m_network(network)
 {
@@ -42,14 +42,14 @@ void RemoteAppMessageService::fetchActiveMessage(const QUrl &feedURL, int curren
             this, [completion] { completion(std::optional<RemoteAppMessage>()); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(feedURL);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(requestTimeoutMs);
+    HttpRequest request{feedURL};
+    request.alwaysNetwork = true;
+    request.transferTimeoutMs = requestTimeoutMs;
 
-    HttpFetch::Limits limits;
+    HttpClient::Limits limits;
     limits.maximumBodyBytes = maximumBodyBytes;
     limits.acceptHeaders = acceptsHead;
-    HttpFetch::get(*m_network, request, this, limits, [currentBuild, now, completion](HttpFetch::Response response) {
+    m_network->get(request, this, limits, [currentBuild, now, completion](HttpResponse response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;

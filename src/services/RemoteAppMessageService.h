@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpClient;
 
 // Fetches the remote message feed and decides whether its message applies
 // to this build now. Answers that are refused (status, size, type) give no
@@ -20,7 +20,7 @@ class RemoteAppMessageService : public QObject
 public:
     using Outcome = ServiceOutcome<std::optional<RemoteAppMessage>>;
 
-    explicit RemoteAppMessageService(QNetworkAccessManager *network, QObject *parent = nullptr);
+    explicit RemoteAppMessageService(HttpClient *network, QObject *parent = nullptr);
 
     // The completion runs later on the calling (main) thread, never when the
     // service is gone by then.
@@ -31,5 +31,5 @@ public:
     static constexpr qint64 maximumBodyBytes = 65536;
 
 private:
-    QNetworkAccessManager *m_network;
+    HttpClient *m_network;
 };

@@ -1,7 +1,7 @@
 #include "WallpaperService.h"
 
 #include "BuildInfo.h"
-#include "HttpFetch.h"
+#include "platform/HttpClient.h"
 #include "WallpaperArchive.h"
 #include "core/L10n.h"
 #include "platform/DesktopPictureSetter.h"
@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -165,7 +164,7 @@ bool hasZipSignature(QFile &file)
 struct WallpaperService::Download
 {
     std::unique_ptr<QTemporaryFile> file;
-    HttpFetch::Response response;
+    HttpResponse response;
 };
 
 WallpaperService::WallpaperService(const Ports &ports, Preferences &preferences, QString downloadDirectory,
@@ -342,17 +341,17 @@ void WallpaperService::download(std::function<void(ListOutcome)> completion)
         return;
     }
 
-    QNetworkRequest request(m_archiveUrl);
-    request.setTransferTimeout(archiveRequestTimeoutMs);
-    HttpFetch::Limits limits;
+    HttpRequest request{m_archiveUrl};
+    request.transferTimeoutMs = archiveRequestTimeoutMs;
+    HttpClient::Limits limits;
     limits.maximumBodyBytes = m_limits.maximumArchiveBytes;
-    limits.acceptHeaders = [maximum = m_limits.maximumArchiveBytes](const HttpFetch::Response &head) {
+    limits.acceptHeaders = [maximum = m_limits.maximumArchiveBytes](const HttpResponse &head) {
         return !head.isHttp || (head.isSuccessStatus() && head.declaredLength <= maximum);
     };
     // Written as it arrives: the archive is never held in memory whole.
     QTemporaryFile *file = download->file.get();
     limits.consume = [file](const QByteArray &chunk) { return file->write(chunk) == chunk.size(); };
-    HttpFetch::get(*m_ports.network, request, this, limits, [this, download, completion](HttpFetch::Response response) {
+    m_ports.network->get(request, this, limits, [this, download, completion](HttpResponse response) {
         download->response = std::move(response);
         finishDownload(download, completion);
     });
@@ -362,7 +361,7 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
                                       std::function<void(ListOutcome)> completion)
 {
     QTemporaryFile &file = *download->file;
-    const HttpFetch::Response &response = download->response;
+    const HttpResponse &response = download->response;
     const bool acceptable = !response.transportError && !response.stoppedEarly
         && (!response.isHttp || response.isSuccessStatus()) && file.flush()
         && file.size() >= minimumArchiveBytes && file.size() <= m_limits.maximumArchiveBytes && hasZipSignature(file);

@@ -18,8 +18,7 @@
 class DesktopPictureSetter;
 class FolderChooser;
 class Preferences;
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpClient;
 class QTemporaryFile;
 
 // The Wallpapers module's pictures: those of a folder the user chose (for as
@@ -39,7 +38,7 @@ public:
 
     struct Ports
     {
-        QNetworkAccessManager *network = nullptr;
+        HttpClient *network = nullptr;
         FolderChooser *folderChooser = nullptr;
         DesktopPictureSetter *desktopPicture = nullptr;
     };

@@ -1,7 +1,7 @@
 #include "WeatherService.h"
 
 #include "BuildInfo.h"
-#include "HttpFetch.h"
+#include "platform/HttpClient.h"
 #include "core/L10n.h"
 #include "base/Clock.h"
 
@@ -32,10 +32,10 @@ QString serviceName(WeatherServiceError)
 namespace {
 
 // An answer past the cap is not read to its end: it is no answer.
-HttpFetch::Limits answerLimits()
+HttpClient::Limits answerLimits()
 {
-    HttpFetch::Limits limits;
-    limits.maximumBodyBytes = HttpFetch::smallAnswerBytes;
+    HttpClient::Limits limits;
+    limits.maximumBodyBytes = HttpClient::smallAnswerBytes;
     return limits;
 }
 
@@ -103,7 +103,7 @@ std::optional<QJsonObject> bodyObject(const QByteArray &body)
 
 } // namespace
 
-WeatherService::WeatherService(QNetworkAccessManager *network, const Clock &clock, QUrl forecastBaseUrl,
+WeatherService::WeatherService(HttpClient *network, const Clock &clock, QUrl forecastBaseUrl,
                                QUrl geocodingBaseUrl, QObject *parent)
     : QObject(parent)
     , m_network(network)
@@ -185,9 +185,9 @@ void WeatherService::geocode(const QString &city, const QString &country, std::f
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(requestTimeoutMs);
-    HttpFetch::get(*m_network, request, this, answerLimits(), [completion](HttpFetch::Response response) {
+    HttpRequest request{url};
+    request.transferTimeoutMs = requestTimeoutMs;
+    m_network->get(request, this, answerLimits(), [completion](HttpResponse response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;
@@ -249,9 +249,9 @@ void WeatherService::fetchForecast(const Place &place, std::function<void(Outcom
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(requestTimeoutMs);
-    HttpFetch::get(*m_network, request, this, answerLimits(), [this, place, completion](HttpFetch::Response response) {
+    HttpRequest request{url};
+    request.transferTimeoutMs = requestTimeoutMs;
+    m_network->get(request, this, answerLimits(), [this, place, completion](HttpResponse response) {
         if (response.transportError) {
             completion(*response.transportError);
             return;

@@ -10,7 +10,7 @@
 #include <functional>
 
 class Clock;
-class QNetworkAccessManager;
+class HttpClient;
 
 // Turns a city and country into the current weather: a place search, then
 // a forecast for the place found. Keeps nothing between calls.
@@ -20,7 +20,7 @@ class WeatherService : public QObject
 public:
     using Outcome = ServiceOutcome<TodayWeather, WeatherServiceError>;
 
-    WeatherService(QNetworkAccessManager *network, const Clock &clock, QUrl forecastBaseUrl = defaultForecastBaseUrl(),
+    WeatherService(HttpClient *network, const Clock &clock, QUrl forecastBaseUrl = defaultForecastBaseUrl(),
                    QUrl geocodingBaseUrl = defaultGeocodingBaseUrl(), QObject *parent = nullptr);
 
     static QUrl defaultForecastBaseUrl();
@@ -50,7 +50,7 @@ private:
     void geocode(const QString &city, const QString &country, std::function<void(PlaceOutcome)> completion);
     void fetchForecast(const Place &place, std::function<void(Outcome)> completion);
 
-    QNetworkAccessManager *m_network;
+    HttpClient *m_network;
     const Clock &m_clock;
     QUrl m_forecastBaseUrl;
     QUrl m_geocodingBaseUrl;

@@ -67,7 +67,7 @@ protected:
         platform.appearance.setPrefersReducedMotion(true);
         // No request leaves the machine: every web service is refused at a
         // closed loopback port, and its status line says so.
-        platform.network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+        platform.networkAccess.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     }
 
     void TearDown() override

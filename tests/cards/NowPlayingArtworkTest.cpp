@@ -3,12 +3,16 @@
 // kept for the next ask.
 #include "cards/soundscapes/NowPlayingArtwork.h"
 
+#include "LoopbackHttpServer.h"
 #include "QtPoolHeld.h"
 #include "WaitFor.h"
+#include "platform/linux/network/QtHttpClient.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -118,6 +122,39 @@ TEST_F(NowPlayingArtworkTest, WhatCannotBeShownGivesThePlaceholder)
         EXPECT_TRUE(load(c.url, &answered).isNull()) << c.name;
         EXPECT_TRUE(answered) << c.name;
     }
+}
+
+TEST_F(NowPlayingArtworkTest, HttpsPicturesAreFetchedWithinTheCap)
+{
+    const QString fixtures = QStringLiteral(AMVO_TEST_FIXTURES "/updates/");
+    LoopbackHttpServer server{
+        LoopbackHttpServer::Tls{fixtures + QStringLiteral("server.pem"), fixtures + QStringLiteral("server.key")}};
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates(QSslCertificate::fromPath(fixtures + QStringLiteral("ca.pem")));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    QNetworkAccessManager access;
+    QtHttpClient network{access};
+    NowPlayingArtwork remote{&network};
+
+    server.route(QStringLiteral("/art.png"), {200, png(Qt::red), "image/png"});
+    server.route(QStringLiteral("/gone.png"), {404, "not here", "text/plain"});
+    LoopbackHttpServer::Answer declaredHuge{200, png(Qt::red), "image/png"};
+    declaredHuge.declaredLength = NowPlayingArtwork::maximumBytes + 1;
+    server.route(QStringLiteral("/declared-huge.png"), declaredHuge);
+    LoopbackHttpServer::Answer endless{200, png(Qt::red) + QByteArray(NowPlayingArtwork::maximumBytes, '\0'), "image/png"};
+    endless.chunked = true;
+    server.route(QStringLiteral("/endless.png"), endless);
+
+    const auto fetch = [&](const QString &path) {
+        std::optional<QImage> result;
+        remote.load(server.url(path), QSize(100, 100), &receiver, [&](const QImage &image) { result = image; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }, 15000)) << qPrintable(path);
+        return result.value_or(QImage());
+    };
+    EXPECT_EQ(fetch(QStringLiteral("/art.png")).pixelColor(10, 10), QColor(Qt::red));
+    for (const QString &refused : {QStringLiteral("/gone.png"), QStringLiteral("/declared-huge.png"),
+                                   QStringLiteral("/endless.png")})
+        EXPECT_TRUE(fetch(refused).isNull()) << qPrintable(refused);
 }
 
 TEST_F(NowPlayingArtworkTest, AFileIsLookedAtBeforeItIsOpenedAndNeverOnTheCallersThread)

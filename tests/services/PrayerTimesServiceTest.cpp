@@ -3,7 +3,7 @@
 #include "AsyncResult.h"
 #include "FakeClock.h"
 #include "LoopbackHttpServer.h"
-#include "services/HttpFetch.h"
+#include "platform/linux/network/QtHttpClient.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpServer>
@@ -59,7 +59,8 @@ protected:
     }
 
     LoopbackHttpServer server;
-    QNetworkAccessManager network;
+    QNetworkAccessManager access;
+    QtHttpClient network{access};
     FakeClock clock;
     PrayerTimesService service{&network, clock, server.baseUrl()};
     PrayerSettings settings{QStringLiteral("Makkah"), QStringLiteral("Saudi Arabia"), 4};
@@ -174,10 +175,10 @@ TEST_F(PrayerTimesServiceTest, FailuresAreTold)
         {"404", {404, answerWith(fullDay)}, PrayerTimesError::requestFailed},
         {"500", {500, answerWith(fullDay)}, PrayerTimesError::requestFailed},
         // A valid answer padded past the cap is not read to its end.
-        {"oversized", {200, answerWith(fullDay) + QByteArray(HttpFetch::smallAnswerBytes, ' ')},
+        {"oversized", {200, answerWith(fullDay) + QByteArray(HttpClient::smallAnswerBytes, ' ')},
          PrayerTimesError::requestFailed},
         {"oversized without a length",
-         {200, answerWith(fullDay) + QByteArray(HttpFetch::smallAnswerBytes, ' '), "application/json", true},
+         {200, answerWith(fullDay) + QByteArray(HttpClient::smallAnswerBytes, ' '), "application/json", true},
          PrayerTimesError::requestFailed},
     };
     for (const Case &testCase : cases) {

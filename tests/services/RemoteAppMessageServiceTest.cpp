@@ -3,6 +3,7 @@
 
 #include "AsyncResult.h"
 #include "LoopbackHttpServer.h"
+#include "platform/linux/network/QtHttpClient.h"
 #include "PlainText.h"
 
 #include <QJsonDocument>
@@ -127,7 +128,8 @@ protected:
     }
 
     LoopbackHttpServer server;
-    QNetworkAccessManager network;
+    QNetworkAccessManager access;
+    QtHttpClient network{access};
     RemoteAppMessageService service{&network};
 };
 

@@ -7,6 +7,7 @@
 #include "FakeFolderChooser.h"
 #include "FileContents.h"
 #include "LoopbackHttpServer.h"
+#include "platform/linux/network/QtHttpClient.h"
 #include "MemoryPreferences.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,8 @@ protected:
     QString library = downloads + QStringLiteral("/DropboxLibrary");
     QString sentinel = downloads + QStringLiteral("/sentinel.png");
     LoopbackHttpServer server;
-    QNetworkAccessManager network;
+    QNetworkAccessManager access;
+    QtHttpClient network{access};
     MemoryPreferences preferences;
     FakeFolderChooser chooser;
     FakeDesktopPictureSetter desktop;

@@ -3,7 +3,7 @@
 #include "AsyncResult.h"
 #include "FakeClock.h"
 #include "LoopbackHttpServer.h"
-#include "services/HttpFetch.h"
+#include "platform/linux/network/QtHttpClient.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -59,7 +59,8 @@ protected:
     }
 
     LoopbackHttpServer server;
-    QNetworkAccessManager network;
+    QNetworkAccessManager access;
+    QtHttpClient network{access};
     FakeClock clock;
     WeatherService service{&network, clock, server.baseUrl(), server.baseUrl()};
 };
@@ -154,9 +155,9 @@ TEST_F(WeatherServiceTest, FailuresOfEachStepAreTold)
         {"code of the wrong type", {200, threePlaces}, {200, R"({"current":{"temperature_2m":30,"weather_code":"2"}})"},
          std::nullopt, true},
         // Valid answers padded past the cap are not read to their end.
-        {"oversized search", {200, QByteArray(threePlaces) + QByteArray(HttpFetch::smallAnswerBytes, ' '), "application/json", true},
+        {"oversized search", {200, QByteArray(threePlaces) + QByteArray(HttpClient::smallAnswerBytes, ' '), "application/json", true},
          {200, currentWeather}, WeatherServiceError::locationNotFound, false},
-        {"oversized forecast", {200, threePlaces}, {200, QByteArray(currentWeather) + QByteArray(HttpFetch::smallAnswerBytes, ' ')},
+        {"oversized forecast", {200, threePlaces}, {200, QByteArray(currentWeather) + QByteArray(HttpClient::smallAnswerBytes, ' ')},
          WeatherServiceError::unavailable, true},
     };
     for (const Case &testCase : cases) {

@@ -1,5 +1,5 @@
 #include "core/L10n.h"
-#include "services/PlatformError.h"
+#include "platform/PlatformError.h"
 #include "services/PrayerTimesError.h"
 #include "services/QuranCustomStationError.h"
 #include "services/WallpaperServiceError.h"

@@ -432,7 +432,8 @@ protected:
 
     FakePlatform platform;
     LoopbackHttpServer server;
-    OfflineNetwork network{server.baseUrl()};
+    OfflineNetwork networkAccess{server.baseUrl()};
+    QtHttpClient network{networkAccess};
     std::unique_ptr<AppState> state;
 };
 

@@ -9,7 +9,6 @@
 #include "services/RemindersService.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
 // The state a test needs to see or set that the application never shows:
 // fired keys, snoozes and where the web services are.

@@ -24,6 +24,7 @@
 #include "FakeUrlOpener.h"
 #include "MemoryPreferences.h"
 #include "OfflineNetwork.h"
+#include "platform/linux/network/QtHttpClient.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
 
@@ -88,7 +89,8 @@ public:
     FakeClipboard clipboard;
     // A real one: web clients are pointed at a loopback server, and the
     // public hosts they default to are refused.
-    OfflineNetwork network;
+    OfflineNetwork networkAccess;
+    QtHttpClient network{networkAccess};
     FakeStreamPlayerFactory streamPlayers;
     FakeDesktopPictureSetter desktopPicture;
     FakeFolderChooser folderChooser;

@@ -1,6 +1,7 @@
 #include "cards/soundscapes/NowPlayingArtwork.h"
 
 #include "core/WorkerPool.h"
+#include "platform/HttpClient.h"
 #include "services/ImageDecoding.h"
 
 #include <QBuffer>
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,7 +41,7 @@ constexpr int maximumAllocationMegabytes = 64;
 
 } // namespace
 
-NowPlayingArtwork::NowPlayingArtwork(QNetworkAccessManager *network, QObject *parent)
+NowPlayingArtwork::NowPlayingArtwork(HttpClient *network, QObject *parent)
     : QObject(parent)
     , m_network(network)
 {
@@ -156,40 +155,23 @@ void NowPlayingArtwork::loadFile(const QUrl &url, QSize pixelSize, const QString
 
 void NowPlayingArtwork::loadRemote(const QUrl &url, QSize pixelSize, const QString &key, QObject *receiver, Done done)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    QNetworkReply *reply = m_network->get(request);
-    reply->setParent(this);
-    const auto tooLarge = [reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        return (length.isValid() && length.toLongLong() > maximumBytes) || reply->bytesAvailable() > maximumBytes;
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
-        if (tooLarge())
-            reply->abort();
-    });
-    connect(reply, &QIODevice::readyRead, reply, [reply, tooLarge] {
-        if (tooLarge())
-            reply->abort();
-    });
+    HttpRequest request{url};
+    request.transferTimeoutMs = transferTimeoutMs;
+    // An address a media player named: nothing of the session goes with it.
+    request.anonymous = true;
+    HttpClient::Limits limits;
+    limits.maximumBodyBytes = maximumBytes;
+    limits.acceptHeaders = [](const HttpResponse &head) { return head.declaredLength <= maximumBytes; };
     QPointer<QObject> target(receiver);
     QPointer<NowPlayingArtwork> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply, pixelSize, key, target, done, tooLarge] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError || tooLarge()) {
+    m_network->get(request, this, limits, [self, pixelSize, key, target, done](HttpResponse response) {
+        if (response.transportError || response.stoppedEarly || !response.isSuccessStatus()) {
             if (target)
                 done(QImage());
             return;
         }
-        const QByteArray bytes = reply->readAll();
-        if (!self)
-            return;
         self->whenDecoded(QtConcurrent::run(&WorkerPool::shared(),
-                                            [bytes, pixelSize] { return decode(bytes, pixelSize); }),
+                                            [bytes = std::move(response.body), pixelSize] { return decode(bytes, pixelSize); }),
                           [self, target, key, done](const QImage &image) {
                               if (!self || !target)
                                   return;

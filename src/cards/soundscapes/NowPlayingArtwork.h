@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpClient;
 
 // Loads the artwork of the now-playing hero without ever blocking the
 // interface: files are looked at, opened and decoded on a worker (a path
@@ -32,7 +32,7 @@ public:
     static constexpr qint64 maximumBytes = NowPlayingDiscovery::maximumArtworkBytes;
     static constexpr int transferTimeoutMs = 15000;
 
-    explicit NowPlayingArtwork(QNetworkAccessManager *network, QObject *parent = nullptr);
+    explicit NowPlayingArtwork(HttpClient *network, QObject *parent = nullptr);
 
     // The picture of url scaled to cover pixelSize. Answers on the main
     // thread, at once from the cache (a local file: once the worker saw it
@@ -72,5 +72,5 @@ private:
     void whenDecoded(QFuture<QImage> decoding, std::function<void(const QImage &)> deliver);
     void loadRemote(const QUrl &url, QSize pixelSize, const QString &key, QObject *receiver, Done done);
 
-    QNetworkAccessManager *m_network;
+    HttpClient *m_network;
 };

@@ -9,6 +9,7 @@
 #include "LogindWakeMonitor.h"
 #include "MarkdownNotesScriptRunner.h"
 #include "MprisMediaPlayers.h"
+#include "NetworkModule.h"
 #include "PactlSoundServerEvents.h"
 #include "QProcessRunner.h"
 #include "QtClipboard.h"
@@ -23,7 +24,6 @@
 #include "X11PanelWindowSystem.h"
 #include "XInputPointerMonitor.h"
 
-#include <QNetworkAccessManager>
 
 LinuxPlatform::LinuxPlatform()
     : m_clock(std::make_unique<SystemClock>())
@@ -41,7 +41,7 @@ LinuxPlatform::LinuxPlatform()
           std::make_unique<FreedesktopNotificationCenter>(*m_clock, QDBusConnection::sessionBus(), m_wake.get()))
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
-    , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_network(std::make_unique<NetworkModule>())
     , m_desktopPicture(std::make_unique<LinuxDesktopPictureSetter>(*m_processRunner))
     , m_folderChooser(std::make_unique<QtFolderChooser>())
     , m_screens(std::make_unique<QtScreens>())

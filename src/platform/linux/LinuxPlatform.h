@@ -23,7 +23,7 @@ class SystemClock;
 class UPowerPowerSources;
 class VdirEventStore;
 class LinuxDesktopPictureSetter;
-class QNetworkAccessManager;
+class NetworkModule;
 class QtFolderChooser;
 class X11OtherApplications;
 class XInputPointerMonitor;
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<FreedesktopNotificationCenter> m_notificationCenter;
     std::unique_ptr<MarkdownNotesScriptRunner> m_notesScriptRunner;
     std::unique_ptr<QtClipboard> m_clipboard;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<NetworkModule> m_network;
     std::unique_ptr<LinuxDesktopPictureSetter> m_desktopPicture;
     std::unique_ptr<QtFolderChooser> m_folderChooser;
     std::unique_ptr<QtScreens> m_screens;

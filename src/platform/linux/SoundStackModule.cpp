@@ -1,10 +1,9 @@
 #include "SoundStackModule.h"
 
+#include "ProgramModule.h"
 #include "SoundStack.h"
 #include "platform/StreamPlayer.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace {
@@ -15,8 +14,7 @@ SoundStackModule::SoundStackModule(QStringList candidates) : m_candidates(std::m
 
 QStringList SoundStackModule::standardCandidates()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return {programFolder + QStringLiteral("/libamvo_sound.so"), programFolder + QStringLiteral("/../lib/amvo/libamvo_sound.so")};
+    return ProgramModule::standardCandidates(QStringLiteral("libamvo_sound.so"));
 }
 
 SoundStack *SoundStackModule::stack()
@@ -24,23 +22,15 @@ SoundStack *SoundStackModule::stack()
     if (m_tried)
         return m_stack;
     m_tried = true;
-    for (const QString &candidate : std::as_const(m_candidates)) {
-        if (!QFileInfo(candidate).isFile())
-            continue;
-        m_library.setFileName(candidate);
-        // Kept loaded for the life of the process: players made by it may
-        // be held until the end.
-        m_library.setLoadHints(QLibrary::PreventUnloadHint);
-        const auto entry = reinterpret_cast<SoundStackEntry>(m_library.resolve(soundStackEntryName));
-        if (!entry) {
-            qCWarning(soundLog) << "The sound module could not be loaded:" << m_library.errorString();
-            return nullptr;
-        }
-        m_stack = entry();
-        return m_stack;
+    QString failure;
+    const auto entry =
+        reinterpret_cast<SoundStackEntry>(ProgramModule::load(m_library, m_candidates, soundStackEntryName, failure));
+    if (!entry) {
+        qCWarning(soundLog) << "The sound module could not be loaded:" << failure << "- sounds stay silent";
+        return nullptr;
     }
-    qCWarning(soundLog) << "No sound module found in" << m_candidates << "- sounds stay silent";
-    return nullptr;
+    m_stack = entry();
+    return m_stack;
 }
 
 std::shared_ptr<AlertSoundPlayer::Sound> SoundStackModule::play(const QString &path, double volume)

@@ -1,16 +1,32 @@
-#include "HttpFetch.h"
+#include "QtHttpClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 
 #include <algorithm>
 #include <memory>
 
-namespace HttpFetch {
-
 namespace {
 
-void readHeaders(QNetworkReply &reply, Response &response)
+QNetworkRequest networkRequest(const HttpRequest &request)
+{
+    QNetworkRequest result(request.url);
+    if (request.transferTimeoutMs > 0)
+        result.setTransferTimeout(request.transferTimeoutMs);
+    // Redirects are followed, but never from HTTPS to plain HTTP.
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (request.alwaysNetwork)
+        result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    if (request.anonymous) {
+        result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        result.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    }
+    return result;
+}
+
+void readHeaders(QNetworkReply &reply, HttpResponse &response)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.isHttp = status.isValid();
@@ -54,23 +70,36 @@ NetworkFailure failureKind(QNetworkReply::NetworkError error)
     }
 }
 
-bool isRedirect(const Response &response)
+bool isRedirect(const HttpResponse &response)
 {
     return response.isHttp && response.status >= 300 && response.status <= 399;
 }
 
 } // namespace
 
-void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject *owner, const Limits &limits,
-         std::function<void(Response)> completion)
+QtHttpClient::QtHttpClient()
+    : m_ownNetwork(std::make_unique<QNetworkAccessManager>())
+    , m_network(*m_ownNetwork)
 {
-    QNetworkReply *reply = network.get(request);
+}
+
+QtHttpClient::QtHttpClient(QNetworkAccessManager &network)
+    : m_network(network)
+{
+}
+
+QtHttpClient::~QtHttpClient() = default;
+
+void QtHttpClient::get(const HttpRequest &request, QObject *owner, const Limits &limits,
+                      std::function<void(HttpResponse)> completion)
+{
+    QNetworkReply *reply = m_network.get(networkRequest(request));
     // Deleting the reply aborts it without a finished() the owner would see.
     reply->setParent(owner);
     if (limits.maximumBodyBytes >= 0)
         reply->setReadBufferSize(std::min<qint64>(limits.maximumBodyBytes + 1, 1024 * 1024));
 
-    auto response = std::make_shared<Response>();
+    auto response = std::make_shared<HttpResponse>();
 
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, response, limits] {
         readHeaders(*reply, *response);
@@ -109,5 +138,3 @@ void get(QNetworkAccessManager &network, const QNetworkRequest &request, QObject
         completion(std::move(*response));
     });
 }
-
-} // namespace HttpFetch

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEvent>
 #include <QGuiApplication>
@@ -36,7 +37,14 @@ PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+    // Subscribed without naming the portal: named, the bus library would
+    // ask the bus for its owner and wait for the answer, at start. Only the
+    // owner is listened to all the same: the one that answers the reads,
+    // and whoever takes the name later.
+    auto *owners = new QDBusServiceWatcher(portalService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &owner) { m_portalOwner = owner; });
+    bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QDBusMessage)));
 
     read(colorSchemeKey);
@@ -56,6 +64,7 @@ void PortalAppearance::read(const QString &key)
         const QDBusPendingReply<QVariant> reply = *call;
         if (reply.isError())
             return;
+        m_portalOwner = reply.reply().service();
         if (key == colorSchemeKey)
             apply(reply.value());
         else
@@ -81,6 +90,8 @@ bool PortalAppearance::prefersDark() const
 
 void PortalAppearance::settingChanged(const QDBusMessage &message)
 {
+    if (m_portalOwner.isEmpty() || message.service() != m_portalOwner)
+        return;
     const QVariantList arguments = message.arguments();
     if (arguments.size() != 3 || arguments[0].toString() != appearanceGroup)
         return;

@@ -2,6 +2,8 @@
 
 #include "platform/SystemAppearance.h"
 
+#include <QString>
+
 #include <optional>
 
 class QDBusMessage;
@@ -34,6 +36,8 @@ private:
     void applyReducedMotion(const QVariant &value);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The portal's unique name on the bus: only its signals are followed.
+    QString m_portalOwner;
     std::optional<bool> m_portalPrefersDark;
     bool m_reducedMotion = false;
 };

@@ -93,6 +93,25 @@ TEST(PortalAppearanceTest, FollowsThePortalLiveAndThePaletteWithoutIt)
 
     int changes = 0;
     QObject::connect(&appearance, &SystemAppearance::changed, [&] { ++changes; });
+    // Another client cannot speak for the portal. Its signal reaches the
+    // bus before the portal's next one: its call to the bus is answered only
+    // once the bus has passed the signal on.
+    QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    QDBusMessage spoofed = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                      QStringLiteral("org.freedesktop.portal.Settings"),
+                                                      QStringLiteral("SettingChanged"));
+    spoofed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(2u)));
+    ASSERT_TRUE(impostor.send(spoofed));
+    impostor.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                 QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    portal.change(1, QStringLiteral("reduced-motion"));
+    EXPECT_TRUE(waitUntil([&] { return appearance.prefersReducedMotion(); }));
+    EXPECT_TRUE(appearance.prefersDark());
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+
+    changes = 0;
     portal.change(2);
     EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
     EXPECT_FALSE(appearance.prefersDark());

@@ -12,7 +12,7 @@ struct HttpRequest
     int transferTimeoutMs = 0;
     // Straight to the server, past any cache.
     bool alwaysNetwork = false;
-    // Neither cookies nor credentials the session holds go with it, and
-    // what it gets back is not kept: for addresses another program named.
+    // Neither cookies nor credentials the session holds go with it, and the
+    // cookies it gets back are not kept: for addresses another program named.
     bool anonymous = false;
 };

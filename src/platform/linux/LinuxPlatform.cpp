@@ -24,7 +24,6 @@
 #include "X11PanelWindowSystem.h"
 #include "XInputPointerMonitor.h"
 
-
 LinuxPlatform::LinuxPlatform()
     : m_clock(std::make_unique<SystemClock>())
     , m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath(), m_clock.get()))

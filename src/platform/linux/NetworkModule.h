@@ -2,12 +2,12 @@
 
 #include "platform/HttpClient.h"
 
-#include <QLibrary>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The web session, served by the network module, which a worker loads at

@@ -105,10 +105,11 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
 
     m_state = std::make_unique<AppState>(m_ports, m_options.storeDirectory);
     updateController();
-    // Before the first window: every view measures its texts in this face.
-    // The language is read once, at launch, as the direction is.
+    // Before the first window: every view keeps this face for its texts.
+    // The faces it names may still be registering on the font worker; the
+    // collapsed rail draws no text, so they are waited for once it is on
+    // its way. The language is read once, at launch, as the direction is.
     const QString language = L10n::effectiveLanguageCode();
-    TovikInterfaceFont::registerFaces();
     QApplication::setFont(TovikInterfaceFont::font(language));
     QGuiApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
     m_hasLaunched = true;
@@ -133,8 +134,12 @@ void AppDelegate::startTovikExperience()
             m_railPanels->createRailWindows();
     }
     // The collapsed rail is on its way to the screen by now: what it does
-    // not show comes after it. The handwritten faces are only the cards'
-    // (built on the first open), and the tray's menu draws its symbols.
+    // not show comes after it. The interface faces are there before any
+    // text is measured or drawn: a text measured before would keep the
+    // fallback face this thread resolved for it. The handwritten faces are
+    // only the cards' (built on the first open), and the tray's menu draws
+    // its symbols.
+    TovikInterfaceFont::registerFaces();
     TovikFontLoader::registerFont(QStringLiteral("EduNSWACTCursive"), QStringLiteral("ttf"));
     TovikFontLoader::registerFont(QStringLiteral("PlaypenSansArabic-Variable"), QStringLiteral("ttf"));
     createStatusItems();

@@ -51,9 +51,11 @@ QByteArray nameTable(const QByteArray &data)
     return {};
 }
 
-// The PostScript name sits in the font's "name" table (name id 6); Qt does
-// not expose it, so read it from the table directly.
-QString postScriptName(const QByteArray &data)
+// A name of the font's "name" table: the PostScript name is id 6, the
+// family id 1 and, where a family has more weights than regular and bold,
+// its typographic family id 16. Qt does not expose the table, so it is read
+// from the bytes directly.
+QString nameRecord(const QByteArray &data, quint16 wanted)
 {
     const QByteArray table = nameTable(data);
     const auto u16 = [&](qsizetype at) { return bigEndian16(table, at); };
@@ -64,7 +66,7 @@ QString postScriptName(const QByteArray &data)
         const quint16 platform = u16(record), nameID = u16(record + 6);
         const quint16 length = u16(record + 8), offset = u16(record + 10);
         const qsizetype start = qsizetype(storage) + offset;
-        if (nameID != 6 || start + length > table.size())
+        if (nameID != wanted || start + length > table.size())
             continue;
         const QByteArray bytes = table.mid(start, length);
         if (platform == 1)
@@ -77,33 +79,76 @@ QString postScriptName(const QByteArray &data)
     return {};
 }
 
-void registerFile(const QString &path)
+QString postScriptName(const QByteArray &data)
+{
+    return nameRecord(data, 6);
+}
+
+void remember(const QString &postScriptName, const QString &family)
+{
+    if (postScriptName.isEmpty() || family.isEmpty())
+        return;
+    const QMutexLocker locker(&familiesMutex);
+    familiesByPostScriptName().insert(postScriptName, family);
+}
+
+QByteArray contents(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void registerFile(const QString &path)
+{
+    const QByteArray data = contents(path);
+    if (data.isEmpty())
         return;
-    const QByteArray data = file.readAll();
     const int id = QFontDatabase::addApplicationFontFromData(data);
     if (id < 0)
         return;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    const QString name = postScriptName(data);
-    if (!families.isEmpty() && !name.isEmpty()) {
-        const QMutexLocker locker(&familiesMutex);
-        familiesByPostScriptName().insert(name, families.first());
-    }
+    if (!families.isEmpty())
+        remember(postScriptName(data), families.first());
+}
+
+void readFile(const QString &path)
+{
+    // Mapped, not read: only the name table is wanted of the whole face.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const uchar *mapped = file.map(0, file.size());
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                   : file.readAll();
+    QString family = nameRecord(data, 16);
+    if (family.isEmpty())
+        family = nameRecord(data, 1);
+    remember(postScriptName(data), family);
+}
+
+template<typename Each>
+void forEachFile(const QString &name, const QString &extension, Each each)
+{
+    const QString base = QStringLiteral(":/Fonts/") + name;
+    if (QFile::exists(base + u'.' + extension))
+        each(base + u'.' + extension);
+    const QDir split(base);
+    for (const QString &entry : split.entryList({u"*." + extension}, QDir::Files, QDir::Name))
+        each(split.filePath(entry));
 }
 
 } // namespace
 
 void registerFont(const QString &name, const QString &extension)
 {
-    const QString base = QStringLiteral(":/Fonts/") + name;
-    if (QFile::exists(base + u'.' + extension))
-        registerFile(base + u'.' + extension);
-    const QDir split(base);
-    for (const QString &entry : split.entryList({u"*." + extension}, QDir::Files, QDir::Name))
-        registerFile(split.filePath(entry));
+    forEachFile(name, extension, registerFile);
+}
+
+void readFont(const QString &name, const QString &extension)
+{
+    forEachFile(name, extension, readFile);
 }
 
 QString family(const QString &postScriptName)

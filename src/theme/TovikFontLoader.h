@@ -13,9 +13,15 @@ namespace TovikFontLoader {
 // ships split by script, every Fonts/<name>/*.<extension>.
 void registerFont(const QString &name, const QString &extension);
 
-// The family under which a registered face is found, given the face's
-// PostScript name ("EduNSWACTCursive-Regular"); empty before registration
-// or when the face could not be registered.
+// Learns the families the faces' files declare without registering them
+// (a read of each file's name table), so that a font can name a face
+// before the font system has it.
+void readFont(const QString &name, const QString &extension);
+
+// The family under which a face is found, given the face's PostScript name
+// ("EduNSWACTCursive-Regular"): the one it was registered under, or before
+// that the one its file declares; empty when the face was neither read nor
+// registered.
 QString family(const QString &postScriptName);
 
 } // namespace TovikFontLoader

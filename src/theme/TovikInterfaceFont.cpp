@@ -16,19 +16,28 @@ namespace {
 // point is one pixel here.
 constexpr int bodyPixelSize = 13;
 
+const QString latinFace = QStringLiteral("Inter");
+const QString arabicFace = QStringLiteral("NotoSansArabic");
+const QString extension = QStringLiteral("ttf");
+
 } // namespace
 
 void registerFaces()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        TovikFontLoader::registerFont(QStringLiteral("Inter"), QStringLiteral("ttf"));
-        TovikFontLoader::registerFont(QStringLiteral("NotoSansArabic"), QStringLiteral("ttf"));
+        TovikFontLoader::registerFont(latinFace, extension);
+        TovikFontLoader::registerFont(arabicFace, extension);
     });
 }
 
 QFont font(const QString &languageCode)
 {
+    static std::once_flag read;
+    std::call_once(read, [] {
+        TovikFontLoader::readFont(latinFace, extension);
+        TovikFontLoader::readFont(arabicFace, extension);
+    });
     QFont result = QGuiApplication::font();
     result.setPixelSize(bodyPixelSize);
     QStringList faces{QStringLiteral("Inter-Regular"), QStringLiteral("NotoSansArabic-Regular")};

@@ -19,7 +19,9 @@ void registerFaces();
 // The first face gives every line its height: an Arabic interface takes
 // the Arabic face's, which hold the marks above and below its letters. A
 // face the build does not carry is left out; with neither, the system's
-// face at the same size.
+// face at the same size. The faces are named as their files declare them,
+// registered or not: the font may be set before registerFaces() returns, as
+// long as no text is measured or drawn in between.
 QFont font(const QString &languageCode);
 
 } // namespace TovikInterfaceFont

@@ -41,13 +41,16 @@ TEST(TovikFontLoaderTest, TheInterfaceFaceDrawsEachScriptInItsBundledFaceAndWeig
 {
     if (!QFile::exists(QStringLiteral(":/Fonts/Inter")))
         GTEST_SKIP() << "this build carries no resource fonts";
-    TovikInterfaceFont::registerFaces();
+    // The font names the faces before they are registered: the launch sets
+    // it while the worker still registers them.
     const QFont face = TovikInterfaceFont::font(QStringLiteral("en"));
     EXPECT_EQ(face.families(), (QStringList{QStringLiteral("Inter"), QStringLiteral("Noto Sans Arabic")}));
     // The Arabic interface's lines are as high as its own face's.
     EXPECT_EQ(TovikInterfaceFont::font(QStringLiteral("ar")).families(),
               (QStringList{QStringLiteral("Noto Sans Arabic"), QStringLiteral("Inter")}));
     EXPECT_EQ(face.pixelSize(), 13);
+    TovikInterfaceFont::registerFaces();
+    EXPECT_EQ(TovikInterfaceFont::font(QStringLiteral("en")).families(), face.families());
 
     const auto runs = [](const QString &text, const QFont &font) {
         QTextLayout layout(text, font);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -181,9 +182,30 @@ bool inAnyArea(const QList<QRect> &areas, QPoint position)
 
 } // namespace
 
-XInputPointerMonitor::XInputPointerMonitor() = default;
+XInputPointerMonitor::XInputPointerMonitor()
+{
+    // Opening takes a connection's setup and three round trips. Begun here,
+    // while the application starts, it is over by the time the rail shows:
+    // made then, it would keep the display busy while the window manager
+    // maps the rail.
+    if (QGuiApplication::platformName() == u"xcb")
+        m_opening = std::async(std::launch::async, &XInputPointerMonitor::open);
+}
 
+// The opening still under way is waited for, and its connection closed.
 XInputPointerMonitor::~XInputPointerMonitor() = default;
+
+std::unique_ptr<XInputPointerMonitor::Connection> XInputPointerMonitor::open()
+{
+    auto connection = std::make_unique<Connection>();
+    connection->xcb = connectForRawPointerEvents(connection->opcode, connection->root);
+    if (!connection->xcb)
+        return nullptr;
+    connection->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (connection->wakeFd < 0)
+        return nullptr;
+    return connection;
+}
 
 bool XInputPointerMonitor::start()
 {
@@ -191,12 +213,10 @@ bool XInputPointerMonitor::start()
         return true;
     if (QGuiApplication::platformName() != u"xcb")
         return false;
-    auto connection = std::make_unique<Connection>();
-    connection->xcb = connectForRawPointerEvents(connection->opcode, connection->root);
-    if (!connection->xcb)
-        return false;
-    connection->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (connection->wakeFd < 0)
+    // The connection opened at construction serves the first start; a
+    // start after a stop opens another.
+    std::unique_ptr<Connection> connection = m_opening.valid() ? m_opening.get() : open();
+    if (!connection)
         return false;
     const quint64 generation = ++m_generation;
     connection->thread = std::thread(&XInputPointerMonitor::watch, std::ref(*connection), this, generation);

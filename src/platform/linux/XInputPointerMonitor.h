@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -13,8 +14,9 @@
 // events selected on the root window, which the server sends whatever
 // window the pointer is over and without grabbing anything. It keeps an X
 // connection of its own, so its selection never disturbs the toolkit's
-// input handling. Without XInput 2 (or on another window system) start()
-// refuses.
+// input handling, and opens it as it is made, on a thread, so that the
+// first start finds it ready. Without XInput 2 (or on another window
+// system) start() refuses.
 //
 // Motion is coalesced into looks on a small thread of the monitor's own,
 // which sleeps in poll() on the connection: a pointer moving far from
@@ -47,9 +49,11 @@ public:
 private:
     struct Connection;
     struct PixelInterest;
+    static std::unique_ptr<Connection> open();
     static void watch(Connection &connection, XInputPointerMonitor *monitor, quint64 generation);
     void report(quint64 generation, QPoint position);
 
+    std::future<std::unique_ptr<Connection>> m_opening;
     std::unique_ptr<Connection> m_connection;
     PixelMapping m_pixelMapping;
     quint64 m_generation = 0;

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -62,7 +63,7 @@ void boxBlur(std::vector<float> &plane, int width, int height, int boxRadius, bo
     }
 }
 
-QByteArray shapeKey(const QPainterPath &shape, double radius, qreal ratio)
+QByteArray shapeKey(const QPainterPath &shape, double radius, qreal ratio, QRgb color)
 {
     QByteArray bytes;
     bytes.reserve(shape.elementCount() * 20 + 16);
@@ -74,6 +75,7 @@ QByteArray shapeKey(const QPainterPath &shape, double radius, qreal ratio)
     }
     bytes.append(reinterpret_cast<const char *>(&radius), sizeof(radius));
     bytes.append(reinterpret_cast<const char *>(&ratio), sizeof(ratio));
+    bytes.append(reinterpret_cast<const char *>(&color), sizeof(color));
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
@@ -187,13 +189,14 @@ QRectF LiquidGlassSurface::shadowImageArea(const QPainterPath &shape, double rad
     return QRectF(bounds.topLeft(), QSizeF(imagePixels(bounds, ratio)) / ratio);
 }
 
-QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius, qreal ratio, QPointF *offset)
+QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius, const QColor &color, qreal ratio,
+                                       QPointF *offset)
 {
     // Costs in kibibytes: a panel's shadow alone is over a mebibyte, and a
     // shadow dearer than the whole budget would never be kept, so each
     // repaint of a large surface would blur its silhouette again.
     static QCache<QByteArray, CachedShadow> cache(shadowCacheKiB);
-    const QByteArray key = shapeKey(shape, radius, ratio);
+    const QByteArray key = shapeKey(shape, radius, ratio, color.rgba());
     if (const CachedShadow *cached = cache.object(key)) {
         *offset = cached->offset;
         return cached->image;
@@ -205,8 +208,11 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
     const int width = pixels.width();
     const int height = pixels.height();
 
-    QImage silhouette(width, height, QImage::Format_Alpha8);
-    silhouette.fill(0);
+    // Premultiplied, though only the alpha is read: the raster engine fills
+    // that format in place, while a fill this large of any other format is
+    // split across its thread pool, whose threads it first has to start.
+    QImage silhouette(width, height, QImage::Format_ARGB32_Premultiplied);
+    silhouette.fill(Qt::transparent);
     {
         QPainter painter(&silhouette);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -217,9 +223,9 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
 
     std::vector<float> plane(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
-        const uchar *row = silhouette.constScanLine(y);
+        const auto *row = reinterpret_cast<const QRgb *>(silhouette.constScanLine(y));
         for (int x = 0; x < width; ++x)
-            plane[std::size_t(y) * std::size_t(width) + std::size_t(x)] = float(row[x]);
+            plane[std::size_t(y) * std::size_t(width) + std::size_t(x)] = float(qAlpha(row[x]));
     }
     // Three box passes come close to a Gaussian of the same deviation.
     const double sigma = radius / 2.0 * ratio;
@@ -229,12 +235,18 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
         boxBlur(plane, width, height, boxRadius, false);
     }
 
+    // Coloured as it is written: tinting a finished image would copy it
+    // and fill it again at every paint.
+    std::array<QRgb, 256> tinted;
+    for (int coverage = 0; coverage < 256; ++coverage)
+        tinted[std::size_t(coverage)] = qPremultiply(
+            qRgba(color.red(), color.green(), color.blue(), (color.alpha() * coverage + 127) / 255));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int alpha = std::clamp(int(plane[std::size_t(y) * std::size_t(width) + std::size_t(x)] + 0.5f), 0, 255);
-            row[x] = qRgba(0, 0, 0, alpha);
+            row[x] = tinted[std::size_t(alpha)];
         }
     }
     image.setDevicePixelRatio(ratio);
@@ -269,14 +281,9 @@ void LiquidGlassSurface::drawShadow(QPainter &painter, const QPainterPath &shape
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QPointF origin;
-    QImage image = shadowImage(shape, radius, ratio, &origin);
+    const QImage image = shadowImage(shape, radius, color, ratio, &origin);
     if (image.isNull())
         return;
-    // The silhouette is black; keep its alpha and take the colour.
-    QPainter tint(&image);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(image.rect(), color);
-    tint.end();
     // The image's top left already stands where it lies around the shape;
     // the shadow's own offset is the only move left.
     painter.drawImage(QRectF(origin + offset, QSizeF(image.size()) / ratio), image);

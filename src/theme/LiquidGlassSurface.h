@@ -66,11 +66,12 @@ public:
                                              const QColor &color)>;
     static void watchShadows(ShadowWatcher watcher);
 
-    // The shape's blurred silhouette in black, cached per shape, radius and
-    // pixel ratio. offset receives where the image's top left goes, in the
-    // shape's own coordinates: the shape's bounds widened by the blur's
-    // reach, so the image drawn there lies centred on the shape.
-    static QImage shadowImage(const QPainterPath &shape, double radius, qreal devicePixelRatio, QPointF *offset);
+    // The shape's blurred silhouette in a colour, cached per shape, radius,
+    // colour and pixel ratio. offset receives where the image's top left
+    // goes, in the shape's own coordinates: the shape's bounds widened by
+    // the blur's reach, so the image drawn there lies centred on the shape.
+    static QImage shadowImage(const QPainterPath &shape, double radius, const QColor &color, qreal devicePixelRatio,
+                              QPointF *offset);
     // Where that image lies, in the shape's coordinates, without making it:
     // a widget placed to hold a shadow needs the place long before (and
     // often without ever) drawing it.

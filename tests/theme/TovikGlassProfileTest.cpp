@@ -305,8 +305,9 @@ TEST_F(TovikGlassProfileTest, APanelsShadowIsBlurredOnceForEveryRepaint)
         panel.addRoundedRect(QRectF(0, 0, 320, 720), 24, 24);
         QPointF firstOrigin;
         QPointF secondOrigin;
-        const QImage first = LiquidGlassSurface::shadowImage(panel, 30, ratio, &firstOrigin);
-        const QImage second = LiquidGlassSurface::shadowImage(panel, 30, ratio, &secondOrigin);
+        const QColor color(0, 0, 0, 90);
+        const QImage first = LiquidGlassSurface::shadowImage(panel, 30, color, ratio, &firstOrigin);
+        const QImage second = LiquidGlassSurface::shadowImage(panel, 30, color, ratio, &secondOrigin);
         EXPECT_EQ(second.cacheKey(), first.cacheKey());
         EXPECT_EQ(secondOrigin, firstOrigin);
     }

@@ -11,6 +11,7 @@
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 namespace {
@@ -62,9 +63,8 @@ struct X11PanelWindowSystem::Connection
 class X11PanelWindowSystem::CompositorWatch final : public QAbstractNativeEventFilter
 {
 public:
-    CompositorWatch(X11PanelWindowSystem &owner, const Connection &connection)
+    explicit CompositorWatch(X11PanelWindowSystem &owner)
         : m_owner(owner)
-        , m_connection(connection)
     {
     }
 
@@ -72,14 +72,16 @@ public:
     {
         if (eventType != "xcb_generic_event_t")
             return false;
+        const Connection *connection = m_owner.connection();
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != m_connection.selectionNotifyEvent)
+        if (!connection || !connection->selectionNotifyEvent ||
+            (event->response_type & 0x7f) != connection->selectionNotifyEvent)
             return false;
         const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
         if (notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER ||
             notify->subtype == XCB_XFIXES_SELECTION_EVENT_SELECTION_WINDOW_DESTROY ||
             notify->subtype == XCB_XFIXES_SELECTION_EVENT_SELECTION_CLIENT_CLOSE) {
-            if (notify->selection == m_connection.compositorSelection && notify->window == m_connection.root)
+            if (notify->selection == connection->compositorSelection && notify->window == connection->root)
                 m_owner.compositorOwnerChanged(notify->owner != XCB_WINDOW_NONE);
         }
         return false;
@@ -87,10 +89,25 @@ public:
 
 private:
     X11PanelWindowSystem &m_owner;
-    const Connection &m_connection;
 };
 
-X11PanelWindowSystem::X11PanelWindowSystem() = default;
+X11PanelWindowSystem::X11PanelWindowSystem()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    // The look-up takes two round trips with the display. Asked on a thread
+    // as the platform is made, its answers are in by the time the first
+    // rail window needs them, instead of holding up that window.
+    m_lookingUp = std::async(std::launch::async, &X11PanelWindowSystem::lookUp, x11->connection());
+    // Watching from now on, whenever the look-up's answers are first read:
+    // no change of owner after the look-up read it goes unseen.
+    m_watch = std::make_unique<CompositorWatch>(*this);
+    application->installNativeEventFilter(m_watch.get());
+}
 
 X11PanelWindowSystem::~X11PanelWindowSystem()
 {
@@ -98,20 +115,10 @@ X11PanelWindowSystem::~X11PanelWindowSystem()
         QCoreApplication::instance()->removeNativeEventFilter(m_watch.get());
 }
 
-X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
+std::unique_ptr<X11PanelWindowSystem::Connection> X11PanelWindowSystem::lookUp(xcb_connection_t *xcb)
 {
-    if (m_lookedUp)
-        return m_connection.get();
-    m_lookedUp = true;
-    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!application || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return nullptr;
-
     auto connection = std::make_unique<Connection>();
-    connection->xcb = x11->connection();
+    connection->xcb = xcb;
     // The toolkit opened the display DISPLAY names; its screen is ours.
     char *host = nullptr;
     int display = 0;
@@ -128,7 +135,6 @@ X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
     // Every question goes out before the first answer is read: one round
     // trip for them all, and one more for the compositor's selection, whose
     // name is among the answers.
-    xcb_connection_t *xcb = connection->xcb;
     xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(xcb, &connection->ewmh);
     const xcb_intern_atom_cookie_t motifCookie = askAtom(xcb, "_MOTIF_WM_HINTS");
     // A compositing manager owns _NET_WM_CM_S<screen> while it runs.
@@ -179,11 +185,17 @@ X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
         }
     }
 
-    m_connection = std::move(connection);
-    if (m_connection->selectionNotifyEvent) {
-        m_watch = std::make_unique<CompositorWatch>(const_cast<X11PanelWindowSystem &>(*this), *m_connection);
-        application->installNativeEventFilter(m_watch.get());
-    }
+    return connection;
+}
+
+X11PanelWindowSystem::Connection *X11PanelWindowSystem::connection() const
+{
+    if (m_lookedUp)
+        return m_connection.get();
+    m_lookedUp = true;
+    if (!m_lookingUp.valid())
+        return nullptr;
+    m_connection = m_lookingUp.get();
     return m_connection.get();
 }
 

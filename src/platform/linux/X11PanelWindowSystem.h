@@ -2,7 +2,10 @@
 
 #include "platform/PanelWindowSystem.h"
 
+#include <future>
 #include <memory>
+
+struct xcb_connection_t;
 
 // Rail panel hints for X11, through EWMH, the Motif window manager hints and
 // the SHAPE extension; a compositing manager is watched for through XFixes.
@@ -23,10 +26,12 @@ public:
 private:
     struct Connection;
     class CompositorWatch;
+    static std::unique_ptr<Connection> lookUp(xcb_connection_t *xcb);
     Connection *connection() const;
     void compositorOwnerChanged(bool present);
 
+    mutable std::future<std::unique_ptr<Connection>> m_lookingUp;
     mutable std::unique_ptr<Connection> m_connection;
-    mutable std::unique_ptr<CompositorWatch> m_watch;
+    std::unique_ptr<CompositorWatch> m_watch;
     mutable bool m_lookedUp = false;
 };

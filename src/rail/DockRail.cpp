@@ -21,14 +21,6 @@ DockRail::DockRail(AppState &state, QWidget *parent)
     , m_state(state)
     , m_handleButton(new EdgeHandleButton(state, this))
 {
-    const auto add = [this](Content content, QWidget *view) {
-        m_views.emplace(content, std::make_unique<RailTransition>(view));
-    };
-    add(Content::calendarAlert, new CalendarEdgeAlert(state, this));
-    add(Content::prayerAlert, new PrayerEdgeAlert(state, this));
-    add(Content::reminderAlert, new ReminderEdgeAlert(state, this));
-    add(Content::pomodoroAlert, new PomodoroEdgeAlert(state, this));
-    add(Content::clipboardPulse, new ClipboardEdgePulse(state, this));
     m_pomodoroAlertVisible = state.pomodoroAlertVisible();
     m_clipboardPulseActive = state.clipboardPulseActive();
     connect(&m_state, &AppState::changed, this, &DockRail::refresh);
@@ -36,6 +28,19 @@ DockRail::DockRail(AppState &state, QWidget *parent)
 }
 
 DockRail::~DockRail() = default;
+
+QWidget *DockRail::makeView(Content content)
+{
+    switch (content) {
+    case Content::calendarAlert: return new CalendarEdgeAlert(m_state, this);
+    case Content::prayerAlert: return new PrayerEdgeAlert(m_state, this);
+    case Content::reminderAlert: return new ReminderEdgeAlert(m_state, this);
+    case Content::pomodoroAlert: return new PomodoroEdgeAlert(m_state, this);
+    case Content::clipboardPulse: return new ClipboardEdgePulse(m_state, this);
+    case Content::handle: break;
+    }
+    return nullptr;
+}
 
 QWidget *DockRail::contentWidget(Content content) const
 {
@@ -77,6 +82,10 @@ QRectF DockRail::contentRect(const AppState &state, const QSizeF &panel)
 void DockRail::refresh()
 {
     m_content = content(m_state);
+    // Each alert's view is made when it first comes: most launches show
+    // none, and the collapsed rail maps sooner without them.
+    if (m_content != Content::handle && !m_views.count(m_content))
+        m_views.emplace(m_content, std::make_unique<RailTransition>(makeView(m_content)));
     m_handleButton->setVisible(m_content == Content::handle);
     if (m_content == Content::handle)
         m_handleButton->setGeometry(pixelRect(contentRect(m_state, size())));

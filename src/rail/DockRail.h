@@ -27,13 +27,15 @@ public:
 
     Content shownContent() const { return m_content; }
     EdgeHandleButton *handleButton() const { return m_handleButton; }
-    // The view of an alert or the pulse (nullptr for the handle).
+    // The view of an alert or the pulse; nullptr for the handle and for
+    // a content that has not come yet.
     QWidget *contentWidget(Content content) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *makeView(Content content);
     void refresh();
 
     AppState &m_state;

@@ -71,6 +71,8 @@ TEST(EdgeAlertsTest, CollapsedSideRailShowsTheFirstAlertOnly)
     DockRail rail(state);
     rail.resize(441, 900);
     rail.show();
+    // Nothing of an alert is made before one comes.
+    EXPECT_EQ(rail.contentWidget(DockRail::Content::calendarAlert), nullptr);
     raiseAll(state);
 
     const DockRail::Content order[] = {DockRail::Content::calendarAlert, DockRail::Content::prayerAlert,
@@ -82,8 +84,8 @@ TEST(EdgeAlertsTest, CollapsedSideRailShowsTheFirstAlertOnly)
         [&] { state.setClipboardPulseActive(false); }};
     for (int step = 0; step < 5; ++step) {
         for (DockRail::Content content : order) {
-            QWidget *view = rail.contentWidget(content);
-            EXPECT_EQ(view->isVisible(), content == order[step]) << step << " " << int(content);
+            const QWidget *view = rail.contentWidget(content);
+            EXPECT_EQ(view && view->isVisible(), content == order[step]) << step << " " << int(content);
         }
         EXPECT_FALSE(rail.handleButton()->isVisible());
         QWidget *shown = rail.contentWidget(order[step]);

@@ -1,6 +1,6 @@
 #include "TovikFontLoader.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
@@ -132,11 +132,20 @@ template<typename Each>
 void forEachFile(const QString &name, const QString &extension, Each each)
 {
     const QString base = QStringLiteral(":/Fonts/") + name;
-    if (QFile::exists(base + u'.' + extension))
-        each(base + u'.' + extension);
-    const QDir split(base);
-    for (const QString &entry : split.entryList({u"*." + extension}, QDir::Files, QDir::Name))
-        each(split.filePath(entry));
+    const QString suffix = u'.' + extension;
+    if (QFile::exists(base + suffix))
+        each(base + suffix);
+    // Listed without a name filter: one compiles a pattern, which costs
+    // more than reading the faces.
+    QStringList parts;
+    for (QDirIterator it(base, QDir::Files); it.hasNext();) {
+        const QString part = it.next();
+        if (part.endsWith(suffix))
+            parts.append(part);
+    }
+    parts.sort();
+    for (const QString &part : std::as_const(parts))
+        each(part);
 }
 
 } // namespace

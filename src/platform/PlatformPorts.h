@@ -1,6 +1,7 @@
 #pragma once
 
 class AlertSoundPlayer;
+class ArchiveUnpacker;
 class Clipboard;
 class Clock;
 class DesktopPictureSetter;
@@ -49,6 +50,7 @@ struct PlatformPorts
     Clipboard *clipboard = nullptr;
     // The shared "URL session" every web client goes through.
     HttpClient *network = nullptr;
+    ArchiveUnpacker *archives = nullptr;
     StreamPlayerFactory *streamPlayers = nullptr;
     DesktopPictureSetter *desktopPicture = nullptr;
     FolderChooser *folderChooser = nullptr;

@@ -2,7 +2,6 @@
 
 #include "BuildInfo.h"
 #include "platform/HttpClient.h"
-#include "WallpaperArchive.h"
 #include "core/L10n.h"
 #include "platform/DesktopPictureSetter.h"
 #include "platform/FolderChooser.h"
@@ -121,9 +120,11 @@ struct UnpackResult
     std::optional<WallpaperService::ListOutcome> listing;
 };
 
-UnpackResult unpackAndList(const QString &archivePath, const QString &destination,
-                           const WallpaperArchive::Limits &limits)
+UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archivePath, const QString &destination,
+                           const ArchiveUnpacker::Limits &limits)
 {
+    if (!archives)
+        return {};
     const QFileInfo destinationInfo(destination);
     const QString parent = destinationInfo.absolutePath();
     const QString name = destinationInfo.fileName();
@@ -135,7 +136,7 @@ UnpackResult unpackAndList(const QString &archivePath, const QString &destinatio
         return {};
     const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
 
-    if (WallpaperArchive::extract(archivePath, staging, limits))
+    if (archives->unpackZip(archivePath, staging, limits))
         return {};
     if (!WallpaperService::candidates(staging, WallpaperSource::dropbox).ok())
         return {};
@@ -382,9 +383,11 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
     }
 
     const QString library = libraryPath();
-    WallpaperArchive::Limits unpacking = m_limits.unpacking;
+    ArchiveUnpacker::Limits unpacking = m_limits.unpacking;
     unpacking.stopping = m_stopping;
-    inBackground<UnpackResult>([archive, library, unpacking] { return unpackAndList(archive, library, unpacking); },
+    inBackground<UnpackResult>([archives = m_ports.archives, archive, library, unpacking] {
+                                   return unpackAndList(archives, archive, library, unpacking);
+                               },
                                [this, completion](UnpackResult result) {
                                    if (!result.unpacked) {
                                        fallBackToLibrary(completion);

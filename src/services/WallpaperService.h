@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ServiceOutcome.h"
-#include "WallpaperArchive.h"
+#include "platform/ArchiveUnpacker.h"
 #include "WallpaperServiceError.h"
 #include "core/WallpaperCandidate.h"
 
@@ -39,6 +39,8 @@ public:
     struct Ports
     {
         HttpClient *network = nullptr;
+        // None: a downloaded library is never unpacked.
+        ArchiveUnpacker *archives = nullptr;
         FolderChooser *folderChooser = nullptr;
         DesktopPictureSetter *desktopPicture = nullptr;
     };
@@ -46,7 +48,7 @@ public:
     struct Limits
     {
         qint64 maximumArchiveBytes = 268435456;
-        WallpaperArchive::Limits unpacking;
+        ArchiveUnpacker::Limits unpacking;
     };
 
     // archiveUrl is the web library's download link, a build setting that is

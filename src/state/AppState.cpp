@@ -416,7 +416,7 @@ WallpaperService &AppState::wallpaperService()
 {
     if (!m_wallpaperService)
         m_wallpaperService = std::make_unique<WallpaperService>(
-            WallpaperService::Ports{m_ports.network, m_ports.folderChooser, m_ports.desktopPicture}, m_preferences,
+            WallpaperService::Ports{m_ports.network, m_ports.archives, m_ports.folderChooser, m_ports.desktopPicture}, m_preferences,
             m_store.subdirectory(QStringLiteral("Wallpapers")));
     return *m_wallpaperService;
 }

@@ -7,6 +7,7 @@
 #include "FakeFolderChooser.h"
 #include "FileContents.h"
 #include "LoopbackHttpServer.h"
+#include "platform/linux/archive/LibarchiveUnpacker.h"
 #include "platform/linux/network/QtHttpClient.h"
 #include "MemoryPreferences.h"
 
@@ -115,7 +116,7 @@ protected:
 
     std::unique_ptr<WallpaperService> makeService(const QUrl &archiveUrl)
     {
-        return std::make_unique<WallpaperService>(WallpaperService::Ports{&network, &chooser, &desktop}, preferences,
+        return std::make_unique<WallpaperService>(WallpaperService::Ports{&network, &archives, &chooser, &desktop}, preferences,
                                                   downloads, archiveUrl, limits);
     }
 
@@ -162,6 +163,7 @@ protected:
     LoopbackHttpServer server;
     QNetworkAccessManager access;
     QtHttpClient network{access};
+    LibarchiveUnpacker archives;
     MemoryPreferences preferences;
     FakeFolderChooser chooser;
     FakeDesktopPictureSetter desktop;

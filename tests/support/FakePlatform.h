@@ -24,6 +24,7 @@
 #include "FakeUrlOpener.h"
 #include "MemoryPreferences.h"
 #include "OfflineNetwork.h"
+#include "platform/linux/archive/LibarchiveUnpacker.h"
 #include "platform/linux/network/QtHttpClient.h"
 #include "platform/PlatformPorts.h"
 #include "platform/SystemWakeMonitor.h"
@@ -60,6 +61,7 @@ public:
         ports.loopPlayers = &loopPlayers;
         ports.appearance = &appearance;
         ports.network = &network;
+        ports.archives = &archives;
         ports.streamPlayers = &streamPlayers;
         ports.desktopPicture = &desktopPicture;
         ports.folderChooser = &folderChooser;
@@ -91,6 +93,7 @@ public:
     // public hosts they default to are refused.
     OfflineNetwork networkAccess;
     QtHttpClient network{networkAccess};
+    LibarchiveUnpacker archives;
     FakeStreamPlayerFactory streamPlayers;
     FakeDesktopPictureSetter desktopPicture;
     FakeFolderChooser folderChooser;

@@ -1,5 +1,6 @@
 #include "LinuxPlatform.h"
 
+#include "ArchiveModule.h"
 #include "DesktopUrlOpener.h"
 #include "FreedesktopNotificationCenter.h"
 #include "KdeConnectFileSharing.h"
@@ -41,6 +42,7 @@ LinuxPlatform::LinuxPlatform()
     , m_notesScriptRunner(std::make_unique<MarkdownNotesScriptRunner>(*m_preferences))
     , m_clipboard(std::make_unique<QtClipboard>())
     , m_network(std::make_unique<NetworkModule>())
+    , m_archives(std::make_unique<ArchiveModule>())
     , m_desktopPicture(std::make_unique<LinuxDesktopPictureSetter>(*m_processRunner))
     , m_folderChooser(std::make_unique<QtFolderChooser>())
     , m_screens(std::make_unique<QtScreens>())
@@ -71,6 +73,7 @@ LinuxPlatform::LinuxPlatform()
     m_ports.notesScriptRunner = m_notesScriptRunner.get();
     m_ports.clipboard = m_clipboard.get();
     m_ports.network = m_network.get();
+    m_ports.archives = m_archives.get();
     m_ports.streamPlayers = m_sounds.get();
     m_ports.desktopPicture = m_desktopPicture.get();
     m_ports.folderChooser = m_folderChooser.get();

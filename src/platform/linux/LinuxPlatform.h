@@ -22,6 +22,7 @@ class SoundStackModule;
 class SystemClock;
 class UPowerPowerSources;
 class VdirEventStore;
+class ArchiveModule;
 class LinuxDesktopPictureSetter;
 class NetworkModule;
 class QtFolderChooser;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<MarkdownNotesScriptRunner> m_notesScriptRunner;
     std::unique_ptr<QtClipboard> m_clipboard;
     std::unique_ptr<NetworkModule> m_network;
+    std::unique_ptr<ArchiveModule> m_archives;
     std::unique_ptr<LinuxDesktopPictureSetter> m_desktopPicture;
     std::unique_ptr<QtFolderChooser> m_folderChooser;
     std::unique_ptr<QtScreens> m_screens;

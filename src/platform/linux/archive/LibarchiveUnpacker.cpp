@@ -1,4 +1,4 @@
-#include "WallpaperArchive.h"
+#include "LibarchiveUnpacker.h"
 
 #include "core/FileSystem.h"
 
@@ -14,8 +14,6 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace WallpaperArchive {
 
 namespace {
 
@@ -84,7 +82,8 @@ bool makeFolders(const QByteArray &root, const QByteArrayList &components)
 
 } // namespace
 
-std::optional<QString> extract(const QString &archivePath, const QString &destination, const Limits &limits)
+std::optional<QString> LibarchiveUnpacker::unpackZip(const QString &archivePath, const QString &destination,
+                                                     const Limits &limits) const
 {
     const QDeadlineTimer deadline(limits.timeLimit);
     const QByteArray root = QFile::encodeName(destination);
@@ -175,5 +174,3 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
     }
     return std::nullopt;
 }
-
-} // namespace WallpaperArchive

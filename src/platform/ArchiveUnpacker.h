@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// Unpacks a downloaded zip archive into an empty private folder, checking
+// every entry before anything of it is written: only plain files and
+// folders, only relative paths that stay inside the folder, and at most so
+// many files and bytes in all (hidden entries included). The archive comes
+// from the network, so a refused entry ends the whole unpacking; the caller
+// throws the folder away.
+class ArchiveUnpacker
+{
+public:
+    struct Limits
+    {
+        int maximumFiles = 600;
+        qint64 maximumBytes = 314572800;
+        std::chrono::milliseconds timeLimit{45000};
+        // When set and true, the unpacking stops as if it had run out of time.
+        std::shared_ptr<const std::atomic_bool> stopping;
+    };
+
+    virtual ~ArchiveUnpacker() = default;
+
+    // Nothing on success, else why the archive was refused. Blocks: called
+    // on a worker thread, from any number of them at once.
+    virtual std::optional<QString> unpackZip(const QString &archivePath, const QString &destination,
+                                             const Limits &limits) const = 0;
+};

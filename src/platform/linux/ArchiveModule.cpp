@@ -1,0 +1,51 @@
+#include "ArchiveModule.h"
+
+#include "ArchiveEntry.h"
+#include "ProgramModule.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(archiveLog, "amvo.archive")
+} // namespace
+
+ArchiveModule::ArchiveModule(QStringList candidates)
+    : m_candidates(std::move(candidates))
+{
+}
+
+ArchiveModule::~ArchiveModule() = default;
+
+QStringList ArchiveModule::standardCandidates()
+{
+    return ProgramModule::standardCandidates(QStringLiteral("libamvo_archive.so"));
+}
+
+const ArchiveUnpacker *ArchiveModule::unpacker(QString &failure) const
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_tried) {
+        m_tried = true;
+        QString reason;
+        if (const QFunctionPointer entry = ProgramModule::load(m_library, m_candidates, archiveEntryName, reason)) {
+            m_unpacker.reset(reinterpret_cast<ArchiveEntry>(entry)());
+        } else {
+            qCWarning(archiveLog) << "The archive module could not be loaded:" << reason << "- no archive is unpacked";
+            m_failure = QStringLiteral("The archive support could not be loaded: %1").arg(reason);
+        }
+    }
+    failure = m_failure;
+    return m_unpacker.get();
+}
+
+std::optional<QString> ArchiveModule::unpackZip(const QString &archivePath, const QString &destination,
+                                                const Limits &limits) const
+{
+    QString failure;
+    const ArchiveUnpacker *loaded = unpacker(failure);
+    if (!loaded)
+        return failure;
+    // The unpacker keeps no state: unpackings on several workers run side
+    // by side.
+    return loaded->unpackZip(archivePath, destination, limits);
+}

@@ -28,11 +28,11 @@ namespace {
 
 int runApplication(int argc, char *argv[])
 {
-    // The interface faces are registered before the first window, and the
-    // font system's first use reads its configuration; the platform's first
-    // use of a bus waits for its connection. Both run while the application
-    // connects to the display. The buses come first: where opening them
-    // forks, no other thread may run yet.
+    // The interface faces are registered before the first text is drawn,
+    // and the font system's first use reads its configuration; the
+    // platform's first use of a bus waits for its connection. Both run while
+    // the application connects to the display. The buses come first: where
+    // opening them forks, no other thread may run yet.
     BusConnectionWarmUp buses;
     FontconfigWarmUp fontconfig;
     QApplication application(argc, argv);

@@ -209,8 +209,9 @@ QImage LiquidGlassSurface::shadowImage(const QPainterPath &shape, double radius,
     const int height = pixels.height();
 
     // Premultiplied, though only the alpha is read: the raster engine fills
-    // that format in place, while a fill this large of any other format is
-    // split across its thread pool, whose threads it first has to start.
+    // that format with a solid colour in place, while a fill this large of an
+    // alpha-only image is split across its thread pool, whose threads it
+    // first has to start.
     QImage silhouette(width, height, QImage::Format_ARGB32_Premultiplied);
     silhouette.fill(Qt::transparent);
     {

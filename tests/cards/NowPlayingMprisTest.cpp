@@ -118,6 +118,47 @@ TEST(NowPlayingMprisTest, TheCardShowsThePlayersTrackAndTheHeroReachesIt)
     EXPECT_EQ(hero->playPauseButton()->symbol(), u"play.fill");
 }
 
+// Anyone on the session bus may take player names, as many as the bus lets
+// them, and answer nothing: names that sort before the real player never
+// keep it off the card.
+TEST(NowPlayingMprisTest, SilentPlayerNamesBeforeTheRealPlayerNeverHideIt)
+{
+    BusServiceThread services;
+    QStringList silentNames;
+    for (int n = 0; n < 200; ++n)
+        silentNames.append(QStringLiteral("org.mpris.MediaPlayer2.A%1").arg(n, 4, 10, QLatin1Char('0')));
+    SilentBusObject *silent = services.serveSilently(services.connect(silentNames));
+    FakeMprisPlayer *player = services.serve(services.connect({QStringLiteral("org.mpris.MediaPlayer2.rhythmbox")}),
+                                             QStringLiteral("/org/mpris/MediaPlayer2"),
+                                             std::make_unique<FakeMprisPlayer>(QString()));
+
+    FakePlatform platform;
+    // Deadlines this long hold on a busy machine; the silent names cost
+    // one wait of the probe's deadline, not one each.
+    MprisMediaPlayers players(QDBusConnection::sessionBus(), 3000, 3000);
+    PlatformPorts ports = platform.ports();
+    ports.mediaPlayers = &players;
+    QTemporaryDir records;
+    AppState state(ports, records.path());
+    NowPlayingCard card(state);
+    card.resize(300, 700);
+    card.show();
+
+    state.refreshNowPlaying();
+    ASSERT_TRUE(waitFor([&] { return card.showsHero(); }, 20000));
+    EXPECT_EQ(card.hero()->item().title, u"Clair de Lune");
+    EXPECT_TRUE(card.hero()->item().isPlaying);
+    EXPECT_GE(silent->calls.load(), 200);
+
+    // The hero's command reaches the player, and the fresh looks after it
+    // ask a few of the silent names again on the side, never them all.
+    const int silentCalls = silent->calls.load();
+    card.hero()->playPauseButton()->click();
+    ASSERT_TRUE(waitFor([&] { return player->playPauses() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return !card.hero()->item().isPlaying; }, 20000));
+    EXPECT_LT(silent->calls.load() - silentCalls, 100);
+}
+
 } // namespace
 
 #include "NowPlayingMprisTest.moc"

@@ -9,6 +9,8 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QFutureWatcher>
 #include <QPromise>
 
@@ -75,26 +77,39 @@ PlaybackReading readPlayback(const QDBusMessage &reply)
             plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))))};
 }
 
-// The players among the names on the bus, the first by name. Two calls
-// for each: a session where someone took thousands of player names costs
-// no more than a full desktop.
-QStringList playerNames(const QStringList &busNames)
+bool isPlayerName(const QString &name)
 {
-    QStringList names;
-    for (const QString &name : busNames) {
-        if (name.startsWith(mprisPrefix) && name.size() > mprisPrefix.size())
-            names.append(name);
-    }
-    const qsizetype kept = std::min(names.size(), PeerAnswer::listEntries);
-    std::partial_sort(names.begin(), names.begin() + kept, names.end());
+    return name.startsWith(mprisPrefix) && name.size() > mprisPrefix.size();
+}
+
+// Playing players first, then paused ones, then the rest.
+int playbackRank(const QString &playbackStatus)
+{
+    if (playbackStatus == u"Playing")
+        return 0;
+    if (playbackStatus == u"Paused")
+        return 1;
+    return 2;
+}
+
+// The first `kept` of the names, playing and paused players first and then
+// by name; the names' statuses are the last ones known.
+template <typename StatusOf>
+void keepPreferred(QStringList &names, qsizetype kept, StatusOf statusOf)
+{
+    kept = std::min(names.size(), kept);
+    std::partial_sort(names.begin(), names.begin() + kept, names.end(), [&](const QString &a, const QString &b) {
+        const int rankA = playbackRank(statusOf(a));
+        const int rankB = playbackRank(statusOf(b));
+        return rankA != rankB ? rankA < rankB : a < b;
+    });
     names.resize(kept);
-    return names;
 }
 
 } // namespace
 
-MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, int callTimeoutMs, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)), m_callTimeoutMs(callTimeoutMs)
+MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, int callTimeoutMs, int probeTimeoutMs, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_callTimeoutMs(callTimeoutMs), m_probeTimeoutMs(probeTimeoutMs)
 {
 }
 
@@ -104,32 +119,162 @@ void MprisMediaPlayers::players(std::function<void(QList<MediaPlayerState>)> don
         done({});
         return;
     }
+    m_waiting.append(std::move(done));
+    if (!m_roundRunning)
+        startRound();
+}
+
+MprisMediaPlayers::RoundPlan MprisMediaPlayers::planRound(const QStringList &busNames,
+                                                          const QHash<QString, Known> &known)
+{
+    RoundPlan plan;
+    QStringList silent;
+    for (const QString &name : busNames) {
+        if (!isPlayerName(name))
+            continue;
+        const auto entry = known.constFind(name);
+        if (entry == known.constEnd())
+            plan.fresh.append(name);
+        else if (entry->answer == Known::Answer::answers)
+            plan.answering.append(name);
+        else if (entry->answer == Known::Answer::silent && !entry->rechecking)
+            silent.append(name);
+    }
+    // New names by name: a look that cannot ask them all leaves the rest,
+    // never asked, for the next one.
+    const qsizetype fresh = std::min(plan.fresh.size(), probesPerRound);
+    std::partial_sort(plan.fresh.begin(), plan.fresh.begin() + fresh, plan.fresh.end());
+    plan.fresh.resize(fresh);
+    const qsizetype rechecks = std::min(silent.size(), rechecksPerRound);
+    std::partial_sort(silent.begin(), silent.begin() + rechecks, silent.end(),
+                      [&known](const QString &a, const QString &b) { return known[a].ask < known[b].ask; });
+    silent.resize(rechecks);
+    plan.recheck = std::move(silent);
+    keepPreferred(plan.answering, PeerAnswer::listEntries,
+                  [&known](const QString &name) { return known[name].playbackStatus; });
+    return plan;
+}
+
+void MprisMediaPlayers::startRound()
+{
+    m_roundRunning = true;
+    if (!m_ownerChanges) {
+        // A name that changes owner is a new player, or none: what its
+        // former owner did no longer counts. The bus tells only of player
+        // names. Followed from the first look, when there is something to
+        // forget.
+        m_ownerChanges = new QDBusServiceWatcher(QStringLiteral("org.mpris.MediaPlayer2*"), m_bus,
+                                                 QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_ownerChanges, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &name) { m_known.remove(name); });
+    }
+    m_answering = std::exchange(m_waiting, {});
     const QDBusMessage listNames =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(listNames, m_callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done](QDBusPendingCallWatcher *finished) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusMessage reply = finished->reply();
         QStringList names;
         if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"as")
             names = PeerAnswer::firstArgument(reply).toStringList();
         // Every client on the bus may take names, as many as the bus lets
-        // it: the whole list is walked on a worker, and only the players
-        // in it are kept.
-        auto *finding = new QFutureWatcher<QStringList>(this);
-        connect(finding, &QFutureWatcherBase::finished, this, [this, finding, done] {
-            finding->deleteLater();
-            readPlayers(finding->future().resultCount() > 0 ? finding->result() : QStringList(), done);
+        // it: the whole list is walked on a worker.
+        auto *planning = new QFutureWatcher<RoundPlan>(this);
+        connect(planning, &QFutureWatcherBase::finished, this, [this, planning] {
+            planning->deleteLater();
+            const RoundPlan plan = planning->future().resultCount() > 0 ? planning->result() : RoundPlan{};
+            // Names that were silent are asked again with the full
+            // deadline; the look does not wait for them.
+            for (const QString &name : plan.recheck) {
+                const auto entry = m_known.constFind(name);
+                if (entry != m_known.constEnd() && entry->answer == Known::Answer::silent && !entry->rechecking)
+                    probe(name, m_callTimeoutMs, {});
+            }
+            const auto readAnswering = [this, answering = plan.answering, fresh = plan.fresh] {
+                QStringList readable;
+                for (const QStringList &list : {answering, fresh}) {
+                    for (const QString &name : list) {
+                        const auto entry = m_known.constFind(name);
+                        if (entry != m_known.constEnd() && entry->answer == Known::Answer::answers)
+                            readable.append(name);
+                    }
+                }
+                keepPreferred(readable, PeerAnswer::listEntries,
+                              [this](const QString &name) { return m_known.value(name).playbackStatus; });
+                std::sort(readable.begin(), readable.end());
+                readPlayers(readable, [this](QList<MediaPlayerState> states) { finishRound(std::move(states)); });
+            };
+            if (plan.fresh.isEmpty()) {
+                readAnswering();
+                return;
+            }
+            // All new names at once, each with the short deadline: silent
+            // ones cost one wait, however many they are.
+            auto outstanding = std::make_shared<qsizetype>(plan.fresh.size());
+            for (const QString &name : plan.fresh) {
+                probe(name, m_probeTimeoutMs, [outstanding, readAnswering] {
+                    if (--*outstanding == 0)
+                        readAnswering();
+                });
+            }
         });
-        auto promise = std::make_shared<QPromise<QStringList>>();
+        auto promise = std::make_shared<QPromise<RoundPlan>>();
         promise->start();
-        finding->setFuture(promise->future());
-        WorkerPool::shared().start([promise, names = std::move(names)] {
-            promise->addResult(playerNames(names));
+        planning->setFuture(promise->future());
+        WorkerPool::shared().start([promise, names = std::move(names), known = m_known] {
+            promise->addResult(planRound(names, known));
             promise->finish();
         });
     });
+}
+
+void MprisMediaPlayers::probe(const QString &busName, int timeoutMs, std::function<void()> answered)
+{
+    Known &known = m_known[busName];
+    if (known.answer == Known::Answer::silent)
+        known.rechecking = true;
+    else
+        known.answer = Known::Answer::asking;
+    const quint64 ask = ++m_lastAsk;
+    known.ask = ask;
+    auto *watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(playerCall(busName, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                   {playerInterface, QStringLiteral("PlaybackStatus")}),
+                        timeoutMs),
+        this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, busName, ask, answered](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                const auto entry = m_known.find(busName);
+                if (entry != m_known.end() && entry->ask == ask) {
+                    entry->rechecking = false;
+                    if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"v") {
+                        entry->answer = Known::Answer::answers;
+                        const QVariant status = PeerAnswer::firstArgument(reply).value<QDBusVariant>().variant();
+                        entry->playbackStatus =
+                            status.typeId() == QMetaType::QString ? TextIntake::forDisplay(status.toString()) : QString();
+                    } else {
+                        entry->answer = Known::Answer::silent;
+                    }
+                }
+                if (answered)
+                    answered();
+            });
+}
+
+void MprisMediaPlayers::finishRound(QList<MediaPlayerState> states)
+{
+    const QList<std::function<void(QList<MediaPlayerState>)>> answering = std::exchange(m_answering, {});
+    for (const auto &done : answering)
+        done(states);
+    m_roundRunning = false;
+    // Asks that came during the look get one look of their own, which sees
+    // what changed meanwhile.
+    if (!m_waiting.isEmpty())
+        startRound();
 }
 
 void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<void(QList<MediaPlayerState>)> done)
@@ -155,14 +300,23 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
         gathering->answered.append(false);
     }
 
-    const auto finishOne = [gathering] {
+    const auto finishOne = [this, gathering] {
         if (--gathering->outstanding > 0)
             return;
         QList<MediaPlayerState> result;
         for (qsizetype index = 0; index < gathering->states.size(); ++index) {
-            // A player that did not answer for its playback is not there.
+            const MediaPlayerState &state = gathering->states[index];
+            const auto known = m_known.find(state.busName);
+            // A player that did not answer for its playback is not there,
+            // and is asked again on the side like any silent name.
             if (gathering->answered[index])
-                result.append(gathering->states[index]);
+                result.append(state);
+            if (known == m_known.end() || known->answer != Known::Answer::answers)
+                continue;
+            if (gathering->answered[index])
+                known->playbackStatus = state.playbackStatus;
+            else
+                known->answer = Known::Answer::silent;
         }
         gathering->done(result);
     };

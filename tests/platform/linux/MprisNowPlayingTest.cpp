@@ -126,7 +126,7 @@ struct MprisNowPlayingTest : testing::Test
 
     BusServiceThread services;
     // A player that has not answered within a second counts as absent.
-    MprisMediaPlayers players{QDBusConnection::sessionBus(), 1000};
+    MprisMediaPlayers players{QDBusConnection::sessionBus(), 1000, 1000};
     FakeProcessRunner processes;
     FakeClock clock;
     NowPlayingService service{&players, &processes, clock};
@@ -245,7 +245,7 @@ TEST_F(MprisNowPlayingTest, AHungPlayerCountsAsAbsentAndNeverHoldsUpTheOthers)
     EXPECT_FALSE(item);
     ASSERT_TRUE(waitFor([&item] { return item.has_value(); }));
     EXPECT_EQ(item->title, u"Song");
-    EXPECT_GE(hung->calls.load(), 2);
+    EXPECT_GE(hung->calls.load(), 1);
 
     // A command pressed meanwhile reaches the player that answers.
     perform(MediaAction::playPause);
@@ -253,22 +253,44 @@ TEST_F(MprisNowPlayingTest, AHungPlayerCountsAsAbsentAndNeverHoldsUpTheOthers)
 }
 
 // Any client may take names on the session bus: hundreds of other names
-// taken before the player never push it out of sight, and of a crowd of
-// player names only the first by name are asked, two calls each.
+// taken before the player never push it out of sight. Of a crowd of silent
+// player names each is asked once, one look asking no more than its share;
+// later looks ask only a few of them again.
 TEST_F(MprisNowPlayingTest, APlayerIsFoundAmongHundredsOfOtherNames)
 {
     QStringList crowd;
     for (int n = 0; n < 400; ++n)
         crowd.append(u"org.example.Crowd.n%1"_qs.arg(n));
-    for (int n = 0; n < 100; ++n)
-        crowd.append(u"org.mpris.MediaPlayer2.zz.n%1"_qs.arg(n));
+    const int silentPlayers = int(MprisMediaPlayers::probesPerRound) + 44;
+    for (int n = 0; n < silentPlayers; ++n)
+        crowd.append(u"org.mpris.MediaPlayer2.A%1"_qs.arg(n, 4, 10, QLatin1Char('0')));
     SilentBusObject *silent = services.serveSilently(services.connect(crowd));
     addPlayer(u"spotify"_qs, u"Spotify"_qs, u"Playing"_qs, u"Song"_qs);
+
+    // The first look asks as many as it may, those first by name.
+    EXPECT_EQ(current(), NowPlayingItem::idle(false));
+    EXPECT_EQ(silent->calls.load(), MprisMediaPlayers::probesPerRound);
 
     const NowPlayingItem item = current();
     EXPECT_EQ(item.title, u"Song");
     EXPECT_TRUE(item.isPlaying);
-    EXPECT_EQ(silent->calls.load(), 2 * (PeerAnswer::listEntries - 1));
+    EXPECT_LE(silent->calls.load(), silentPlayers + MprisMediaPlayers::rechecksPerRound);
+
+    const int asked = silent->calls.load();
+    EXPECT_EQ(current().title, u"Song");
+    EXPECT_LE(silent->calls.load() - asked, MprisMediaPlayers::rechecksPerRound);
+}
+
+// A name that was silent and then taken by a player is asked at once.
+TEST_F(MprisNowPlayingTest, ANameThatChangesOwnerIsAskedAgain)
+{
+    QDBusConnection hung = services.connect({u"org.mpris.MediaPlayer2.vlc"_qs});
+    services.serveSilently(hung);
+    EXPECT_EQ(current(), NowPlayingItem::idle(false));
+
+    ASSERT_TRUE(hung.unregisterService(u"org.mpris.MediaPlayer2.vlc"_qs));
+    addPlayer(u"vlc"_qs, u"VLC media player"_qs, u"Playing"_qs, u"Film"_qs);
+    EXPECT_EQ(current().title, u"Film");
 }
 
 TEST_F(MprisNowPlayingTest, APlayersTextsAreCutAsTheyComeIn)

@@ -8,6 +8,7 @@
 #include "platform/linux/FontconfigWarmUp.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/X11ClipboardHandover.h"
 
 #include "BuildInfo.h"
 
@@ -114,6 +115,10 @@ int runApplication(int argc, char *argv[])
     // delegate, the platform and the toolkit that follows is held to the
     // same grace as a signal's, however the program was quit.
     terminationSignals.armTeardownGrace();
+    // The toolkit offers a clipboard the program holds to the desktop's
+    // clipboard manager in its teardown and waits seconds for one that
+    // never takes it: offered here first, for a short while.
+    X11ClipboardHandover::handOver();
     return exitCode;
 }
 

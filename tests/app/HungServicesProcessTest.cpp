@@ -416,6 +416,19 @@ TEST_F(HungServicesProcessTest, AFrozenClipboardManagerNeverHoldsUpQuitting)
     EXPECT_LT(quitting.elapsed(), 4000);
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
+    // The program offered the clipboard once, waited a short while, and let
+    // it go: the toolkit found nothing to offer (into its own property) and
+    // nothing to wait for.
+    QList<xcb_atom_t> offeredInto;
+    const xcb_atom_t saveTargets = atom("SAVE_TARGETS");
+    while (xcb_generic_event_t *event = xcb_poll_for_event(manager)) {
+        const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+        if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST && request->target == saveTargets)
+            offeredInto.append(request->property);
+        std::free(event);
+    }
+    EXPECT_EQ(offeredInto.size(), 1);
+    EXPECT_FALSE(offeredInto.contains(atom("_QT_SELECTION")));
     // Nothing is lost: the records were saved before the teardown began.
     for (const char *record : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
         EXPECT_TRUE(QFile::exists(home.path() + u"/data/Amvo/" + QLatin1StringView(record) + u".json")) << record;

@@ -5,7 +5,8 @@
 # ROUNDS times (5), each in a fresh home; printed are the seconds from the
 # quit to the end of the process. AMVO_BINARY names the program (a build
 # with the test hook: build/debug by default, whose sanitizers make every
-# figure slower than a release's).
+# figure slower than a release's); AMVO_STDERR=PATH keeps each run's error
+# output in PATH.1, PATH.2, ...
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 amvo=${AMVO_BINARY:-$here/build/debug/src/app/amvo}

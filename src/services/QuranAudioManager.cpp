@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 QString errorDescription(QuranCustomStationError error)
 {
     switch (error) {
@@ -419,7 +421,13 @@ void QuranAudioManager::play(const QuranRadioStation &station, int streamIndex)
     const QList<QUrl> addresses = station.streamAddresses();
     if (streamIndex < 0 || streamIndex >= addresses.size()) {
         releasePlayer();
-        setStatus(QuranPlayerStatus::networkUnavailable());
+        // A build that names no host for the built-in station can never
+        // reach it; blaming the network would send the user looking there.
+        const bool addressed = std::any_of(addresses.cbegin(), addresses.cend(),
+                                           [](const QUrl &address) { return !address.host().isEmpty(); });
+        setStatus(addressed ? QuranPlayerStatus::networkUnavailable()
+                            : QuranPlayerStatus::error(L10n::text(QStringLiteral("This build has no address for this station."),
+                                                                  QStringLiteral("This build has no address for this station."))));
         return;
     }
 

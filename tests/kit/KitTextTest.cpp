@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -188,6 +189,27 @@ TEST(KitText, ASurrogatePairIsNeverSplitWhereTheTextIsCutShort)
             EXPECT_TRUE(i > 0 && shown.at(i - 1).isHighSurrogate());
         }
     }
+}
+
+
+TEST(KitText, EmojiFallBackToTheColourEmojiFace)
+{
+    // A copied "✅🎉" drawn as two empty boxes was the fault: the views lean
+    // on the colour emoji face the setup installs. Drawn in black, any
+    // coloured ink can only come from that face.
+    KitText text(font13(), KitPalette::fixed(Qt::black));
+    text.setText(QString::fromUtf8("\xE2\x9C\x85\xF0\x9F\x8E\x89"));
+    text.resize(80, 30);
+    const QImage image = render(text);
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            coloured += std::max({pixel.red(), pixel.green(), pixel.blue()})
+                            - std::min({pixel.red(), pixel.green(), pixel.blue()}) > 60;
+        }
+    }
+    EXPECT_GT(coloured, 40);
 }
 
 } // namespace

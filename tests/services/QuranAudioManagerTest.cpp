@@ -277,6 +277,20 @@ TEST_F(QuranAudioManagerTest, FailingAddressesFallBackInOrderThenGiveUp)
     EXPECT_EQ(players.last()->address, QUrl(QStringLiteral("https://a.example/1")));
 }
 
+TEST_F(QuranAudioManagerTest, TheBuiltInStationWithoutAHostSaysTheBuildHasNoAddress)
+{
+    // Test builds name no host for the built-in station.
+    ASSERT_TRUE(QuranAudioManager::bahrainStation().streamURL.host().isEmpty());
+    QuranAudioManager &radio = manager();
+    radio.togglePlayPause();
+    ASSERT_EQ(players.created.size(), 1);
+    players.last()->reportItem(Item::failed);
+
+    EXPECT_EQ(radio.status(), Status::error(QStringLiteral("This build has no address for this station.")));
+    ASSERT_TRUE(radio.currentStation());
+    EXPECT_EQ(radio.currentStation()->id, QStringLiteral("bahrain"));
+}
+
 TEST_F(QuranAudioManagerTest, ReportsAndChecksOfAReleasedPlayerChangeNothing)
 {
     QuranAudioManager &radio = manager();

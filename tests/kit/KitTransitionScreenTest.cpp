@@ -1,7 +1,7 @@
 // Transitions on a real X server: once a motion has ended, the window on
 // the screen shows what drawing it afresh shows, with no copy of the moving
-// drawing left anywhere it passed. (An offscreen window is redrawn whole
-// too often to show a stale copy; the X server keeps what it was sent.)
+// drawing left anywhere it passed. (Read back from the X server, which
+// keeps exactly what the window sent it, as a user's screen does.)
 #include "kit/KitTransition.h"
 #include "theme/TovikAnimation.h"
 #include "theme/TovikStyle.h"

@@ -23,7 +23,12 @@ public:
     void set(double opacity, QPointF shift)
     {
         m_opacity = opacity;
-        m_shift = shift;
+        if (shift != m_shift) {
+            m_shift = shift;
+            // The drawing leaves the area it was shown in: what lies under
+            // that area is drawn again, or a copy of it stays on the screen.
+            updateBoundingRect();
+        }
         update();
     }
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-// How far a page travels as it comes and goes.
-constexpr int pageSlide = 28;
-
 QString localised(const char *english)
 {
     const QString text = QString::fromUtf8(english);
@@ -171,8 +168,8 @@ QWidget *OnboardingView::buildFeatureCard()
     m_card->setMinimumHeight(132);
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardContent = new QWidget;
-    auto *row = new QHBoxLayout(m_cardContent);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
     row->setContentsMargins(18, 18, 18, 18);
     row->setSpacing(16);
     m_icon = new SettingsSymbol(QString(), 28, QSize(64, 64));
@@ -190,7 +187,7 @@ QWidget *OnboardingView::buildFeatureCard()
     texts->addWidget(m_subtitle);
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    cardLayout->addWidget(m_cardContent);
+    cardLayout->addWidget(content);
 
     return m_card;
 }
@@ -247,11 +244,12 @@ void OnboardingView::setSelectedIndex(int index)
 
 void OnboardingView::showPage(bool animated)
 {
-    // The old card fades out towards the trailing edge while the new one
-    // fades in from it, whichever way the user goes.
+    // A page change replaces the whole card, glass and all: the old card
+    // fades out travelling its width towards the trailing edge while the
+    // new one fades in from there, whichever way the user goes.
     const bool reduced = !animated || (m_reducesMotion && m_reducesMotion());
-    const QPoint trailing(layoutDirection() == Qt::RightToLeft ? -pageSlide : pageSlide, 0);
-    KitTransition::leave(m_cardContent, trailing, TovikStyle::contentSwap(), reduced);
+    const QPoint trailing(layoutDirection() == Qt::RightToLeft ? -m_card->width() : m_card->width(), 0);
+    KitTransition::leave(m_card, trailing, TovikStyle::contentSwap(), reduced);
 
     const OnboardingPage &page = m_pages.at(m_selectedIndex);
     m_icon->setSymbol(page.symbol);
@@ -272,7 +270,7 @@ void OnboardingView::showPage(bool animated)
     }
     m_next->updateGeometry();
     m_dots->update();
-    KitTransition::enter(m_cardContent, trailing, TovikStyle::contentSwap(), reduced);
+    KitTransition::enter(m_card, trailing, TovikStyle::contentSwap(), reduced);
 }
 
 void OnboardingView::paintEvent(QPaintEvent *)

@@ -57,7 +57,6 @@ private:
     int m_selectedIndex = 0;
 
     QWidget *m_card = nullptr;
-    QWidget *m_cardContent = nullptr;
     SettingsSymbol *m_icon = nullptr;
     KitText *m_title = nullptr;
     KitText *m_subtitle = nullptr;

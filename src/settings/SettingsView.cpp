@@ -358,6 +358,11 @@ QString SettingsView::themeRaw() const
 
 void SettingsView::setThemeRaw(const QString &raw)
 {
+    // A new theme blends in over the old one rather than snapping. Colours
+    // read the stored theme as they paint, so the old look is pictured
+    // before the new theme is stored.
+    if (raw != themeRaw())
+        KitTransition::crossFade(this, TovikStyle::contentSwap(), reducesMotion());
     preferences().setValue(TovikThemes::settingKey, raw);
 }
 
@@ -430,12 +435,8 @@ void SettingsView::retranslate()
 
 void SettingsView::preferenceChanged(const QString &key)
 {
-    if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey || key == heroColorKey) {
-        // A new theme blends in over the old one rather than snapping.
-        if (key == TovikThemes::settingKey)
-            KitTransition::crossFade(this, TovikStyle::contentSwap(), reducesMotion());
+    if (key == TovikThemes::settingKey || key == TovikAppearanceModes::settingKey || key == heroColorKey)
         applyColorScheme();
-    }
     if (key == AppLanguages::settingKey)
         retranslate();
     Q_EMIT settingsChanged();

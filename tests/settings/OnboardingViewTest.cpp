@@ -3,10 +3,12 @@
 
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
+#include "kit/RailPainting.h"
 #include "settings/SettingsSymbol.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,45 @@ TEST_F(OnboardingViewTest, SkipFinishesFromAnyPageAndKeepsThePage)
     tour->skipButton()->click();
     EXPECT_EQ(finishes, 2);
     EXPECT_EQ(tour->selectedIndex(), 2);
+}
+
+// A page change replaces the whole card: the old one, on its own rounded
+// glass, fades out travelling its full width to the trailing edge, in both
+// reading directions and in both looks.
+TEST_F(OnboardingViewTest, TheLeavingCardTravelsToTheTrailingEdgeOnItsOwnGlass)
+{
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const auto scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
+            SCOPED_TRACE(testing::Message() << (direction == Qt::RightToLeft ? "right to left " : "left to right ")
+                                            << (scheme == TovikColorScheme::dark ? "dark" : "light"));
+            tour = std::make_unique<OnboardingView>([this] { ++finishes; });
+            tour->setLayoutDirection(direction);
+            tour->setProperty(RailPainting::colorSchemeProperty, int(scheme));
+            tour->show();
+            QApplication::processEvents();
+            const QWidget *card = tour->findChild<QWidget *>(QStringLiteral("onboarding.card"));
+            ASSERT_NE(card, nullptr);
+            const QRect place = card->geometry();
+            // Just inside the rounded corners, where no glass is drawn.
+            const QList<QPoint> corners = {place.topLeft() + QPoint(1, 1), place.topRight() + QPoint(-1, 1),
+                                           place.bottomLeft() + QPoint(1, -1), place.bottomRight() + QPoint(-1, -1)};
+            const QImage before = tour->grab().toImage();
+
+            tour->nextButton()->click();
+            // The first frame shows the old card as it was, corners and all.
+            const QImage first = tour->grab().toImage();
+            for (const QPoint corner : corners)
+                EXPECT_EQ(first.pixelColor(corner).name(), before.pixelColor(corner).name()) << corner.x() << "," << corner.y();
+
+            QList<QWidget *> pictures;
+            for (QWidget *child : tour->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->testAttribute(Qt::WA_TransparentForMouseEvents))
+                    pictures.append(child);
+            ASSERT_EQ(pictures.size(), 1);
+            const int trailing = direction == Qt::RightToLeft ? -place.width() : place.width();
+            EXPECT_EQ(pictures.first()->geometry(), place.united(place.translated(trailing, 0)));
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
+
+#include "WaitFor.h"
 
 namespace {
 
@@ -110,6 +113,44 @@ TEST_F(SettingsViewTest, ColorSchemeFollowsThemeThenModeThenDesktop)
         EXPECT_EQ(settings.colorScheme(), c.expected.value_or(TovikColorScheme::dark));
         EXPECT_EQ(settings.property(RailPainting::colorSchemeProperty).toInt(), int(settings.colorScheme()));
     }
+}
+
+// A new theme blends in over the whole window: the first frame after the
+// choice still shows the old look, which then fades into the new one.
+TEST_F(SettingsViewTest, ANewThemeCrossFadesFromTheOldLook)
+{
+    SettingsView &settings = open({{"tovikAppearanceMode", "light"}});
+    settings.setSelectedPage(Page::appearance, false);
+    const auto fading = [&]() -> QVariantAnimation * {
+        for (QWidget *child : settings.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->testAttribute(Qt::WA_TransparentForMouseEvents))
+                return child->findChild<QVariantAnimation *>();
+        return nullptr;
+    };
+    const QImage before = settings.grab().toImage();
+    // A spot of bare window, below the page.
+    const QPoint bare(settings.width() - 20, settings.height() - 20);
+
+    settings.setThemeRaw(QStringLiteral("activeDark"));
+    EXPECT_EQ(settings.colorScheme(), TovikColorScheme::dark);
+    QVariantAnimation *fade = fading();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(settings.grab().toImage() == before);
+
+    fade->setCurrentTime(fade->duration() / 2);
+    const QColor halfway = settings.grab().toImage().pixelColor(bare);
+    ASSERT_TRUE(waitFor([&] { return fading() == nullptr; }, 5000));
+    const QImage after = settings.grab().toImage();
+    const QColor from = before.pixelColor(bare);
+    const QColor to = after.pixelColor(bare);
+    EXPECT_GT(from.lightnessF(), 0.8);
+    EXPECT_LT(to.lightnessF(), 0.2);
+    EXPECT_LT(halfway.lightnessF(), from.lightnessF() - 0.2);
+    EXPECT_GT(halfway.lightnessF(), to.lightnessF() + 0.2);
+
+    // Choosing the theme already shown changes nothing, so nothing fades.
+    settings.setThemeRaw(QStringLiteral("activeDark"));
+    EXPECT_EQ(fading(), nullptr);
 }
 
 TEST_F(SettingsViewTest, ChoosingALanguageSavesItForTheNextStartEvenWhenUnchanged)

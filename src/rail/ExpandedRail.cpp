@@ -29,9 +29,6 @@ constexpr double hideRightward = 70;
 constexpr double hideLeftward = -110;
 constexpr double cardMargin = 10;
 constexpr double alertGap = 12;
-// What an alert card over the detail card keeps between itself and the
-// card's header.
-constexpr double headerGap = 8;
 
 QRectF centred(QPointF centre, QSizeF size)
 {
@@ -133,25 +130,13 @@ ExpandedRail::Geometry ExpandedRail::geometry(const AppState &state, const QSize
         const QSize size = EdgeNotificationCard::cardSize(module);
         return centred(origin + QPointF(x, buttonCenterY(state, g.layout, module)), QSizeF(size));
     };
-    g.header = ModuleDetailPanel::headerFrame(state.selectedModule(), g.card);
-    g.focusCard = clearOfHeader(at(RailModule::focus, cardX), g.header, g.frame);
-    g.calendarCard = clearOfHeader(at(RailModule::calendar, cardX), g.header, g.frame);
+    // Each alert card lines up with its own button, over the detail card
+    // where that is its column, whatever the card shows beneath.
+    g.focusCard = at(RailModule::focus, cardX);
+    g.calendarCard = at(RailModule::calendar, cardX);
     g.prayerCard = at(RailModule::prayers, alertX(332));
     g.reminderCard = at(RailModule::reminders, alertX(332));
     return g;
-}
-
-QRectF ExpandedRail::clearOfHeader(const QRectF &alert, const QRectF &header, const QRectF &frame)
-{
-    if (header.isEmpty() || !alert.intersects(header.adjusted(0, -headerGap, 0, headerGap)))
-        return alert;
-    const QRectF above = alert.translated(0, header.top() - headerGap - alert.bottom());
-    const QRectF below = alert.translated(0, header.bottom() + headerGap - alert.top());
-    const bool aboveFits = above.top() >= frame.top();
-    const bool belowFits = below.bottom() <= frame.bottom();
-    if (aboveFits && (!belowFits || alert.top() - above.top() < below.top() - alert.top()))
-        return above;
-    return below;
 }
 
 bool ExpandedRail::dragHides(QPointF translation)
@@ -234,20 +219,13 @@ void ExpandedRail::relayout()
     QRectF card = g.card;
     card.moveCenter(QPointF(g.card.center().x(), g.frame.top() + m_cardY));
     m_panel->setGeometry(card.toRect().marginsAdded(ModuleDetailPanel::glassMargins()));
-    // The cards over the detail card keep off its header as it glides.
-    const QRectF header = g.header.translated(0, QRectF(card.toRect()).top() - g.card.top());
-    const auto overCard = [&](RailModule module) {
-        QRectF beside(QPointF(), QSizeF(EdgeNotificationCard::cardSize(module)));
-        beside.moveCenter(QPointF(g.card.center().x(), g.frame.top() + buttonCenterY(m_state, g.layout, module)));
-        return clearOfHeader(beside, header, g.frame);
-    };
     m_connector->setGeometry(g.frame.toRect());
     m_connector->setPlacement(m_state.selectedModule(), m_connectorY, m_state.railEdge());
     for (const auto &alert : m_alerts) {
         QRectF rest;
         switch (alert->module) {
-        case RailModule::focus: rest = overCard(RailModule::focus); break;
-        case RailModule::calendar: rest = overCard(RailModule::calendar); break;
+        case RailModule::focus: rest = g.focusCard; break;
+        case RailModule::calendar: rest = g.calendarCard; break;
         case RailModule::prayers: rest = g.prayerCard; break;
         default: rest = g.reminderCard; break;
         }

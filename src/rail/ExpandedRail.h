@@ -40,14 +40,9 @@ public:
         QRectF strip;       // the strip's glass
         QRectF card;        // the detail card
         double selectedY = 0; // centre of the selected button
-        QRectF header;      // the selected module's header on the card
         QRectF focusCard, calendarCard, prayerCard, reminderCard;
     };
     static Geometry geometry(const AppState &state, const QSizeF &panel);
-    // Where an alert card that lies over the detail card rests: beside its
-    // button, unless it would cover the card's header; then just above the
-    // header or just below it, whichever is nearer and stays in the frame.
-    static QRectF clearOfHeader(const QRectF &alert, const QRectF &header, const QRectF &frame);
     // The rail's width: 441 s, and 354 s more while a prayer or reminder
     // alert is set.
     static double railWidth(const AppState &state);

@@ -197,15 +197,6 @@ QRect ModuleDetailPanel::contentRect() const
     return glassRect().adjusted(padding, padding, -padding, -padding);
 }
 
-QRectF ModuleDetailPanel::headerFrame(RailModule module, const QRectF &panel)
-{
-    const QRectF content = panel.adjusted(padding, padding, -padding, -padding);
-    if (content.width() <= 0 || content.height() <= 0)
-        return {};
-    const double height = std::min<double>(ModuleDetailHeader::height(module, int(content.width())), content.height());
-    return QRectF(content.topLeft(), QSizeF(content.width(), height));
-}
-
 void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

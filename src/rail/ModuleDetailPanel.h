@@ -37,9 +37,6 @@ public:
     QWidget *card() const;
     QScrollArea *scrollArea() const;
     bool isSwapping() const { return !m_leaving.isNull(); }
-    // Where a module's header stands in a panel of the given frame, in the
-    // frame's coordinates: what nothing laid over the panel may cover.
-    static QRectF headerFrame(RailModule module, const QRectF &panel);
 
     static constexpr int padding = 18;
     static constexpr double cornerRadius = 28;

@@ -330,34 +330,6 @@ ViewWalk::Check apartFromSiblings()
     };
 }
 
-ViewWalk::Check uncoveredByLayers(QStringList names)
-{
-    return [names](ViewWalk &walk, QWidget *widget, QStringList &faults) {
-        if (std::none_of(names.cbegin(), names.cend(), [widget](const QString &name) { return named(widget, name); }))
-            return;
-        const QList<QWidget *> &shown = walk.visibleWidgets();
-        for (qsizetype index = shown.indexOf(widget) + 1; index < shown.size(); ++index) {
-            QWidget *over = shown.at(index);
-            // A shadow fades out long before it could hide anything; its
-            // caster is told, if it covers the widget.
-            if (qobject_cast<CastShadow *>(over))
-                continue;
-            // What lies inside the widget is its own; of a layer, the layer
-            // itself is told, not each widget it holds.
-            QWidget *parent = over->parentWidget();
-            if (widget->isAncestorOf(over) || !parent || !parent->isAncestorOf(widget))
-                continue;
-            const QRect overlap = walk.shownFrame(widget) & walk.shownFrame(over);
-            if (overlap.width() > 1 && overlap.height() > 1)
-                faults.append(QStringLiteral("%1 lies over %2 by %3x%4 (%5 over %6)")
-                                  .arg(ViewWalk::describe(over), ViewWalk::describe(widget))
-                                  .arg(overlap.width())
-                                  .arg(overlap.height())
-                                  .arg(rectText(walk.shownFrame(over)), rectText(walk.shownFrame(widget))));
-        }
-    };
-}
-
 ViewWalk::Check shrinksBeforeCut(QList<ShrinkingText> shrinking)
 {
     return [shrinking](ViewWalk &, QWidget *widget, QStringList &faults) {

@@ -72,13 +72,6 @@ ViewWalk::Check textContrast(double least = 4.5);
 ViewWalk::Check insideParent();
 // No visible widget covers a visible sibling.
 ViewWalk::Check apartFromSiblings();
-// A named widget (by object name, a name ending in "." standing for every
-// name it starts, or by class name) lies under no layer drawn after it: a
-// widget laid over the view it lies in on purpose (an alert card over the
-// detail card, a sibling of the card and not of what the card holds, so
-// apartFromSiblings never compares the two) keeps off what must show (the
-// card's header).
-ViewWalk::Check uncoveredByLayers(QStringList names);
 
 // A one-line text that shrinks before it is cut, by how much: found by
 // object name (a name ending in "." stands for every name it starts) or by

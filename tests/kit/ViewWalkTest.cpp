@@ -9,7 +9,6 @@
 
 #include "cards/ModuleCards.h"
 #include "cards/soundscapes/SoundscapeDisclosure.h"
-#include "rail/ExpandedRail.h"
 #include "rail/ModuleDetailPanel.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
@@ -275,48 +274,6 @@ TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// The expanded side rail as a user finds it when an event is about to start
-// or a focus period has ended: the alert cards that lie over the detail
-// card keep off its header, whichever module shows, on either edge and in
-// either language.
-TEST_F(ViewWalkTest, AlertCardsOverTheDetailCardKeepOffItsHeader)
-{
-    ModuleCards::install();
-    const QList<ViewWalk::Check> layerChecks{ViewChecks::uncoveredByLayers({QStringLiteral("ModuleDetailHeader")})};
-    QStringList faults;
-    for (const Look &look : looks()) {
-        if (look.dark)
-            continue;
-        enter(look);
-        for (const QString &edge : {QStringLiteral("left"), QStringLiteral("right")}) {
-            for (const RailModule module : allCases<RailModule>()) {
-                QJsonObject chosen = settings(look);
-                chosen.insert(QStringLiteral("railEdge"), edge);
-                FakePlatform platform(chosen);
-                platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
-                // A still picture: every card where it comes to rest.
-                platform.appearance.setPrefersReducedMotion(true);
-                QTemporaryDir records;
-                AppState state(platform.ports(), records.path());
-                DayCardSamples::fill(state, platform.clock.now());
-                state.setActiveCalendarAlert(
-                    DayCardSamples::event(QStringLiteral("soon"), QStringLiteral("Team stand-up"),
-                                          platform.clock.now().addSecs(300), 15));
-                state.setPomodoroAlertVisible(true);
-                state.openModule(module);
-                ExpandedRail rail(state);
-                rail.resize(int(std::ceil(ExpandedRail::railWidth(state))), 900);
-                rail.show();
-                ViewWalk::settle();
-                ViewWalk walk(rail, backdrop(look));
-                for (const QString &fault : walk.run(layerChecks))
-                    faults.append(QStringLiteral("%1 on the %2 edge (%3): %4").arg(rawValue(module), edge, look.name(), fault));
-            }
-        }
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
-}
-
 // The settings pages give their row titles room: each is whole.
 TEST_F(ViewWalkTest, EverySettingsPageShowsItsRowTitlesWhole)
 {
@@ -392,17 +349,6 @@ TEST_F(ViewWalkTest, EachCheckCatchesItsFault)
              detail->setParent(&root);
              detail->setText(QStringLiteral("in 12m"));
              detail->setGeometry(0, height, 120, 14);
-         }},
-        {"a layer over the header of the card beside it", ViewChecks::uncoveredByLayers({QStringLiteral("header")}),
-         [](QWidget &root, bool roomy) {
-             auto *card = new QWidget(&root);
-             card->setGeometry(0, 0, 200, 110);
-             auto *header = new QWidget(card);
-             header->setObjectName(QStringLiteral("header"));
-             header->setGeometry(10, 10, 180, 30);
-             (new QWidget(card))->setGeometry(10, 44, 180, 60);
-             // The layer may lie over the card's body, not its header.
-             (new QWidget(&root))->setGeometry(20, roomy ? 50 : 30, 200, 40);
          }},
         {"a widget past the sides of a card that does not scroll sideways", ViewChecks::withinUnscrolledWidth(),
          [](QWidget &root, bool roomy) {

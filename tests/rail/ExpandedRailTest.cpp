@@ -84,32 +84,39 @@ TEST(ExpandedRailTest, DetailCardFollowsTheSelectedButtonWithinTheFrame)
     EXPECT_EQ(ExpandedRail::geometry(state, QSizeF(441, 20)).card.height(), 0);
 }
 
-// An alert card over the detail card rests beside its button unless it
-// would cover the card's header; then it keeps 8 off the header on the
-// nearer side that stays in the frame.
-TEST(ExpandedRailTest, AnAlertCardOverTheDetailCardKeepsOffItsHeader)
+// Each alert card centres on its own module's button, whichever module the
+// detail card beneath shows and on either edge: the focus and calendar
+// cards lie over the detail card, header included.
+TEST(ExpandedRailTest, EveryAlertCardCentresOnItsModulesButton)
 {
-    const QRectF frame(0, 0, 441, 700);
-    const QRectF header(125, 200, 282, 41);
-    const struct
-    {
-        const char *name;
-        double alertTop;
-        double restsAt;
-    } cases[] = {
-        {"clear above the header", 100, 100},
-        {"clear below the header", 260, 260},
-        {"over its upper part", 150, 200 - 8 - 76},
-        {"over its lower part", 190, 241 + 8},
-    };
-    for (const auto &each : cases) {
-        const QRectF alert(107, each.alertTop, 318, 76);
-        EXPECT_EQ(ExpandedRail::clearOfHeader(alert, header, frame).top(), each.restsAt) << each.name;
+    for (const char *edge : {"left", "right"}) {
+        for (const RailModule selected : {RailModule::today, RailModule::calendar, RailModule::notes, RailModule::focus}) {
+            RailFixture fixture(settings({{"railEdge", QString::fromLatin1(edge)}}));
+            fixture.platform.appearance.setPrefersReducedMotion(true);
+            AppState &state = fixture.state;
+            state.openModule(selected);
+            CalendarEvent event;
+            event.title = QStringLiteral("Stand-up");
+            state.setActiveCalendarAlert(event);
+            state.setActivePrayerAlert(prayer());
+            ActiveReminderAlert reminder;
+            reminder.reminder.title = QStringLiteral("Call back");
+            state.setActiveReminderAlert(reminder);
+            state.setPomodoroAlertVisible(true);
+
+            ExpandedRail rail(state);
+            rail.resize(795, 900);
+            rail.show();
+            const ExpandedRail::Geometry g = ExpandedRail::geometry(state, QSizeF(rail.size()));
+            for (const RailModule module :
+                 {RailModule::focus, RailModule::calendar, RailModule::prayers, RailModule::reminders}) {
+                const double button = g.frame.top() + ExpandedRail::buttonCenterY(state, g.layout, module);
+                EXPECT_NEAR(QRectF(rail.notificationCard(module)->geometry()).center().y(), button, 1)
+                    << rawValue(module).toStdString() << " over " << rawValue(selected).toStdString() << " on the "
+                    << edge << " edge";
+            }
+        }
     }
-    // No room above the header in the frame: below it, however near the top.
-    EXPECT_EQ(ExpandedRail::clearOfHeader(QRectF(107, 5, 318, 76), QRectF(125, 40, 282, 41), frame).top(), 89);
-    // No room below: above it.
-    EXPECT_EQ(ExpandedRail::clearOfHeader(QRectF(107, 640, 318, 76), QRectF(125, 640, 282, 41), frame).top(), 556);
 }
 
 TEST(ExpandedRailTest, DragAcrossTheRailHidesPastItsThresholds)

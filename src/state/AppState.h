@@ -346,7 +346,8 @@ public:
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
     // Records: why one on disk was not loaded (it is kept as it is), and
-    // the status-line text of a module one of whose records is unsaved.
+    // the status-line text of a module one of whose records is unsaved,
+    // or was not loaded and so is never saved.
     const LocalStore &store() const { return m_store; }
     QString unsavedRecordMessage(RailModule module) const;
 

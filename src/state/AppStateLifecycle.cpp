@@ -301,6 +301,12 @@ QString AppState::unsavedRecordMessage(RailModule module) const
     case RailModule::prayers: keys = {Key::prayerDay, Key::prayerSettings, Key::prayerNotificationStates}; break;
     default: break;
     }
+    // Said first, as it lasts: nothing of the module is saved this run.
+    if (std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_store.loadProblem(key).has_value(); }))
+        return L10n::text(QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
+                                         "Local Data in Settings."),
+                          QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
+                                         "Local Data in Settings."));
     const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); });
     if (!unsaved)
         return {};

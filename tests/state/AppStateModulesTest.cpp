@@ -261,6 +261,63 @@ TEST(AppStateLinksTest, ALinkThatCouldNotBeWrittenIsSaidKeptAndWrittenLater)
     EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
+// A record on disk that was not loaded (too large, damaged) is kept as it
+// is, so nothing changed in its module is saved: the module's status line
+// says so from the start, as a failed save is said, and a change leaves
+// the file as it was.
+TEST(AppStateRecordsTest, ARecordThatWasNotLoadedIsSaidOnItsModule)
+{
+    const QString expected = u"Not saved: the saved copy could not be loaded, so it is kept as it is. See Local Data in Settings."_qs;
+    const struct
+    {
+        const char *record;
+        RailModule module;
+        QByteArray content; // empty: one byte over the size a record may have
+    } cases[] = {
+        {"links", RailModule::links, {}},
+        {"links", RailModule::links, "[{\"url\": "},
+        {"webSearchProviders", RailModule::links, {}},
+        {"clipboardItems", RailModule::fileTray, {}},
+        {"pomodoro", RailModule::focus, "{\"phase\": 7, "},
+        {"prayerSettings", RailModule::prayers, {}},
+    };
+    for (const auto &each : cases) {
+        const QString name = QString::fromLatin1(each.record);
+        QDir(storeFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(storeFolder()));
+        const QString path = storeFolder() + u'/' + name + u".json";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (each.content.isEmpty())
+                ASSERT_TRUE(file.resize(LocalStore::maximumRecordBytes + 1));
+            else
+                file.write(each.content);
+        }
+        const qint64 size = QFileInfo(path).size();
+        FakePlatform platform;
+        AppState state(platform.ports());
+        state.start();
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(state.unsavedRecordMessage(each.module), expected) << each.record;
+        for (const RailModule other : {RailModule::links, RailModule::fileTray, RailModule::focus, RailModule::prayers}) {
+            if (other != each.module) {
+                EXPECT_TRUE(state.unsavedRecordMessage(other).isEmpty()) << each.record;
+            }
+        }
+
+        // The change made where the record shows stays off the disk, and
+        // the sentence stays.
+        ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+        state.addClipboardCaptureResult({textItem(u"copied"_qs, platform.clock.now())});
+        EXPECT_TRUE(state.addWebSearchProvider(u"Mine"_qs, u"https://find.example/?q={query}"_qs).isEmpty());
+        EXPECT_TRUE(state.persistBeforeQuit()) << each.record;
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(QFileInfo(path).size(), size) << each.record;
+        EXPECT_EQ(state.unsavedRecordMessage(each.module), expected) << each.record;
+    }
+}
+
 // A copy hands the records to the writer and returns: with the writer held
 // up (a disk that is slow, or a large record being encoded) the copy is
 // listed at once and its record lands once the writer gets to it.

@@ -149,6 +149,7 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
         else
             unsaved.insert(key);
         setUnsavedRecords(unsaved);
+        scheduleUnsavedRetry();
     });
     connect(m_nowPlayingService.get(), &NowPlayingService::muteMayHaveChanged, this, &AppState::refreshNowPlaying);
 }

@@ -289,6 +289,24 @@ void AppState::savePrayerNotificationStates()
     });
 }
 
+// A try that fails again (or a new refusal) schedules the next one; the
+// delay starts over once everything is written.
+void AppState::scheduleUnsavedRetry()
+{
+    if (m_unsavedRecords.isEmpty()) {
+        m_unsavedRetry.cancel();
+        m_unsavedRetryDelay = unsavedRetryFirstDelay;
+        return;
+    }
+    if (m_unsavedRetry.isPending())
+        return;
+    const std::chrono::milliseconds delay = m_unsavedRetryDelay;
+    m_unsavedRetryDelay = std::min(delay * 2, unsavedRetryLongestDelay);
+    m_unsavedRetry = m_clock.after(delay, [this] {
+        m_store.retryUnsavedInBackground();
+    });
+}
+
 QString AppState::unsavedRecordMessage(RailModule module) const
 {
     using Key = LocalStore::Key;

@@ -318,6 +318,58 @@ TEST(AppStateRecordsTest, ARecordThatWasNotLoadedIsSaidOnItsModule)
     }
 }
 
+// A full disk refuses a change; room comes back and nothing else changes:
+// the change is written all the same, by retries that come further apart
+// while the disk stays full (1 s, 2 s, 4 s, ... never more than 10 s), so
+// it is on disk long before a kill a quarter of a minute later.
+TEST(AppStateRecordsTest, ARefusedChangeIsWrittenByRetriesThatBackOff)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    AppStateTestAccess::settle(state);
+    const QString path = storeFolder() + u"/links.json";
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+    AppStateTestAccess::settle(state);
+    ASSERT_EQ(state.unsavedRecords(), QSet<LocalStore::Key>{LocalStore::Key::links});
+
+    // Still full through the retries after 1 s and 2 s more.
+    const auto advance = [&](std::chrono::milliseconds by) {
+        platform.clock.advance(by);
+        AppStateTestAccess::settle(state);
+    };
+    advance(1s);
+    advance(2s);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(state.unsavedRecords(), QSet<LocalStore::Key>{LocalStore::Key::links});
+
+    // Room again: the next retry is 4 s after the last one, not sooner.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    advance(3999ms);
+    EXPECT_FALSE(QFileInfo(path).exists());
+    advance(1ms);
+    EXPECT_EQ(readList(u"links"_qs).size(), 1);
+    EXPECT_TRUE(state.unsavedRecords().isEmpty());
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::links).isEmpty());
+
+    // A disk full for long is tried every 10 s at most, and the first
+    // refusal after a success is tried again 1 s later.
+    advance(60s);
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(state.addLink(u"More"_qs, u"more.org"_qs));
+    AppStateTestAccess::settle(state);
+    for (const auto wait : {1s, 2s, 4s, 8s, 10s, 10s})
+        advance(wait);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    advance(9999ms);
+    EXPECT_FALSE(QFileInfo(path).exists());
+    advance(1ms);
+    EXPECT_EQ(readList(u"links"_qs).size(), 2);
+}
+
 // A copy hands the records to the writer and returns: with the writer held
 // up (a disk that is slow, or a large record being encoded) the copy is
 // listed at once and its record lands once the writer gets to it.

@@ -168,6 +168,9 @@ class AppState : public QObject
     // written again after the next write that succeeds, by the retries, and
     // at quit.
     AMVO_PUBLISHED(QSet<LocalStore::Key>, unsavedRecords, setUnsavedRecords)
+    // Copied pictures listed in the history whose files are not written
+    // yet, by path; the retries write them.
+    AMVO_PUBLISHED(QSet<QString>, unsavedClipboardPictures, setUnsavedClipboardPictures)
 
 public:
     // Callbacks for the shell; each starts absent and is called, when
@@ -347,8 +350,8 @@ public:
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
     // Records: why one on disk was not loaded (it is kept as it is), and
-    // the status-line text of a module one of whose records is unsaved,
-    // or was not loaded and so is never saved.
+    // the status-line text of a module one of whose records (or copied
+    // pictures) is unsaved, or was not loaded and so is never saved.
     const LocalStore &store() const { return m_store; }
     QString unsavedRecordMessage(RailModule module) const;
 

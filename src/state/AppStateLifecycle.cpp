@@ -293,7 +293,7 @@ void AppState::savePrayerNotificationStates()
 // delay starts over once everything is written.
 void AppState::scheduleUnsavedRetry()
 {
-    if (m_unsavedRecords.isEmpty()) {
+    if (m_unsavedRecords.isEmpty() && m_unsavedClipboardPictures.isEmpty()) {
         m_unsavedRetry.cancel();
         m_unsavedRetryDelay = unsavedRetryFirstDelay;
         return;
@@ -304,6 +304,8 @@ void AppState::scheduleUnsavedRetry()
     m_unsavedRetryDelay = std::min(delay * 2, unsavedRetryLongestDelay);
     m_unsavedRetry = m_clock.after(delay, [this] {
         m_store.retryUnsavedInBackground();
+        if (m_clipboardService)
+            m_clipboardService->writeUnsavedPictures();
     });
 }
 
@@ -325,7 +327,8 @@ QString AppState::unsavedRecordMessage(RailModule module) const
                                          "Local Data in Settings."),
                           QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
                                          "Local Data in Settings."));
-    const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); });
+    const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); })
+        || (module == RailModule::fileTray && !m_unsavedClipboardPictures.isEmpty());
     if (!unsaved)
         return {};
     return L10n::text(QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."),

@@ -1016,6 +1016,50 @@ TEST(AppStateClipboardTest, AnImageStaysUntilTheHistoryWithoutItIsWritten)
     }
 }
 
+// A picture copied while its file cannot be written (here the picture
+// folder's name is taken by a file) is listed all the same and said as not
+// saved yet, as a text is; the retries write it once they can. A picture
+// deleted before then is never written.
+TEST(AppStateClipboardTest, APictureThatCouldNotBeWrittenIsListedAndWrittenLater)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.tick();
+    AppStateTestAccess::settle(state);
+    ASSERT_TRUE(QDir(clipboardFolder()).removeRecursively());
+    makeFile(clipboardFolder());
+
+    platform.clipboard.setImage(pngBytes(QSize(6, 4)));
+    state.tick();
+    AppStateTestAccess::settle(state);
+    platform.clock.advance(1s);
+    platform.clipboard.setImage(pngBytes(QSize(3, 9)));
+    state.tick();
+    AppStateTestAccess::settle(state);
+    ASSERT_EQ(state.clipboardItems().size(), 2);
+    const ClipboardItem kept = state.clipboardItems()[1];
+    EXPECT_EQ(kept.kind, ClipboardItemKind::image);
+    EXPECT_TRUE(kept.value.startsWith(clipboardFolder() + u'/')) << kept.value.toStdString();
+    EXPECT_EQ(state.unsavedRecordMessage(RailModule::fileTray),
+              u"Not saved yet: the data folder cannot be written. Amvo will try again."_qs);
+    for (const RailModule other : {RailModule::links, RailModule::focus, RailModule::prayers})
+        EXPECT_TRUE(state.unsavedRecordMessage(other).isEmpty());
+    state.deleteClipboardItem(state.clipboardItems()[0]);
+    AppStateTestAccess::settle(state);
+    EXPECT_FALSE(state.unsavedRecordMessage(RailModule::fileTray).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(clipboardFolder()));
+    for (int second = 0; second < 4 && QDir(clipboardFolder()).isEmpty(); ++second) {
+        platform.clock.advance(1s);
+        AppStateTestAccess::settle(state);
+    }
+    EXPECT_EQ(QImage(kept.value).size(), QSize(6, 4));
+    EXPECT_EQ(QDir(clipboardFolder()).entryList(QDir::Files), QStringList{QFileInfo(kept.value).fileName()});
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::fileTray).isEmpty());
+    EXPECT_EQ(readList(u"clipboardItems"_qs).size(), 1);
+}
+
 TEST(AppStateClipboardTest, CapturesPulseAndCopiesBackAreNotCapturedAgain)
 {
     FakePlatform platform;

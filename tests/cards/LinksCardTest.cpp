@@ -8,6 +8,7 @@
 #include "cards/links/LinksCard.h"
 #include "cards/links/ProviderMenuButton.h"
 #include "cards/links/WebSearchButton.h"
+#include "kit/KitText.h"
 #include "rail/EmptyState.h"
 
 #include <QLineEdit>
@@ -217,10 +218,15 @@ TEST_F(LinksCardTest, LinksThatWereNotLoadedAreSaid)
     state = std::make_unique<AppState>(platform.ports(), records.path());
     state->start();
     card = std::make_unique<LinksCard>(*state);
+    card->resize(282, 600);
     card->show();
     const QString said =
         QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See Local Data in Settings.");
     EXPECT_EQ(card->saveStatus(), said);
+    QApplication::processEvents();
+    const auto *line = card->findChild<KitText *>(QStringLiteral("links.saveStatus"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isElided()) << line->lines().join(u'|').toStdString();
 
     card->beginComposing();
     card->urlField()->setText(QStringLiteral("docs.example.org"));

@@ -452,13 +452,19 @@ void LocalStore::waitForBackgroundSaves() const
         m_queue->waitForIdle();
 }
 
-bool LocalStore::flush(std::chrono::milliseconds timeout)
+void LocalStore::retryUnsavedInBackground()
 {
     {
         const QMutexLocker locker(&m_writer->lock);
-        if (!m_writer->unsaved.isEmpty())
-            post([writer = m_writer] { writer->retryUnsaved(); });
+        if (m_writer->unsaved.isEmpty())
+            return;
     }
+    post([writer = m_writer] { writer->retryUnsaved(); });
+}
+
+bool LocalStore::flush(std::chrono::milliseconds timeout)
+{
+    retryUnsavedInBackground();
     if (m_queue && !m_queue->waitForIdle(int(timeout.count())))
         return false;
     const QMutexLocker locker(&m_writer->lock);

@@ -25,7 +25,8 @@ class QObject;
 // over a snapshot of its values (implicitly shared, so the copy is cheap)
 // and the writer encodes and writes them, one record at a time, in the
 // order they were asked for. A record whose write failed is kept and
-// written again after the next write that succeeds, and at quit. A list
+// written again after the next write that succeeds, whenever its owner
+// asks (retryUnsavedInBackground), and at quit. A list
 // handed over unchanged since its last write is neither encoded nor
 // written again.
 class LocalStore
@@ -165,6 +166,10 @@ public:
     // when the store goes is dropped, and so is work for a record that may
     // not be written in this run: what the old file names stays.
     void runAfterSaved(Key key, AfterSavedWork work);
+
+    // Tries every record whose write failed once more, on the writer; the
+    // save observer hears how each went. Nothing when none failed.
+    void retryUnsavedInBackground();
 
     // Until every background save and work item has run (tests).
     void waitForBackgroundSaves() const;

@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "base/Clock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QTextBoundaryFinder>
@@ -179,6 +180,8 @@ void ClipboardService::captureImage(const QByteArray &encoded, const Completion 
     {
         QString fingerprint;
         QString path;
+        // The picture, when its file could not be written.
+        QByteArray unsaved;
     };
     // Decoded and encoded again as PNG, so the file is a picture whatever
     // the holder sent; a picture past the decoding cap is not kept.
@@ -199,9 +202,11 @@ void ClipboardService::captureImage(const QByteArray &encoded, const Completion 
             // the history holds it once.
             if (const std::optional<QString> existing = ImageCopies::existingCopy(folder, QStringLiteral("clipboard-"), png))
                 return Copy{fingerprint, *existing};
+            // A disk that refuses the file does not lose the copy: it is
+            // listed, and written once the disk takes it.
             if (!ImageCopies::write(folder, newPath, png))
-                return std::nullopt;
-            return Copy{fingerprint, newPath};
+                return Copy{fingerprint, newPath, png};
+            return Copy{fingerprint, newPath, {}};
         },
         [this, completion](std::optional<Copy> copy) {
             m_isReading = false;
@@ -209,9 +214,54 @@ void ClipboardService::captureImage(const QByteArray &encoded, const Completion 
                 completion(std::nullopt);
                 return;
             }
+            if (!copy->unsaved.isEmpty()) {
+                m_unsavedPictures.insert(copy->path, copy->unsaved);
+                Q_EMIT unsavedPicturesReported();
+            }
             const QString title = L10n::text(QStringLiteral("Clipboard image"), QStringLiteral("Clipboard image"));
             completion(entry(ClipboardItemKind::image, title, copy->path, std::nullopt, copy->path));
         });
+}
+
+QSet<QString> ClipboardService::unsavedPictures() const
+{
+    QSet<QString> paths;
+    for (auto each = m_unsavedPictures.cbegin(); each != m_unsavedPictures.cend(); ++each)
+        paths.insert(each.key());
+    return paths;
+}
+
+void ClipboardService::writeUnsavedPictures()
+{
+    if (m_unsavedPictures.isEmpty() || m_isWritingUnsavedPictures)
+        return;
+    m_isWritingUnsavedPictures = true;
+    m_imageQueue.run(
+        this,
+        [folder = m_imageFolder, pictures = m_unsavedPictures] {
+            QStringList written;
+            for (auto each = pictures.cbegin(); each != pictures.cend(); ++each) {
+                if (ImageCopies::write(folder, each.key(), each.value()))
+                    written.append(each.key());
+            }
+            return written;
+        },
+        [this](const QStringList &written) {
+            m_isWritingUnsavedPictures = false;
+            for (const QString &path : written) {
+                // Its entry left the history while the file was written:
+                // no record names the file, so it goes.
+                if (!m_unsavedPictures.remove(path))
+                    m_imageQueue.post([path] { QFile::remove(path); });
+            }
+            Q_EMIT unsavedPicturesReported();
+        });
+}
+
+void ClipboardService::forgetUnsavedPicture(const QString &path)
+{
+    if (m_unsavedPictures.remove(path))
+        Q_EMIT unsavedPicturesReported();
 }
 
 std::optional<ClipboardCaptureResult> ClipboardService::captureFile(const QString &path)

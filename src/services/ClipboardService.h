@@ -4,6 +4,7 @@
 #include "ScreenshotCaptureService.h"
 #include "core/SerialQueue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -48,6 +49,17 @@ public:
     int lastChangeCount() const { return m_lastChangeCount; }
     void setLastChangeCount(int count);
 
+    // Pictures listed in the history whose files could not be written yet
+    // (a full disk), by path. Each is held until its file is written or its
+    // entry leaves the history.
+    QSet<QString> unsavedPictures() const;
+    // Tries to write each of them once more, off the main thread, and
+    // reports the outcome; one try at a time.
+    void writeUnsavedPictures();
+    // The entry left the history: its picture is never written (and goes,
+    // should a try under way write it).
+    void forgetUnsavedPicture(const QString &path);
+
     // For tests: until the image work begun so far has finished.
     void waitForImageWork() { m_imageQueue.waitForIdle(); }
 
@@ -63,6 +75,9 @@ Q_SIGNALS:
     // A copied text longer than the history keeps whole
     // (ClipboardContent::textByteLimit); nothing of it was kept.
     void textTooLongToKeep();
+    // A picture could not be written, or a try to write the unsaved ones
+    // ended, or one was forgotten: unsavedPictures() tells what is left.
+    void unsavedPicturesReported();
 
 private:
     void capture(const ClipboardContent &content, const Completion &completion);
@@ -84,6 +99,9 @@ private:
     quint64 m_readGeneration = 0;
     quint64 m_droppedReadsThrough = 0;
     QSet<QString> m_recentFingerprints;
+    // The PNG bytes of each unsaved picture, by the path it is listed at.
+    QHash<QString, QByteArray> m_unsavedPictures;
+    bool m_isWritingUnsavedPictures = false;
     ScreenshotCaptureService m_screenshotService;
     // Copied images are decoded, encoded, compared and written here, one
     // at a time and in order.

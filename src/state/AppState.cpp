@@ -149,6 +149,7 @@ AppState::AppState(const PlatformPorts &ports, std::optional<QString> storeDirec
         else
             unsaved.insert(key);
         setUnsavedRecords(unsaved);
+        scheduleUnsavedRetry();
     });
     connect(m_nowPlayingService.get(), &NowPlayingService::muteMayHaveChanged, this, &AppState::refreshNowPlaying);
 }
@@ -265,6 +266,7 @@ AMVO_PLAIN_SETTER(int, clipboardPulse, setClipboardPulse)
 AMVO_PLAIN_SETTER(bool, isReorderingRail, setIsReorderingRail)
 AMVO_PLAIN_SETTER(bool, isDraggingFromRail, setIsDraggingFromRail)
 AMVO_PLAIN_SETTER(QSet<LocalStore::Key>, unsavedRecords, setUnsavedRecords)
+AMVO_PLAIN_SETTER(QSet<QString>, unsavedClipboardPictures, setUnsavedClipboardPictures)
 
 #undef AMVO_PLAIN_SETTER
 
@@ -408,6 +410,10 @@ ClipboardService &AppState::clipboardService()
             *m_ports.clipboard, m_store.subdirectory(QStringLiteral("Clipboard")), m_clock);
         connect(m_clipboardService.get(), &ClipboardService::textTooLongToKeep, this,
                 &AppState::showClipboardTextTooLong);
+        connect(m_clipboardService.get(), &ClipboardService::unsavedPicturesReported, this, [this] {
+            setUnsavedClipboardPictures(m_clipboardService->unsavedPictures());
+            scheduleUnsavedRetry();
+        });
     }
     return *m_clipboardService;
 }

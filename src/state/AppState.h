@@ -165,8 +165,12 @@ class AppState : public QObject
     AMVO_PUBLISHED(RailVerticalPosition, railVerticalPosition, setRailVerticalPosition)
     AMVO_PUBLISHED(double, statusMenuOpenHoldDuration, setStatusMenuOpenHoldDuration)
     // The records whose last write failed; each is still held here and is
-    // written again after the next write that succeeds, and at quit.
+    // written again after the next write that succeeds, by the retries, and
+    // at quit.
     AMVO_PUBLISHED(QSet<LocalStore::Key>, unsavedRecords, setUnsavedRecords)
+    // Copied pictures listed in the history whose files are not written
+    // yet, by path; the retries write them.
+    AMVO_PUBLISHED(QSet<QString>, unsavedClipboardPictures, setUnsavedClipboardPictures)
 
 public:
     // Callbacks for the shell; each starts absent and is called, when
@@ -346,7 +350,8 @@ public:
     static int loadClipboardHistoryLimit(const Preferences &preferences);
 
     // Records: why one on disk was not loaded (it is kept as it is), and
-    // the status-line text of a module one of whose records is unsaved.
+    // the status-line text of a module one of whose records (or copied
+    // pictures) is unsaved, or was not loaded and so is never saved.
     const LocalStore &store() const { return m_store; }
     QString unsavedRecordMessage(RailModule module) const;
 
@@ -421,6 +426,13 @@ private:
     quint64 m_copyImageGeneration = 0;
     void persistRecords();
     void savePrayerNotificationStates();
+    // What could not be written is tried again on a timer, the tries
+    // further apart while the disk keeps refusing, never more than the
+    // longest delay apart, so a change is on disk soon after there is
+    // room again.
+    static constexpr std::chrono::milliseconds unsavedRetryFirstDelay{1000};
+    static constexpr std::chrono::milliseconds unsavedRetryLongestDelay{10000};
+    void scheduleUnsavedRetry();
 
     // File Tray: already checked and standardised files, in one change.
     void insertFileTrayURLs(const QList<QUrl> &present);
@@ -486,6 +498,8 @@ private:
     QDateTime m_lastAppleWakeRefresh;
     NowPlayingRefreshGate m_nowPlayingRefreshGate;
     ScheduledWork m_clipboardPulseResetWorkItem;
+    ScheduledWork m_unsavedRetry;
+    std::chrono::milliseconds m_unsavedRetryDelay = unsavedRetryFirstDelay;
     QSet<QString> m_firedCalendarAlertKeys;
     QSet<QString> m_firedPrayerAlertKeys;
     // The latest prayer-times fetch; an answer to an older one is dropped.

@@ -141,6 +141,8 @@ void AppState::deleteLocalClipboardImageFile(const ClipboardItem &item)
     if (item.kind != ClipboardItemKind::image)
         return;
     const QString path = imagePath(item);
+    if (m_clipboardService)
+        m_clipboardService->forgetUnsavedPicture(path);
     const qsizetype slash = path.lastIndexOf(u'/');
     if (!path.startsWith(u'/') || slash < 0)
         return;

@@ -289,6 +289,26 @@ void AppState::savePrayerNotificationStates()
     });
 }
 
+// A try that fails again (or a new refusal) schedules the next one; the
+// delay starts over once everything is written.
+void AppState::scheduleUnsavedRetry()
+{
+    if (m_unsavedRecords.isEmpty() && m_unsavedClipboardPictures.isEmpty()) {
+        m_unsavedRetry.cancel();
+        m_unsavedRetryDelay = unsavedRetryFirstDelay;
+        return;
+    }
+    if (m_unsavedRetry.isPending())
+        return;
+    const std::chrono::milliseconds delay = m_unsavedRetryDelay;
+    m_unsavedRetryDelay = std::min(delay * 2, unsavedRetryLongestDelay);
+    m_unsavedRetry = m_clock.after(delay, [this] {
+        m_store.retryUnsavedInBackground();
+        if (m_clipboardService)
+            m_clipboardService->writeUnsavedPictures();
+    });
+}
+
 QString AppState::unsavedRecordMessage(RailModule module) const
 {
     using Key = LocalStore::Key;
@@ -301,7 +321,14 @@ QString AppState::unsavedRecordMessage(RailModule module) const
     case RailModule::prayers: keys = {Key::prayerDay, Key::prayerSettings, Key::prayerNotificationStates}; break;
     default: break;
     }
-    const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); });
+    // Said first, as it lasts: nothing of the module is saved this run.
+    if (std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_store.loadProblem(key).has_value(); }))
+        return L10n::text(QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
+                                         "Local Data in Settings."),
+                          QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
+                                         "Local Data in Settings."));
+    const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); })
+        || (module == RailModule::fileTray && !m_unsavedClipboardPictures.isEmpty());
     if (!unsaved)
         return {};
     return L10n::text(QStringLiteral("Not saved yet: the data folder cannot be written. Amvo will try again."),

@@ -8,6 +8,7 @@
 #include "cards/links/LinksCard.h"
 #include "cards/links/ProviderMenuButton.h"
 #include "cards/links/WebSearchButton.h"
+#include "kit/KitText.h"
 #include "rail/EmptyState.h"
 
 #include <QLineEdit>
@@ -201,6 +202,39 @@ TEST_F(LinksCardTest, ARejectedAddressStaysWithItsReason)
     card->addLink();
     EXPECT_EQ(state->links().size(), 1);
     EXPECT_TRUE(card->rejection().isEmpty());
+}
+
+// Links kept on disk that were not loaded (a file too large) are said on
+// the card, over its empty list, and a link added there stays off the disk.
+TEST_F(LinksCardTest, LinksThatWereNotLoadedAreSaid)
+{
+    card.reset();
+    state.reset();
+    {
+        QFile file(recordPath(QStringLiteral("links")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(LocalStore::maximumRecordBytes + 1));
+    }
+    state = std::make_unique<AppState>(platform.ports(), records.path());
+    state->start();
+    card = std::make_unique<LinksCard>(*state);
+    card->resize(282, 600);
+    card->show();
+    const QString said =
+        QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See Local Data in Settings.");
+    EXPECT_EQ(card->saveStatus(), said);
+    QApplication::processEvents();
+    const auto *line = card->findChild<KitText *>(QStringLiteral("links.saveStatus"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isElided()) << line->lines().join(u'|').toStdString();
+
+    card->beginComposing();
+    card->urlField()->setText(QStringLiteral("docs.example.org"));
+    card->addLink();
+    settleRecords();
+    EXPECT_EQ(card->grid()->tiles().size(), 1);
+    EXPECT_EQ(card->saveStatus(), said);
+    EXPECT_EQ(QFileInfo(recordPath(QStringLiteral("links"))).size(), LocalStore::maximumRecordBytes + 1);
 }
 
 // A link the data folder refused is said under the composer until it is

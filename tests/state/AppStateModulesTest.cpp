@@ -261,6 +261,115 @@ TEST(AppStateLinksTest, ALinkThatCouldNotBeWrittenIsSaidKeptAndWrittenLater)
     EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
+// A record on disk that was not loaded (too large, damaged) is kept as it
+// is, so nothing changed in its module is saved: the module's status line
+// says so from the start, as a failed save is said, and a change leaves
+// the file as it was.
+TEST(AppStateRecordsTest, ARecordThatWasNotLoadedIsSaidOnItsModule)
+{
+    const QString expected = u"Not saved: the saved copy could not be loaded, so it is kept as it is. See Local Data in Settings."_qs;
+    const struct
+    {
+        const char *record;
+        RailModule module;
+        QByteArray content; // empty: one byte over the size a record may have
+    } cases[] = {
+        {"links", RailModule::links, {}},
+        {"links", RailModule::links, "[{\"url\": "},
+        {"webSearchProviders", RailModule::links, {}},
+        {"clipboardItems", RailModule::fileTray, {}},
+        {"pomodoro", RailModule::focus, "{\"phase\": 7, "},
+        {"prayerSettings", RailModule::prayers, {}},
+    };
+    for (const auto &each : cases) {
+        const QString name = QString::fromLatin1(each.record);
+        QDir(storeFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(storeFolder()));
+        const QString path = storeFolder() + u'/' + name + u".json";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (each.content.isEmpty())
+                ASSERT_TRUE(file.resize(LocalStore::maximumRecordBytes + 1));
+            else
+                file.write(each.content);
+        }
+        const qint64 size = QFileInfo(path).size();
+        FakePlatform platform;
+        AppState state(platform.ports());
+        state.start();
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(state.unsavedRecordMessage(each.module), expected) << each.record;
+        for (const RailModule other : {RailModule::links, RailModule::fileTray, RailModule::focus, RailModule::prayers}) {
+            if (other != each.module) {
+                EXPECT_TRUE(state.unsavedRecordMessage(other).isEmpty()) << each.record;
+            }
+        }
+
+        // The change made where the record shows stays off the disk, and
+        // the sentence stays.
+        ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+        state.addClipboardCaptureResult({textItem(u"copied"_qs, platform.clock.now())});
+        EXPECT_TRUE(state.addWebSearchProvider(u"Mine"_qs, u"https://find.example/?q={query}"_qs).isEmpty());
+        EXPECT_TRUE(state.persistBeforeQuit()) << each.record;
+        AppStateTestAccess::settle(state);
+        EXPECT_EQ(QFileInfo(path).size(), size) << each.record;
+        EXPECT_EQ(state.unsavedRecordMessage(each.module), expected) << each.record;
+    }
+}
+
+// A full disk refuses a change; room comes back and nothing else changes:
+// the change is written all the same, by retries that come further apart
+// while the disk stays full (1 s, 2 s, 4 s, ... never more than 10 s), so
+// it is on disk long before a kill a quarter of a minute later.
+TEST(AppStateRecordsTest, ARefusedChangeIsWrittenByRetriesThatBackOff)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    AppStateTestAccess::settle(state);
+    const QString path = storeFolder() + u"/links.json";
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+    AppStateTestAccess::settle(state);
+    ASSERT_EQ(state.unsavedRecords(), QSet<LocalStore::Key>{LocalStore::Key::links});
+
+    // Still full through the retries after 1 s and 2 s more.
+    const auto advance = [&](std::chrono::milliseconds by) {
+        platform.clock.advance(by);
+        AppStateTestAccess::settle(state);
+    };
+    advance(1s);
+    advance(2s);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(state.unsavedRecords(), QSet<LocalStore::Key>{LocalStore::Key::links});
+
+    // Room again: the next retry is 4 s after the last one, not sooner.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    advance(3999ms);
+    EXPECT_FALSE(QFileInfo(path).exists());
+    advance(1ms);
+    EXPECT_EQ(readList(u"links"_qs).size(), 1);
+    EXPECT_TRUE(state.unsavedRecords().isEmpty());
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::links).isEmpty());
+
+    // A disk full for long is tried every 10 s at most, and the first
+    // refusal after a success is tried again 1 s later.
+    advance(60s);
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(state.addLink(u"More"_qs, u"more.org"_qs));
+    AppStateTestAccess::settle(state);
+    for (const auto wait : {1s, 2s, 4s, 8s, 10s, 10s})
+        advance(wait);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    advance(9999ms);
+    EXPECT_FALSE(QFileInfo(path).exists());
+    advance(1ms);
+    EXPECT_EQ(readList(u"links"_qs).size(), 2);
+}
+
 // A copy hands the records to the writer and returns: with the writer held
 // up (a disk that is slow, or a large record being encoded) the copy is
 // listed at once and its record lands once the writer gets to it.
@@ -905,6 +1014,50 @@ TEST(AppStateClipboardTest, AnImageStaysUntilTheHistoryWithoutItIsWritten)
             EXPECT_EQ(QFile::exists(clipboardFolder() + u"/%1.png"_qs.arg(n)), n < way.kept || (n == 0 && way.kept > 0))
                 << way.name << n;
     }
+}
+
+// A picture copied while its file cannot be written (here the picture
+// folder's name is taken by a file) is listed all the same and said as not
+// saved yet, as a text is; the retries write it once they can. A picture
+// deleted before then is never written.
+TEST(AppStateClipboardTest, APictureThatCouldNotBeWrittenIsListedAndWrittenLater)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.tick();
+    AppStateTestAccess::settle(state);
+    ASSERT_TRUE(QDir(clipboardFolder()).removeRecursively());
+    makeFile(clipboardFolder());
+
+    platform.clipboard.setImage(pngBytes(QSize(6, 4)));
+    state.tick();
+    AppStateTestAccess::settle(state);
+    platform.clock.advance(1s);
+    platform.clipboard.setImage(pngBytes(QSize(3, 9)));
+    state.tick();
+    AppStateTestAccess::settle(state);
+    ASSERT_EQ(state.clipboardItems().size(), 2);
+    const ClipboardItem kept = state.clipboardItems()[1];
+    EXPECT_EQ(kept.kind, ClipboardItemKind::image);
+    EXPECT_TRUE(kept.value.startsWith(clipboardFolder() + u'/')) << kept.value.toStdString();
+    EXPECT_EQ(state.unsavedRecordMessage(RailModule::fileTray),
+              u"Not saved yet: the data folder cannot be written. Amvo will try again."_qs);
+    for (const RailModule other : {RailModule::links, RailModule::focus, RailModule::prayers})
+        EXPECT_TRUE(state.unsavedRecordMessage(other).isEmpty());
+    state.deleteClipboardItem(state.clipboardItems()[0]);
+    AppStateTestAccess::settle(state);
+    EXPECT_FALSE(state.unsavedRecordMessage(RailModule::fileTray).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(clipboardFolder()));
+    for (int second = 0; second < 4 && QDir(clipboardFolder()).isEmpty(); ++second) {
+        platform.clock.advance(1s);
+        AppStateTestAccess::settle(state);
+    }
+    EXPECT_EQ(QImage(kept.value).size(), QSize(6, 4));
+    EXPECT_EQ(QDir(clipboardFolder()).entryList(QDir::Files), QStringList{QFileInfo(kept.value).fileName()});
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::fileTray).isEmpty());
+    EXPECT_EQ(readList(u"clipboardItems"_qs).size(), 1);
 }
 
 TEST(AppStateClipboardTest, CapturesPulseAndCopiesBackAreNotCapturedAgain)

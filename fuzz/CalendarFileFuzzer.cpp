@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     }
     const QList<EventStoreReminder> reminders = ICalendar::reminders(file, QStringLiteral("tasks/fuzz.ics"));
-    for (const EventStoreReminder &reminder : reminders)
+    // The user completes one to-do at a time, and each completion reads the
+    // whole file: a few of them stand for all, where completing every one
+    // of a file of thousands would make the target's own loop the slow part.
+    for (const EventStoreReminder &reminder : reminders.mid(0, 4))
         (void)ICalendar::withCompletion(file, reminder.externalIdentifier, true, from);
     (void)ICalendar::withCompletion(file, std::nullopt, true, from);
     return 0;

@@ -3,16 +3,18 @@
 #include "CannedNetworkAccessManager.h"
 #include "FuzzSupport.h"
 #include "WebAnswer.h"
+#include "platform/linux/network/QtHttpClient.h"
 #include "services/RemoteAppMessageService.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::application();
     static CannedNetworkAccessManager network;
-    FuzzedDataProvider input(data, size);
+    static QtHttpClient client(network);
+    FuzzInput input(data, size);
     network.setAnswers({webAnswer(input, true)});
 
-    RemoteAppMessageService service(&network);
+    RemoteAppMessageService service(&client);
     bool answered = false;
     service.fetchActiveMessage(QUrl(QStringLiteral("https://feed.invalid/message.json")), 1,
                                QDateTime::currentDateTimeUtc(),

@@ -1,7 +1,8 @@
 // A downloaded wallpaper archive unpacked into a private folder. Whatever
-// the archive holds, nothing may appear outside that folder and nothing in
-// it may be a link.
-#include "services/WallpaperArchive.h"
+// the archive holds, nothing may appear outside that folder, nothing in it
+// may be a link, and what was written stays within the limits, even when
+// the unpacking was refused halfway.
+#include "platform/linux/archive/LibarchiveUnpacker.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,8 +14,11 @@
 
 namespace {
 
-void requireOnly(const QString &root, const QStringList &allowed)
+void requireOnly(const QString &root, const QStringList &allowed, const QString &destination,
+                 const ArchiveUnpacker::Limits &limits)
 {
+    int files = 0;
+    qint64 bytes = 0;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -28,7 +32,13 @@ void requireOnly(const QString &root, const QStringList &allowed)
             inside = inside || relative == prefix || relative.startsWith(prefix + QLatin1Char('/'));
         if (!inside)
             __builtin_trap();
+        if (info.isFile() && path.startsWith(destination + QLatin1Char('/'))) {
+            ++files;
+            bytes += info.size();
+        }
     }
+    if (files > limits.maximumFiles || bytes > limits.maximumBytes)
+        __builtin_trap();
 }
 
 } // namespace
@@ -45,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
     QDir().mkpath(destination);
 
-    WallpaperArchive::Limits limits;
+    ArchiveUnpacker::Limits limits;
     limits.maximumFiles = 40;
     limits.maximumBytes = 4 << 20;
     limits.timeLimit = std::chrono::milliseconds(5000);
-    (void)WallpaperArchive::extract(archive, destination, limits);
-    requireOnly(sandbox.path(), {QStringLiteral("library.zip"), QStringLiteral("staging")});
+    (void)LibarchiveUnpacker().unpackZip(archive, destination, limits);
+    requireOnly(sandbox.path(), {QStringLiteral("library.zip"), QStringLiteral("staging")}, destination, limits);
     return 0;
 }

@@ -4,18 +4,20 @@
 #include "FuzzSupport.h"
 #include "WebAnswer.h"
 #include "platform/linux/SystemClock.h"
+#include "platform/linux/network/QtHttpClient.h"
 #include "services/WeatherService.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::application();
     static CannedNetworkAccessManager network;
+    static QtHttpClient client(network);
     static SystemClock clock;
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     const CannedNetworkAccessManager::Answer place = webAnswer(input, false);
     network.setAnswers({place, webAnswer(input, true)});
 
-    WeatherService service(&network, clock, QUrl(QStringLiteral("https://forecast.invalid")),
+    WeatherService service(&client, clock, QUrl(QStringLiteral("https://forecast.invalid")),
                            QUrl(QStringLiteral("https://places.invalid")));
     bool answered = false;
     service.fetchWeather(QStringLiteral("Makkah"), QStringLiteral("Saudi Arabia"),

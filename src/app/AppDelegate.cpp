@@ -86,7 +86,9 @@ AppDelegate::~AppDelegate()
 TovikUpdateController &AppDelegate::updateController()
 {
     if (!m_updateController)
-        m_updateController = std::make_unique<TovikUpdateController>(m_options.updaterFactory);
+        m_updateController = std::make_unique<TovikUpdateController>(
+            m_options.updateConfiguration ? m_options.updateConfiguration : TovikUpdateController::updateConfiguration(),
+            m_options.updaterFactory);
     return *m_updateController;
 }
 
@@ -256,6 +258,7 @@ void AppDelegate::perform(StatusMenuAction action)
         if (Updater *updater = updateController().updaterController())
             updater->checkForUpdates();
         updateController().announceChange();
+        showUpdatesPage();
         break;
     case StatusMenuAction::quit: QCoreApplication::quit(); break;
     case StatusMenuAction::stopAwake: m_state->keepAwakeManager().stop(false); break;
@@ -297,6 +300,13 @@ void AppDelegate::showSettingsWindow()
     m_settingsWindow = makeWindow(L10n::text(QStringLiteral("Amvo Settings"), QStringLiteral("Amvo Settings")),
                                   QSize(860, 640), content);
     bringToFront(m_settingsWindow);
+}
+
+void AppDelegate::showUpdatesPage()
+{
+    showSettingsWindow();
+    if (auto *view = m_settingsWindow ? m_settingsWindow->findChild<SettingsView *>() : nullptr)
+        view->setSelectedPage(TovikSettingsPage::updates);
 }
 
 void AppDelegate::showOnboardingWindow()

@@ -42,6 +42,8 @@ public:
         std::function<void(const QString &, const QString &)> showAlert;
         // Makes the updater for a valid update configuration.
         TovikUpdateController::UpdaterFactory updaterFactory;
+        // Where updates come from; by default what the build supplies.
+        std::optional<TovikUpdateConfiguration> updateConfiguration;
     };
 
     enum class LaunchOutcome {
@@ -72,6 +74,9 @@ public:
     void handleSystemWake();
     void handleScreenParametersChanged();
     void showSettingsWindow();
+    // The settings window on its Updates page, where a check the user
+    // asked for shows how it went.
+    void showUpdatesPage();
     void showOnboardingWindow();
 
     // The tray menus' choices and whether each is enabled right now.

@@ -44,6 +44,12 @@ const QObject *AppDelegateTestHookHost::trayQuitAction() const
     return menu ? menu->action(StatusMenuAction::quit) : nullptr;
 }
 
+QMenu *AppDelegateTestHookHost::trayMenu() const
+{
+    const StatusMenu *menu = m_delegate.statusMenu();
+    return menu ? menu->menu() : nullptr;
+}
+
 std::optional<TestHookHost::RailTarget> AppDelegateTestHookHost::railTargetAt(const QPointF &desktopPoint) const
 {
     auto *shell = dynamic_cast<RailShell *>(m_delegate.railPanels());

@@ -17,6 +17,7 @@ public:
     void showOnboardingWindow() override;
     void holdRailOpenForMenu() override;
     const QObject *trayQuitAction() const override;
+    QMenu *trayMenu() const override;
     std::optional<RailTarget> railTargetAt(const QPointF &desktopPoint) const override;
 
 private:

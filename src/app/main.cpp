@@ -70,8 +70,14 @@ int runApplication(int argc, char *argv[])
 #ifdef AMVO_UPDATER
     options.updaterFactory = [&platform](const TovikUpdateConfiguration &configuration) -> std::unique_ptr<Updater> {
         const PlatformPorts &ports = platform.ports();
+        FeedUpdater::Options updaterOptions;
+#ifdef AMVO_TEST_HOOKS
+        // A test's loopback feed is signed by an authority of its own.
+        if (const QString authority = qEnvironmentVariable("AMVO_TEST_UPDATE_AUTHORITY"); !authority.isEmpty())
+            updaterOptions.network.extraAuthorities = QSslCertificate::fromPath(authority);
+#endif
         return FeedUpdater::make(configuration.feedURL, configuration.publicKey, *ports.preferences, *ports.clock,
-                                 *ports.urlOpener);
+                                 *ports.urlOpener, std::move(updaterOptions));
     };
 #endif
     AppDelegate delegate(platform.ports(), std::move(options));

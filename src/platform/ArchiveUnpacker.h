@@ -25,10 +25,23 @@ public:
         std::shared_ptr<const std::atomic_bool> stopping;
     };
 
+    // Why an archive was refused, in the kinds a user is told apart.
+    enum class Refusal {
+        unreadable,    // not a zip archive, or a damaged one
+        tooSlow,       // ran out of time (or was stopped)
+        leavesFolder,  // an entry's path would leave the folder
+        link,          // an entry is a link
+        notPlainFile,  // an entry is neither a plain file nor a folder
+        tooManyFiles,
+        tooManyBytes,
+        cannotWrite,   // the folder could not take what it unpacked
+        unsupported,   // no archive support is at hand (its module is missing)
+    };
+
     virtual ~ArchiveUnpacker() = default;
 
     // Nothing on success, else why the archive was refused. Blocks: called
     // on a worker thread, from any number of them at once.
-    virtual std::optional<QString> unpackZip(const QString &archivePath, const QString &destination,
+    virtual std::optional<Refusal> unpackZip(const QString &archivePath, const QString &destination,
                                              const Limits &limits) const = 0;
 };

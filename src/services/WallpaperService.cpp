@@ -18,6 +18,16 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+QString localised(const char *english)
+{
+    const QString text = QString::fromUtf8(english);
+    return L10n::text(text, text);
+}
+
+} // namespace
+
 QString errorDescription(WallpaperServiceError error)
 {
     switch (error) {
@@ -33,6 +43,22 @@ QString errorDescription(WallpaperServiceError error)
     case WallpaperServiceError::libraryDownloadFailed:
         return L10n::text(QStringLiteral("Amvo could not refresh the wallpaper library."),
                           QStringLiteral("Amvo could not refresh the wallpaper library."));
+    case WallpaperServiceError::libraryServerRefused: return localised("The wallpaper library refused the download.");
+    case WallpaperServiceError::librarySaveFailed: return localised("The wallpaper library could not be saved.");
+    case WallpaperServiceError::archiveTooLarge: return localised("The wallpaper archive is too large.");
+    case WallpaperServiceError::archiveNotZip: return localised("The wallpaper download is not a zip archive.");
+    case WallpaperServiceError::archiveDamaged: return localised("The wallpaper archive is damaged.");
+    case WallpaperServiceError::archiveLeavesFolder:
+        return localised("The wallpaper archive has an entry that would leave its folder.");
+    case WallpaperServiceError::archiveHasLink: return localised("The wallpaper archive has a link in it.");
+    case WallpaperServiceError::archiveNotPlainFile:
+        return localised("The wallpaper archive has an entry that is not a plain file.");
+    case WallpaperServiceError::archiveTooManyFiles: return localised("The wallpaper archive holds too many files.");
+    case WallpaperServiceError::archiveTooManyBytes: return localised("The wallpaper archive unpacks to too much data.");
+    case WallpaperServiceError::archiveTooSlow: return localised("Unpacking the wallpaper archive took too long.");
+    case WallpaperServiceError::archiveHasNoPictures: return localised("The wallpaper archive holds no pictures.");
+    case WallpaperServiceError::archiveModuleMissing:
+        return localised("The archive module is missing, so Amvo cannot unpack the wallpaper library.");
     }
     return {};
 }
@@ -112,19 +138,37 @@ PlatformError fileError(const QString &description)
     return {PlatformError::Kind::file, description};
 }
 
+WallpaperServiceError refusalError(ArchiveUnpacker::Refusal refusal)
+{
+    using Refusal = ArchiveUnpacker::Refusal;
+    switch (refusal) {
+    case Refusal::unreadable: return WallpaperServiceError::archiveDamaged;
+    case Refusal::tooSlow: return WallpaperServiceError::archiveTooSlow;
+    case Refusal::leavesFolder: return WallpaperServiceError::archiveLeavesFolder;
+    case Refusal::link: return WallpaperServiceError::archiveHasLink;
+    case Refusal::notPlainFile: return WallpaperServiceError::archiveNotPlainFile;
+    case Refusal::tooManyFiles: return WallpaperServiceError::archiveTooManyFiles;
+    case Refusal::tooManyBytes: return WallpaperServiceError::archiveTooManyBytes;
+    case Refusal::cannotWrite: return WallpaperServiceError::librarySaveFailed;
+    case Refusal::unsupported: return WallpaperServiceError::archiveModuleMissing;
+    }
+    return WallpaperServiceError::archiveDamaged;
+}
+
 // The unpacked library takes the place of the old one only whole, after
 // every check passed; a failed swap puts the old one back.
 struct UnpackResult
 {
     bool unpacked = false;
     std::optional<WallpaperService::ListOutcome> listing;
+    WallpaperServiceError failure = WallpaperServiceError::librarySaveFailed;
 };
 
 UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archivePath, const QString &destination,
                            const ArchiveUnpacker::Limits &limits)
 {
     if (!archives)
-        return {};
+        return {false, std::nullopt, WallpaperServiceError::archiveModuleMissing};
     const QFileInfo destinationInfo(destination);
     const QString parent = destinationInfo.absolutePath();
     const QString name = destinationInfo.fileName();
@@ -136,10 +180,10 @@ UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archi
         return {};
     const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
 
-    if (archives->unpackZip(archivePath, staging, limits))
-        return {};
+    if (const std::optional<ArchiveUnpacker::Refusal> refusal = archives->unpackZip(archivePath, staging, limits))
+        return {false, std::nullopt, refusalError(*refusal)};
     if (!WallpaperService::candidates(staging, WallpaperSource::dropbox).ok())
-        return {};
+        return {false, std::nullopt, WallpaperServiceError::archiveHasNoPictures};
 
     QDir folders(parent);
     if (QFileInfo::exists(destination) && !folders.rename(name, QFileInfo(previous).fileName()))
@@ -309,6 +353,7 @@ void WallpaperService::wallpapers(WallpaperLibrary library, bool refreshRemote,
 void WallpaperService::refreshLibrary(bool forceDownload, std::function<void(ListOutcome)> completion)
 {
     if (forceDownload) {
+        m_refusal.reset();
         download(std::move(completion));
         return;
     }
@@ -325,6 +370,12 @@ void WallpaperService::refreshLibrary(bool forceDownload, std::function<void(Lis
                 completion(std::move(*existing));
                 return;
             }
+            // What this address sent was refused: showing the card again
+            // does not fetch it again, only a refresh the user asks for.
+            if (m_refusal && m_refusal->first == m_archiveUrl) {
+                fallBackToLibrary(m_refusal->second, completion);
+                return;
+            }
             download(completion);
         });
 }
@@ -332,13 +383,13 @@ void WallpaperService::refreshLibrary(bool forceDownload, std::function<void(Lis
 void WallpaperService::download(std::function<void(ListOutcome)> completion)
 {
     if (!m_ports.network || !m_archiveUrl.isValid() || m_archiveUrl.host().isEmpty()) {
-        fallBackToLibrary(std::move(completion));
+        fallBackToLibrary(WallpaperServiceError::libraryDownloadFailed, std::move(completion));
         return;
     }
     auto download = std::make_shared<Download>();
     download->file = std::make_unique<QTemporaryFile>(m_downloadDirectory + QStringLiteral("/.download-XXXXXX.zip"));
     if (!download->file->open()) {
-        fallBackToLibrary(std::move(completion));
+        fallBackToLibrary(WallpaperServiceError::librarySaveFailed, std::move(completion));
         return;
     }
 
@@ -363,11 +414,21 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
 {
     QTemporaryFile &file = *download->file;
     const HttpResponse &response = download->response;
-    const bool acceptable = !response.transportError && !response.stoppedEarly
-        && (!response.isHttp || response.isSuccessStatus()) && file.flush()
-        && file.size() >= minimumArchiveBytes && file.size() <= m_limits.maximumArchiveBytes && hasZipSignature(file);
-    if (!acceptable) {
-        fallBackToLibrary(std::move(completion));
+    const qint64 maximum = m_limits.maximumArchiveBytes;
+    std::optional<ListOutcome> failure;
+    if (response.transportError)
+        failure = *response.transportError;
+    else if (response.isHttp && !response.isSuccessStatus())
+        failure = WallpaperServiceError::libraryServerRefused;
+    else if (response.declaredLength > maximum || response.receivedBytes > maximum)
+        failure = WallpaperServiceError::archiveTooLarge;
+    else if (response.stoppedEarly || !file.flush())
+        failure = WallpaperServiceError::librarySaveFailed;
+    else if (file.size() < minimumArchiveBytes || !hasZipSignature(file))
+        failure = WallpaperServiceError::archiveNotZip;
+    if (failure) {
+        rememberRefusal(*failure);
+        fallBackToLibrary(std::move(*failure), std::move(completion));
         return;
     }
 
@@ -378,7 +439,7 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
     const bool moved = QFile::rename(file.fileName(), archive);
     QFile::remove(file.fileName()); // gone already once moved
     if (!moved) {
-        fallBackToLibrary(std::move(completion));
+        fallBackToLibrary(WallpaperServiceError::librarySaveFailed, std::move(completion));
         return;
     }
 
@@ -390,21 +451,34 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
                                },
                                [this, completion](UnpackResult result) {
                                    if (!result.unpacked) {
-                                       fallBackToLibrary(completion);
+                                       rememberRefusal(result.failure);
+                                       fallBackToLibrary(result.failure, completion);
                                        return;
                                    }
                                    completion(std::move(*result.listing));
                                });
 }
 
-void WallpaperService::fallBackToLibrary(std::function<void(ListOutcome)> completion)
+void WallpaperService::rememberRefusal(const ListOutcome &failure)
 {
-    // A failed refresh keeps the last good library when there is one.
+    // Only what the archive itself was refused for: the network, the
+    // server's mood or a full disk may be better next time.
+    const WallpaperServiceError *error = failure.error();
+    if (!error || *error == WallpaperServiceError::libraryServerRefused
+        || *error == WallpaperServiceError::librarySaveFailed)
+        return;
+    m_refusal = {m_archiveUrl, *error};
+}
+
+void WallpaperService::fallBackToLibrary(ListOutcome failure, std::function<void(ListOutcome)> completion)
+{
+    // A failed refresh keeps the last good library when there is one, and
+    // otherwise says why it failed.
     const QString library = libraryPath();
     inBackground<ListOutcome>(
-        [library]() -> ListOutcome {
+        [library, failure = std::move(failure)]() -> ListOutcome {
             if (!QFileInfo::exists(library))
-                return WallpaperServiceError::libraryDownloadFailed;
+                return failure;
             return candidates(library, WallpaperSource::dropbox);
         },
         std::move(completion));

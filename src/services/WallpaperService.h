@@ -24,7 +24,8 @@ class QTemporaryFile;
 // The Wallpapers module's pictures: those of a folder the user chose (for as
 // long as it exists), else the web library, a zip archive downloaded once,
 // checked, unpacked into the download folder and reused until a refresh is
-// forced. Also makes a picture the desktop picture.
+// forced. An archive refused once is not fetched again from the same
+// address until then. Also makes a picture the desktop picture.
 //
 // Long work (listing folders, unpacking, sweeping what an interrupted run
 // left behind) runs on worker threads; every completion runs on the main
@@ -102,7 +103,8 @@ private:
     static void removeLeftovers(const QString &downloadDirectory, const std::atomic_bool &stopping);
     void afterSweep(std::function<void()> next);
     void finishDownload(const std::shared_ptr<Download> &download, std::function<void(ListOutcome)> completion);
-    void fallBackToLibrary(std::function<void(ListOutcome)> completion);
+    void fallBackToLibrary(ListOutcome failure, std::function<void(ListOutcome)> completion);
+    void rememberRefusal(const ListOutcome &failure);
     void applyToDisplays(QString path, QUrl fileUrl, QStringList displays, std::function<void(ApplyOutcome)> completion);
 
     template <typename Result>
@@ -120,4 +122,7 @@ private:
     // uses (the preferences its texts read among them).
     QThreadPool m_workers;
     QFuture<void> m_sweep;
+    // The address whose archive was last refused, and why; it is not
+    // fetched again until a refresh the user asks for.
+    std::optional<std::pair<QUrl, WallpaperServiceError>> m_refusal;
 };

@@ -2,7 +2,26 @@
 
 #include <QString>
 
-enum class WallpaperServiceError { noImageFound, invalidImageData, screenUnavailable, libraryDownloadFailed };
+enum class WallpaperServiceError {
+    noImageFound,
+    invalidImageData,
+    screenUnavailable,
+    libraryDownloadFailed,
+    // Why a refresh of the web library failed, where that is known.
+    libraryServerRefused,
+    librarySaveFailed,
+    archiveTooLarge,
+    archiveNotZip,
+    archiveDamaged,
+    archiveLeavesFolder,
+    archiveHasLink,
+    archiveNotPlainFile,
+    archiveTooManyFiles,
+    archiveTooManyBytes,
+    archiveTooSlow,
+    archiveHasNoPictures,
+    archiveModuleMissing,
+};
 
 QString errorDescription(WallpaperServiceError error);
 // The service, as a status line names it when the network fails.

@@ -239,6 +239,7 @@ QString SettingsUpdatesPage::offerTitle(const TovikUpdateController &updates)
         return L10n::format(QStringLiteral("updates.available"), QStringLiteral("Amvo %@ is available"),
                             {status.offer->version});
     switch (status.phase) {
+    case UpdateStatus::Phase::checking: return localised("Checking for updates…");
     case UpdateStatus::Phase::upToDate: return localised("Amvo is up to date.");
     case UpdateStatus::Phase::failed: return localised("The update check failed.");
     default: return {};

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
+#include <QMenu>
 #include <QLocalSocket>
 
 namespace {
@@ -153,6 +154,8 @@ QJsonObject TestControlHook::answer(const QJsonObject &request)
     }
     if (command == u"openSettings")
         return openSettings(request);
+    if (command == u"chooseTrayItem")
+        return chooseTrayItem(request);
     if (command == u"closeSettings") {
         if (QWidget *window = m_host.settingsWindow())
             window->close();
@@ -330,6 +333,25 @@ QJsonObject TestControlHook::openSettings(const QJsonObject &request)
     if (page)
         view->setSelectedPage(*page);
     return done();
+}
+
+QJsonObject TestControlHook::chooseTrayItem(const QJsonObject &request)
+{
+    // As a click on the item: the menu is validated as it opens first.
+    QMenu *menu = m_host.trayMenu();
+    if (!menu)
+        return refused(QStringLiteral("no tray menu"));
+    Q_EMIT menu->aboutToShow();
+    const QString text = request.value(QStringLiteral("text")).toString();
+    for (QAction *action : menu->actions()) {
+        if (action->text() != text)
+            continue;
+        if (!action->isEnabled())
+            return refused(QStringLiteral("item disabled"));
+        action->trigger();
+        return done();
+    }
+    return refused(QStringLiteral("no such item"));
 }
 
 QJsonObject TestControlHook::openTour(const QJsonObject &request)

@@ -42,6 +42,7 @@ class QWidget;
 //                                 program's own copy does
 //   quit                          quits as the program's menu does
 //   openSettings {page?}          settings window, on a page when given
+//   chooseTrayItem {text}         the tray menu item of that text, as clicked
 //   closeSettings / closeTour
 //   openTour {page?}              first-run tour, on a page (0-based)
 //   setRail {edge?, position?, size?}
@@ -78,6 +79,7 @@ private:
     QJsonObject openModule(const QJsonObject &request);
     QJsonObject raiseAlert(const QJsonObject &request);
     QJsonObject openSettings(const QJsonObject &request);
+    QJsonObject chooseTrayItem(const QJsonObject &request);
     QJsonObject openTour(const QJsonObject &request);
     QJsonObject setPreference(const QString &key, const QString &raw, bool known);
     QJsonObject setRail(const QJsonObject &request);

@@ -12,6 +12,8 @@ class QWidget;
 // What the test hook needs of the running program, handed to it by the
 // program itself, so the hook knows nothing of how the program is put
 // together.
+class QMenu;
+
 class TestHookHost
 {
 public:
@@ -30,6 +32,8 @@ public:
 
     // The tray menu's quit item; none without a tray.
     virtual const QObject *trayQuitAction() const = 0;
+    // The tray menu; none without a tray.
+    virtual QMenu *trayMenu() const = 0;
 
     // The rail panel the hover tracking would weigh a pointer at this
     // desktop point against, as that tracking sees it.

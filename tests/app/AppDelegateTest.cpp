@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "services/KeepAwakeManager.h"
 #include "kit/KitButton.h"
+#include "kit/KitText.h"
 #include "settings/OnboardingView.h"
 #include "settings/SettingsView.h"
 
@@ -208,6 +209,97 @@ TEST_F(AppDelegateTest, SettingsOpenOnceAndAreRaisedAfterwards)
     EXPECT_EQ(delegate->settingsWindow(), window);
     EXPECT_EQ(window->findChild<SettingsView *>(), content);
     EXPECT_TRUE(window->isVisible());
+}
+
+// An updater whose check ends when the test says how.
+class ScriptedUpdater final : public Updater
+{
+public:
+    void checkForUpdates() override
+    {
+        ++checks;
+        current.phase = UpdateStatus::Phase::checking;
+        announce();
+    }
+    bool canCheckForUpdates() const override { return current.phase != UpdateStatus::Phase::checking; }
+    bool automaticallyChecksForUpdates() const override { return true; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    bool automaticallyDownloadsUpdates() const override { return false; }
+    void setAutomaticallyDownloadsUpdates(bool) override {}
+    std::optional<QDateTime> lastUpdateCheckDate() const override { return std::nullopt; }
+    UpdateStatus status() const override { return current; }
+    void setChangeHandler(std::function<void()> handler) override { changed = std::move(handler); }
+    void announce()
+    {
+        if (changed)
+            changed();
+    }
+
+    UpdateStatus current;
+    int checks = 0;
+    std::function<void()> changed;
+};
+
+TEST_F(AppDelegateTest, ATrayCheckShowsItsOutcomeOnTheUpdatesPage)
+{
+    ScriptedUpdater *updater = nullptr;
+    AppDelegate::Options configured = options();
+    configured.updateConfiguration =
+        TovikUpdateConfiguration::make(QStringLiteral("https://updates.example.org/feed.json"), QStringLiteral("k"));
+    configured.updaterFactory = [&updater](const TovikUpdateConfiguration &) {
+        auto made = std::make_unique<ScriptedUpdater>();
+        updater = made.get();
+        return made;
+    };
+    AppDelegate delegate(platform.ports(), configured);
+    ASSERT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::started);
+    ASSERT_NE(updater, nullptr);
+    // The text of the page on screen (a page left is rebuilt when shown
+    // again), without the direction marks around inserted values.
+    const auto shown = [&](const char *name) {
+        for (const KitText *text : delegate.settingsWindow()->findChildren<KitText *>(QString::fromLatin1(name))) {
+            if (text->isVisibleTo(delegate.settingsWindow()))
+                return QString(text->text()).remove(QChar(0x2068)).remove(QChar(0x2069));
+        }
+        return QString();
+    };
+
+    Q_EMIT delegate.statusMenu()->menu()->aboutToShow();
+    delegate.statusMenu()->action(StatusMenuAction::checkForUpdates)->trigger();
+    EXPECT_EQ(updater->checks, 1);
+    ASSERT_NE(delegate.settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsWindow()->isVisible());
+    SettingsView *view = delegate.settingsWindow()->findChild<SettingsView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->selectedPage(), TovikSettingsPage::updates);
+    EXPECT_EQ(shown("updates.offerTitle"), QStringLiteral("Checking for updates…"));
+
+    // Each outcome replaces the last on the page, and the install is one
+    // click away when there is something to install.
+    updater->current = {UpdateStatus::Phase::available, UpdateStatus::Offer{QStringLiteral("9.1"), {}, 2000000}, 0, {}};
+    updater->announce();
+    EXPECT_EQ(shown("updates.offerTitle"), QStringLiteral("Amvo 9.1 is available"));
+    const auto *install = delegate.settingsWindow()->findChild<KitButton *>(QStringLiteral("updates.install"));
+    ASSERT_NE(install, nullptr);
+    EXPECT_TRUE(install->isVisibleTo(delegate.settingsWindow()));
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(install->text(), QStringLiteral("Download and Install"));
+
+    view->setSelectedPage(TovikSettingsPage::general);
+    delegate.statusMenu()->action(StatusMenuAction::checkForUpdates)->trigger();
+    EXPECT_EQ(view->selectedPage(), TovikSettingsPage::updates);
+    updater->current = {UpdateStatus::Phase::failed, std::nullopt, 0,
+                        QStringLiteral("The update server did not answer. Try again later.")};
+    updater->announce();
+    EXPECT_EQ(shown("updates.offerTitle"), QStringLiteral("The update check failed."));
+    EXPECT_EQ(shown("updates.offerDetail"), QStringLiteral("The update server did not answer. Try again later."));
+
+    delegate.statusMenu()->action(StatusMenuAction::checkForUpdates)->trigger();
+    updater->current = {UpdateStatus::Phase::upToDate, std::nullopt, 0, {}};
+    updater->announce();
+    EXPECT_EQ(shown("updates.offerTitle"), QStringLiteral("Amvo is up to date."));
+    EXPECT_EQ(updater->checks, 3);
+    delegate.applicationWillTerminate();
 }
 
 TEST_F(AppDelegateTest, StatusMenuTextsAndEnablingFollowTheState)

@@ -269,13 +269,20 @@ TEST_F(WallpaperServiceTest, WithoutAnyLibraryAFailedDownloadIsTold)
     const QUrl closed(QStringLiteral("http://127.0.0.1:%1/archive.zip").arg(probe.serverPort()));
     probe.close();
 
-    for (const QUrl &address : {closed, QUrl()}) {
-        SCOPED_TRACE(address.toString().toStdString());
-        const std::unique_ptr<WallpaperService> offline = makeService(address);
+    const struct
+    {
+        QUrl address;
+        QString sentence;
+    } cases[] = {
+        {closed, networkFailureText(NetworkFailure::noAnswer, QStringLiteral("The wallpaper library"))},
+        {QUrl(), QStringLiteral("Amvo could not refresh the wallpaper library.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toString().toStdString());
+        const std::unique_ptr<WallpaperService> offline = makeService(c.address);
         WallpaperService::ListOutcome outcome = list(true, offline.get());
-        ASSERT_NE(outcome.error(), nullptr);
-        EXPECT_EQ(*outcome.error(), WallpaperServiceError::libraryDownloadFailed);
-        EXPECT_EQ(outcome.errorDescription(), QStringLiteral("Amvo could not refresh the wallpaper library."));
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.errorDescription(), c.sentence);
     }
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
@@ -356,10 +363,88 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
     // Without a library to fall back on, the same refusal is an error.
     QDir(library).removeRecursively();
     server.route(QStringLiteral("/archive.zip"), {200, makeZip({{"../sentinel.png", "evil"}})});
-    WallpaperService::ListOutcome refused = list(false);
+    WallpaperService::ListOutcome refused = list(true);
     ASSERT_NE(refused.error(), nullptr);
-    EXPECT_EQ(*refused.error(), WallpaperServiceError::libraryDownloadFailed);
+    EXPECT_EQ(*refused.error(), WallpaperServiceError::archiveLeavesFolder);
     EXPECT_EQ(readFile(sentinel), QByteArray("original"));
+}
+
+TEST_F(WallpaperServiceTest, AFailedRefreshSaysWhy)
+{
+    // Room for an archive of many small entries.
+    limits.maximumArchiveBytes = 1024 * 1024;
+    service = makeService(server.url(QStringLiteral("/archive.zip")));
+    const auto description = [&](const LoopbackHttpServer::Answer &answer, WallpaperService *on = nullptr) {
+        server.route(QStringLiteral("/archive.zip"), answer);
+        const WallpaperService::ListOutcome outcome = list(true, on);
+        EXPECT_FALSE(outcome.ok());
+        return outcome.errorDescription();
+    };
+    QList<ZipEntry> tooMany;
+    for (int index = 0; index <= 600; ++index)
+        tooMany.append(ZipEntry{QByteArray("f") + QByteArray::number(index), "x"});
+    const struct
+    {
+        const char *name;
+        LoopbackHttpServer::Answer answer;
+        QString sentence;
+    } cases[] = {
+        {"declared over the cap", {200, goodArchive(), "application/zip", false, limits.maximumArchiveBytes + 1},
+         QStringLiteral("The wallpaper archive is too large.")},
+        {"endless", {200, QByteArray(limits.maximumArchiveBytes * 2, 'z'), "application/zip", true},
+         QStringLiteral("The wallpaper archive is too large.")},
+        {"not a zip", {200, png}, QStringLiteral("The wallpaper download is not a zip archive.")},
+        {"error status", {404, goodArchive()}, QStringLiteral("The wallpaper library refused the download.")},
+        {"damaged zip", {200, QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x01')},
+         QStringLiteral("The wallpaper archive is damaged.")},
+        {"climbs out", {200, makeZip({{"a.png", png}, {"../sentinel.png", "evil"}})},
+         QStringLiteral("The wallpaper archive has an entry that would leave its folder.")},
+        {"link", {200, makeZip({{"a.png", png}, {"passwd.png", {}, ZipEntry::Kind::link, "/etc/passwd"}})},
+         QStringLiteral("The wallpaper archive has a link in it.")},
+        {"601 files", {200, makeZip(tooMany)}, QStringLiteral("The wallpaper archive holds too many files.")},
+        {"too many bytes", {200, makeZip({{".big", QByteArray(limits.unpacking.maximumBytes + 1, 'b')}})},
+         QStringLiteral("The wallpaper archive unpacks to too much data.")},
+        {"no images", {200, makeZip({{"notes.txt", "text"}})}, QStringLiteral("The wallpaper archive holds no pictures.")},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(description(testCase.answer), testCase.sentence);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
+    const auto unpackless = std::make_unique<WallpaperService>(
+        WallpaperService::Ports{&network, nullptr, &chooser, &desktop}, preferences, downloads,
+        server.url(QStringLiteral("/archive.zip")), limits);
+    EXPECT_EQ(description({200, goodArchive()}, unpackless.get()),
+              QStringLiteral("The archive module is missing, so Amvo cannot unpack the wallpaper library."));
+}
+
+TEST_F(WallpaperServiceTest, ARefusedArchiveIsFetchedAgainOnlyWhenTheUserAsks)
+{
+    // A server that never ends: every fetch would read up to the cap.
+    server.route(QStringLiteral("/archive.zip"),
+                 {200, QByteArray(limits.maximumArchiveBytes * 2, 'z'), "application/zip", true});
+    for (int shown = 0; shown < 4; ++shown) {
+        const WallpaperService::ListOutcome outcome = list(false);
+        EXPECT_EQ(outcome.errorDescription(), QStringLiteral("The wallpaper archive is too large."));
+    }
+    EXPECT_EQ(archiveRequests(), 1);
+
+    // A refresh the user asks for tries again.
+    server.route(QStringLiteral("/archive.zip"), {200, goodArchive()});
+    EXPECT_TRUE(list(true).ok());
+    EXPECT_EQ(archiveRequests(), 2);
+
+    // A refusal stays with its address: another service, another address.
+    server.route(QStringLiteral("/other.zip"), {200, png});
+    QDir(library).removeRecursively();
+    const std::unique_ptr<WallpaperService> other = makeService(server.url(QStringLiteral("/other.zip")));
+    EXPECT_FALSE(list(false, other.get()).ok());
+    EXPECT_FALSE(list(false, other.get()).ok());
+    EXPECT_TRUE(list(false).ok());
+    EXPECT_EQ(archiveRequests(), 3);
+    EXPECT_EQ(std::count_if(server.requests().cbegin(), server.requests().cend(),
+                            [](const LoopbackHttpServer::Request &request) { return request.path == u"/other.zip"; }),
+              1);
 }
 
 // A kill or a logout in the middle of a download or an unpacking leaves
@@ -450,7 +535,7 @@ TEST_F(WallpaperServiceTest, ArchiveCapHoldsWhileReceivingAnAnswerWithoutLength)
     const std::unique_ptr<WallpaperService> capped = makeService(server.url(QStringLiteral("/archive.zip")));
     WallpaperService::ListOutcome refused = list(true, capped.get());
     ASSERT_NE(refused.error(), nullptr);
-    EXPECT_EQ(*refused.error(), WallpaperServiceError::libraryDownloadFailed);
+    EXPECT_EQ(*refused.error(), WallpaperServiceError::archiveTooLarge);
 
     limits.maximumArchiveBytes *= 2;
     const std::unique_ptr<WallpaperService> roomier = makeService(server.url(QStringLiteral("/archive.zip")));

@@ -39,7 +39,25 @@ void LoopbackHttpServer::start()
         if (answer.delayMilliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMilliseconds));
         response.status = answer.status;
+        if (!answer.location.isEmpty())
+            response.set_header("Location", answer.location.toStdString());
         const std::string contentType = answer.contentType.toStdString();
+        if (answer.trickleMilliseconds > 0) {
+            const auto body = std::make_shared<std::string>(answer.body.toStdString());
+            const std::chrono::milliseconds interval(answer.trickleMilliseconds);
+            response.set_chunked_content_provider(
+                contentType, [body, interval, stopping = m_stopping](size_t offset, httplib::DataSink &sink) {
+                    if (stopping->load() || !sink.is_writable())
+                        return false;
+                    if (offset > 0)
+                        std::this_thread::sleep_for(interval);
+                    if (offset < body->size())
+                        return sink.write(body->data() + offset, 1);
+                    sink.done();
+                    return true;
+                });
+            return;
+        }
         if (answer.chunked) {
             const auto body = std::make_shared<std::string>(answer.body.toStdString());
             response.set_chunked_content_provider(
@@ -56,8 +74,13 @@ void LoopbackHttpServer::start()
         if (answer.declaredLength >= 0) {
             const auto body = std::make_shared<std::string>(answer.body.toStdString());
             response.set_content_provider(size_t(answer.declaredLength), contentType,
-                                          [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                          [body, closeEarly = answer.closeEarly](size_t offset, size_t length,
+                                                                                 httplib::DataSink &sink) {
+                                              if (closeEarly && offset >= body->size())
+                                                  return false;
                                               length = std::min<size_t>(length, 65536);
+                                              if (closeEarly)
+                                                  length = std::min(length, body->size() - offset);
                                               std::string piece = offset < body->size()
                                                   ? body->substr(offset, length)
                                                   : std::string();
@@ -87,6 +110,7 @@ void LoopbackHttpServer::start()
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
+    m_stopping->store(true);
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();

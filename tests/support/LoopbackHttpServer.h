@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <thread>
@@ -33,6 +34,15 @@ public:
         qint64 declaredLength = -1;
         // How long the server takes before it answers.
         int delayMilliseconds = 0;
+        // Sent as the Location header (a redirect with a 3xx status).
+        QByteArray location;
+        // With declaredLength: the connection closes once the body is sent,
+        // short of the length declared.
+        bool closeEarly = false;
+        // Sends the body one byte at a time, this long apart: a server that
+        // never falls silent long enough for a transfer timeout. The
+        // trickle ends when the client goes or the server stops.
+        int trickleMilliseconds = 0;
     };
     struct Request
     {
@@ -68,4 +78,5 @@ private:
     mutable QMutex m_mutex;
     std::map<QString, Answer> m_routes;
     QList<Request> m_requests;
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
 };

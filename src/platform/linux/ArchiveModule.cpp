@@ -21,7 +21,7 @@ QStringList ArchiveModule::standardCandidates()
     return ProgramModule::standardCandidates(QStringLiteral("libamvo_archive.so"));
 }
 
-const ArchiveUnpacker *ArchiveModule::unpacker(QString &failure) const
+const ArchiveUnpacker *ArchiveModule::unpacker() const
 {
     const std::lock_guard lock(m_mutex);
     if (!m_tried) {
@@ -31,20 +31,17 @@ const ArchiveUnpacker *ArchiveModule::unpacker(QString &failure) const
             m_unpacker.reset(reinterpret_cast<ArchiveEntry>(entry)());
         } else {
             qCWarning(archiveLog) << "The archive module could not be loaded:" << reason << "- no archive is unpacked";
-            m_failure = QStringLiteral("The archive support could not be loaded: %1").arg(reason);
         }
     }
-    failure = m_failure;
     return m_unpacker.get();
 }
 
-std::optional<QString> ArchiveModule::unpackZip(const QString &archivePath, const QString &destination,
+std::optional<ArchiveUnpacker::Refusal> ArchiveModule::unpackZip(const QString &archivePath, const QString &destination,
                                                 const Limits &limits) const
 {
-    QString failure;
-    const ArchiveUnpacker *loaded = unpacker(failure);
+    const ArchiveUnpacker *loaded = unpacker();
     if (!loaded)
-        return failure;
+        return Refusal::unsupported;
     // The unpacker keeps no state: unpackings on several workers run side
     // by side.
     return loaded->unpackZip(archivePath, destination, limits);

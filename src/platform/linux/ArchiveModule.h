@@ -22,16 +22,15 @@ public:
 
     static QStringList standardCandidates();
 
-    std::optional<QString> unpackZip(const QString &archivePath, const QString &destination,
+    std::optional<Refusal> unpackZip(const QString &archivePath, const QString &destination,
                                      const Limits &limits) const override;
 
 private:
-    const ArchiveUnpacker *unpacker(QString &failure) const;
+    const ArchiveUnpacker *unpacker() const;
 
     const QStringList m_candidates;
     mutable std::mutex m_mutex;
     mutable bool m_tried = false;
     mutable QLibrary m_library;
     mutable std::unique_ptr<ArchiveUnpacker> m_unpacker;
-    mutable QString m_failure;
 };

@@ -7,7 +7,6 @@
 #include "core/TovikVersion.h"
 #include "platform/UrlOpener.h"
 
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -55,6 +54,12 @@ FeedUpdater::FeedUpdater(const QUrl &feed, QByteArray publicKey, Preferences &pr
     connect(m_worker, &UpdateFeedWorker::downloaded, this, &FeedUpdater::downloaded);
     connect(m_worker, &UpdateFeedWorker::downloadFailed, this, &FeedUpdater::downloadFailed);
     m_thread.start();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, folder = m_options.cacheFolder, version = m_options.currentVersion] {
+            worker->sweep(folder, version);
+        },
+        Qt::QueuedConnection);
     scheduleAutomaticCheck();
 }
 
@@ -64,6 +69,11 @@ FeedUpdater::~FeedUpdater()
     // network manager; a signature check under way is the longest wait.
     m_thread.quit();
     m_thread.wait();
+}
+
+std::chrono::milliseconds FeedUpdater::downloadDeadline(qint64 bytes)
+{
+    return downloadStartMargin + std::chrono::milliseconds(std::max<qint64>(0, bytes) * 1000 / minimumDownloadBytesPerSecond);
 }
 
 bool FeedUpdater::canCheckForUpdates() const
@@ -85,6 +95,7 @@ void FeedUpdater::startCheck(bool automatic)
     m_status.failure.clear();
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, feed = m_feedUrl] { worker->check(feed); },
                               Qt::QueuedConnection);
+    m_deadline = m_clock.after(checkDeadline, [this] { stopAtDeadline(); });
     announce();
 }
 
@@ -142,8 +153,17 @@ void FeedUpdater::recordCheck()
     scheduleAutomaticCheck();
 }
 
+void FeedUpdater::stopAtDeadline()
+{
+    // The worker ends the request and reports it as too slow; an answer
+    // already on its way wins.
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->stop(UpdateFeedWorker::Failure::tooSlow); }, Qt::QueuedConnection);
+}
+
 void FeedUpdater::feedRead(const UpdateFeed &feed)
 {
+    m_deadline = ScheduledWork();
     recordCheck();
     if (UpdateFeed::compareVersions(feed.version, m_options.currentVersion) <= 0) {
         m_offeredFeed.reset();
@@ -172,8 +192,13 @@ void FeedUpdater::feedRead(const UpdateFeed &feed)
 
 void FeedUpdater::checkFailed(UpdateFeedWorker::Failure failure)
 {
+    m_deadline = ScheduledWork();
     recordCheck();
-    fail(failureSentence(failure));
+    // What an earlier check offered is not known to stand any more.
+    m_offeredFeed.reset();
+    m_downloadedPath.clear();
+    m_status.offer.reset();
+    fail(failureSentence(failure, false));
 }
 
 void FeedUpdater::installUpdate()
@@ -198,14 +223,9 @@ void FeedUpdater::showReleaseNotes()
 
 QString FeedUpdater::downloadPath(const UpdateFeed &feed) const
 {
-    // The feed's file name keeps the package's kind for the desktop's
-    // handler, but only in a plain shape: it must not reach outside the
-    // cache folder or hide itself.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+-]{0,120}$"));
-    QString name = feed.download.fileName();
-    if (!plainName.match(name).hasMatch())
-        name = QStringLiteral("amvo-%1.update").arg(feed.version);
-    return m_options.cacheFolder + QLatin1Char('/') + name;
+    // The desktop picks the handler by the name's suffix, which is always
+    // a package's.
+    return m_options.cacheFolder + QLatin1Char('/') + feed.fileName();
 }
 
 void FeedUpdater::startDownload()
@@ -219,6 +239,7 @@ void FeedUpdater::startDownload()
         m_worker,
         [worker = m_worker, feed, key = m_publicKey, path = downloadPath(feed)] { worker->download(feed, key, path); },
         Qt::QueuedConnection);
+    m_deadline = m_clock.after(downloadDeadline(feed.size), [this] { stopAtDeadline(); });
     announce();
 }
 
@@ -236,6 +257,7 @@ void FeedUpdater::progress(qint64 received)
 
 void FeedUpdater::downloaded(const QString &path)
 {
+    m_deadline = ScheduledWork();
     m_downloadedPath = path;
     m_status.phase = UpdateStatus::Phase::readyToInstall;
     if (m_status.offer)
@@ -247,7 +269,8 @@ void FeedUpdater::downloaded(const QString &path)
 
 void FeedUpdater::downloadFailed(UpdateFeedWorker::Failure failure)
 {
-    fail(failureSentence(failure));
+    m_deadline = ScheduledWork();
+    fail(failureSentence(failure, true));
     // The offer stands: asking again starts a new download.
     if (m_offeredFeed)
         m_status.offer = UpdateStatus::Offer{m_offeredFeed->version, m_offeredFeed->releaseNotes, m_offeredFeed->size};
@@ -278,12 +301,21 @@ void FeedUpdater::announce()
         m_changeHandler();
 }
 
-QString FeedUpdater::failureSentence(UpdateFeedWorker::Failure failure)
+QString FeedUpdater::failureSentence(UpdateFeedWorker::Failure failure, bool downloading)
 {
     switch (failure) {
     case UpdateFeedWorker::Failure::noAnswer: return localised("The update server did not answer. Try again later.");
     case UpdateFeedWorker::Failure::insecure:
         return localised("The update server's secure connection could not be verified.");
+    case UpdateFeedWorker::Failure::insecureRedirect:
+        return localised("The update server sent Amvo to an address that is not secure, and Amvo refused it.");
+    case UpdateFeedWorker::Failure::redirectLoop: return localised("The update server redirected Amvo too many times.");
+    case UpdateFeedWorker::Failure::connectionClosed:
+        return localised("The update server closed the connection before the transfer was complete.");
+    case UpdateFeedWorker::Failure::tooSlow:
+        return downloading
+            ? localised("The download was too slow and was stopped. Try again later.")
+            : localised("The update server took too long to answer and the check was stopped. Try again later.");
     case UpdateFeedWorker::Failure::badFeed: return localised("The update feed could not be read.");
     case UpdateFeedWorker::Failure::download: return localised("The update could not be downloaded.");
     case UpdateFeedWorker::Failure::wrongSize:

@@ -57,6 +57,14 @@ public:
     // At most one automatic check a day, and never during start-up.
     static constexpr std::chrono::hours checkInterval{24};
     static constexpr std::chrono::seconds firstCheckDelay{90};
+    // A server that keeps sending a byte now and then never trips the
+    // transfer timeout; these end the exchange whatever it sends. A check
+    // reads a few hundred bytes. A download may take as long as its size
+    // needs at a slow but usable rate, and a margin for the start.
+    static constexpr std::chrono::seconds checkDeadline{60};
+    static constexpr std::chrono::seconds downloadStartMargin{60};
+    static constexpr qint64 minimumDownloadBytesPerSecond = 16 * 1024;
+    static std::chrono::milliseconds downloadDeadline(qint64 bytes);
 
 private:
     FeedUpdater(const QUrl &feed, QByteArray publicKey, Preferences &preferences, Clock &clock, UrlOpener &urlOpener,
@@ -72,11 +80,12 @@ private:
     void downloaded(const QString &path);
     void downloadFailed(UpdateFeedWorker::Failure failure);
     void fail(const QString &sentence);
+    void stopAtDeadline();
     void recordCheck();
     QString downloadPath(const UpdateFeed &feed) const;
     void announce();
 
-    static QString failureSentence(UpdateFeedWorker::Failure failure);
+    static QString failureSentence(UpdateFeedWorker::Failure failure, bool downloading);
 
     QUrl m_feedUrl;
     QByteArray m_publicKey;
@@ -93,5 +102,6 @@ private:
     bool m_openWhenDownloaded = false;
     qint64 m_announcedPercent = -1;
     ScheduledWork m_automaticCheck;
+    ScheduledWork m_deadline;
     std::function<void()> m_changeHandler;
 };

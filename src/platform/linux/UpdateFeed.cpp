@@ -12,6 +12,25 @@ bool isHttpsWithHost(const QUrl &url)
         && !url.host().isEmpty();
 }
 
+// Digits and dots (at most four numbers of at most nine digits), then at
+// most a short pre-release tag: the version is shown to the user, compared
+// as numbers and names the downloaded file.
+const QString versionPattern = QStringLiteral("[0-9]{1,9}(?:\\.[0-9]{1,9}){0,3}(?:[-+~][0-9A-Za-z.]{1,20})?");
+
+// The package kinds the desktop's installers take, as their files are
+// spelled.
+const QStringList packageSuffixes{QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("flatpak"),
+                                  QStringLiteral("AppImage")};
+
+QString knownPackageSuffix(const QString &fileName)
+{
+    for (const QString &suffix : packageSuffixes) {
+        if (fileName.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) && fileName.size() > suffix.size() + 1)
+            return suffix;
+    }
+    return {};
+}
+
 std::optional<UpdateFeed> refuse(QString *error, const char *why)
 {
     if (error)
@@ -33,15 +52,16 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray &document, QString 
 
     UpdateFeed feed;
     feed.version = object.value(QLatin1String("version")).toString().trimmed();
-    // Digits and dots first, then at most a short pre-release tag: the
-    // version is shown to the user and names the downloaded file.
-    static const QRegularExpression versionShape(QStringLiteral("^[0-9]+(\\.[0-9]+){0,3}([-+~][0-9A-Za-z.]{1,20})?$"));
+    static const QRegularExpression versionShape(QLatin1Char('^') + versionPattern + QLatin1Char('$'));
     if (!versionShape.match(feed.version).hasMatch())
         return refuse(error, "feed version missing or malformed");
 
     feed.download = QUrl(object.value(QLatin1String("url")).toString(), QUrl::StrictMode);
     if (!isHttpsWithHost(feed.download))
         return refuse(error, "download address is not https");
+    feed.packageSuffix = knownPackageSuffix(feed.download.fileName());
+    if (feed.packageSuffix.isEmpty())
+        return refuse(error, "download is not a known kind of package");
 
     const QString notes = object.value(QLatin1String("releaseNotes")).toString();
     if (!notes.isEmpty()) {
@@ -94,4 +114,17 @@ int UpdateFeed::compareVersions(const QString &left, const QString &right)
             return order < 0 ? -1 : 1;
     }
     return 0;
+}
+
+QString UpdateFeed::fileName() const
+{
+    return QStringLiteral("amvo-") + version + QLatin1Char('.') + packageSuffix;
+}
+
+std::optional<QString> UpdateFeed::versionOfFileName(const QString &name)
+{
+    static const QRegularExpression shape(QStringLiteral("^amvo-(") + versionPattern + QStringLiteral(")\\.(")
+                                          + packageSuffixes.join(QLatin1Char('|')) + QStringLiteral(")$"));
+    const QRegularExpressionMatch match = shape.match(name);
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
 }

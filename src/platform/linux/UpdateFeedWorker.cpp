@@ -50,8 +50,13 @@ UpdateFeedWorker::Failure UpdateFeedWorker::transportFailure(const QNetworkReply
 {
     switch (reply.error()) {
     case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::InsecureRedirectError:
         return Failure::insecure;
+    case QNetworkReply::InsecureRedirectError:
+        return Failure::insecureRedirect;
+    case QNetworkReply::TooManyRedirectsError:
+        return Failure::redirectLoop;
+    case QNetworkReply::RemoteHostClosedError:
+        return Failure::connectionClosed;
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::ContentAccessDenied:
     case QNetworkReply::ContentGoneError:
@@ -74,6 +79,8 @@ void UpdateFeedWorker::check(const QUrl &feed)
     QNetworkReply *reply = network().get(request(feed));
     reply->setParent(this);
     reply->setReadBufferSize(UpdateFeed::maximumBytes + 1);
+    m_current = reply;
+    m_stopReason.reset();
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
@@ -85,6 +92,11 @@ void UpdateFeedWorker::check(const QUrl &feed)
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, body, tooLarge] {
         reply->deleteLater();
+        m_current = nullptr;
+        if (m_stopReason) {
+            Q_EMIT checkFailed(*m_stopReason);
+            return;
+        }
         if (*tooLarge) {
             Q_EMIT checkFailed(Failure::badFeed);
             return;
@@ -125,6 +137,8 @@ void UpdateFeedWorker::download(const UpdateFeed &feed, const QByteArray &public
     QNetworkReply *reply = network().get(request(feed.download));
     reply->setParent(this);
     reply->setReadBufferSize(1024 * 1024);
+    m_current = reply;
+    m_stopReason.reset();
     auto failure = std::make_shared<std::optional<Failure>>();
     auto received = std::make_shared<qint64>(0);
     auto take = [this, reply, file, failure, received, expected = feed.size] {
@@ -146,9 +160,12 @@ void UpdateFeedWorker::download(const UpdateFeed &feed, const QByteArray &public
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, file, failure, received, take, feed, publicKey, partPath, targetPath] {
                 reply->deleteLater();
+                m_current = nullptr;
+                if (m_stopReason)
+                    *failure = *m_stopReason;
                 take();
                 if (!failure->has_value() && reply->error() != QNetworkReply::NoError)
-                    *failure = transportFailure(*reply) == Failure::noAnswer ? Failure::noAnswer : Failure::download;
+                    *failure = transportFailure(*reply);
                 if (!failure->has_value() && !file->flush())
                     *failure = Failure::cannotSave;
                 file->close();
@@ -169,4 +186,23 @@ void UpdateFeedWorker::download(const UpdateFeed &feed, const QByteArray &public
                 }
                 Q_EMIT downloaded(targetPath);
             });
+}
+
+void UpdateFeedWorker::stop(Failure reason)
+{
+    if (!m_current)
+        return;
+    m_stopReason = reason;
+    // Ends the reply at once; its finished handler reports the reason.
+    m_current->abort();
+}
+
+void UpdateFeedWorker::sweep(const QString &folder, const QString &currentVersion)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files) {
+        const std::optional<QString> version = UpdateFeed::versionOfFileName(file.fileName());
+        if (version && UpdateFeed::compareVersions(*version, currentVersion) <= 0)
+            QFile::remove(file.filePath());
+    }
 }

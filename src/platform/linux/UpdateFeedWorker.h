@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QNetworkAccessManager;
@@ -24,8 +25,12 @@ class UpdateFeedWorker : public QObject
     Q_OBJECT
 public:
     enum class Failure {
-        noAnswer,      // no network, refused, timed out
-        insecure,      // not https, or the certificate was refused
+        noAnswer,         // no network, refused, timed out
+        insecure,         // not https, or the certificate was refused
+        insecureRedirect, // redirected from https to an address that is not
+        redirectLoop,     // redirected more often than any real server does
+        connectionClosed, // the server closed the connection mid-transfer
+        tooSlow,          // stopped at its deadline
         badFeed,       // the answer is not a valid feed
         download,      // the download broke off or the server refused it
         wrongSize,     // the download's size is not the one the feed gave
@@ -50,6 +55,12 @@ public Q_SLOTS:
     // Downloads to targetPath and keeps it only when its size and signature
     // match the feed; a download that fails either is deleted.
     void download(const UpdateFeed &feed, const QByteArray &publicKey, const QString &targetPath);
+    // Ends the request under way, which then fails for this reason;
+    // nothing when none is.
+    void stop(UpdateFeedWorker::Failure reason);
+    // Removes the downloads (named as UpdateFeed names them) of versions
+    // no newer than the running one: they have been installed or passed.
+    void sweep(const QString &folder, const QString &currentVersion);
 
 Q_SIGNALS:
     void feedRead(const UpdateFeed &feed);
@@ -65,4 +76,6 @@ private:
 
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    QNetworkReply *m_current = nullptr;
+    std::optional<Failure> m_stopReason;
 };

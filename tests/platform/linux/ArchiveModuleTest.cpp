@@ -51,7 +51,7 @@ TEST(ArchiveModule, LoadsAtTheFirstArchiveAndUnpacksWithItsChecks)
     const QString climbing = writeZip(other, {{"../outside.png", "picture"}});
     const QString refused = other.filePath(QStringLiteral("refused"));
     ASSERT_TRUE(QDir().mkpath(refused));
-    EXPECT_EQ(archives.unpackZip(climbing, refused, {}), QStringLiteral("entry outside the folder"));
+    EXPECT_EQ(archives.unpackZip(climbing, refused, {}), ArchiveUnpacker::Refusal::leavesFolder);
     EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("outside.png"))));
 }
 
@@ -61,9 +61,7 @@ TEST(ArchiveModule, WithoutTheModuleEveryArchiveIsRefused)
     QTemporaryDir folder;
     const QString zip = writeZip(folder, {{"a.png", "picture"}});
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::optional<QString> refusal = archives.unpackZip(zip, folder.path(), {});
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_TRUE(refusal->startsWith(QStringLiteral("The archive support could not be loaded"))) << refusal->toStdString();
+        EXPECT_EQ(archives.unpackZip(zip, folder.path(), {}), ArchiveUnpacker::Refusal::unsupported);
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.png"))));
 }

@@ -154,7 +154,8 @@ TEST_F(FeedUpdaterTest, ANewerReleaseIsOfferedDownloadedVerifiedAndHandedToTheDe
     EXPECT_EQ(updater->status().phase, UpdateStatus::Phase::readyToInstall);
     ASSERT_EQ(opener.opened.size(), 1);
     const QString path = opener.opened.first().toLocalFile();
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("amvo_9.1.0_amd64.deb"));
+    // Named by the updater, never by the feed.
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("amvo-9.1.0.deb"));
     EXPECT_TRUE(path.startsWith(cache.path() + QLatin1Char('/')));
     QFile downloaded(path);
     ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
@@ -273,6 +274,166 @@ TEST_F(FeedUpdaterTest, AServerThatNeverAnswersLeavesTheInterfaceFree)
     EXPECT_TRUE(updater->lastUpdateCheckDate());
 }
 
+TEST_F(FeedUpdaterTest, AServerThatTricklesIsStoppedAtTheDeadline)
+{
+    // One byte every 50 ms is never silent long enough for the transfer
+    // timeout; only the overall deadline ends the exchange.
+    preferences.setValue(FeedUpdater::automaticChecksKey, false);
+    LoopbackHttpServer::Answer trickle{200, QByteArray(2000, ' ')};
+    trickle.trickleMilliseconds = 50;
+    server.route(QStringLiteral("/feed.json"), trickle);
+    auto updater = makeUpdater({}, 60s);
+    updater->checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return !server.requests().isEmpty(); }));
+    clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(FeedUpdater::checkDeadline) - 1s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updater->status().phase, UpdateStatus::Phase::checking);
+    clock.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+    EXPECT_EQ(updater->status().failure,
+              QStringLiteral("The update server took too long to answer and the check was stopped. Try again later."));
+    EXPECT_TRUE(updater->canCheckForUpdates());
+
+    // The download's deadline follows the size the feed declares.
+    serveFeed({});
+    updater->checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+    ASSERT_EQ(updater->status().phase, UpdateStatus::Phase::available) << updater->status().failure.toStdString();
+    trickle.body = payload;
+    server.route(QStringLiteral("/amvo_9.1.0_amd64.deb"), trickle);
+    updater->installUpdate();
+    ASSERT_TRUE(waitFor([&] { return server.requests().last().path == u"/amvo_9.1.0_amd64.deb"; }));
+    const std::chrono::milliseconds deadline = FeedUpdater::downloadDeadline(payload.size());
+    EXPECT_GT(deadline, FeedUpdater::downloadDeadline(1000));
+    clock.advance(deadline - 1s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updater->status().phase, UpdateStatus::Phase::downloading);
+    clock.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+    EXPECT_EQ(updater->status().failure,
+              QStringLiteral("The download was too slow and was stopped. Try again later."));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(FeedUpdaterTest, EachTransferFailureSaysWhatHappened)
+{
+    LoopbackHttpServer plain;
+    plain.route(QStringLiteral("/amvo.deb"), {200, payload});
+    LoopbackHttpServer::Answer loop{302, {}};
+    loop.location = server.url(QStringLiteral("/loop")).toEncoded();
+    server.route(QStringLiteral("/loop"), loop);
+    {
+        auto updater = makeUpdater(server.url(QStringLiteral("/loop")));
+        updater->checkForUpdates();
+        ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+        EXPECT_EQ(updater->status().failure, QStringLiteral("The update server redirected Amvo too many times."));
+    }
+    struct Case
+    {
+        const char *name;
+        LoopbackHttpServer::Answer download;
+        QString sentence;
+    };
+    LoopbackHttpServer::Answer cut{200, payload.left(1000)};
+    cut.declaredLength = payload.size();
+    cut.closeEarly = true;
+    LoopbackHttpServer::Answer toPlain{302, {}};
+    toPlain.location = plain.url(QStringLiteral("/amvo.deb")).toEncoded();
+    const QList<Case> cases{
+        {"closed mid-transfer", cut,
+         QStringLiteral("The update server closed the connection before the transfer was complete.")},
+        {"redirected to http", toPlain,
+         QStringLiteral("The update server sent Amvo to an address that is not secure, and Amvo refused it.")},
+        {"redirected in a loop", {302, {}, "text/plain", false, -1, 0, server.url(QStringLiteral("/loop")).toEncoded()},
+         QStringLiteral("The update server redirected Amvo too many times.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        serveFeed({});
+        server.route(QStringLiteral("/amvo_9.1.0_amd64.deb"), c.download);
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+        updater->installUpdate();
+        ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+        EXPECT_EQ(updater->status().failure, c.sentence);
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+    EXPECT_TRUE(plain.requests().isEmpty());
+}
+
+TEST_F(FeedUpdaterTest, TheFeedChoosesNeitherTheFileNameNorAnOddVersion)
+{
+    struct Case
+    {
+        const char *version;
+        const char *downloadPath;
+        bool offered;
+    } cases[] = {
+        {"9.1.0", "/amvo.desktop", false},
+        {"9.1.0", "/amvo_9.1.0_amd64", false},
+        {"9.1.0", "/amvo_9.1.0.x86_64.RPM", true},
+        {"99999999999999999999999999", "/amvo.deb", false},
+        {"9.1.0.0.1", "/amvo.deb", false},
+        {"9.1.0000000000", "/amvo.deb", false},
+        {"9.1", "/Amvo-9.1-x86_64.AppImage", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.version) + c.downloadPath);
+        FeedFields fields;
+        fields.version = QString::fromLatin1(c.version);
+        fields.downloadPath = QString::fromLatin1(c.downloadPath);
+        serveFeed(fields);
+        auto updater = makeUpdater();
+        updater->checkForUpdates();
+        ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+        ASSERT_EQ(updater->status().offer.has_value(), c.offered) << updater->status().failure.toStdString();
+        if (!c.offered)
+            continue;
+        updater->installUpdate();
+        ASSERT_TRUE(waitFor([&] { return settled(*updater) && !opener.opened.isEmpty(); }))
+            << updater->status().failure.toStdString();
+        const QString name = QFileInfo(opener.opened.takeLast().toLocalFile()).fileName();
+        EXPECT_EQ(name, QStringLiteral("amvo-") + fields.version
+                      + (fields.downloadPath.endsWith(u".RPM") ? QStringLiteral(".rpm") : QStringLiteral(".AppImage")));
+    }
+}
+
+TEST_F(FeedUpdaterTest, AFailedCheckWithdrawsTheOlderOfferAndOldDownloadsAreSwept)
+{
+    preferences.setValue(FeedUpdater::automaticChecksKey, false);
+    // Verified downloads of this version and older go; a newer one, the
+    // feed's own names and other files stay.
+    const QStringList kept{QStringLiteral("amvo-9.1.0.deb"), QStringLiteral("notes.txt"),
+                           QStringLiteral("amvo_9.0.1_amd64.deb")};
+    const QStringList swept{QStringLiteral("amvo-9.0.2.deb"), QStringLiteral("amvo-8.12.rpm"),
+                            QStringLiteral("amvo-9.0.1.AppImage")};
+    for (const QString &name : kept + swept) {
+        QFile file(cache.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    serveFeed({});
+    auto updater = makeUpdater();
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(cache.filePath(swept.first())); }));
+    QStringList left = QDir(cache.path()).entryList(QDir::Files);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+
+    updater->checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+    ASSERT_TRUE(updater->status().offer);
+    server.route(QStringLiteral("/feed.json"), {500, "broken"});
+    updater->checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return settled(*updater); }));
+    EXPECT_EQ(updater->status().phase, UpdateStatus::Phase::failed);
+    EXPECT_FALSE(updater->status().offer);
+    updater->installUpdate();
+    EXPECT_EQ(updater->status().phase, UpdateStatus::Phase::failed);
+}
+
 TEST_F(FeedUpdaterTest, AutomaticChecksRunAtMostDailyAndDownloadOnlyWhenAllowed)
 {
     serveFeed({});
@@ -328,6 +489,10 @@ TEST(UpdateFeed, RefusesWhatIsNotAFeedAndOrdersVersions)
     EXPECT_FALSE(UpdateFeed::parse(feed("1.2.3", "https://example.org/a.deb", "0")));
     EXPECT_FALSE(UpdateFeed::parse(feed("1.2.3", "https://example.org/a.deb", "1e12")));
     EXPECT_FALSE(UpdateFeed::parse(feed("../../x", "https://example.org/a.deb", "10")));
+    EXPECT_FALSE(UpdateFeed::parse(feed("12345678901234567890123456", "https://example.org/a.deb", "10")));
+    EXPECT_FALSE(UpdateFeed::parse(feed("1.2.3", "https://example.org/amvo.desktop", "10")));
+    EXPECT_EQ(UpdateFeed::parse(feed("1.2.3", "https://example.org/a.deb?x=y.sh", "10"))->fileName(),
+              QStringLiteral("amvo-1.2.3.deb"));
     EXPECT_FALSE(UpdateFeed::parse("[]"));
     EXPECT_FALSE(UpdateFeed::parse(QByteArray(UpdateFeed::maximumBytes + 1, ' ')));
 

@@ -82,7 +82,7 @@ bool makeFolders(const QByteArray &root, const QByteArrayList &components)
 
 } // namespace
 
-std::optional<QString> LibarchiveUnpacker::unpackZip(const QString &archivePath, const QString &destination,
+std::optional<ArchiveUnpacker::Refusal> LibarchiveUnpacker::unpackZip(const QString &archivePath, const QString &destination,
                                                      const Limits &limits) const
 {
     const QDeadlineTimer deadline(limits.timeLimit);
@@ -90,10 +90,10 @@ std::optional<QString> LibarchiveUnpacker::unpackZip(const QString &archivePath,
 
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     if (!reader)
-        return QStringLiteral("no archive reader");
+        return Refusal::unsupported;
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
-        return QStringLiteral("not a readable zip archive");
+        return Refusal::unreadable;
 
     int entries = 0;
     qint64 bytes = 0;
@@ -103,45 +103,45 @@ std::optional<QString> LibarchiveUnpacker::unpackZip(const QString &archivePath,
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK)
-            return QStringLiteral("damaged archive");
+            return Refusal::unreadable;
         if (deadline.hasExpired() || (limits.stopping && limits.stopping->load()))
-            return QStringLiteral("unpacking took too long");
+            return Refusal::tooSlow;
 
         const std::optional<QByteArrayList> components = relativeComponents(archive_entry_pathname(entry));
         if (!components)
-            return QStringLiteral("entry outside the folder");
+            return Refusal::leavesFolder;
         if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-            return QStringLiteral("link entry");
+            return Refusal::link;
 
         // Every entry counts, folders too: a million empty folders cost as
         // much to make as a million files.
         if (++entries > limits.maximumFiles)
-            return QStringLiteral("too many files");
+            return Refusal::tooManyFiles;
 
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
             if (!makeFolders(root, *components))
-                return QStringLiteral("folder cannot be created");
+                return Refusal::cannotWrite;
             continue;
         }
         if (type != AE_IFREG)
-            return QStringLiteral("entry that is not a plain file");
+            return Refusal::notPlainFile;
         if (components->isEmpty())
-            return QStringLiteral("file without a name");
+            return Refusal::notPlainFile;
 
         // Sized before a single byte of it is written.
         if (archive_entry_size_is_set(entry)) {
             const qint64 declared = archive_entry_size(entry);
             if (declared < 0 || bytes + declared > limits.maximumBytes)
-                return QStringLiteral("too many bytes");
+                return Refusal::tooManyBytes;
         }
 
         if (!makeFolders(root, components->mid(0, components->size() - 1)))
-            return QStringLiteral("folder cannot be created");
+            return Refusal::cannotWrite;
         const QByteArray path = root + '/' + components->join('/');
         FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.get() < 0)
-            return QStringLiteral("file cannot be created");
+            return Refusal::cannotWrite;
 
         const void *block = nullptr;
         size_t size = 0;
@@ -152,25 +152,25 @@ std::optional<QString> LibarchiveUnpacker::unpackZip(const QString &archivePath,
             if (read == ARCHIVE_EOF)
                 break;
             if (read != ARCHIVE_OK)
-                return QStringLiteral("damaged entry");
+                return Refusal::unreadable;
             if (deadline.hasExpired() || (limits.stopping && limits.stopping->load()))
-                return QStringLiteral("unpacking took too long");
+                return Refusal::tooSlow;
             // A declared size may lie: the running total is what counts.
             if (offset < written || bytes + offset + qint64(size) > limits.maximumBytes)
-                return QStringLiteral("too many bytes");
+                return Refusal::tooManyBytes;
             if (offset > written) {
                 // A sparse gap: fill it, so the count matches what is on disk.
                 if (::ftruncate(file.get(), offset) != 0 || ::lseek(file.get(), offset, SEEK_SET) < 0)
-                    return QStringLiteral("file cannot be written");
+                    return Refusal::cannotWrite;
                 written = offset;
             }
             if (!FileSystem::writeAll(file.get(), static_cast<const char *>(block), qsizetype(size)))
-                return QStringLiteral("file cannot be written");
+                return Refusal::cannotWrite;
             written += qint64(size);
         }
         bytes += written;
         if (!file.close())
-            return QStringLiteral("file cannot be written");
+            return Refusal::cannotWrite;
     }
     return std::nullopt;
 }

@@ -6,6 +6,6 @@
 class LibarchiveUnpacker final : public ArchiveUnpacker
 {
 public:
-    std::optional<QString> unpackZip(const QString &archivePath, const QString &destination,
+    std::optional<Refusal> unpackZip(const QString &archivePath, const QString &destination,
                                      const Limits &limits) const override;
 };

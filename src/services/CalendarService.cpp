@@ -25,14 +25,14 @@ void CalendarService::requestAccess(std::function<void(bool)> completion)
     });
 }
 
-void CalendarService::eventsForUpcomingDays(int days,
-                                            std::function<void(QList<CalendarEvent>, QString)> completion)
+void CalendarService::eventsForUpcomingDays(
+    int days, std::function<void(QList<CalendarEvent>, QString, bool partial)> completion)
 {
     // The store checks its access where it reads, away from the main thread.
     const auto [from, to] = window(m_clock.now(), days);
     m_store.readEvents(from, to, this, [completion = std::move(completion)](EventStoreEvents read) {
         if (completion)
-            completion(upcomingEvents(read.events), status(read));
+            completion(upcomingEvents(read.events), status(read), read.partial);
     });
 }
 

@@ -659,6 +659,50 @@ TEST_F(VdirEventStoreTest, ALargeExportIsReadAndOneOverTheLimitIsNamed)
     EXPECT_FALSE(read.incomplete);
 }
 
+// A large file that has to be read holds back no other file: their events
+// come first, then every file's, in the store's order.
+TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
+{
+    QByteArray exported = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int n = 0; exported.size() <= VdirEventStore::quickFileSize; ++n)
+        exported += "BEGIN:VEVENT\r\nUID:export-" + QByteArray::number(n)
+            + "\r\nDTSTART:20260302T120000Z\r\nDURATION:PT30M\r\nSUMMARY:Exported\r\n"
+              "DESCRIPTION:An event of an export of many years, one of thousands.\r\nEND:VEVENT\r\n";
+    ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
+    writeCalendarFile(root() + u"/export/all.ics", exported + "END:VCALENDAR\r\n");
+    VdirEventStore store(preferences);
+    const QList<EventStoreEvent> expected = store.events(utc2026(3, 2, 0), utc2026(3, 9, 0));
+    store.reload();
+
+    const auto exportedEvents = [](const EventStoreEvents &read) {
+        return std::count_if(read.events.cbegin(), read.events.cend(), [](const EventStoreEvent &event) {
+            return event.identifier.startsWith(u"export/");
+        });
+    };
+    QObject caller;
+    QList<EventStoreEvents> answers;
+    store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                     [&](EventStoreEvents found) { answers.append(std::move(found)); });
+    ASSERT_TRUE(waitFor([&] { return !answers.isEmpty() && exportedEvents(answers.last()) > 0; }));
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers[0].partial);
+    EXPECT_EQ(exportedEvents(answers[0]), 0);
+    EXPECT_EQ(answers[0].events.size(), expected.size() - exportedEvents(answers[1]));
+    EXPECT_FALSE(answers[1].partial);
+    EXPECT_EQ(answers[1].events, expected);
+
+    // Read once, the file is no longer waited for.
+    answers.clear();
+    store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                     [&](EventStoreEvents found) { answers.append(std::move(found)); });
+    ASSERT_TRUE(waitFor([&] { return !answers.isEmpty(); }));
+    store.waitForIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].partial);
+    EXPECT_EQ(answers[0].events, expected);
+}
+
 TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)
 {
     VdirEventStore store(preferences);

@@ -3,7 +3,8 @@
 // repeating), one 20 MB export of 55,000 events, two of 120 MB (just under
 // the largest read; one of them of the smallest events), a folder of long COUNT
 // series, and hostile files (100 events repeating every minute; 50 events,
-// and one event of 50 rules, repeating every second since 1970). Besides the time per read,
+// and one event of 50 rules, repeating every second since 1970; 120 MB of
+// lines that close nothing; components nested thousands deep). Besides the time per read,
 // each reports the peak memory of a read above what the process held
 // before it ("peakMiB") and the events found.
 #include "base/Preferences.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -222,6 +224,75 @@ Folder &longSeries()
     return calendars;
 }
 
+// The same size of export with stray END lines in every event (some 2.4
+// million lines that close nothing), and one event made of nothing else
+// but them: the lines the reader passes over weigh as much as the events.
+Folder &largestExportOfMalformedLines()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        const QString path = calendars.path() + u"/export/calendar.ics";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(calendarStart().toUtf8());
+        const QDateTime first(QDate(2018, 1, 1), QTime(9, 0), QTimeZone::utc());
+        for (qint64 i = 0; file.size() < 120LL * 1000 * 1000; ++i)
+            file.write(QStringLiteral("BEGIN:VEVENT\r\nUID:%1@example.com\r\nEND:X\r\nDTSTAMP:20260101T000000Z\r\n"
+                                      "END:X\r\nDTSTART:%2\r\nEND:X\r\nDURATION:PT30M\r\nSUMMARY:Event %1\r\n"
+                                      "END:X\r\nEND:VEVENT\r\n")
+                           .arg(i)
+                           .arg(first.addSecs(i * 600).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        file.write(calendarEnd.toUtf8());
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+Folder &oneEventOfMalformedLines()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        const QString path = calendars.path() + u"/export/calendar.ics";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(calendarStart().toUtf8());
+        file.write("BEGIN:VEVENT\r\nUID:stray@example.com\r\nDTSTART:20260302T100000Z\r\nSUMMARY:Stray\r\n");
+        const QByteArray strays = QByteArray("END:X\r\n").repeated(1 << 16);
+        while (file.size() < 120LL * 1000 * 1000)
+            file.write(strays);
+        file.write("END:VEVENT\r\n" + calendarEnd.toUtf8());
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+// An event holding N components that never end (BEGIN:X), then N END
+// lines of another kind (END:Y), beside a calendar of ordinary events.
+Folder &nestedComponents(qint64 depth)
+{
+    static QHash<qint64, Folder *> made;
+    if (Folder *folder = made.value(depth))
+        return *folder;
+    auto *calendars = new Folder;
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:nested\r\n"
+                      "DTSTART:20260302T100000Z\r\nSUMMARY:Nested\r\n";
+    text += QByteArray("BEGIN:X\r\n").repeated(depth) + QByteArray("END:Y\r\n").repeated(depth);
+    QFile file(calendars->path() + u"/shared/nested.ics");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    file.open(QIODevice::WriteOnly);
+    file.write(text + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    for (int i = 0; i < 50; ++i)
+        write(calendars->path() + u"/personal/event-" + QString::number(i) + u".ics",
+              calendarStart() + someEvent(i) + calendarEnd);
+    made.insert(depth, calendars);
+    return *calendars;
+}
+
 // 100 events, each repeating every minute for ever.
 Folder &everyMinute()
 {
@@ -323,6 +394,30 @@ void hundredTwentyMegabytesOfSmallEvents(benchmark::State &state)
         / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
 }
 BENCHMARK(hundredTwentyMegabytesOfSmallEvents)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void hundredTwentyMegabytesOfMalformedLines(benchmark::State &state)
+{
+    Folder &calendars = largestExportOfMalformedLines();
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
+}
+BENCHMARK(hundredTwentyMegabytesOfMalformedLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void oneEventOfHundredTwentyMegabytesOfMalformedLines(benchmark::State &state)
+{
+    Folder &calendars = oneEventOfMalformedLines();
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
+}
+BENCHMARK(oneEventOfHundredTwentyMegabytesOfMalformedLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void componentsNestedInAnEvent(benchmark::State &state)
+{
+    readWeek(state, nestedComponents(state.range(0)));
+}
+BENCHMARK(componentsNestedInAnEvent)->Unit(benchmark::kMillisecond)->Arg(8000)->Arg(32000)->Arg(256000)->Iterations(1);
 
 void longCountSeries(benchmark::State &state)
 {

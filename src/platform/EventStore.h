@@ -52,7 +52,9 @@ public:
     // The same occurrences without blocking the caller, with what the read
     // left out; nothing without access. done runs later on the main
     // thread, unless context is gone by then. Stores that read files do
-    // the work (the access check included) on a thread of their own.
+    // the work (the access check included) on a thread of their own; one
+    // that reads a file for long may first answer with the others (a
+    // partial answer), then again with all.
     virtual void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
                             std::function<void(EventStoreEvents)> done)
     {

@@ -18,6 +18,9 @@ struct EventStoreEvents
     // Malformed lines of calendar files that were passed over, the rest of
     // each file read on.
     qint64 skippedLines = 0;
+    // The files read so far, while a large one is still being read: another
+    // answer follows with every file.
+    bool partial = false;
 
     friend bool operator==(const EventStoreEvents &, const EventStoreEvents &) = default;
 };

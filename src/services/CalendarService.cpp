@@ -25,14 +25,14 @@ void CalendarService::requestAccess(std::function<void(bool)> completion)
     });
 }
 
-void CalendarService::eventsForUpcomingDays(int days,
-                                            std::function<void(QList<CalendarEvent>, QString)> completion)
+void CalendarService::eventsForUpcomingDays(
+    int days, std::function<void(QList<CalendarEvent>, QString, bool partial)> completion)
 {
     // The store checks its access where it reads, away from the main thread.
     const auto [from, to] = window(m_clock.now(), days);
     m_store.readEvents(from, to, this, [completion = std::move(completion)](EventStoreEvents read) {
         if (completion)
-            completion(upcomingEvents(read.events), status(read));
+            completion(upcomingEvents(read.events), status(read), read.partial);
     });
 }
 
@@ -94,12 +94,9 @@ QList<CalendarEvent> CalendarService::upcomingEvents(const QList<EventStoreEvent
 
 QString CalendarService::status(const EventStoreEvents &read)
 {
+    // The list of files comes last: it is the one part of any length, and
+    // where the card has to cut, it cuts no count.
     QStringList parts;
-    if (!read.tooLargeFiles.isEmpty())
-        parts.append(L10n::format(QStringLiteral("calendar.filesTooLarge"),
-                                  QStringLiteral("Not read, larger than %d MB: %@."),
-                                  {static_cast<long long>(read.maximumFileSize / (1024 * 1024)),
-                                   read.tooLargeFiles.join(QStringLiteral(", "))}));
     if (read.skippedLines > 0)
         parts.append(L10n::format(QStringLiteral("calendar.skippedLines"),
                                   QStringLiteral("Malformed lines skipped in calendar files: %d."),
@@ -107,6 +104,11 @@ QString CalendarService::status(const EventStoreEvents &read)
     if (read.incomplete)
         parts.append(L10n::text(QStringLiteral("Some repeating events were not shown."),
                                 QStringLiteral("Some repeating events were not shown.")));
+    if (!read.tooLargeFiles.isEmpty())
+        parts.append(L10n::format(QStringLiteral("calendar.filesTooLarge"),
+                                  QStringLiteral("Not read, larger than %d MB: %@."),
+                                  {static_cast<long long>(read.maximumFileSize / (1024 * 1024)),
+                                   read.tooLargeFiles.join(QStringLiteral(", "))}));
     return parts.join(u' ');
 }
 

@@ -31,7 +31,10 @@ public:
     // The timed events from now to the start of today plus max(days, 1)
     // days, by start (an empty list without access), and what the read had
     // to leave out, as a status for the user (empty when nothing was).
-    void eventsForUpcomingDays(int days, std::function<void(QList<CalendarEvent>, QString)> completion);
+    // While a large file is read, the events of the others may come first,
+    // with `partial` set: the completion then runs again with every file.
+    void eventsForUpcomingDays(int days,
+                               std::function<void(QList<CalendarEvent>, QString, bool partial)> completion);
 
     // Makes the next read see the store afresh (after a system wake).
     void resetStore();

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include "kit/RailPainting.h"
 #include "rail/RailView.h"
+#include "services/CalendarService.h"
 #include "theme/ColorContrast.h"
 #include <QScrollArea>
 #include <QScrollBar>
@@ -218,6 +219,28 @@ TEST_F(CalendarCardTest, TheStatusSaysOnceWhatTheReadLeftOut)
     EXPECT_EQ(saying, 1);
     state->setCalendarStatusMessage(QString());
     EXPECT_EQ(card.statusText(), QString());
+}
+
+// Every sentence of what a read left out shows whole at the card's width,
+// its counts above all.
+TEST_F(CalendarCardTest, TheStatusShowsEveryCountWhole)
+{
+    setNow(local(2026, 3, 14, 9, 0));
+    EventStoreEvents read;
+    read.skippedLines = 2130000;
+    read.incomplete = true;
+    read.tooLargeFiles = {u"shared/export.ics"_qs};
+    read.maximumFileSize = 128LL * 1024 * 1024;
+    state->setCalendarStatusMessage(CalendarService::status(read));
+    CalendarCard card(*state);
+    card.resize(int(RailLayout::cardWidth()), 900);
+    card.show();
+    QApplication::processEvents();
+
+    const auto *status = card.findChild<KitText *>(QStringLiteral("calendar.status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isElided()) << status->lines().join(u'|').toStdString();
+    EXPECT_TRUE(status->lines().join(u' ').contains(u"2130000"_qs)) << status->lines().join(u'|').toStdString();
 }
 
 TEST_F(CalendarCardTest, ADayOfManyEventsMakesRowsOnlyAsTheyComeIntoView)

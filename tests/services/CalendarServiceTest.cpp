@@ -26,7 +26,7 @@ EventStoreEvent stored(const QString &id, const QDateTime &start, bool allDay = 
 QList<CalendarEvent> fetch(CalendarService &service, int days, QString *status = nullptr)
 {
     std::optional<QList<CalendarEvent>> result;
-    service.eventsForUpcomingDays(days, [&](QList<CalendarEvent> events, QString said) {
+    service.eventsForUpcomingDays(days, [&](QList<CalendarEvent> events, QString said, bool) {
         result = std::move(events);
         if (status)
             *status = said;

@@ -117,8 +117,8 @@ TEST(AppStateCalendarTest, WhatAReadLeftOutIsSaidOnceAndGoesWhenNothingIs)
     state.refreshCalendarEvents();
     ASSERT_TRUE(waitFor([&] { return !state.calendarStatusMessage().isEmpty(); }));
     EXPECT_EQ(::plain(state.calendarStatusMessage()),
-              u"Not read, larger than 128 MB: shared/export.ics. Malformed lines skipped in calendar files: 2. "
-              u"Some repeating events were not shown."_qs);
+              u"Malformed lines skipped in calendar files: 2. Some repeating events were not shown. "
+              u"Not read, larger than 128 MB: shared/export.ics."_qs);
 
     platform.eventStore.incomplete = false;
     platform.eventStore.tooLargeFiles.clear();

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int stripDays = 7;
+// Room for every sentence of what a read left out.
+constexpr int statusLines = 4;
 
 } // namespace
 
@@ -47,7 +49,9 @@ CalendarCard::CalendarCard(AppState &state, QWidget *parent)
     header->addWidget(pill, 0, Qt::AlignBottom);
     contentLayout()->addLayout(header);
 
-    m_status = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText));
+    // Its sentences wrap: a count cut short says a wrong number.
+    m_status = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::role(&TovikStyle::secondaryText),
+                           statusLines);
     m_status->setObjectName(QStringLiteral("calendar.status"));
     m_status->setVisible(false);
     contentLayout()->addWidget(m_status);

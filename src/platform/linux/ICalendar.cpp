@@ -1184,7 +1184,7 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (!chosen || scanner.supersedes(component, components[*chosen]))
             chosen = index;
     }
-    if (!chosen || !scanner.edits(components[*chosen]).isEmpty())
+    if (!chosen || !scanner.isAsWritten(components[*chosen]))
         return {Completion::Outcome::unreadable, {}};
     const Component &target = components[*chosen];
     {

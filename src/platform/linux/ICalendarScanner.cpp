@@ -119,7 +119,10 @@ bool isOutermost(const QByteArray &kind)
 
 ICalendarScanner::ICalendarScanner(const QByteArray &file) : m_file(file)
 {
-    scan();
+    // Where a line is left out is kept in four bytes; no calendar file
+    // comes near that size.
+    if (quint64(m_file.size()) <= std::numeric_limits<quint32>::max())
+        scan();
 }
 
 void ICalendarScanner::scan()
@@ -129,23 +132,44 @@ void ICalendarScanner::scan()
     qsizetype zoneBegin = -1;
     int componentDepth = 0; // depth of the open component, 0 when none
     Component current;
-    QList<Edit> currentEdits;
+    Edits currentEdits;
     auto startComponent = [&](const QByteArray &kind, qsizetype begin, int depth) {
         current = Component{};
         current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
         current.begin = begin;
         current.calendar = calendar;
-        currentEdits.clear();
+        currentEdits = Edits{};
+        currentEdits.firstLeftOut = quint32(m_leftOut.size());
         componentDepth = depth;
     };
-    auto endComponent = [&](qsizetype end) {
+    // The open component ends, the inner components it still holds from
+    // the open list's index `inner` on closed at `closedAt`.
+    auto endComponent = [&](qsizetype end, qsizetype inner, qsizetype closedAt) {
+        // A file without a last line end gets one before what closes it.
+        QByteArray closing = closedAt == m_file.size() && !m_file.endsWith('\n') ? lineEnd : QByteArray();
+        for (qsizetype index = open.size() - 1; index >= inner; --index)
+            closing += "END:" + open[index] + lineEnd;
+        if (!closing.isEmpty()) {
+            currentEdits.closedAt = quint32(closedAt - current.begin);
+            currentEdits.closing = qint32(m_closings.size());
+            m_closings.append(closing);
+        }
         current.end = end;
-        if (!currentEdits.isEmpty()) {
+        if (currentEdits.leftOut > 0 || currentEdits.closing >= 0) {
             current.edits = qint32(m_edits.size());
             m_edits.append(currentEdits);
         }
         m_components.append(current);
         componentDepth = 0;
+    };
+    // A line of the open component that closes nothing, or is nested too
+    // deep: no part of it.
+    auto leaveOut = [&](const Line &line) {
+        ++m_skippedLines;
+        if (componentDepth > 0) {
+            m_leftOut.append(quint32(line.begin - current.begin));
+            ++currentEdits.leftOut;
+        }
     };
     // A value of the open component's line: where it stands in the file,
     // or, when the line is folded, a copy of it.
@@ -169,7 +193,10 @@ void ICalendarScanner::scan()
         m_calendars.append(QList<std::pair<qsizetype, qsizetype>>());
         calendar = int(m_calendars.size()) - 1;
     };
-    for (qsizetype position = 0; position < m_file.size();) {
+    // Windows and .NET programs start their files with a UTF-8 byte order
+    // mark; the first line is the one after it.
+    const qsizetype start = m_file.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (qsizetype position = start; position < m_file.size();) {
         const Line line = lineAt(m_file, position);
         position = line.end;
         const bool begins = startsWithName(m_file, line.begin, "BEGIN", 5);
@@ -183,17 +210,15 @@ void ICalendarScanner::scan()
                 // it), and reading starts again here rather than taking
                 // the rest of the file for part of it.
                 const qsizetype level = kind != "VCALENDAR" && !open.isEmpty() && open.first() == "VCALENDAR" ? 1 : 0;
-                if (componentDepth > 0 && open.size() >= componentDepth) {
-                    QByteArray missing;
-                    for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
-                        missing += "END:" + open[inner] + lineEnd;
-                    currentEdits.append({line.begin, 0, missing});
-                    endComponent(line.begin);
-                }
+                if (componentDepth > 0 && open.size() >= componentDepth)
+                    endComponent(line.begin, componentDepth - 1, line.begin);
                 if (open.size() > level) {
                     zoneBegin = -1;
                     open.resize(level);
                 }
+            } else if (open.size() >= maximumNesting) {
+                leaveOut(line);
+                continue;
             }
             if (open.isEmpty()) {
                 beginCalendar();
@@ -219,33 +244,21 @@ void ICalendarScanner::scan()
             if (depth < 0) {
                 // An END without its BEGIN closes nothing, and is no part
                 // of a component.
-                ++m_skippedLines;
-                if (componentDepth > 0)
-                    currentEdits.append({line.begin, line.end - line.begin, {}});
+                leaveOut(line);
                 continue;
             }
             if (componentDepth > 0 && depth + 1 >= componentDepth) {
-                if (depth + 1 == componentDepth) {
-                    // The component ends here, with any inner ones the file
-                    // left open closed before this line.
-                    QByteArray missing;
-                    for (qsizetype inner = open.size() - 1; inner > depth; --inner)
-                        missing += "END:" + open[inner] + lineEnd;
-                    if (!missing.isEmpty())
-                        currentEdits.append({line.begin, 0, missing});
-                    endComponent(line.end);
-                }
+                // The component ends here, with any inner ones the file
+                // left open closed before this line.
+                if (depth + 1 == componentDepth)
+                    endComponent(line.end, depth + 1, line.begin);
                 open.resize(depth);
                 continue;
             }
             if (componentDepth > 0) {
                 // It closes something around the open component: the file
                 // stops the component here.
-                QByteArray missing;
-                for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
-                    missing += "END:" + open[inner] + lineEnd;
-                currentEdits.append({line.begin, 0, missing});
-                endComponent(line.begin);
+                endComponent(line.begin, componentDepth - 1, line.begin);
             }
             if (zoneBegin >= 0 && open.size() >= 2 && depth <= 1) {
                 if (depth == 1 && kind == "VTIMEZONE")
@@ -285,13 +298,7 @@ void ICalendarScanner::scan()
     }
     if (componentDepth > 0) {
         // The file stops inside a component.
-        QByteArray missing;
-        for (qsizetype inner = open.size() - 1; inner >= componentDepth - 1; --inner)
-            missing += "END:" + open[inner] + lineEnd;
-        if (!m_file.endsWith('\n'))
-            missing.prepend(lineEnd);
-        currentEdits.append({m_file.size(), 0, missing});
-        endComponent(m_file.size());
+        endComponent(m_file.size(), componentDepth - 1, m_file.size());
     }
 }
 
@@ -308,24 +315,28 @@ QByteArray ICalendarScanner::recurrenceId(const Component &component) const
     return component.occurrence >= 0 ? m_recurrenceIds.at(component.occurrence) : QByteArray();
 }
 
-const QList<ICalendarScanner::Edit> &ICalendarScanner::edits(const Component &component) const
-{
-    static const QList<Edit> none;
-    return component.edits >= 0 ? m_edits.at(component.edits) : none;
-}
-
 QByteArray ICalendarScanner::text(const Component &component) const
 {
     if (component.edits < 0)
         return m_file.mid(component.begin, component.end - component.begin);
+    const Edits &edits = m_edits.at(component.edits);
+    const QByteArray closing = edits.closing >= 0 ? m_closings.at(edits.closing) : QByteArray();
+    const char *data = m_file.constData();
     QByteArray result;
+    result.reserve(component.end - component.begin + closing.size());
     qsizetype from = component.begin;
-    for (const Edit &edit : edits(component)) {
-        result += m_file.mid(from, edit.at - from);
-        result += edit.added;
-        from = edit.at + edit.removed;
+    for (qsizetype index = edits.firstLeftOut; index < qsizetype(edits.firstLeftOut) + edits.leftOut; ++index) {
+        const qsizetype at = component.begin + m_leftOut.at(index);
+        result.append(data + from, at - from);
+        from = lineAt(m_file, at).end;
     }
-    result += m_file.mid(from, component.end - from);
+    if (edits.closing >= 0) {
+        const qsizetype at = component.begin + edits.closedAt;
+        result.append(data + from, at - from);
+        result += closing;
+        from = at;
+    }
+    result.append(data + from, component.end - from);
     return result;
 }
 

@@ -16,15 +16,11 @@
 class ICalendarScanner
 {
 public:
-    // Where the text differs from the file's bytes, in order: END lines
-    // the file lacks are added where they belong, END lines without a
-    // BEGIN are left out.
-    struct Edit
-    {
-        qsizetype at = 0;
-        qsizetype removed = 0;
-        QByteArray added;
-    };
+    // Components are never nested deeper than this (a calendar, an event,
+    // an alarm in it: three). A BEGIN line deeper down is a malformed line,
+    // so that no file can make the scan hold more than a few open
+    // components or libical read a tree of them.
+    static constexpr qsizetype maximumNesting = 16;
 
     // A large export holds hundreds of thousands of components: each is a
     // few numbers, its values read through the scanner.
@@ -40,7 +36,7 @@ public:
         qsizetype end = 0;
         int sequence = 0;
         // Indices in the scanner's lists of its recurrence identifier and of
-        // its edits; -1 for none.
+        // how its text differs from its bytes; -1 for none.
         qint32 occurrence = -1;
         qint32 edits = -1;
         // Where its UID and DTSTAMP values stand: in the file from its
@@ -60,11 +56,15 @@ public:
     explicit ICalendarScanner(const QByteArray &file);
 
     const QList<Component> &components() const { return m_components; }
-    // END lines that close nothing: left out of what is read. A component
-    // whose END is missing or misspelt ends where the next one begins.
+    // END lines that close nothing and BEGIN lines nested too deep: left
+    // out of what is read. A component whose END is missing or misspelt
+    // ends where the next one begins.
     qsizetype skippedLines() const { return m_skippedLines; }
-    // The component as text that stands alone.
+    // The component as text that stands alone: its bytes without the lines
+    // left out, with the END lines the file lacks added where they belong.
     QByteArray text(const Component &component) const;
+    // Whether that text is the file's own bytes.
+    bool isAsWritten(const Component &component) const { return component.edits < 0; }
     // A VCALENDAR with the block's own properties and time zones, without
     // its events and to-dos: the frame a component is read in.
     QByteArray calendarText(int calendar) const;
@@ -76,7 +76,6 @@ public:
     // The RECURRENCE-ID value with its TZID, for telling moved occurrences
     // apart; empty for a component that is not one.
     QByteArray recurrenceId(const Component &component) const;
-    const QList<Edit> &edits(const Component &component) const;
 
     // Whether of two components with one UID (and one RECURRENCE-ID) the
     // first is the one to keep: the higher SEQUENCE, then the later
@@ -92,13 +91,25 @@ private:
     const QByteArray m_file;
     QList<Component> m_components;
     QList<QByteArray> m_recurrenceIds;
-    QList<QList<Edit>> m_edits;
+    // Where a component's text differs from its bytes. A malformed file may
+    // leave out millions of lines in as many components, so each line costs
+    // four bytes (where it starts, from the component's begin: its end is
+    // found again) and each component sixteen. What the file left open is
+    // closed once, at the component's end or just before its END line.
+    struct Edits
+    {
+        quint32 firstLeftOut = 0; // in m_leftOut
+        quint32 leftOut = 0;
+        quint32 closedAt = 0; // from the component's begin
+        qint32 closing = -1;  // in m_closings
+    };
+    QList<Edits> m_edits;
+    QList<QByteArray> m_closings;
+    QList<quint32> m_leftOut;
     QByteArray m_texts; // values of folded lines, one after the other
     qsizetype m_skippedLines = 0;
     // Per calendar block, the byte ranges of its properties and zones.
     QList<QList<std::pair<qsizetype, qsizetype>>> m_calendars;
 };
 
-// Moved as bytes when a list of them grows, as the components are.
-Q_DECLARE_TYPEINFO(ICalendarScanner::Edit, Q_RELOCATABLE_TYPE);
 static_assert(std::is_trivially_copyable_v<ICalendarScanner::Component>);

@@ -197,7 +197,8 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime &from, const QDate
     return read(from, to).events;
 }
 
-EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to) const
+EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to,
+                                      const std::function<void(EventStoreEvents)> &soFar) const
 {
     const std::shared_ptr<std::atomic_bool> flag = m_cancelled;
     const ICalendar::Cancellation cancelled = [flag] { return flag->load(std::memory_order_relaxed); };
@@ -213,27 +214,38 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
     const qint64 windowFrom = from.toSecsSinceEpoch();
     const qint64 windowTo = to.toSecsSinceEpoch();
     CalendarReadBudget budget;
-    for (const Item &item : all) {
+    // Each file's occurrences, given in the store's order whatever the
+    // order they were read in.
+    QList<QList<EventStoreEvent>> found(all.size());
+    auto allFound = [&] {
+        QList<EventStoreEvent> joined;
+        for (const QList<EventStoreEvent> &ofFile : std::as_const(found))
+            joined += ofFile;
+        return joined;
+    };
+    enum class Outcome { done, later, full, stopped };
+    auto readFile = [&](qsizetype index, bool mayWait) {
+        const Item &item = all[index];
         if (cancelled())
-            return {};
+            return Outcome::stopped;
         if (budget.occurrences <= 0 && budget.reserve <= 0) {
             // Nothing more fits: the files left are not read at all.
             budget.leftOut = true;
-            break;
+            return Outcome::full;
         }
         const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(item.path);
         if (!identity)
-            continue;
+            return Outcome::done;
         if (identity->size > maximumFileSize) {
             result.tooLargeFiles.append(item.identifier);
-            continue;
+            return Outcome::done;
         }
         if (const std::optional<CalendarFileCache::Events> cached = m_cache.events(item.path, *identity)) {
             // All its events ended before this window, or this window lies
             // inside the one it was read for: no need to read it again.
             if (cached->lastEnd <= windowFrom) {
                 result.skippedLines += cached->skippedLines;
-                continue;
+                return Outcome::done;
             }
             if (cached->from <= windowFrom && windowTo <= cached->to) {
                 for (const EventStoreEvent &event : cached->events) {
@@ -247,29 +259,59 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
                         budget.leftOut = true;
                         break;
                     }
-                    result.events.append(event);
+                    found[index].append(event);
                 }
                 budget.leftOut = budget.leftOut || cached->leftOut;
                 result.skippedLines += cached->skippedLines;
-                continue;
+                return Outcome::done;
             }
         }
+        if (mayWait && identity->size > quickFileSize)
+            return Outcome::later;
         const std::optional<QByteArray> bytes = readItem(item.path);
         if (!bytes)
-            continue;
+            return Outcome::done;
         ++m_filesParsed;
         const bool leftOutBefore = budget.leftOut;
         budget.leftOut = false;
-        ICalendar::Occurrences found = ICalendar::occurrences(*bytes, item.identifier, from, to, budget, cancelled);
+        ICalendar::Occurrences occurrences =
+            ICalendar::occurrences(*bytes, item.identifier, from, to, budget, cancelled);
         if (cancelled())
-            return {};
+            return Outcome::stopped;
         m_cache.setEvents(item.path, *identity,
-                          CalendarFileCache::Events{windowFrom, windowTo, found.events, found.lastEnd, budget.leftOut,
-                                                    found.skippedLines});
+                          CalendarFileCache::Events{windowFrom, windowTo, occurrences.events, occurrences.lastEnd,
+                                                    budget.leftOut, occurrences.skippedLines});
         budget.leftOut = budget.leftOut || leftOutBefore;
-        result.events += found.events;
-        result.skippedLines += found.skippedLines;
+        found[index] = std::move(occurrences.events);
+        result.skippedLines += occurrences.skippedLines;
+        return Outcome::done;
+    };
+
+    QList<qsizetype> large;
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        const Outcome outcome = readFile(index, true);
+        if (outcome == Outcome::stopped)
+            return {};
+        if (outcome == Outcome::full)
+            break;
+        if (outcome == Outcome::later)
+            large.append(index);
     }
+    if (!large.isEmpty() && soFar) {
+        EventStoreEvents partial = result;
+        partial.events = allFound();
+        partial.incomplete = budget.leftOut;
+        partial.partial = true;
+        soFar(std::move(partial));
+    }
+    for (const qsizetype index : std::as_const(large)) {
+        const Outcome outcome = readFile(index, false);
+        if (outcome == Outcome::stopped)
+            return {};
+        if (outcome == Outcome::full)
+            break;
+    }
+    result.events = allFound();
     result.incomplete = budget.leftOut;
     return result;
 }
@@ -278,13 +320,24 @@ void VdirEventStore::readEvents(const QDateTime &from, const QDateTime &to, QObj
                                 std::function<void(EventStoreEvents)> done)
 {
     // The answer comes back through the store, which outlives its queue;
-    // the caller may be gone by then.
+    // the caller may be gone by then. The answer before the large files is
+    // posted from the queue ahead of the last, so it always comes first.
     QPointer<QObject> caller(context);
+    auto answer = std::make_shared<std::function<void(EventStoreEvents)>>(std::move(done));
+    auto soFar = [this, caller, answer](EventStoreEvents partial) {
+        QMetaObject::invokeMethod(
+            this,
+            [caller, answer, partial = std::move(partial)]() mutable {
+                if (caller)
+                    (*answer)(std::move(partial));
+            },
+            Qt::QueuedConnection);
+    };
     m_readQueue.run(
-        this, [this, from, to] { return hasAccess() ? read(from, to) : EventStoreEvents{}; },
-        [caller, done = std::move(done)](EventStoreEvents found) mutable {
+        this, [this, from, to, soFar] { return hasAccess() ? read(from, to, soFar) : EventStoreEvents{}; },
+        [caller, answer](EventStoreEvents all) mutable {
             if (caller)
-                done(std::move(found));
+                (*answer)(std::move(all));
         });
 }
 

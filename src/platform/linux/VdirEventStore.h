@@ -43,8 +43,17 @@ public:
     void checkAccess(QObject *context, std::function<void(bool)> done) override;
     std::optional<QString> accessFolder() const override { return root(); }
     QList<EventStoreEvent> events(const QDateTime &from, const QDateTime &to) const override;
+    // Files up to this size are read before any larger one that has to be
+    // parsed again, and their events are given at once: an export of
+    // years takes a while to read, and the events of the other files do
+    // not wait for it.
+    static constexpr qint64 quickFileSize = 1024 * 1024;
+
     // The occurrences with what the read left out; the work of readEvents.
-    EventStoreEvents read(const QDateTime &from, const QDateTime &to) const;
+    // Before it reads the large files, soFar is given the occurrences of
+    // the others.
+    EventStoreEvents read(const QDateTime &from, const QDateTime &to,
+                          const std::function<void(EventStoreEvents)> &soFar = {}) const;
     void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,
                     std::function<void(EventStoreEvents)> done) override;
     QList<EventStoreReminder> incompleteReminders() const override;

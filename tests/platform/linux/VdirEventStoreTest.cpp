@@ -2,6 +2,7 @@
 #include "MemoryPreferences.h"
 #include "WaitFor.h"
 #include "platform/linux/CalendarReadBudget.h"
+#include "platform/linux/ICalendarScanner.h"
 #include "platform/linux/VdirEventStore.h"
 
 #include <QDir>
@@ -440,6 +441,57 @@ TEST_F(VdirEventStoreTest, AMalformedComponentHidesNothingAfterIt)
     EXPECT_EQ(store.filesParsed(), parsed);
 }
 
+// Components nested thousands deep: those past the bound are malformed
+// lines, so the scan stays linear and libical never sees the tree; the
+// event they stand in is read, and so are the other files.
+TEST_F(VdirEventStoreTest, ComponentsNestedPastTheBoundAreMalformedLines)
+{
+    constexpr qsizetype depth = 20000;
+    writeCalendarFile(root() + u"/work/nested.ics",
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:nested\r\nSUMMARY:Nested\r\n"
+                      "DTSTART:20260303T100000Z\r\nDURATION:PT1H\r\n"
+                          + QByteArray("BEGIN:X\r\n").repeated(depth) + QByteArray("END:Y\r\n").repeated(depth)
+                          + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    VdirEventStore store(preferences);
+
+    const EventStoreEvents read = store.read(utc2026(3, 2, 0), utc2026(3, 9, 0));
+    QStringList titles;
+    for (const EventStoreEvent &event : read.events)
+        titles.append(event.title.value_or(QString()) + u' ' + event.startDate.toUTC().toString(Qt::ISODate));
+    EXPECT_TRUE(titles.contains(u"Nested 2026-03-03T10:00:00Z"_qs)) << titles.join(u'\n').toStdString();
+    EXPECT_TRUE(titles.contains(u"Call with New York 2026-03-02T17:00:00Z"_qs));
+    // Inside the calendar and the event, the first BEGIN lines open
+    // components up to the bound; every END line closes nothing.
+    EXPECT_EQ(read.skippedLines, 2 * depth - (ICalendarScanner::maximumNesting - 2));
+}
+
+// A file that starts with a UTF-8 byte order mark opens its calendar: its
+// own zone counts, and its END:VCALENDAR closes something.
+TEST_F(VdirEventStoreTest, AByteOrderMarkBeforeTheCalendarIsPassedOver)
+{
+    writeCalendarFile(root() + u"/work/windows.ics",
+                      "\xEF\xBB\xBF"
+                      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Windows//EN\r\nBEGIN:VTIMEZONE\r\n"
+                      "TZID:Office Time\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
+                      "DTSTART:19700101T000000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+                      "UID:windows-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;TZID=Office Time:20260302T090000\r\n"
+                      "DTEND;TZID=Office Time:20260302T100000\r\nSUMMARY:From Windows\r\nEND:VEVENT\r\n"
+                      "END:VCALENDAR\r\n");
+    VdirEventStore store(preferences);
+
+    const EventStoreEvents read = store.read(utc2026(3, 2, 0), utc2026(3, 9, 0));
+    std::optional<EventStoreEvent> windows;
+    for (const EventStoreEvent &event : read.events) {
+        if (event.identifier == u"work/windows.ics"_qs)
+            windows = event;
+    }
+    ASSERT_TRUE(windows.has_value());
+    EXPECT_EQ(windows->title, u"From Windows"_qs);
+    EXPECT_EQ(windows->startDate, utc2026(3, 2, 6));
+    EXPECT_EQ(windows->endDate, utc2026(3, 2, 7));
+    EXPECT_EQ(read.skippedLines, 0);
+}
+
 TEST_F(VdirEventStoreTest, AFileChangedWhileCompletingIsNotOverwritten)
 {
     const QString path = root() + u"/tasks/vendor.ics";
@@ -605,6 +657,50 @@ TEST_F(VdirEventStoreTest, ALargeExportIsReadAndOneOverTheLimitIsNamed)
     EXPECT_EQ(read.tooLargeFiles, QStringList{u"export/huge.ics"_qs});
     EXPECT_EQ(read.maximumFileSize, VdirEventStore::maximumFileSize);
     EXPECT_FALSE(read.incomplete);
+}
+
+// A large file that has to be read holds back no other file: their events
+// come first, then every file's, in the store's order.
+TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
+{
+    QByteArray exported = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int n = 0; exported.size() <= VdirEventStore::quickFileSize; ++n)
+        exported += "BEGIN:VEVENT\r\nUID:export-" + QByteArray::number(n)
+            + "\r\nDTSTART:20260302T120000Z\r\nDURATION:PT30M\r\nSUMMARY:Exported\r\n"
+              "DESCRIPTION:An event of an export of many years, one of thousands.\r\nEND:VEVENT\r\n";
+    ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
+    writeCalendarFile(root() + u"/export/all.ics", exported + "END:VCALENDAR\r\n");
+    VdirEventStore store(preferences);
+    const QList<EventStoreEvent> expected = store.events(utc2026(3, 2, 0), utc2026(3, 9, 0));
+    store.reload();
+
+    const auto exportedEvents = [](const EventStoreEvents &read) {
+        return std::count_if(read.events.cbegin(), read.events.cend(), [](const EventStoreEvent &event) {
+            return event.identifier.startsWith(u"export/");
+        });
+    };
+    QObject caller;
+    QList<EventStoreEvents> answers;
+    store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                     [&](EventStoreEvents found) { answers.append(std::move(found)); });
+    ASSERT_TRUE(waitFor([&] { return !answers.isEmpty() && exportedEvents(answers.last()) > 0; }));
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers[0].partial);
+    EXPECT_EQ(exportedEvents(answers[0]), 0);
+    EXPECT_EQ(answers[0].events.size(), expected.size() - exportedEvents(answers[1]));
+    EXPECT_FALSE(answers[1].partial);
+    EXPECT_EQ(answers[1].events, expected);
+
+    // Read once, the file is no longer waited for.
+    answers.clear();
+    store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                     [&](EventStoreEvents found) { answers.append(std::move(found)); });
+    ASSERT_TRUE(waitFor([&] { return !answers.isEmpty(); }));
+    store.waitForIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].partial);
+    EXPECT_EQ(answers[0].events, expected);
 }
 
 TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QStandardPaths>
 
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +86,15 @@ struct LocalStore::Writer
     QHash<Key, Snapshot> written;
     QHash<Key, quint64> lastSequence;
     QHash<Key, QList<WaitingWork>> afterSaved;
+    // What each record's file was last written with, and from which
+    // snapshot: work asked for after its snapshot was already on disk runs
+    // with it.
+    struct Landed
+    {
+        quint64 sequence = 0;
+        QJsonValue json;
+    };
+    QHash<Key, Landed> landedLast;
     QObject *context = nullptr;
     SaveObserver observer;
 
@@ -135,8 +145,14 @@ bool LocalStore::Writer::writeSnapshot(Key key, const Snapshot &snapshot)
         unchanged = snapshot.identity && last != written.cend() && last->identity == snapshot.identity
             && !afterSaved.contains(key);
     }
-    if (unchanged && QFileInfo::exists(fileOf(key)))
+    if (unchanged && QFileInfo::exists(fileOf(key))) {
+        // The file holds this snapshot as it is.
+        const QMutexLocker locker(&lock);
+        const auto last = landedLast.find(key);
+        if (last != landedLast.end())
+            last->sequence = std::max(last->sequence, snapshot.sequence);
         return true;
+    }
     const QJsonValue json = snapshot.encode();
     const bool saved = write(key, json);
     {
@@ -157,6 +173,7 @@ void LocalStore::Writer::landed(Key key, quint64 sequence, const QJsonValue &jso
     QList<AfterSavedWork> ready;
     {
         const QMutexLocker locker(&lock);
+        landedLast.insert(key, {sequence, json});
         const auto waiting = afterSaved.find(key);
         if (waiting == afterSaved.end())
             return;
@@ -435,8 +452,20 @@ void LocalStore::runAfterSaved(Key key, AfterSavedWork work)
     // A record that may not be written in this run keeps what it names.
     if (!work || !m_writableKeys.contains(key) || m_directory.isEmpty())
         return;
-    const QMutexLocker locker(&m_writer->lock);
-    m_writer->afterSaved[key].append({m_writer->lastSequence.value(key), std::move(work)});
+    std::optional<QJsonValue> onDisk;
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        const quint64 sequence = m_writer->lastSequence.value(key);
+        const auto landed = m_writer->landedLast.constFind(key);
+        if (landed != m_writer->landedLast.cend() && landed->sequence >= sequence)
+            onDisk = landed->json;
+        else
+            m_writer->afterSaved[key].append({sequence, std::move(work)});
+    }
+    // The writer was quicker: the snapshot handed over last is on disk
+    // already, and no later write would run the work.
+    if (onDisk)
+        post([work = std::move(work), json = *onDisk] { work(json); });
 }
 
 void LocalStore::post(std::function<void()> work)

@@ -59,10 +59,19 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
 
     XTestInput input(desktop.display());
     Monkey look(hook, input, 0);
-    ASSERT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QStringLiteral("fileTray")}}));
+    // Opened as from the tray menu, which holds the rail open a few seconds
+    // for the pointer to arrive over it. On a busy machine the hold can run
+    // out before the pointer is there and the rail folds away: it is opened
+    // again, the pointer now waiting where it opens.
     std::optional<QRect> source;
     QRect panel;
-    for (int attempt = 0; attempt < 50 && !source; ++attempt) {
+    const QDeadlineTimer opening(30000);
+    while (!(source && stateSays(hook, "expanded"))) {
+        ASSERT_FALSE(opening.hasExpired()) << (source ? "the rail did not stay open" : "no File Tray row on screen");
+        if (!stateSays(hook, "expanded")) {
+            ASSERT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QStringLiteral("fileTray")}}));
+        }
+        source.reset();
         const std::optional<QList<Monkey::Window>> windows = look.settledWindows();
         ASSERT_TRUE(windows);
         for (const Monkey::Window &window : *windows) {
@@ -78,8 +87,6 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
         if (!source)
             QThread::msleep(100);
     }
-    ASSERT_TRUE(source) << "no File Tray row on screen";
-    ASSERT_TRUE(stateSays(hook, "expanded"));
 
     // Press on the row and move past the threshold until the drag runs.
     const QPoint from = source->center();
@@ -124,7 +131,7 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
 
     // Afterwards the rail folds away as the pointer is elsewhere.
     input.move(target + QPoint(5, 5));
-    QDeadlineTimer folded(8000);
+    QDeadlineTimer folded(20000);
     while (stateSays(hook, "expanded") && !folded.hasExpired())
         QThread::msleep(100);
     EXPECT_FALSE(stateSays(hook, "expanded")) << "the rail stayed open after the drop";

@@ -524,6 +524,17 @@ TEST(LocalStoreTest, WorkWaitingOnARecordRunsOnceTheRecordIsOnDisk)
     release.release();
     store.waitForBackgroundSaves();
     EXPECT_EQ(seen, (QList<qsizetype>{1, 2}));
+
+    // The writer was quicker: the snapshot handed over before the work is
+    // on disk already when the work is asked for, the same one or a later
+    // one the writer found unchanged.
+    const QList<SavedLink> three{sampleLink(u"https://a.org"_qs), sampleLink(u"https://b.org"_qs),
+                                 sampleLink(u"https://c.org"_qs)};
+    store.saveListInBackground(LocalStore::Key::links, three);
+    store.waitForBackgroundSaves();
+    store.runAfterSaved(LocalStore::Key::links, wait);
+    store.waitForBackgroundSaves();
+    EXPECT_EQ(seen, (QList<qsizetype>{1, 2, 3}));
 }
 
 // A record over the bound is not read at all: it is kept, byte for byte,

@@ -40,11 +40,45 @@ struct Look
     {
         return QStringLiteral("%1, %2").arg(dark ? u"dark" : u"light", arabic ? u"Arabic" : u"English");
     }
+
+    // The look in a test's name.
+    std::string key() const { return std::string(dark ? "dark" : "light") + (arabic ? "_arabic" : "_english"); }
 };
 
-QList<Look> looks()
+std::vector<Look> looks()
 {
     return {{false, false}, {false, true}, {true, false}, {true, true}};
+}
+
+std::string lookName(const testing::TestParamInfo<Look> &info)
+{
+    return info.param.key();
+}
+
+// One card, or one edge of the rail, in one look: a test of its own, so
+// the walk spreads over the processors and no one test runs long.
+template <typename Part>
+struct InLook
+{
+    Part part;
+    Look look;
+};
+
+template <typename Part>
+std::vector<InLook<Part>> everyIn(const std::vector<Look> &chosen)
+{
+    std::vector<InLook<Part>> result;
+    for (const Look &look : chosen) {
+        for (const Part part : allCases<Part>())
+            result.push_back({part, look});
+    }
+    return result;
+}
+
+template <typename Part>
+std::string partName(const testing::TestParamInfo<InLook<Part>> &info)
+{
+    return rawValue(info.param.part).toStdString() + "_" + info.param.look.key();
 }
 
 const QList<ViewWalk::Check> checks{PaintChecks::shadowsOnTheirShapes(), PaintChecks::paintedTextContrast(),
@@ -61,7 +95,7 @@ QJsonObject settings(const Look &look)
     return result;
 }
 
-class PaintWalkTest : public testing::Test
+class PaintWalkScene : public testing::Test
 {
 protected:
     void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
@@ -93,43 +127,52 @@ protected:
     }
 };
 
-TEST_F(PaintWalkTest, EveryCardsShadowsAndDrawnTextsHoldUp)
+class PaintWalkCardTest : public PaintWalkScene, public testing::WithParamInterface<InLook<RailModule>>
+{
+};
+
+TEST_P(PaintWalkCardTest, ShadowsAndDrawnTextsHoldUp)
 {
     ModuleCards::install();
+    const auto [module, look] = GetParam();
+    enter(look);
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        for (const bool seeded : {true, false}) {
-            for (const RailModule module : allCases<RailModule>()) {
-                for (const QString &fault : walkCard(module, look, seeded))
-                    faults.append(QStringLiteral("%1 (%2, %3): %4")
-                                      .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
-            }
-        }
+    for (const bool seeded : {true, false}) {
+        for (const QString &fault : walkCard(module, look, seeded))
+            faults.append(QStringLiteral("%1 (%2, %3): %4")
+                              .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-TEST_F(PaintWalkTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
+INSTANTIATE_TEST_SUITE_P(EveryCard, PaintWalkCardTest, testing::ValuesIn(everyIn<RailModule>(looks())),
+                         partName<RailModule>);
+
+class PaintWalkLookTest : public PaintWalkScene, public testing::WithParamInterface<Look>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, PaintWalkLookTest, testing::ValuesIn(looks()), lookName);
+
+TEST_P(PaintWalkLookTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
 {
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        FakePlatform platform(settings(look));
-        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        TovikUpdateController updates;
-        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
-            SettingsView view(state, updates);
-            view.setFixedSize(860, 640);
-            view.show();
-            view.setSelectedPage(page);
-            ViewWalk::settle();
-            ViewWalk walk(view, backdrop(look));
-            for (const QString &fault : walk.run(checks))
-                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
-        }
+    const Look look = GetParam();
+    enter(look);
+    FakePlatform platform(settings(look));
+    platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    TovikUpdateController updates;
+    for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+        SettingsView view(state, updates);
+        view.setFixedSize(860, 640);
+        view.show();
+        view.setSelectedPage(page);
+        ViewWalk::settle();
+        ViewWalk walk(view, backdrop(look));
+        for (const QString &fault : walk.run(checks))
+            faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
@@ -137,54 +180,53 @@ TEST_F(PaintWalkTest, EverySettingsPagesShadowsAndDrawnTextsHoldUp)
 // The rail's own shadowed parts, and the now-playing hero's: the selected
 // tool-strip button's glow, an edge notification's icon tile and the media
 // controls' shadows, in both looks and directions.
-TEST_F(PaintWalkTest, TheRailsGlowsAndTilesHoldUp)
+TEST_P(PaintWalkLookTest, TheRailsGlowsAndTilesHoldUp)
 {
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        FakePlatform platform(settings(look));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        state.setSelectedModule(RailModule::calendar);
-        const int scheme = int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
+    const Look look = GetParam();
+    enter(look);
+    FakePlatform platform(settings(look));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    state.setSelectedModule(RailModule::calendar);
+    const int scheme = int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light);
 
-        QWidget strip;
-        strip.setProperty(RailPainting::colorSchemeProperty, scheme);
-        strip.resize(80, 120);
-        auto *vertical = new ToolStripButton(state, RailModule::calendar, Qt::Vertical, 38.0, 12.0, &strip);
-        vertical->move(13, 10);
-        auto *horizontal = new ToolStripButton(state, RailModule::calendar, Qt::Horizontal, std::nullopt,
-                                               std::nullopt, &strip);
-        horizontal->move(13, 64);
-        // The walk looks at the widgets inside the view it is given.
-        QWidget alert;
-        alert.setProperty(RailPainting::colorSchemeProperty, scheme);
-        auto *card = new FocusEdgeNotification(state, &alert);
-        card->move(20, 20);
-        alert.resize(card->sizeHint() + QSize(40, 40));
-        // The now-playing hero with its controls, something playing.
-        QWidget media;
-        media.setProperty(RailPainting::colorSchemeProperty, scheme);
-        NowPlayingArtwork artwork{nullptr};
-        auto *hero = new NowPlayingHero(state, artwork, &media);
-        NowPlayingItem playing;
-        playing.title = QStringLiteral("Evening Rain");
-        playing.source = QStringLiteral("Ambient");
-        playing.isPlaying = true;
-        hero->setItem(playing);
-        hero->setGeometry(20, 20, 300, hero->height());
-        media.resize(340, hero->height() + 40);
-        for (QWidget *view : {&strip, &alert, &media}) {
-            view->show();
-            ViewWalk::settle();
-            ViewWalk walk(*view, backdrop(look));
-            for (const QString &fault : walk.run(checks))
-                faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
-        }
-        // Each button takes its rings, siblings in the strip, with it.
-        delete vertical;
-        delete horizontal;
+    QWidget strip;
+    strip.setProperty(RailPainting::colorSchemeProperty, scheme);
+    strip.resize(80, 120);
+    auto *vertical = new ToolStripButton(state, RailModule::calendar, Qt::Vertical, 38.0, 12.0, &strip);
+    vertical->move(13, 10);
+    auto *horizontal = new ToolStripButton(state, RailModule::calendar, Qt::Horizontal, std::nullopt,
+                                           std::nullopt, &strip);
+    horizontal->move(13, 64);
+    // The walk looks at the widgets inside the view it is given.
+    QWidget alert;
+    alert.setProperty(RailPainting::colorSchemeProperty, scheme);
+    auto *card = new FocusEdgeNotification(state, &alert);
+    card->move(20, 20);
+    alert.resize(card->sizeHint() + QSize(40, 40));
+    // The now-playing hero with its controls, something playing.
+    QWidget media;
+    media.setProperty(RailPainting::colorSchemeProperty, scheme);
+    NowPlayingArtwork artwork{nullptr};
+    auto *hero = new NowPlayingHero(state, artwork, &media);
+    NowPlayingItem playing;
+    playing.title = QStringLiteral("Evening Rain");
+    playing.source = QStringLiteral("Ambient");
+    playing.isPlaying = true;
+    hero->setItem(playing);
+    hero->setGeometry(20, 20, 300, hero->height());
+    media.resize(340, hero->height() + 40);
+    for (QWidget *view : {&strip, &alert, &media}) {
+        view->show();
+        ViewWalk::settle();
+        ViewWalk walk(*view, backdrop(look));
+        for (const QString &fault : walk.run(checks))
+            faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
     }
+    // Each button takes its rings, siblings in the strip, with it.
+    delete vertical;
+    delete horizontal;
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
@@ -210,95 +252,98 @@ void glassInsideTheRail(ViewWalk &walk, QWidget *widget, QStringList &faults)
 // sizes, on a full-HD screen and a small one: the detail panel's glass, the
 // tool strip and the connector cast their shadows whole, the glass keeps
 // inside the rail, and what the rail draws reads.
-TEST_F(PaintWalkTest, TheExpandedRailAtEveryEdgeSizeAndScreenHoldsUp)
+class PaintWalkRailTest : public PaintWalkScene, public testing::WithParamInterface<InLook<RailEdge>>
+{
+};
+
+TEST_P(PaintWalkRailTest, TheExpandedRailAtEverySizeAndScreenHoldsUp)
 {
     ModuleCards::install();
     QList<ViewWalk::Check> railChecks = checks;
     railChecks.append(glassInsideTheRail);
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        for (const RailEdge edge : allCases<RailEdge>()) {
-            for (const char *size : {"standard", "large"}) {
-                for (const QSize screen : {QSize(1920, 1080), QSize(1280, 720)}) {
-                    QJsonObject values = settings(look);
-                    values.insert(QStringLiteral("railEdge"), rawValue(edge));
-                    values.insert(QStringLiteral("railSize"), QLatin1StringView(size));
-                    FakePlatform platform(values);
-                    platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
-                    // A still picture: every transition at its end.
-                    platform.appearance.setPrefersReducedMotion(true);
-                    QTemporaryDir records;
-                    AppState state(platform.ports(), records.path());
-                    DayCardSamples::fill(state, platform.clock.now());
-                    state.openModule(RailModule::today);
-                    const double s = RailLayout::scaleFactor();
-                    // The panel's size on the screen, as the shell gives it.
-                    const QSize panel =
-                        edge == RailEdge::top
-                            ? QSizeF(std::min(RailLayout::topToolbarContentWidth(11, true) + 32 * s, screen.width() - 72.0),
-                                     std::min(610 * s, screen.height() - 36.0))
-                                  .toSize()
-                            : QSizeF(RailLayout::expandedSideWidth(),
-                                     std::min(std::max(680 * s, RailLayout::expandedDockHeight(11, true) + 40),
-                                              screen.height() - 72.0))
-                                  .toSize();
-                    RailView view(state, &platform.appearance);
-                    view.resize(panel);
-                    view.show();
-                    ViewWalk::settle();
-                    ViewWalk walk(view, backdrop(look));
-                    for (const QString &fault : walk.run(railChecks))
-                        faults.append(QStringLiteral("%1 edge, %2 size, %3x%4 screen (%5): %6")
-                                          .arg(rawValue(edge), QLatin1StringView(size))
-                                          .arg(screen.width())
-                                          .arg(screen.height())
-                                          .arg(look.name(), fault));
-                }
-            }
+    const auto [edge, look] = GetParam();
+    enter(look);
+    for (const char *size : {"standard", "large"}) {
+        for (const QSize screen : {QSize(1920, 1080), QSize(1280, 720)}) {
+            QJsonObject values = settings(look);
+            values.insert(QStringLiteral("railEdge"), rawValue(edge));
+            values.insert(QStringLiteral("railSize"), QLatin1StringView(size));
+            FakePlatform platform(values);
+            platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 20)));
+            // A still picture: every transition at its end.
+            platform.appearance.setPrefersReducedMotion(true);
+            QTemporaryDir records;
+            AppState state(platform.ports(), records.path());
+            DayCardSamples::fill(state, platform.clock.now());
+            state.openModule(RailModule::today);
+            const double s = RailLayout::scaleFactor();
+            // The panel's size on the screen, as the shell gives it.
+            const QSize panel =
+                edge == RailEdge::top
+                    ? QSizeF(std::min(RailLayout::topToolbarContentWidth(11, true) + 32 * s, screen.width() - 72.0),
+                             std::min(610 * s, screen.height() - 36.0))
+                          .toSize()
+                    : QSizeF(RailLayout::expandedSideWidth(),
+                             std::min(std::max(680 * s, RailLayout::expandedDockHeight(11, true) + 40),
+                                      screen.height() - 72.0))
+                          .toSize();
+            RailView view(state, &platform.appearance);
+            view.resize(panel);
+            view.show();
+            ViewWalk::settle();
+            ViewWalk walk(view, backdrop(look));
+            for (const QString &fault : walk.run(railChecks))
+                faults.append(QStringLiteral("%1 edge, %2 size, %3x%4 screen (%5): %6")
+                                  .arg(rawValue(edge), QLatin1StringView(size))
+                                  .arg(screen.width())
+                                  .arg(screen.height())
+                                  .arg(look.name(), fault));
         }
     }
     RailLayout::setScaleFactor(1.0);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryEdge, PaintWalkRailTest, testing::ValuesIn(everyIn<RailEdge>(looks())),
+                         partName<RailEdge>);
+
 // The expanded side rail lays its focus and calendar cards over the detail
 // card: whatever the card shows beneath them (the Today card's greeting and
 // date) must not read through behind their own texts.
-TEST_F(PaintWalkTest, AlertCardsOverTheDetailCardHideWhatLiesBeneath)
+TEST_P(PaintWalkLookTest, AlertCardsOverTheDetailCardHideWhatLiesBeneath)
 {
     ModuleCards::install();
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        FakePlatform platform(settings(look));
-        platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(14, 20)));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        CalendarEvent standUp;
-        standUp.id = QStringLiteral("standup");
-        standUp.title = QStringLiteral("Team stand-up");
-        standUp.startDate = platform.clock.now().addSecs(300);
-        standUp.endDate = standUp.startDate.addSecs(900);
-        state.setActiveCalendarAlert(standUp);
-        state.setPomodoroAlertVisible(true);
+    const Look look = GetParam();
+    enter(look);
+    FakePlatform platform(settings(look));
+    platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(14, 20)));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    CalendarEvent standUp;
+    standUp.id = QStringLiteral("standup");
+    standUp.title = QStringLiteral("Team stand-up");
+    standUp.startDate = platform.clock.now().addSecs(300);
+    standUp.endDate = standUp.startDate.addSecs(900);
+    state.setActiveCalendarAlert(standUp);
+    state.setPomodoroAlertVisible(true);
 
-        QWidget rail;
-        rail.setProperty(RailPainting::colorSchemeProperty, int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light));
-        rail.resize(360, 560);
-        auto *panel = new ModuleDetailPanel(state, RailModule::today, &rail);
-        panel->setGeometry(20, 20, 318, 500);
-        // Over the greeting and the date beneath it, and further down.
-        auto *calendar = new CalendarEdgeNotification(state, &rail);
-        calendar->setGeometry(20, 100, 318, 76);
-        auto *focus = new FocusEdgeNotification(state, &rail);
-        focus->setGeometry(20, 250, 318, 76);
-        rail.show();
-        ViewWalk::settle();
-        ViewWalk walk(rail, backdrop(look));
-        for (const QString &fault : walk.run({PaintChecks::layersHideWhatLiesBeneath()}))
-            faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
-    }
+    QWidget rail;
+    rail.setProperty(RailPainting::colorSchemeProperty, int(look.dark ? TovikColorScheme::dark : TovikColorScheme::light));
+    rail.resize(360, 560);
+    auto *panel = new ModuleDetailPanel(state, RailModule::today, &rail);
+    panel->setGeometry(20, 20, 318, 500);
+    // Over the greeting and the date beneath it, and further down.
+    auto *calendar = new CalendarEdgeNotification(state, &rail);
+    calendar->setGeometry(20, 100, 318, 76);
+    auto *focus = new FocusEdgeNotification(state, &rail);
+    focus->setGeometry(20, 250, 318, 76);
+    rail.show();
+    ViewWalk::settle();
+    ViewWalk walk(rail, backdrop(look));
+    for (const QString &fault : walk.run({PaintChecks::layersHideWhatLiesBeneath()}))
+        faults.append(QStringLiteral("%1: %2").arg(look.name(), fault));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 

@@ -20,10 +20,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QJsonArray>
-#include <QLayout>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -109,7 +107,7 @@ void fillLong(AppState &state, const QDateTime &now)
     state.setWallpaperLocalFolderName(QStringLiteral("Family photos from the summer trip to Abha"));
 }
 
-class TextFitWalkTest : public testing::Test
+class TextFitWalkScene : public testing::Test
 {
 protected:
     void TearDown() override
@@ -128,72 +126,101 @@ protected:
     }
 };
 
-TEST_F(TextFitWalkTest, EveryCardShrinksBeforeItCutsAndCutsAtTheTextsEnd)
+class TextFitWalkTest : public TextFitWalkScene
+{
+};
+
+// One card in one language: a test of its own, so the walk spreads over
+// the processors and no one test runs long.
+struct CardInLanguage
+{
+    RailModule module;
+    bool arabic;
+};
+
+std::vector<CardInLanguage> everyCard()
+{
+    std::vector<CardInLanguage> result;
+    for (const bool arabic : {false, true}) {
+        for (const RailModule module : allCases<RailModule>())
+            result.push_back({module, arabic});
+    }
+    return result;
+}
+
+class TextFitWalkCardTest : public TextFitWalkScene, public testing::WithParamInterface<CardInLanguage>
+{
+};
+
+TEST_P(TextFitWalkCardTest, ShrinksBeforeItCutsAndCutsAtTheTextsEnd)
 {
     ModuleCards::install();
+    const auto [module, arabic] = GetParam();
+    enter(arabic);
+    FakePlatform platform(settings(arabic));
+    platform.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 20)));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    fillLong(state, platform.clock.now());
+    const std::unique_ptr<QWidget> card = ViewWalk::laidOutCard(module, state);
+    if (!card)
+        return;
+    ViewWalk walk(*card, Qt::white);
     QStringList faults;
-    for (const bool arabic : {false, true}) {
-        enter(arabic);
-        for (const RailModule module : allCases<RailModule>()) {
-            FakePlatform platform(settings(arabic));
-            platform.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 20)));
-            QTemporaryDir records;
-            AppState state(platform.ports(), records.path());
-            fillLong(state, platform.clock.now());
-            std::unique_ptr<QWidget> card(ModuleCards::create(module, state, nullptr));
-            if (!card)
-                continue;
-            const int width = int(RailLayout::cardWidth()) - 36;
-            card->resize(width, 900);
-            card->show();
-            ViewWalk::settle();
-            card->layout()->activate();
-            const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
-            card->resize(width, std::max(height, card->layout()->totalMinimumSize().height()));
-            ViewWalk::settle();
-            ViewWalk walk(*card, Qt::white);
-            for (const QString &fault : walk.run(fitChecks))
-                faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), arabic ? u"Arabic" : u"English", fault));
-        }
+    for (const QString &fault : walk.run(fitChecks))
+        faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), arabic ? u"Arabic" : u"English", fault));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCard, TextFitWalkCardTest, testing::ValuesIn(everyCard()),
+                         [](const testing::TestParamInfo<CardInLanguage> &each) {
+                             return rawValue(each.param.module).toStdString()
+                                 + (each.param.arabic ? "_arabic" : "_english");
+                         });
+
+class TextFitWalkSettingsTest : public TextFitWalkScene, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TextFitWalkSettingsTest, EveryPageAndTourPageShrinksBeforeItCuts)
+{
+    const bool arabic = GetParam();
+    QStringList faults;
+    enter(arabic);
+    FakePlatform platform(settings(arabic));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    TovikUpdateController updates;
+    for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+        SettingsView view(state, updates);
+        view.setFixedSize(860, 640);
+        view.show();
+        view.setSelectedPage(page);
+        ViewWalk::settle();
+        ViewWalk walk(view, Qt::white);
+        for (const QString &fault : walk.run(fitChecks))
+            faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), arabic ? u"Arabic" : u"English", fault));
+    }
+    OnboardingView tour([] {});
+    // Each page where it comes to rest.
+    tour.setReducesMotion([] { return true; });
+    tour.show();
+    for (int index = 0; index < tour.pages().size(); ++index) {
+        if (index > 0)
+            tour.goForward();
+        ViewWalk::settle();
+        ViewWalk walk(tour, Qt::white);
+        for (const QString &fault : walk.run(fitChecks))
+            faults.append(
+                QStringLiteral("tour page %1 (%2): %3").arg(index + 1).arg(arabic ? u"Arabic" : u"English", fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-TEST_F(TextFitWalkTest, EverySettingsPageAndTourPageShrinksBeforeItCuts)
-{
-    QStringList faults;
-    for (const bool arabic : {false, true}) {
-        enter(arabic);
-        FakePlatform platform(settings(arabic));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        TovikUpdateController updates;
-        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
-            SettingsView view(state, updates);
-            view.setFixedSize(860, 640);
-            view.show();
-            view.setSelectedPage(page);
-            ViewWalk::settle();
-            ViewWalk walk(view, Qt::white);
-            for (const QString &fault : walk.run(fitChecks))
-                faults.append(
-                    QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), arabic ? u"Arabic" : u"English", fault));
-        }
-        OnboardingView tour([] {});
-        tour.show();
-        for (int index = 0; index < tour.pages().size(); ++index) {
-            if (index > 0)
-                tour.goForward();
-            ViewWalk::settle();
-            ViewWalk walk(tour, Qt::white);
-            for (const QString &fault : walk.run(fitChecks))
-                faults.append(QStringLiteral("tour page %1 (%2): %3")
-                                  .arg(index + 1)
-                                  .arg(arabic ? u"Arabic" : u"English", fault));
-        }
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFitWalkSettingsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &each) {
+                             return std::string(each.param ? "arabic" : "english");
+                         });
 
 // A line cut at its end, as it should be, or at its start.
 class CutLine : public QWidget

@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -46,6 +45,13 @@ struct Look
         return QStringLiteral("%1, %2, %3").arg(dark ? u"dark" : u"light", arabic ? u"Arabic" : u"English",
                                                  railScale > 1 ? u"larger rail" : u"standard rail");
     }
+
+    // The look in a test's name.
+    std::string key() const
+    {
+        return std::string(dark ? "dark" : "light") + (arabic ? "_arabic" : "_english")
+            + (railScale > 1 ? "_larger" : "_standard");
+    }
 };
 
 QList<Look> looks()
@@ -58,6 +64,45 @@ QList<Look> looks()
         }
     }
     return result;
+}
+
+// The settings window does not scale with the rail.
+QList<Look> standardLooks()
+{
+    QList<Look> result;
+    for (const Look &look : looks()) {
+        if (look.railScale == 1)
+            result.append(look);
+    }
+    return result;
+}
+
+// One card in one look: a test of its own, so the walk spreads over the
+// processors and no one test runs long.
+struct CardInLook
+{
+    RailModule module;
+    Look look;
+};
+
+std::vector<CardInLook> cardsIn(const QList<Look> &chosen)
+{
+    std::vector<CardInLook> result;
+    for (const Look &look : chosen) {
+        for (const RailModule module : allCases<RailModule>())
+            result.push_back({module, look});
+    }
+    return result;
+}
+
+std::string cardName(const testing::TestParamInfo<CardInLook> &info)
+{
+    return rawValue(info.param.module).toStdString() + "_" + info.param.look.key();
+}
+
+std::string lookName(const testing::TestParamInfo<Look> &info)
+{
+    return info.param.key();
 }
 
 const QList<ViewWalk::Check> checks{ViewChecks::textContrast(), ViewChecks::insideParent(),
@@ -75,7 +120,7 @@ QJsonObject settings(const Look &look)
     return result;
 }
 
-class ViewWalkTest : public testing::Test
+class ViewWalkScene : public testing::Test
 {
 protected:
     void TearDown() override
@@ -117,58 +162,75 @@ protected:
     }
 };
 
-TEST_F(ViewWalkTest, EveryCardReadsAndKeepsItsPartsApart)
+class ViewWalkTest : public ViewWalkScene
+{
+};
+
+class ViewWalkCardTest : public ViewWalkScene, public testing::WithParamInterface<CardInLook>
+{
+};
+
+TEST_P(ViewWalkCardTest, ReadsAndKeepsItsPartsApart)
 {
     ModuleCards::install();
+    const auto [module, look] = GetParam();
+    enter(look);
     QStringList faults;
-    for (const Look &look : looks()) {
-        enter(look);
-        for (const bool seeded : {true, false}) {
-            for (const RailModule module : allCases<RailModule>()) {
-                for (const QString &fault : walkCard(module, look, seeded))
-                    faults.append(QStringLiteral("%1 (%2, %3): %4")
-                                      .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
-            }
-        }
+    for (const bool seeded : {true, false}) {
+        for (const QString &fault : walkCard(module, look, seeded))
+            faults.append(QStringLiteral("%1 (%2, %3): %4")
+                              .arg(rawValue(module), look.name(), seeded ? u"seeded" : u"empty", fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-TEST_F(ViewWalkTest, EverySettingsPageAndTourPageReadsAndKeepsItsPartsApart)
+INSTANTIATE_TEST_SUITE_P(EveryCard, ViewWalkCardTest, testing::ValuesIn(cardsIn(looks())), cardName);
+
+class ViewWalkSettingsTest : public ViewWalkScene, public testing::WithParamInterface<Look>
 {
+};
+
+// Each settings page, laid out once, walked for every rule of the pages:
+// texts read, parts keep apart, and the row titles show whole.
+TEST_P(ViewWalkSettingsTest, EveryPageAndTourPageReadsAndKeepsItsPartsApart)
+{
+    const QList<ViewWalk::Check> pageChecks = checks
+        + QList<ViewWalk::Check>{ViewChecks::wholeTexts({{QStringLiteral("tabs.title.")}}),
+                                 ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings()};
+    const Look look = GetParam();
     QStringList faults;
-    for (const Look &look : looks()) {
-        if (look.railScale > 1)
-            continue; // the settings window does not scale with the rail
-        enter(look);
-        FakePlatform platform(settings(look));
-        platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        TovikUpdateController updates;
-        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
-            SettingsView view(state, updates);
-            view.setFixedSize(860, 640);
-            view.show();
-            view.setSelectedPage(page);
-            ViewWalk::settle();
-            ViewWalk walk(view, backdrop(look));
-            for (const QString &fault : walk.run(checks))
-                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
-        }
-        OnboardingView tour([] {});
-        tour.show();
-        for (int index = 0; index < tour.pages().size(); ++index) {
-            if (index > 0)
-                tour.goForward();
-            QTest::qWait(300);
-            ViewWalk walk(tour, backdrop(look));
-            for (const QString &fault : walk.run(checks))
-                faults.append(QStringLiteral("tour page %1 (%2): %3").arg(index + 1).arg(look.name(), fault));
-        }
+    enter(look);
+    FakePlatform platform(settings(look));
+    platform.clock.setNow(QDateTime(QDate(2026, 5, 12), QTime(9, 41)));
+    QTemporaryDir records;
+    AppState state(platform.ports(), records.path());
+    TovikUpdateController updates;
+    for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
+        SettingsView view(state, updates);
+        view.setFixedSize(860, 640);
+        view.show();
+        view.setSelectedPage(page);
+        ViewWalk::settle();
+        ViewWalk walk(view, backdrop(look));
+        for (const QString &fault : walk.run(pageChecks))
+            faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
+    }
+    OnboardingView tour([] {});
+    // Each page where it comes to rest.
+    tour.setReducesMotion([] { return true; });
+    tour.show();
+    for (int index = 0; index < tour.pages().size(); ++index) {
+        if (index > 0)
+            tour.goForward();
+        ViewWalk::settle();
+        ViewWalk walk(tour, backdrop(look));
+        for (const QString &fault : walk.run(checks))
+            faults.append(QStringLiteral("tour page %1 (%2): %3").arg(index + 1).arg(look.name(), fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, ViewWalkSettingsTest, testing::ValuesIn(standardLooks()), lookName);
 
 // The settings window in the dark look reads even where the application's
 // palette was left light, as it is before anything switches it.
@@ -239,68 +301,40 @@ QList<FileTrayItem> heldFileItems(const QString &folder, const QDateTime &now)
 // in a panel tall enough to show what a user scrolls to, as a user sees it
 // with a lived-in home: every text it has room for whole, no mark cut or
 // hidden, nothing past the card's sides.
-TEST_F(ViewWalkTest, EveryCardInItsRailPanelShowsItsTextsWholeAndWithinItsCard)
+class ViewWalkPanelTest : public ViewWalkScene, public testing::WithParamInterface<CardInLook>
+{
+};
+
+TEST_P(ViewWalkPanelTest, ShowsItsTextsWholeAndWithinItsCard)
 {
     ModuleCards::install();
+    const auto [module, look] = GetParam();
+    enter(look);
     QStringList faults;
-    for (const Look &look : looks()) {
-        if (look.railScale > 1)
-            continue;
-        enter(look);
-        for (const RailModule module : allCases<RailModule>()) {
-            for (const int height : {500, 2400}) {
-                FakePlatform platform(settings(look));
-                platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
-                platform.powerSources.setBattery(false, 100);
-                QTemporaryDir records;
-                AppState state(platform.ports(), records.path());
-                DayCardSamples::fill(state, platform.clock.now());
-                state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
-                ModuleDetailPanel panel(state, module);
-                panel.resize(QSize(int(RailLayout::cardWidth()), height).grownBy(ModuleDetailPanel::glassMargins()));
-                panel.show();
-                ViewWalk::settle();
-                // The sounds show as a user opens them.
-                for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
-                    section->setExpanded(true);
-                ViewWalk::settle();
-                ViewWalk walk(panel, backdrop(look));
-                for (const QString &fault : walk.run(panelChecks(look.arabic)))
-                    faults.append(
-                        QStringLiteral("%1 (%2, %3 high): %4").arg(rawValue(module), look.name()).arg(height).arg(fault));
-            }
-        }
+    for (const int height : {500, 2400}) {
+        FakePlatform platform(settings(look));
+        platform.clock.setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 20)));
+        platform.powerSources.setBattery(false, 100);
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        DayCardSamples::fill(state, platform.clock.now());
+        state.setFileTrayItems(heldFileItems(records.path(), platform.clock.now()));
+        ModuleDetailPanel panel(state, module);
+        panel.resize(QSize(int(RailLayout::cardWidth()), height).grownBy(ModuleDetailPanel::glassMargins()));
+        panel.show();
+        ViewWalk::settle();
+        // The sounds show as a user opens them.
+        for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
+            section->setExpanded(true);
+        ViewWalk::settle();
+        ViewWalk walk(panel, backdrop(look));
+        for (const QString &fault : walk.run(panelChecks(look.arabic)))
+            faults.append(QStringLiteral("%1 (%2, %3 high): %4").arg(rawValue(module), look.name()).arg(height).arg(fault));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// The settings pages give their row titles room: each is whole.
-TEST_F(ViewWalkTest, EverySettingsPageShowsItsRowTitlesWhole)
-{
-    const QList<ViewWalk::Check> pageChecks{ViewChecks::wholeTexts({{QStringLiteral("tabs.title.")}}),
-                                            ViewChecks::textsInsideTheirClip(), ViewChecks::inkClearOfSiblings()};
-    QStringList faults;
-    for (const Look &look : looks()) {
-        if (look.railScale > 1)
-            continue;
-        enter(look);
-        FakePlatform platform(settings(look));
-        QTemporaryDir records;
-        AppState state(platform.ports(), records.path());
-        TovikUpdateController updates;
-        for (const TovikSettingsPage page : allCases<TovikSettingsPage>()) {
-            SettingsView view(state, updates);
-            view.setFixedSize(860, 640);
-            view.show();
-            view.setSelectedPage(page);
-            ViewWalk::settle();
-            ViewWalk walk(view, backdrop(look));
-            for (const QString &fault : walk.run(pageChecks))
-                faults.append(QStringLiteral("settings %1 (%2): %3").arg(rawValue(page), look.name(), fault));
-        }
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(EveryCard, ViewWalkPanelTest, testing::ValuesIn(cardsIn(standardLooks())), cardName);
 
 // A line drawn by hand into a box narrower and lower than the line, the
 // way a card's painter cuts a text without an ellipsis.

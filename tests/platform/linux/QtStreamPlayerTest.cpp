@@ -17,6 +17,14 @@ QByteArray silence()
     return silentWave(3.0);
 }
 
+// Declared after the server and before the players: the players' media
+// sides, freed on the sound thread, are gone before the server they read
+// from is, however long a busy machine takes over them.
+struct MediaSidesGoneFirst
+{
+    ~MediaSidesGoneFirst() { EXPECT_TRUE(SoundThreadGate::drain()); }
+};
+
 // The real media player against the loopback server: the radio needs a
 // failed report for a stream that is not there, and a ready and a playing
 // report for one that is.
@@ -24,6 +32,7 @@ TEST(QtStreamPlayer, ReportsWhetherTheStreamOpensAndPlays)
 {
     LoopbackHttpServer server;
     server.route(QStringLiteral("/live.wav"), {200, silence(), "audio/wav"});
+    const MediaSidesGoneFirst drained;
 
     QtStreamPlayer missing(server.url(QStringLiteral("/live/playlist.m3u8")), 0.5);
     AsyncResult<bool> failed;
@@ -62,6 +71,7 @@ TEST(QtStreamPlayer, LivesOffTheCallersThreadAndReportsBackOnIt)
     EXPECT_NE(SoundThread::instance(), QThread::currentThread());
     LoopbackHttpServer server;
     server.route(QStringLiteral("/live.wav"), {200, silence(), "audio/wav"});
+    const MediaSidesGoneFirst drained;
 
     auto gate = std::make_unique<SoundThreadGate>();
     QtStreamPlayer missing(server.url(QStringLiteral("/missing.wav")), 0.5);

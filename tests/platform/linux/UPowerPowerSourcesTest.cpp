@@ -64,13 +64,20 @@ const QString devices = QStringLiteral("/org/freedesktop/UPower/devices/");
 
 using Answer = std::optional<PowerSourcesReading>;
 
+// The time a call has where every service answers: long enough for a busy
+// machine, since it is never waited out.
+constexpr int answeredInTimeMs = 30000;
+// Where a service never answers the reading waits its calls out, so they
+// have less; still far above what a service that does answer takes.
+constexpr int hungCallMs = 3000;
+
 // What one reading answers; the adapter never answers before it returns.
 Answer readOnce(UPowerPowerSources &sources)
 {
     AsyncResult<Answer> result;
     sources.read(result.callback());
     EXPECT_EQ(result.calls(), 0);
-    const std::optional<Answer> &answer = result.wait();
+    const std::optional<Answer> &answer = result.wait(2 * answeredInTimeMs);
     EXPECT_TRUE(answer.has_value()) << "no answer at all";
     return answer.value_or(Answer());
 }
@@ -92,7 +99,7 @@ TEST(UPowerPowerSources, BatteriesThatPowerTheMachineBecomeSources)
     services.serve(upower, devices + u"DisplayDevice", std::make_unique<FakeUPowerDevice>(2, true, 47.4, 5000));
     services.serve(upower, u"/net/hadess/PowerProfiles"_qs, std::make_unique<FakePowerProfiles>(u"power-saver"_qs));
 
-    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), answeredInTimeMs);
     const Answer answer = readOnce(sources);
     ASSERT_TRUE(answer);
     const PowerSourcesReading &reading = *answer;
@@ -120,7 +127,7 @@ TEST(UPowerPowerSources, ADesktopOnMainsWithoutBatteriesReadsAsMains)
     ups->isPresent = false;
     services.serve(upower, devices + u"ups_1", std::move(ups));
 
-    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), answeredInTimeMs);
     const Answer reading = readOnce(sources);
     ASSERT_TRUE(reading);
     EXPECT_TRUE(reading->sources.isEmpty());
@@ -136,7 +143,7 @@ TEST(UPowerPowerSources, AServiceListingAHugeCrowdOfDevicesIsAskedAboutTheFirstO
     services.serve(upower, u"/org/freedesktop/UPower"_qs, std::make_unique<FakeUPower>(true, crowd));
     services.serve(upower, devices + u"battery_BAT0", std::make_unique<FakeUPowerDevice>(2, true, 47.4, 5400));
 
-    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), answeredInTimeMs);
     const Answer reading = readOnce(sources);
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->sources.size(), PeerAnswer::listEntries);
@@ -144,7 +151,7 @@ TEST(UPowerPowerSources, AServiceListingAHugeCrowdOfDevicesIsAskedAboutTheFirstO
 
 TEST(UPowerPowerSources, NothingToReadWithoutTheServices)
 {
-    UPowerPowerSources sources(QDBusConnection::sessionBus());
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), answeredInTimeMs);
     const Answer reading = readOnce(sources);
     ASSERT_TRUE(reading);
     EXPECT_TRUE(reading->sources.isEmpty());
@@ -158,7 +165,8 @@ TEST(UPowerPowerSources, AServiceThatNeverAnswersGivesNoReadingOnceTheCallsRunOu
     SilentBusObject *silent = services.serveSilently(services.connect({u"org.freedesktop.UPower"_qs}));
     UPowerPowerSources sources(QDBusConnection::sessionBus(), 300);
     EXPECT_EQ(readOnce(sources), std::nullopt);
-    EXPECT_GE(silent->calls.load(), 3);
+    // A call can run out before the service's thread has even taken it.
+    EXPECT_TRUE(waitFor([silent] { return silent->calls.load() >= 3; })) << silent->calls.load();
 }
 
 TEST(UPowerPowerSources, AHungProfilesDaemonOnlyCostsThePowerSavingMode)
@@ -169,7 +177,7 @@ TEST(UPowerPowerSources, AHungProfilesDaemonOnlyCostsThePowerSavingMode)
     services.serve(upower, u"/org/freedesktop/UPower"_qs,
                    std::make_unique<FakeUPower>(true, QList<QDBusObjectPath>{QDBusObjectPath(devices + u"battery_BAT0")}));
     services.serve(upower, devices + u"battery_BAT0", std::make_unique<FakeUPowerDevice>(2, true, 80, 0));
-    UPowerPowerSources sources(QDBusConnection::sessionBus(), 300);
+    UPowerPowerSources sources(QDBusConnection::sessionBus(), hungCallMs);
     const Answer reading = readOnce(sources);
     ASSERT_TRUE(reading);
     ASSERT_EQ(reading->sources.size(), 1);

@@ -6,12 +6,21 @@
 
 QtStreamPlayerWorker::QtStreamPlayerWorker() = default;
 
-// The media player takes its pipeline down as it goes. Stopping it first
-// would rewind the stream, and rewinding a stream over HTTP asks the
-// server for it anew: a request the pipeline then drops half-made as it
-// ends, which the framework's HTTP source does not always survive (it can
-// crash on its own thread, the more so when the server has gone).
-QtStreamPlayerWorker::~QtStreamPlayerWorker() = default;
+// The stream's source is stopped before the player goes: the player
+// unhooks its output from a pipeline that is still running as it is freed,
+// which the framework's HTTP source, still reading on its own thread, does
+// not always survive. Taking the source away brings the whole pipeline
+// down at once, its HTTP source's thread with it. Stopping the player
+// instead would rewind the stream, and rewinding a stream over HTTP asks
+// the server for it anew, a request the pipeline would then drop half-made.
+QtStreamPlayerWorker::~QtStreamPlayerWorker()
+{
+    if (!m_player)
+        return;
+    // Nobody hears what it says as it goes.
+    m_player->disconnect(this);
+    m_player->setSource(QUrl());
+}
 
 void QtStreamPlayerWorker::open(const QUrl &address, double volume)
 {

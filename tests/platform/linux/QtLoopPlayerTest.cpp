@@ -72,11 +72,18 @@ TEST(QtLoopPlayer, WithoutASoundDeviceAGoodFileFailsToPlay)
     file.write(silentWave(2.0));
     file.close();
 
-    QtLoopPlayer player(silence);
-    AsyncResult<bool> failed;
+    auto player = std::make_unique<QtLoopPlayer>(silence);
+    AsyncResult<QString> failed;
     const auto report = failed.callback();
-    player.setFailureHandler([report] { report(true); });
-    player.play();
-    ASSERT_TRUE(failed.wait(30000).has_value());
-    EXPECT_FALSE(player.isPlaying());
+    // The owner drops the player from inside the handler, as the ambient
+    // service does; what the handler holds lives to its end.
+    const QString id = QStringLiteral("ocean");
+    player->setFailureHandler([report, id, &player] {
+        EXPECT_FALSE(player->isPlaying());
+        player.reset();
+        report(id);
+    });
+    player->play();
+    ASSERT_EQ(failed.wait(30000), std::optional(id));
+    EXPECT_FALSE(player);
 }

@@ -19,6 +19,7 @@
 #include "services/SoundscapeAudioManager.h"
 #include "state/AppState.h"
 
+#include "FakeLoopPlayerFactory.h"
 #include "FakePlatform.h"
 #include "kit/RailPainting.h"
 #include "theme/ColorContrast.h"
@@ -26,6 +27,7 @@
 #include <QLayout>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,42 @@ TEST_F(NowPlayingCardTest, TheMixerStopsTheRadioBeforeAnyLoopChanges)
     mixer().clearButton()->click();
     EXPECT_TRUE(ambient().activeTrackIDs().isEmpty());
     EXPECT_EQ(radio().status(), QuranPlayerStatus::playing());
+}
+
+// A sound of a mix whose player fails (as every player does without a
+// sound device) shows the error under the grid, leaves its tile inactive,
+// and the summary no longer counts it.
+TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
+{
+    const SoundscapeMix &mix = ambient().mixes().first();
+    ASSERT_EQ(mix.items.size(), 2);
+    mixer().mixButtons().first()->click();
+    EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
+    const auto playerOf = [&](const QString &id) {
+        for (auto it = platform.loopPlayers.latest.cbegin(); it != platform.loopPlayers.latest.cend(); ++it) {
+            if (it.key().endsWith(trackNamed(id).filename) && it.value()->exists)
+                return it.value();
+        }
+        return std::shared_ptr<FakeLoopPlayerFactory::State>();
+    };
+    // The loops' files are found (made, the first time) away from the GUI.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerOf(mix.items[0].trackID) && playerOf(mix.items[1].trackID); }, 60000));
+
+    playerOf(mix.items[0].trackID)->fail();
+    EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
+    EXPECT_EQ(mixer().errorText()->text(), u"Amvo could not play this sound.");
+    EXPECT_EQ(summary().titleText()->text(), trackNamed(mix.items[1].trackID).title);
+    EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
+    for (AmbientSoundTile *tile : mixer().tiles())
+        EXPECT_EQ(tile->isActive(), tile->sound().id == mix.items[1].trackID) << tile->sound().id.toStdString();
+
+    playerOf(mix.items[1].trackID)->fail();
+    EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
+    EXPECT_EQ(summary().titleText()->text(), u"Nothing playing");
+    EXPECT_EQ(summary().subtitleText()->text(), u"Choose Ambient or Radio");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    for (AmbientSoundTile *tile : mixer().tiles())
+        EXPECT_FALSE(tile->isActive());
 }
 
 TEST_F(NowPlayingCardTest, SlidersStoreTheirEndsExactly)

@@ -71,12 +71,17 @@ SoundscapeAudioManager::~SoundscapeAudioManager() = default;
 
 void SoundscapeAudioManager::play(const SoundscapeTrack &track)
 {
+    m_errorMessage.reset();
+    start(track);
+}
+
+void SoundscapeAudioManager::start(const SoundscapeTrack &track)
+{
     if (const auto existing = m_players.find(track.id); existing != m_players.end()) {
         existing->second->play();
         m_activeTrackIDs.insert(track.id);
         m_currentTrack = track;
         m_isPlaying = true;
-        m_errorMessage.reset();
         Q_EMIT changed();
         return;
     }
@@ -84,7 +89,6 @@ void SoundscapeAudioManager::play(const SoundscapeTrack &track)
     m_activeTrackIDs.insert(track.id);
     m_currentTrack = track;
     m_isPlaying = true;
-    m_errorMessage.reset();
     if (m_locating.contains(track.id)) {
         Q_EMIT changed();
         return;
@@ -213,7 +217,9 @@ void SoundscapeAudioManager::applyMix(const SoundscapeMix &mix)
         if (!found)
             continue;
         setVolume(item.volume, *found);
-        play(*found);
+        // Not play(): a sound of the mix that failed before this one
+        // started must stay said.
+        start(*found);
     }
 }
 

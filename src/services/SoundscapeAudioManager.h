@@ -63,6 +63,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // play() without clearing the error.
+    void start(const SoundscapeTrack &track);
     void located(const SoundscapeTrack &track, const std::optional<QString> &file);
     void refreshPlaybackState();
     void failPlayback(const SoundscapeTrack &track, const QString &message);

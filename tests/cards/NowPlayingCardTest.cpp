@@ -19,10 +19,15 @@
 #include "services/SoundscapeAudioManager.h"
 #include "state/AppState.h"
 
+#include "FakeLoopPlayerFactory.h"
 #include "FakePlatform.h"
+#include "kit/RailPainting.h"
+#include "theme/ColorContrast.h"
 
+#include <QLayout>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +191,42 @@ TEST_F(NowPlayingCardTest, TheMixerStopsTheRadioBeforeAnyLoopChanges)
     EXPECT_EQ(radio().status(), QuranPlayerStatus::playing());
 }
 
+// A sound of a mix whose player fails (as every player does without a
+// sound device) shows the error under the grid, leaves its tile inactive,
+// and the summary no longer counts it.
+TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
+{
+    const SoundscapeMix &mix = ambient().mixes().first();
+    ASSERT_EQ(mix.items.size(), 2);
+    mixer().mixButtons().first()->click();
+    EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
+    const auto playerOf = [&](const QString &id) {
+        for (auto it = platform.loopPlayers.latest.cbegin(); it != platform.loopPlayers.latest.cend(); ++it) {
+            if (it.key().endsWith(trackNamed(id).filename) && it.value()->exists)
+                return it.value();
+        }
+        return std::shared_ptr<FakeLoopPlayerFactory::State>();
+    };
+    // The loops' files are found (made, the first time) away from the GUI.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerOf(mix.items[0].trackID) && playerOf(mix.items[1].trackID); }, 60000));
+
+    playerOf(mix.items[0].trackID)->fail();
+    EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
+    EXPECT_EQ(mixer().errorText()->text(), u"Amvo could not play this sound.");
+    EXPECT_EQ(summary().titleText()->text(), trackNamed(mix.items[1].trackID).title);
+    EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
+    for (AmbientSoundTile *tile : mixer().tiles())
+        EXPECT_EQ(tile->isActive(), tile->sound().id == mix.items[1].trackID) << tile->sound().id.toStdString();
+
+    playerOf(mix.items[1].trackID)->fail();
+    EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
+    EXPECT_EQ(summary().titleText()->text(), u"Nothing playing");
+    EXPECT_EQ(summary().subtitleText()->text(), u"Choose Ambient or Radio");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    for (AmbientSoundTile *tile : mixer().tiles())
+        EXPECT_FALSE(tile->isActive());
+}
+
 TEST_F(NowPlayingCardTest, SlidersStoreTheirEndsExactly)
 {
     const SoundscapeTrack &first = ambient().tracks().first();
@@ -283,6 +324,79 @@ TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
     card.ambientDisclosure()->header()->click();
     EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
     EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
+}
+
+// The sounds' names show whole, all at one size, wrapping where they must,
+// in either language and at the widths the card takes.
+TEST(AmbientSoundTileTest, EveryNameShowsWholeAtOneSize)
+{
+    for (const QString &language : {u"english"_qs, u"arabic"_qs}) {
+        FakePlatform platform({{QStringLiteral("appLanguage"), language}});
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        NowPlayingCard card(state);
+        card.ambientDisclosure()->setExpanded(true);
+        for (const int width : {280, 320}) {
+            card.resize(width, 900);
+            card.show();
+            card.layout()->activate();
+            card.ambientDisclosure()->content()->layout()->activate();
+            card.ambient()->layout()->activate();
+            for (AmbientSoundTile *tile : card.ambient()->tiles()) {
+                const QString title = tile->sound().title;
+                const QStringList lines = tile->titleLines();
+                ASSERT_FALSE(lines.isEmpty()) << title.toStdString();
+                EXPECT_LE(lines.size(), 2) << title.toStdString();
+                EXPECT_EQ(lines.join(u' '), title) << language.toStdString() << " at " << width;
+                EXPECT_EQ(AmbientSoundTile::titleFont().pixelSize(), RailPainting::font(12, QFont::Bold).pixelSize());
+                EXPECT_GE(tile->toggleButton()->height(),
+                          int(std::ceil(RailPainting::textHeight(1e6, title, AmbientSoundTile::titleFont(), 1) * 2)));
+            }
+        }
+    }
+}
+
+// An active tile's title takes the module's hue but reads on the tile in
+// either look; its symbol and mark keep the tint itself.
+TEST_F(NowPlayingCardTest, TheActiveTileTitleReadsInEitherLook)
+{
+    ambient().play(ambient().tracks().first());
+    AmbientSoundTile *tile = mixer().tiles().first();
+    ASSERT_TRUE(tile->isActive());
+    for (const TovikColorScheme scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
+        const QColor tileFill = ColorContrast::over(
+            RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62), ColorContrast::cardGround(scheme));
+        EXPECT_GE(ColorContrast::contrast(tile->titleColor(scheme), tileFill), 4.5) << int(scheme);
+    }
+}
+
+// The summary's box shows its rim on both sides in the light look.
+TEST_F(NowPlayingCardTest, TheSummaryRimShowsAllRound)
+{
+    SoundscapeNowPlayingSummary &box = summary();
+    box.setProperty(RailPainting::colorSchemeProperty, int(TovikColorScheme::light));
+    box.resize(280, 60);
+    const QColor ground = ColorContrast::cardGround(TovikColorScheme::light);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    box.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int middle = box.height() / 2;
+    const auto rim = [&](bool leading) {
+        double best = 1;
+        const int inside = leading ? 6 : box.width() - 7;
+        for (int inset = 0; inset < 2; ++inset) {
+            const int x = leading ? inset : box.width() - 1 - inset;
+            best = std::max(best, ColorContrast::contrast(image.pixelColor(x, middle), image.pixelColor(inside, middle)));
+        }
+        return best;
+    };
+    EXPECT_GE(rim(true), 1.15);
+    EXPECT_GE(rim(false), 1.15);
+    // The top and bottom edges too.
+    const int across = box.width() / 2 + 40;
+    EXPECT_GE(ColorContrast::contrast(image.pixelColor(across, 0), image.pixelColor(across, 5)), 1.15);
+    EXPECT_GE(ColorContrast::contrast(image.pixelColor(across, box.height() - 1), image.pixelColor(across, box.height() - 6)),
+              1.15);
 }
 
 TEST(QuranPlayerModelTest, ArabicTranslatesTheButtonTheIdleTextsAndThePlayersReports)

@@ -176,6 +176,34 @@ TEST_F(SoundscapeAudioManagerTest, FailuresLeaveTheTrackInactiveWithAnError)
     EXPECT_FALSE(manager.isPlaying());
 }
 
+// A mix starts several loops; one that cannot play is said even when the
+// others start after it, and it is not counted among those playing.
+TEST_F(SoundscapeAudioManagerTest, ASoundOfAMixThatFailsStaysSaidAndUncounted)
+{
+    const SoundscapeMix focus = mix(u"focus"_qs);
+    ASSERT_EQ(focus.items.size(), 2);
+    const QString first = focus.items[0].trackID;
+    const QString second = focus.items[1].trackID;
+
+    missing.insert(track(first).filename);
+    manager.applyMix(focus);
+    EXPECT_EQ(manager.errorMessage(), u"Sound file missing.");
+    EXPECT_EQ(manager.activeTrackIDs(), QSet<QString>{second});
+    EXPECT_TRUE(manager.isPlaying());
+
+    // Every player of the mix refusing once playing (no sound device):
+    // nothing is active or playing, and the error stays.
+    missing.clear();
+    manager.applyMix(focus);
+    EXPECT_FALSE(manager.errorMessage());
+    playerOf(first)->fail();
+    playerOf(second)->fail();
+    EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
+    EXPECT_TRUE(manager.activeTrackIDs().isEmpty());
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_FALSE(manager.currentTrack());
+}
+
 TEST(SoundscapeAudioManagerWithoutPlayers, EveryLoopFailsToPlay)
 {
     SoundscapeAudioManager manager(nullptr,

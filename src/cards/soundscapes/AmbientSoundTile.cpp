@@ -1,9 +1,9 @@
 #include "cards/soundscapes/AmbientSoundTile.h"
 
 #include "kit/KitButton.h"
-#include "kit/KitText.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>
@@ -33,8 +33,12 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 9, 10, 9);
     column->setSpacing(7);
+    // Room for a title on two lines in every tile, so the tiles keep one
+    // height whichever of them wraps.
+    // (with room for the marks above and below Arabic letters).
+    const int height = std::max(30, int(std::ceil(2 * QFontMetricsF(titleFont()).height())) + 4);
     m_toggle = new KitButton(
-        QSize(0, 30), [this](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
+        QSize(0, height), [this](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
             const QColor colour = m_active ? tint() : TovikStyle::text().resolved(scheme);
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             const auto place = [&](QRectF rect) {
@@ -45,10 +49,10 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
             const double symbol = 16;
             const double mark = 14;
             RailPainting::drawSymbol(painter, m_sound.symbol, place(QRectF(0, 0, symbol, bounds.height())), 14, colour);
-            const double textWidth = std::max(0.0, bounds.width() - symbol - mark - 16);
-            const QFont font = KitText::fitted(m_sound.title, RailPainting::font(12, QFont::Bold), textWidth, 0.75);
-            RailPainting::drawText(painter, place(QRectF(symbol + 8, 0, textWidth, bounds.height())), m_sound.title, font,
-                                   colour, 1, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+            const double textWidth = titleWidth(bounds.width());
+            RailPainting::drawText(painter, place(QRectF(symbol + 8, 0, textWidth, bounds.height())), m_sound.title,
+                                   titleFont(), titleColor(scheme), 2,
+                                   (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
             painter.setOpacity(m_active ? 1 : 0.58);
             RailPainting::drawSymbol(painter,
                                      m_active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle"),
@@ -64,6 +68,32 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
             [this](int value) { Q_EMIT volumeChanged(double(value) / sliderSteps); });
     column->addWidget(m_slider);
     showState(false, 0);
+}
+
+QFont AmbientSoundTile::titleFont()
+{
+    return RailPainting::font(12, QFont::Bold);
+}
+
+double AmbientSoundTile::titleWidth(double buttonWidth)
+{
+    // The symbol and its gap before the title, the mark and its gap after.
+    return std::max(0.0, buttonWidth - 16 - 14 - 16);
+}
+
+QStringList AmbientSoundTile::titleLines() const
+{
+    return RailPainting::textLines(titleWidth(m_toggle->width()), m_sound.title, titleFont(), 2);
+}
+
+QColor AmbientSoundTile::titleColor(TovikColorScheme scheme) const
+{
+    if (!m_active)
+        return TovikStyle::text().resolved(scheme);
+    // The tint is a light yellow: the symbol and the mark keep it, the
+    // title is the same hue made dark enough to read on the tile.
+    const QColor fill = RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62);
+    return ColorContrast::readable(tint(), ColorContrast::over(fill, ColorContrast::cardGround(scheme)));
 }
 
 void AmbientSoundTile::showState(bool active, double volume)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "services/SoundscapeTrack.h"
+#include "theme/TovikColorScheme.h"
 
+#include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +28,13 @@ public:
     // Shows the state without announcing anything.
     void showState(bool active, double volume);
 
+    // Every tile's title is set at this one size, wrapping to a second
+    // line rather than shrinking or being cut.
+    static QFont titleFont();
+    // The title as it is laid out at the tile's present width.
+    QStringList titleLines() const;
+    QColor titleColor(TovikColorScheme scheme) const;
+
     KitButton *toggleButton() const { return m_toggle; }
     QSlider *slider() const { return m_slider; }
 
@@ -36,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static double titleWidth(double buttonWidth);
+
     SoundscapeTrack m_sound;
     bool m_active = false;
     KitButton *m_toggle;

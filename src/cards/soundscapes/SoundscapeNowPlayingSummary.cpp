@@ -76,7 +76,14 @@ void SoundscapeNowPlayingSummary::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), 18), TovikGlassProfile::card(),
-                       RailPainting::colorScheme(this), layoutDirection())
+    const TovikColorScheme scheme = RailPainting::colorScheme(this);
+    LiquidGlassSurface(RailPainting::roundedRect(QRectF(rect()), 18), TovikGlassProfile::card(), scheme,
+                       layoutDirection())
         .paint(painter);
+    // The glass's own rim runs from light to dark along the diagonal; on a
+    // box this flat in the light look only its dark end, on the trailing
+    // side, shows. A hairline all round, as the section headers have.
+    painter.setPen(QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.5), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(RailPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18));
 }

@@ -36,8 +36,13 @@ QString title(const QuranAudioManager &radio, const SoundscapeAudioManager &ambi
         return station->nameArabic;
     if (ambient.activeTrackIDs().size() >= 2)
         return localized(QStringLiteral("Ambient Mix"));
-    if (const std::optional<SoundscapeTrack> &track = ambient.currentTrack())
+    // The service keeps a sound that failed to start as its current one
+    // while others play: the summary names one that plays instead.
+    if (const std::optional<SoundscapeTrack> &track = ambient.currentTrack();
+        track && (ambient.activeTrackIDs().contains(track->id) || ambient.activeTrackIDs().isEmpty()))
         return track->title;
+    if (const QList<SoundscapeTrack> playing = ambient.activeTracks(); !playing.isEmpty())
+        return playing.last().title;
     return localized(QStringLiteral("Nothing playing"));
 }
 

@@ -2,6 +2,10 @@
 #include "platform/linux/sound/SoundThread.h"
 
 #include "AsyncResult.h"
+#include "SilentWave.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,4 +49,41 @@ TEST(QtLoopPlayer, LivesOffTheCallersThreadAndReportsAFailureBackOnIt)
     AsyncResult<bool> never;
     EXPECT_FALSE(never.wait(1500).has_value());
     EXPECT_FALSE(heard);
+}
+
+// Without a sound device the framework decodes and "plays" a good file
+// without a word of complaint; the loop must still say it cannot play.
+TEST(QtLoopPlayer, WithoutASoundDeviceAGoodFileFailsToPlay)
+{
+    // Asked where the players live: the framework starts on that thread.
+    auto *asker = new QObject;
+    asker->moveToThread(SoundThread::instance());
+    bool hasDevice = false;
+    QMetaObject::invokeMethod(
+        asker, [&hasDevice] { hasDevice = !QMediaDevices::audioOutputs().isEmpty(); }, Qt::BlockingQueuedConnection);
+    asker->deleteLater();
+    if (hasDevice)
+        GTEST_SKIP() << "this machine has a sound device";
+
+    QTemporaryDir folder;
+    const QString silence = folder.filePath(QStringLiteral("silence.wav"));
+    QFile file(silence);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(silentWave(2.0));
+    file.close();
+
+    auto player = std::make_unique<QtLoopPlayer>(silence);
+    AsyncResult<QString> failed;
+    const auto report = failed.callback();
+    // The owner drops the player from inside the handler, as the ambient
+    // service does; what the handler holds lives to its end.
+    const QString id = QStringLiteral("ocean");
+    player->setFailureHandler([report, id, &player] {
+        EXPECT_FALSE(player->isPlaying());
+        player.reset();
+        report(id);
+    });
+    player->play();
+    ASSERT_EQ(failed.wait(30000), std::optional(id));
+    EXPECT_FALSE(player);
 }

@@ -10,8 +10,10 @@ QtLoopPlayer::QtLoopPlayer(const QString &filePath) : m_worker(new QtLoopPlayerW
         m_worker, &QtLoopPlayerWorker::failed, &m_receiver,
         [this] {
             m_isPlaying = false;
-            if (m_onFailure)
-                m_onFailure();
+            // Run from a copy: the owner may drop this player, and the
+            // handler with it, while the handler runs.
+            if (const std::function<void()> handler = m_onFailure)
+                handler();
         },
         Qt::QueuedConnection);
     m_worker->moveToThread(SoundThread::instance());

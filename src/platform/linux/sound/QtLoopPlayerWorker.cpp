@@ -1,6 +1,8 @@
 #include "QtLoopPlayerWorker.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -25,6 +27,13 @@ void QtLoopPlayerWorker::open(const QString &filePath)
 
 void QtLoopPlayerWorker::play()
 {
+    // With no device to sound on, the framework still "plays": the file
+    // decodes and the position runs, but nothing is heard and no error
+    // comes. That is a sound that cannot play, and is said as one.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        Q_EMIT failed();
+        return;
+    }
     m_player->play();
 }
 

@@ -25,7 +25,7 @@ public:
     void setVolume(double volume);
 
 Q_SIGNALS:
-    // The framework refused the file or the device.
+    // The framework refused the file or the device, or there is no device.
     void failed();
 
 private:

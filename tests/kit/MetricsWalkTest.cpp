@@ -10,6 +10,10 @@
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
 #include "kit/KitLook.h"
+#include "kit/KitPalette.h"
+#include "kit/KitText.h"
+#include "kit/KitTextField.h"
+#include "kit/RailPainting.h"
 #include "rail/ModuleDetailPanel.h"
 #include "state/AppState.h"
 #include "theme/TovikInterfaceFont.h"
@@ -140,6 +144,48 @@ TEST_F(MetricsWalkTest, HeldNamesAreWholeAndRowsShrinkAlike)
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// Each rule finds its fault in a small view that holds only that fault,
+// and passes once the view is even.
+TEST_F(MetricsWalkTest, EachRuleCatchesItsFault)
+{
+    // Two times of one kind, the second in a narrow box or not.
+    for (const bool even : {false, true}) {
+        QWidget root;
+        root.resize(320, 120);
+        const int widths[] = {200, even ? 200 : 50};
+        for (int index = 0; index < 2; ++index) {
+            auto *text = new KitText(RailPainting::font(12, QFont::Bold), KitPalette::fixed(Qt::black));
+            text->setParent(&root);
+            text->setObjectName(QStringLiteral("time"));
+            text->setMinimumScale(0.6);
+            text->setText(QStringLiteral("10:32 AM"));
+            text->setGeometry(0, index * 40, widths[index], 20);
+        }
+        root.show();
+        ViewWalk::settle();
+        ViewWalk walk(root, Qt::white);
+        EXPECT_EQ(walk.run({ViewChecks::shrinksAlike({{QStringLiteral("time")}})}).isEmpty(), even)
+            << (even ? "even" : "one shrunk");
+    }
+
+    // The same field in two views, taller in the second or not.
+    for (const bool even : {false, true}) {
+        const int heights[] = {26, even ? 26 : 38};
+        QList<ViewChecks::ControlHeight> measured[2];
+        for (int index = 0; index < 2; ++index) {
+            QWidget root;
+            root.resize(200, 60);
+            auto *field = new KitTextField(&root);
+            field->setGeometry(0, 0, 180, heights[index]);
+            root.show();
+            ViewWalk::settle();
+            measured[index] = ViewChecks::controlHeights(ViewWalk(root, Qt::white));
+        }
+        EXPECT_EQ(ViewChecks::controlsAsTallAs(measured[1], measured[0]).isEmpty(), even)
+            << (even ? "even" : "taller");
+    }
 }
 
 } // namespace

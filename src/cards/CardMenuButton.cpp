@@ -1,5 +1,6 @@
 #include "cards/CardMenuButton.h"
 
+#include "kit/KitMetrics.h"
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -65,7 +66,7 @@ QSize CardMenuButton::sizeHint() const
         return QSize(int(chevronFrame), 24);
     const QFontMetricsF metrics(labelFont());
     const double width = metrics.horizontalAdvance(text()) + 7 + chevronSize + (m_field ? 20 : 0);
-    return QSize(int(std::ceil(width)), int(std::ceil(metrics.height() + (m_field ? 16 : 0))));
+    return QSize(int(std::ceil(width)), int(std::ceil(KitMetrics::lineHeight(labelFont()) + (m_field ? 16 : 0))));
 }
 
 QSize CardMenuButton::minimumSizeHint() const

@@ -2,6 +2,7 @@
 
 #include "KitText.h"
 
+#include "KitMetrics.h"
 #include "KitPalette.h"
 
 #include "kit/RailPainting.h"
@@ -150,7 +151,7 @@ QSize KitButton::labelSize() const
         width += m_symbolSize * 1.15;
     if (!text().isEmpty())
         width += (width > 0 ? symbolTextSpacing : 0) + metrics.horizontalAdvance(text());
-    return QSize(int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_symbolSize * 1.15))));
+    return QSize(int(std::ceil(width)), int(std::ceil(std::max(KitMetrics::lineHeight(font()), m_symbolSize * 1.15))));
 }
 
 QSize KitButton::sizeHint() const

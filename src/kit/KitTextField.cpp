@@ -1,9 +1,9 @@
 #include "KitTextField.h"
 
 #include "KitField.h"
+#include "KitMetrics.h"
 #include "KitPalette.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -19,7 +19,7 @@ KitTextField::KitTextField(QWidget *parent) : QLineEdit(parent)
 QSize KitTextField::sizeHint() const
 {
     const QMarginsF padding = KitField::padding();
-    const int height = int(std::ceil(QFontMetricsF(font()).height() + padding.top() + padding.bottom()));
+    const int height = int(std::ceil(KitMetrics::lineHeight(font()) + padding.top() + padding.bottom()));
     return QSize(QLineEdit::sizeHint().width(), height);
 }
 

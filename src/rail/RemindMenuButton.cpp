@@ -1,5 +1,6 @@
 #include "RemindMenuButton.h"
 
+#include "kit/KitMetrics.h"
 #include "kit/RailPainting.h"
 #include "kit/TovikPrimaryButtonStyle.h"
 #include "core/L10n.h"
@@ -45,7 +46,7 @@ QSize RemindMenuButton::sizeHint() const
     const QMarginsF padding = TovikPrimaryButtonStyle::padding();
     const QFontMetricsF metrics(font());
     const double width = symbolSize + symbolGap + metrics.horizontalAdvance(text()) + padding.left() + padding.right();
-    return QSize(int(std::ceil(width)), int(std::ceil(metrics.height() + padding.top() + padding.bottom())));
+    return QSize(int(std::ceil(width)), int(std::ceil(KitMetrics::lineHeight(font()) + padding.top() + padding.bottom())));
 }
 
 void RemindMenuButton::paintEvent(QPaintEvent *)

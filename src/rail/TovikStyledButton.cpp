@@ -1,11 +1,11 @@
 #include "TovikStyledButton.h"
 
+#include "kit/KitMetrics.h"
 #include "kit/RailPainting.h"
 #include "kit/TovikButtonPainter.h"
 #include "kit/TovikPrimaryButtonStyle.h"
 #include "kit/TovikSecondaryButtonStyle.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -51,9 +51,8 @@ QSize TovikStyledButton::sizeHint() const
 {
     const QMarginsF padding =
         m_kind == Kind::primary ? TovikPrimaryButtonStyle::padding() : TovikSecondaryButtonStyle::padding();
-    const QFontMetricsF metrics(font());
     return QSize(int(std::ceil(TovikButtonPainter::labelWidth(text(), font(), m_symbol) + padding.left() + padding.right())),
-                 int(std::ceil(metrics.height() + padding.top() + padding.bottom())));
+                 int(std::ceil(KitMetrics::lineHeight(font()) + padding.top() + padding.bottom())));
 }
 
 void TovikStyledButton::paintEvent(QPaintEvent *)

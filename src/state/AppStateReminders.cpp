@@ -81,11 +81,13 @@ void AppState::toggleReminder(const ReminderItem &shown)
             [self, id, changed](RemindersConnectionState fetched, QList<ReminderItem> items, qsizetype open) {
                 if (!self)
                     return;
+                // How the change ended is said before the reminder stops
+                // pending, so a view learns both at once.
+                self->setRemindersConnection(changed == RemindersConnectionState::ready() ? std::move(fetched)
+                                                                                          : changed);
                 QSet<QString> stillPending = self->m_pendingReminderIDs;
                 stillPending.remove(id);
                 self->setPendingReminderIDs(stillPending);
-                self->setRemindersConnection(changed == RemindersConnectionState::ready() ? std::move(fetched)
-                                                                                          : changed);
                 self->setRemindersWithOpenCount(std::move(items), open, self->m_pendingReminderIDs);
             });
     });

@@ -18,6 +18,7 @@
 #include "PlainText.h"
 #include "WaitFor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -362,6 +363,43 @@ TEST(RemindersCardCompletionTest, TheRowsButtonCompletesItsReminderAndNothingEls
             EXPECT_EQ(completed, 1);
         }
     }
+}
+
+// A repeating to-do is completed in the calendar application: the store
+// refuses it, and the card says so whole, under the row the user pressed,
+// not only in the header's one cut line.
+TEST_F(RemindersCardTest, ARefusedCompletionIsSaidWholeUnderItsRow)
+{
+    QFile file(folder.filePath(QStringLiteral("tasks/repeats.ics")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:repeats\r\n"
+               "DTSTAMP:20260301T090000Z\r\nSUMMARY:Water the plants\r\nDUE:20260304T180000Z\r\n"
+               "RRULE:FREQ=WEEKLY\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    file.close();
+    card->show();
+    state->refreshReminders();
+    ASSERT_TRUE(waitFor([&] { return card->findChildren<ReminderRow *>().size() == 1; }));
+    card->findChild<ReminderRow *>()->completionButton()->click();
+    ASSERT_TRUE(waitFor([&] {
+        return state->pendingReminderIDs().isEmpty() && card->findChildren<ReminderRow *>().size() == 1 &&
+               state->remindersConnection().kind == RemindersConnectionState::Kind::failed;
+    }));
+    const QString refusal = state->remindersConnection().message;
+    EXPECT_TRUE(refusal.contains(u"repeats")) << refusal.toStdString();
+    QApplication::processEvents();
+
+    const ReminderRow *row = card->findChild<ReminderRow *>();
+    const KitText *said = nullptr;
+    for (const KitText *text : card->findChildren<KitText *>()) {
+        if (text->isVisible() && text->text() == refusal && !text->isElided() && text->parentWidget() == row->parentWidget())
+            said = text;
+    }
+    ASSERT_NE(said, nullptr) << "the refusal is not said whole beside its row";
+    EXPECT_GE(said->y(), row->geometry().bottom());
+
+    // The next read that works takes it away.
+    state->refreshReminders();
+    EXPECT_TRUE(waitFor([&] { return card->findChildren<KitText *>(QStringLiteral("reminders.refusal")).isEmpty(); }));
 }
 
 TEST_F(RemindersCardTest, APendingRowCannotBePressedAgain)

@@ -4,6 +4,8 @@
 
 #include "kit/CastShadow.h"
 #include "kit/KitButton.h"
+#include "kit/KitCheckBox.h"
+#include "kit/KitSwitch.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
 #include "cards/ModuleCards.h"
@@ -13,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 ViewWalk::ViewWalk(QWidget &root, const QColor &backdrop)
     : m_root(root)
@@ -618,6 +622,99 @@ ViewWalk::Check withinUnscrolledWidth()
             return;
         }
     };
+}
+
+ViewWalk::Check shrinksAlike(QList<AlikeText> alike)
+{
+    // The size each name was first seen at, in the walk under way.
+    struct Seen
+    {
+        qint64 walk = 0;
+        QHash<QString, std::pair<double, QString>> sizes;
+    };
+    auto seen = std::make_shared<Seen>();
+    return [alike, seen](ViewWalk &walk, QWidget *widget, QStringList &faults) {
+        if (seen->walk != walk.image().cacheKey()) {
+            seen->walk = walk.image().cacheKey();
+            seen->sizes.clear();
+        }
+        const bool kitText = qobject_cast<const KitText *>(widget) != nullptr;
+        for (const AlikeText &each : alike) {
+            if (!named(widget, each.name))
+                continue;
+            if (each.eachWidgetAlone)
+                seen->sizes.remove(each.name);
+            for (const DrawnText &drawn : drawnTexts(widget)) {
+                if (each.size > 0 && size(drawn.font) > each.size + 0.01)
+                    continue;
+                if (!kitText && !std::ranges::any_of(drawn.text, [](QChar c) { return c.isLetter(); }))
+                    continue;
+                const QString text = runText(drawn);
+                const auto first = seen->sizes.constFind(each.name);
+                if (first == seen->sizes.cend()) {
+                    seen->sizes.insert(each.name, {size(drawn.font), text});
+                    continue;
+                }
+                if (std::abs(first->first - size(drawn.font)) > 0.01)
+                    faults.append(QStringLiteral("%1: \"%2\" is drawn at size %3, \"%4\" beside it at %5")
+                                      .arg(ViewWalk::describe(widget), text)
+                                      .arg(size(drawn.font))
+                                      .arg(first->second)
+                                      .arg(first->first));
+            }
+            return;
+        }
+    };
+}
+
+namespace {
+
+bool control(const QWidget *widget)
+{
+    // A labelled button; a painted one, a check box and a switch keep
+    // sizes of their own.
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        const auto *kit = qobject_cast<const KitButton *>(widget);
+        if ((kit && kit->kind() == KitButton::Kind::painted) || qobject_cast<const KitCheckBox *>(widget) ||
+            qobject_cast<const KitSwitch *>(widget) || qobject_cast<const QCheckBox *>(widget))
+            return false;
+        return !button->text().isEmpty();
+    }
+    // A spin box's or a picker's own line edit is measured with it.
+    if (qobject_cast<const QLineEdit *>(widget))
+        return !qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()) &&
+               !qobject_cast<const QComboBox *>(widget->parentWidget());
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget);
+}
+
+} // namespace
+
+QList<ControlHeight> controlHeights(const ViewWalk &walk)
+{
+    QList<ControlHeight> result;
+    for (QWidget *each : walk.visibleWidgets()) {
+        if (control(each))
+            result.append({ViewWalk::describe(each), QString::fromLatin1(each->metaObject()->className()), each->height()});
+    }
+    return result;
+}
+
+QStringList controlsAsTallAs(const QList<ControlHeight> &view, const QList<ControlHeight> &twin)
+{
+    QStringList faults;
+    if (view.size() != twin.size())
+        faults.append(QStringLiteral("%1 controls against %2").arg(view.size()).arg(twin.size()));
+    for (qsizetype index = 0; index < std::min(view.size(), twin.size()); ++index) {
+        const ControlHeight &each = view.at(index);
+        const ControlHeight &other = twin.at(index);
+        if (each.className != other.className) {
+            faults.append(QStringLiteral("%1 stands where %2 does").arg(each.name, other.name));
+            break;
+        }
+        if (std::abs(each.height - other.height) > 1)
+            faults.append(QStringLiteral("%1 is %2 high, %3 %4").arg(each.name).arg(each.height).arg(other.name).arg(other.height));
+    }
+    return faults;
 }
 
 } // namespace ViewChecks

@@ -123,5 +123,32 @@ ViewWalk::Check inkClearOfSiblings();
 // Inside a scroll area that does not scroll sideways, no widget reaches
 // past the area's sides: what lies there is never seen.
 ViewWalk::Check withinUnscrolledWidth();
+// Texts of one kind, found by object name or class name as above, and
+// by the size they start from (0 for all): in every widget of that name
+// in the view, or each widget alone where it draws a set of its own (the
+// initials of one meeting's guests), they come out at one size. A painted
+// count or sign without letters (the "+2" of an overflow circle) keeps a
+// size of its own.
+struct AlikeText
+{
+    QString name;
+    double size = 0;
+    bool eachWidgetAlone = false;
+};
+ViewWalk::Check shrinksAlike(QList<AlikeText> alike);
+
+// The kit's controls (labelled buttons, fields, pickers) a walk shows, in
+// painting order, with their heights.
+struct ControlHeight
+{
+    QString name;
+    QString className;
+    int height;
+};
+QList<ControlHeight> controlHeights(const ViewWalk &walk);
+// The controls of a view stand as tall as those of the same view built in
+// another language: the two lists are of one view, so its controls come in
+// the same order.
+QStringList controlsAsTallAs(const QList<ControlHeight> &view, const QList<ControlHeight> &twin);
 
 } // namespace ViewChecks

@@ -87,11 +87,13 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
             return area;
         return rtl ? area.adjusted(0, 0, -overlap, 0) : area.adjusted(overlap, 0, 0, 0);
     };
-    auto drawLabel = [&](const QString &text, const QRectF &area, QFont font) {
+    auto fitted = [](const QString &text, const QRectF &area, QFont font) {
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
-        if (natural > area.width()) {
+        if (natural > area.width())
             font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * area.width() / natural))));
-        }
+        return font;
+    };
+    auto drawLabel = [&](const QString &text, const QRectF &area, const QFont &font) {
         painter.setFont(font);
         painter.drawText(area, Qt::AlignCenter, text);
     };
@@ -115,7 +117,16 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
         painter.setBrush(RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.9));
         painter.drawEllipse(area);
         painter.setPen(TovikStyle::text().resolved(scheme));
-        drawLabel(overflowText(), textArea(shownLimit), RailPainting::font(9, QFont::Black));
+        const QString overflow = overflowText();
+        drawLabel(overflow, textArea(shownLimit), fitted(overflow, textArea(shownLimit), RailPainting::font(9, QFont::Black)));
+    }
+    // Every guest's letters at one size, the one the tightest circle
+    // allows: a pair shrunk alone reads as a lesser guest.
+    QFont initials = RailPainting::font(10, QFont::Black);
+    for (int position = 0; position < shown; ++position) {
+        const QFont each = fitted(m_initials[position], textArea(position), RailPainting::font(10, QFont::Black));
+        if (each.pixelSize() < initials.pixelSize())
+            initials = each;
     }
     for (int position = shown - 1; position >= 0; --position) {
         const QRectF area = frame(position).adjusted(0.75, 0.75, -0.75, -0.75);
@@ -125,6 +136,6 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
         // White where it reads on the fill; the light tints take a deepened
         // label.
         painter.setPen(ColorContrast::readable(Qt::white, ColorContrast::over(attendeeFill(position), ground)));
-        drawLabel(m_initials[position], textArea(position), RailPainting::font(10, QFont::Black));
+        drawLabel(m_initials[position], textArea(position), initials);
     }
 }

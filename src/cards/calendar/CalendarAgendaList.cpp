@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // How far a day's list rises as it comes and sinks as it goes.
@@ -93,6 +96,8 @@ void CalendarAgendaList::makeRows(qsizetype count)
         auto *row = new CalendarEventAgendaRow(m_events[i], m_notifyMinutes, i == 0, i == m_events.size() - 1,
                                                m_clock, m_opener, m_rows);
         m_rowLayout->addWidget(row);
+        // Each row's new width may change the size the start times share.
+        row->installEventFilter(this);
         row->show();
     }
     if (upTo < m_events.size())
@@ -103,6 +108,23 @@ void CalendarAgendaList::showEvent(QShowEvent *event)
 {
     KitBox::showEvent(event);
     QTimer::singleShot(0, this, &CalendarAgendaList::growIfSeen);
+}
+
+bool CalendarAgendaList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && qobject_cast<CalendarEventAgendaRow *>(watched))
+        evenStartTimes();
+    return KitBox::eventFilter(watched, event);
+}
+
+void CalendarAgendaList::evenStartTimes()
+{
+    const QList<CalendarEventAgendaRow *> made = rows();
+    int size = std::numeric_limits<int>::max();
+    for (const CalendarEventAgendaRow *row : made)
+        size = std::min(size, row->startTimeFit(row->width()));
+    for (CalendarEventAgendaRow *row : made)
+        row->setStartTimeSize(size);
 }
 
 void CalendarAgendaList::growIfSeen()

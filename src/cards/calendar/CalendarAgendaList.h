@@ -36,12 +36,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void makeRows(qsizetype count);
     // Makes more rows while the last one made is within a view's height
     // of the view's bottom.
     void growIfSeen();
+    // Every row's start time at the size all of them keep whole.
+    void evenStartTimes();
 
     LeadMinutesBinding m_notifyMinutes;
     Clock &m_clock;

@@ -16,12 +16,25 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const QString &english)
 {
     return L10n::text(english, english);
 }
+
+// What lies beside the start time in its line: the row's spacing after the
+// marker, the card's padding, the spacing after the circles and the pill's
+// own padding, clock and spacing.
+constexpr int rowSpacing = 12;
+constexpr int cardPadding = 12;
+constexpr int topSpacing = 8;
+constexpr int pillPadding = 9;
+constexpr int clockSide = 12;
+constexpr int pillSpacing = 5;
+constexpr double startMinimumScale = 0.72;
 
 } // namespace
 
@@ -37,7 +50,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(12);
+    row->setSpacing(rowSpacing);
     m_marker = new TimelineMarker(isFirst, isLast);
     row->addWidget(m_marker);
 
@@ -51,13 +64,13 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
                                  KitPalette::role(&TovikStyle::hairline, 0.22)),
                     0.8);
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     column->setSpacing(11);
     row->addWidget(card, 1);
 
     // Attendees and the start-time pill.
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(topSpacing);
     m_attendees = new AttendeeInitialsStack(event.attendeeInitials);
     m_attendees->setVisible(!event.attendeeInitials.isEmpty());
     top->addWidget(m_attendees);
@@ -68,16 +81,17 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
                                  KitPalette::role(&TovikStyle::hairline, 0.22)),
                     0.7);
     auto *pillRow = new QHBoxLayout(pill);
-    pillRow->setContentsMargins(9, 6, 9, 6);
-    pillRow->setSpacing(5);
-    pillRow->addWidget(new CardSymbol(QStringLiteral("clock"), 10, content, QSize(12, 12)));
-    auto *start = new KitText(RailPainting::font(11, QFont::Bold), content);
+    pillRow->setContentsMargins(pillPadding, 6, pillPadding, 6);
+    pillRow->setSpacing(pillSpacing);
+    pillRow->addWidget(new CardSymbol(QStringLiteral("clock"), 10, content, QSize(clockSide, clockSide)));
+    auto *start = new KitText(m_startFont, content);
+    m_start = start;
     start->setText(LocaleDates::shortTime(event.startDate));
     // Three circles, the overflow circle and the pill leave the time less
     // room than it needs in a card of the panel's width: it gives way
     // first, by shrinking, rather than push the card past the panel.
     start->setObjectName(QStringLiteral("calendar.startTime"));
-    start->setMinimumScale(0.72);
+    start->setMinimumScale(startMinimumScale);
     pillRow->addWidget(start);
     // The free room lies in the pill's own cell, so the line spends one
     // spacing between the circles and the pill, not two around a spacer.
@@ -137,6 +151,26 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
         column->addWidget(m_meetingButton);
     }
     refresh();
+}
+
+int CalendarEventAgendaRow::startTimeFit(int width) const
+{
+    int room = width - m_marker->width() - rowSpacing - 2 * cardPadding - 2 * pillPadding - clockSide - pillSpacing;
+    if (!m_event.attendeeInitials.isEmpty())
+        room -= m_attendees->width() + topSpacing;
+    return KitText::fitted(m_start->text(), m_startFont, room, startMinimumScale).pixelSize();
+}
+
+void CalendarEventAgendaRow::setStartTimeSize(int pixelSize)
+{
+    QFont font = m_startFont;
+    font.setPixelSize(std::clamp(pixelSize, 1, m_startFont.pixelSize()));
+    if (font == m_start->textFont())
+        return;
+    m_start->setTextFont(font);
+    // Never smaller than its own rule allows: past that it is cut, in its
+    // own row alone, rather than every row made smaller still.
+    m_start->setMinimumScale(std::min(1.0, startMinimumScale * m_startFont.pixelSize() / font.pixelSize()));
 }
 
 void CalendarEventAgendaRow::refresh()

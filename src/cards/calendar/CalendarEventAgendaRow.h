@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/KitPalette.h"
+#include "kit/RailPainting.h"
 #include "core/CalendarEvent.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class AttendeeInitialsStack;
 class Clock;
 class MeetingLinkButton;
 class KitSegmentedControl;
+class KitText;
 class TimelineMarker;
 class UrlOpener;
 
@@ -41,6 +43,12 @@ public:
 
     // Reads the lead minutes again.
     void refresh();
+    // The size the start time keeps whole at a width of the row, in the
+    // room the guests' circles leave its pill; and the size it is given:
+    // the agenda gives every row the least of them, so the pills read
+    // alike.
+    int startTimeFit(int width) const;
+    void setStartTimeSize(int pixelSize);
 
     KitSegmentedControl *leadControl() const { return m_lead; }
     MeetingLinkButton *meetingButton() const { return m_meetingButton; }
@@ -59,5 +67,7 @@ private:
     MeetingLinkButton *m_meetingButton = nullptr;
     AttendeeInitialsStack *m_attendees;
     TimelineMarker *m_marker;
+    KitText *m_start = nullptr;
+    const QFont m_startFont = RailPainting::font(11, QFont::Bold);
     bool m_showsLocation = false;
 };

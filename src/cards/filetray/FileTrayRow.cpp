@@ -4,6 +4,7 @@
 #include "cards/filetray/FileTrayIcon.h"
 #include "rail/RailIconButton.h"
 #include "theme/RailModulePresentation.h"
+#include "kit/KitText.h"
 #include "kit/RailPainting.h"
 #include "state/AppState.h"
 #include "theme/TovikStyle.h"
@@ -12,12 +13,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int leadingInset = 9;
 constexpr int verticalInset = 8;
 constexpr int markWidth = 18;
 constexpr int spacing = 9;
+constexpr double nameMinimumScale = 0.8;
 
 } // namespace
 
@@ -96,13 +100,23 @@ void FileTrayRow::paintEvent(QPaintEvent *)
     RailPainting::drawSymbol(painter, s ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), mark, 13,
                              s ? tint : TovikStyle::iconSecondary().resolved(scheme));
 
-    const QFont nameFont = RailPainting::font(12, QFont::Bold);
     const QFont typeFont = RailPainting::font(10, QFont::DemiBold);
     const double textLeft = rtl ? content.left() + 8 : content.left() + leadingInset + markWidth + spacing
                                                           + FileTrayIcon::side + spacing;
     const double textWidth = content.width() - leadingInset - markWidth - spacing * 2 - FileTrayIcon::side - 8;
-    const QString name =
-        QFontMetricsF(nameFont).elidedText(QFileInfo(m_item.url.path()).fileName(), Qt::ElideMiddle, textWidth);
+    // A name a little too long for the row shrinks before it is cut: the
+    // faces of the two languages give the same name widths a point apart.
+    const QString fileName = QFileInfo(m_item.url.path()).fileName();
+    const QFont base = RailPainting::font(12, QFont::Bold);
+    QFont nameFont = KitText::fitted(fileName, base, textWidth, nameMinimumScale);
+    QString name = QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, textWidth);
+    // A name of two scripts is measured a little narrower as a whole than
+    // in the runs it is cut in: one size less before it is cut.
+    const int least = int(std::ceil(base.pixelSize() * nameMinimumScale - 1e-6));
+    if (name != fileName && nameFont.pixelSize() > least) {
+        nameFont.setPixelSize(nameFont.pixelSize() - 1);
+        name = QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, textWidth);
+    }
     // A name in another script than the font's first face (an Arabic name
     // in the English interface) reaches as high and low as its own face.
     const double nameHeight = std::max(QFontMetricsF(nameFont).height(), RailPainting::lineHeight(name, nameFont));

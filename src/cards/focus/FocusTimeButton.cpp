@@ -1,4 +1,5 @@
 #include "cards/focus/FocusTimeButton.h"
+#include "kit/KitMetrics.h"
 
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
@@ -33,7 +34,7 @@ QFont FocusTimeButton::fittedFont() const
 
 QSize FocusTimeButton::sizeHint() const
 {
-    return QSize(width, int(std::ceil(QFontMetricsF(figureFont()).height())));
+    return QSize(width, int(std::ceil(KitMetrics::lineHeight(figureFont()))));
 }
 
 void FocusTimeButton::paintEvent(QPaintEvent *)

@@ -1,4 +1,5 @@
 #include "cards/links/LinkComposerHeader.h"
+#include "kit/KitMetrics.h"
 
 #include "core/L10n.h"
 #include "kit/RailPainting.h"
@@ -28,7 +29,7 @@ LinkComposerHeader::LinkComposerHeader(QWidget *parent) : QAbstractButton(parent
 
 QSize LinkComposerHeader::sizeHint() const
 {
-    return QSize(200, int(std::ceil(QFontMetricsF(labelFont()).height() + 18)));
+    return QSize(200, int(std::ceil(KitMetrics::lineHeight(labelFont()) + 18)));
 }
 
 void LinkComposerHeader::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "cards/prayers/PrayerLocationField.h"
 
 #include "cards/CardMenuButton.h"
+#include "kit/KitMetrics.h"
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -8,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <cmath>
 
 PrayerLocationField::PrayerLocationField(const QString &title, Options options, OnSelect onSelect, QWidget *parent)
     : KitBox(9, parent)
@@ -32,6 +35,9 @@ PrayerLocationField::PrayerLocationField(const QString &title, Options options, 
     // Its width is what the row gives it, not the widest glyph of the face
     // (the Arabic face has very wide ones).
     m_edit->setMinimumWidth(1);
+    // As tall as the line of the lowest face, the two pixels a line edit
+    // keeps above and below it included: the field stands as high in Arabic.
+    m_edit->setFixedHeight(int(std::ceil(KitMetrics::lineHeight(m_edit->font()))) + 2);
     row->addWidget(m_edit, 1);
     m_menu = new CardMenuButton(this);
     m_menu->setMenuBuilder([this](QMenu &menu) {

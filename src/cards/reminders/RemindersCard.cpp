@@ -268,9 +268,22 @@ void RemindersCard::refreshList()
     const QList<ReminderSection> sections = reminderSections();
     const RemindersConnectionState &connection = m_state.remindersConnection();
     const QSet<QString> &pending = m_state.pendingReminderIDs();
+    for (const QString &id : pending) {
+        if (!m_shownPending.contains(id)) {
+            m_triedReminderID = id;
+            m_refusal.clear();
+        }
+    }
+    // The state says how a try ended before it takes the reminder off the
+    // pending ones; a failure that passes takes the refusal with it.
+    const bool failed = connection.kind == RemindersConnectionState::Kind::failed && !connection.message.isEmpty();
+    if (m_shownPending.contains(m_triedReminderID) && !pending.contains(m_triedReminderID))
+        m_refusal = failed ? connection.message : QString();
+    else if (!m_refusal.isEmpty() && (!failed || connection.message != m_refusal))
+        m_refusal.clear();
     const bool listChanged = !m_hasShownList || sections != m_shownSections ||
-                             (sections.isEmpty() && (int(connection.kind) != m_shownConnection ||
-                                                     connection.message != m_shownConnectionMessage));
+                             int(connection.kind) != m_shownConnection ||
+                             connection.message != m_shownConnectionMessage || m_refusal != m_shownRefusal;
     if (!listChanged) {
         if (pending != m_shownPending) {
             m_shownPending = pending;
@@ -284,6 +297,7 @@ void RemindersCard::refreshList()
     m_shownPending = pending;
     m_shownConnection = int(connection.kind);
     m_shownConnectionMessage = connection.message;
+    m_shownRefusal = m_refusal;
 
     // A row's own button may be the one whose click changed the list.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
@@ -335,8 +349,17 @@ void RemindersCard::refreshList()
         heading->addWidget(title, 1);
         heading->addWidget(count, 0, Qt::AlignVCenter);
         column->addLayout(heading);
-        for (const ReminderItem &reminder : section.reminders)
+        for (const ReminderItem &reminder : section.reminders) {
             column->addWidget(new ReminderRow(m_state, reminder));
+            if (reminder.id != m_triedReminderID || m_refusal.isEmpty())
+                continue;
+            // Whole, on as many lines as it takes: the header's one line
+            // cuts a sentence this long.
+            auto *refusal = new KitText(RailPainting::font(11, QFont::DemiBold), KitPalette::status(StatusTint::failure), 0);
+            refusal->setObjectName(QStringLiteral("reminders.refusal"));
+            refusal->setText(m_refusal);
+            column->addWidget(refusal);
+        }
         m_listLayout->addWidget(block);
         block->show();
     }

@@ -67,4 +67,9 @@ private:
     bool m_hasShownList = false;
     int m_shownConnection = -1;
     QString m_shownConnectionMessage;
+    // The reminder the user last tried to complete or reopen, and the
+    // refusal that came back for it: said under its row, where they tried.
+    QString m_triedReminderID;
+    QString m_refusal;
+    QString m_shownRefusal;
 };

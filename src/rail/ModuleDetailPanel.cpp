@@ -4,6 +4,7 @@
 #include "ModuleCardFactory.h"
 #include "ModuleDetailHeader.h"
 #include "RailMotion.h"
+#include "kit/KitDatePopup.h"
 #include "kit/KitScrollBar.h"
 #include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
@@ -49,6 +50,8 @@ ModuleDetailPanel::ModuleDetailPanel(AppState &state, RailModule module, QWidget
     , m_content(nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // A calendar opened from a card stays on the card's glass.
+    setProperty(KitDatePopup::boundsProperty, true);
 }
 
 void ModuleDetailPanel::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
+#include "kit/KitSlider.h"
 #include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -195,15 +195,12 @@ QWidget *SettingsGeneralPage::applicationGroup()
     auto *holdLayout = new QHBoxLayout(holdControl);
     holdLayout->setContentsMargins(0, 0, 0, 0);
     holdLayout->setSpacing(10);
-    m_hold = new QSlider(Qt::Horizontal);
+    m_hold = new KitSlider;
     m_hold->setObjectName(QStringLiteral("general.hold"));
     m_hold->setRange(1, 10);
     m_hold->setSingleStep(1);
     m_hold->setPageStep(1);
     m_hold->setFixedWidth(160);
-    QPalette sliderPalette = m_hold->palette();
-    sliderPalette.setColor(QPalette::Highlight, TovikThemes::accent());
-    m_hold->setPalette(sliderPalette);
     connect(m_hold, &QSlider::valueChanged, this,
             [this](int seconds) { m_view.state().setStatusMenuOpenHoldDuration(seconds); });
     m_holdText = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);

@@ -84,8 +84,9 @@ void KitDatePopup::open()
     m_calendar->follow(m_field);
     QRect bounds = window->rect();
     for (const QWidget *each = m_field->parentWidget(); each && each != window; each = each->parentWidget()) {
-        if (each->property(boundsProperty).toBool()) {
-            bounds = QRect(each->mapTo(window, QPoint(0, 0)), each->size());
+        const QRect declared = each->property(boundsProperty).toRect();
+        if (!declared.isEmpty()) {
+            bounds = declared.translated(each->mapTo(window, QPoint(0, 0)));
             break;
         }
     }

@@ -21,8 +21,9 @@ public:
     // Between the field's lower edge and the pop-up.
     static constexpr int gap = 4;
     static constexpr double cornerRadius = 12;
-    // A widget (a card) whose frame the pop-ups of the fields inside it stay
-    // within; without one, the field's window.
+    // A widget (a card) holds under it the part of it (a QRect in its own
+    // coordinates) that the pop-ups of the fields inside it stay within;
+    // without one, the field's window.
     static constexpr char boundsProperty[] = "kitPopupBounds";
 
     explicit KitDatePopup(QWidget *field);

@@ -50,8 +50,6 @@ ModuleDetailPanel::ModuleDetailPanel(AppState &state, RailModule module, QWidget
     , m_content(nullptr)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    // A calendar opened from a card stays on the card's glass.
-    setProperty(KitDatePopup::boundsProperty, true);
 }
 
 void ModuleDetailPanel::showEvent(QShowEvent *event)
@@ -212,6 +210,8 @@ QRectF ModuleDetailPanel::headerFrame(RailModule module, const QRectF &panel)
 void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A calendar opened from a card stays on the card's glass.
+    setProperty(KitDatePopup::boundsProperty, glassRect());
     if (m_content)
         m_content->setGeometry(contentRect());
     if (m_leaving)

@@ -164,7 +164,7 @@ TEST(KitCalendarTest, ThePopupHasOneSizeInEveryLanguageAndLiesUnderItsFieldWithi
         window.resize(360, 640);
         auto *card = new QWidget(&window);
         card->setGeometry(20, 40, 320, 560);
-        card->setProperty(KitDatePopup::boundsProperty, true);
+        card->setProperty(KitDatePopup::boundsProperty, card->rect());
         auto *field = new KitDateField(card);
         field->setLocale(each.locale);
         field->setDate(QDate(2026, 12, 18));

@@ -57,6 +57,10 @@ void KitCheckBox::paintEvent(QPaintEvent *)
     if (isChecked()) {
         const QColor accent = TovikThemes::accent();
         painter.fillPath(shape, accent);
+        // A light accent would not show the box on a light ground: a rim of
+        // the accent, deepened until it stands out.
+        painter.strokePath(RailPainting::roundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5),
+                           QPen(ColorContrast::outline(accent, KitPalette::ground(this)), 1));
         // The mark takes whichever of black and white stands out more on
         // the accent (a light accent under the default theme).
         const QColor mark = ColorContrast::contrast(Qt::black, accent) > ColorContrast::contrast(Qt::white, accent)

@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -205,18 +206,29 @@ QWidget *SettingsGeneralPage::applicationGroup()
             [this](int seconds) { m_view.state().setStatusMenuOpenHoldDuration(seconds); });
     m_holdText = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);
     m_holdText->setObjectName(QStringLiteral("general.holdText"));
-    QFont monospaced = m_holdText->font();
+    // The kit text measures and lays out its text in its own font: the
+    // monospaced face goes there, or the text is placed for one face and
+    // drawn in another.
+    QFont monospaced = m_holdText->textFont();
     monospaced.setFamily(QStringLiteral("monospace"));
     monospaced.setStyleHint(QFont::Monospace);
     m_holdText->setFont(monospaced);
-    m_holdText->setFixedWidth(46);
+    m_holdText->setTextFont(monospaced);
+    // Wide enough for the widest of the values in the monospaced face this
+    // system has (which may run wider than the 46 points it is given).
+    double widest = 46;
+    for (int seconds : {1, 10})
+        widest = std::max(widest, QFontMetricsF(monospaced).horizontalAdvance(L10n::format(
+                                      QStringLiteral("duration.seconds"), QStringLiteral("%d sec"), {seconds})));
+    const int valueWidth = int(std::ceil(widest)) + 1;
+    m_holdText->setFixedWidth(valueWidth);
     m_holdText->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     holdLayout->addWidget(m_hold);
     holdLayout->addWidget(m_holdText);
     card->addRow(new SettingsControlRow(QStringLiteral("timer"), SettingsStyle::literal("Menu open time"),
                                         SettingsStyle::literal(
                                             "Keep Amvo visible after choosing an item from the tray menu."),
-                                        holdControl, 216));
+                                        holdControl, m_hold->width() + holdLayout->spacing() + valueWidth));
     card->addRow(new SettingsDivider);
 
     auto *animationLabel = new KitText(SettingsStyle::literal("Clipboard Animation"), 13, QFont::Normal,

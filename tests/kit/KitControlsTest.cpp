@@ -75,9 +75,12 @@ TEST(KitControlsTest, OffSwitchesUncheckedBoxesAndSlidersShowTheirEdgeAtThreeToO
         const Edges track = edgesOf(*off, ground, QPoint(off->width() * 3 / 4, off->height() / 2));
         for (const double each : {track.left, track.right, track.top, track.bottom})
             EXPECT_GE(each, 3.0) << look << " switch";
-        const Edges square = edgesOf(*box, ground, QPoint(box->width() / 2, box->height() / 2));
-        for (const double each : {square.left, square.right, square.top, square.bottom})
-            EXPECT_GE(each, 3.0) << look << " check box";
+        for (const bool checked : {false, true}) {
+            box->setChecked(checked);
+            const Edges square = edgesOf(*box, ground, QPoint(box->width() / 2, box->height() / 2));
+            for (const double each : {square.left, square.right, square.top, square.bottom})
+                EXPECT_GE(each, 3.0) << look << (checked ? " checked box" : " check box");
+        }
         // The slider's knob from above and below, and the ends of its track.
         const Edges knob = edgesOf(*slider, ground, QPoint(int(slider->knobCentre()), slider->height() / 2));
         for (const double each : {knob.left, knob.right, knob.top, knob.bottom})

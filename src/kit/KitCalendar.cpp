@@ -2,6 +2,8 @@
 
 #include "KitPalette.h"
 
+#include "RailPainting.h"
+
 #include "core/LocaleNumbers.h"
 #include "theme/ColorContrast.h"
 #include "theme/SymbolImage.h"
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -63,6 +67,11 @@ void KitCalendar::restyle()
         days.setColor(QPalette::Base, ground);
         days.setColor(QPalette::AlternateBase, ground);
         view->setPalette(days);
+        // The days share the calendar's width evenly: the stock least width
+        // of a column follows the locale's names (in Arabic a column took a
+        // third of a screen).
+        view->horizontalHeader()->setMinimumSectionSize(0);
+        view->verticalHeader()->setMinimumSectionSize(0);
     }
     latinYear();
 
@@ -85,6 +94,12 @@ void KitCalendar::restyle()
         const char *name;
         bool back;
     } arrows[] = {{"qt_calendar_prevmonth", true}, {"qt_calendar_nextmonth", false}};
+    // The month menu's button is drawn here: the stock one glues its own
+    // arrow to the month's name.
+    if (auto *month = findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
+        month->removeEventFilter(this);
+        month->installEventFilter(this);
+    }
     for (const auto &arrow : arrows) {
         if (auto *button = findChild<QToolButton *>(QLatin1String(arrow.name))) {
             const bool left = arrow.back != rtl;
@@ -124,6 +139,48 @@ void KitCalendar::latinYear()
 {
     if (auto *year = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")))
         year->setText(LocaleNumbers::latinDigits(year->text()));
+}
+
+namespace {
+
+constexpr double monthChevronSide = 9;
+constexpr double monthChevronGap = 5;
+
+} // namespace
+
+bool KitCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched->objectName() == u"qt_calendar_monthbutton") {
+        paintMonthButton(static_cast<QToolButton *>(watched));
+        return true;
+    }
+    return QCalendarWidget::eventFilter(watched, event);
+}
+
+void KitCalendar::paintMonthButton(QToolButton *button) const
+{
+    QPainter painter(button);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor text = TovikStyle::text().resolved(m_scheme);
+    if (button->underMouse() || button->isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(TovikStyle::innerShade().resolved(m_scheme));
+        painter.drawRoundedRect(QRectF(button->rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    const QFontMetricsF metrics(button->font());
+    const double width = metrics.horizontalAdvance(button->text()) + monthChevronGap + monthChevronSide;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double start = std::max(0.0, (button->width() - width) / 2);
+    QRectF name(start, 0, metrics.horizontalAdvance(button->text()) + 1, button->height());
+    QRectF chevron(name.right() + monthChevronGap, 0, monthChevronSide, button->height());
+    if (rtl) {
+        chevron.moveLeft(start);
+        name.moveLeft(chevron.right() + monthChevronGap);
+    }
+    painter.setFont(button->font());
+    painter.setPen(text);
+    painter.drawText(name, Qt::AlignCenter, button->text());
+    RailPainting::drawSymbol(painter, QStringLiteral("chevron.down"), chevron, monthChevronSide - 1, text);
 }
 
 bool KitCalendar::event(QEvent *event)

@@ -4,6 +4,8 @@
 
 #include <QCalendarWidget>
 
+class QToolButton;
+
 // The calendar a date field opens: in the look of the field it belongs to
 // and named in the field's locale (its month and day names and the day its
 // weeks start on), with no stock colours (no tinted header, no red
@@ -21,12 +23,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
     void restyle();
     void latinYear();
+    void paintMonthButton(QToolButton *button) const;
 
     const QWidget *m_field;
     TovikColorScheme m_scheme = TovikColorScheme::light;

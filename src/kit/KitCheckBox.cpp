@@ -7,14 +7,33 @@
 #include "theme/TovikStyle.h"
 #include "theme/TovikTheme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 KitCheckBox::KitCheckBox(QWidget *parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+namespace {
+
+constexpr int boxSide = 20;
+constexpr double labelGap = 6;
+
+} // namespace
+
+QSize KitCheckBox::sizeHint() const
+{
+    if (text().isEmpty())
+        return QSize(boxSide, boxSide);
+    const QFontMetricsF metrics(font());
+    return QSize(boxSide + int(std::ceil(labelGap + metrics.horizontalAdvance(text()))),
+                 std::max(boxSide, int(std::ceil(metrics.height()))));
 }
 
 void KitCheckBox::paintEvent(QPaintEvent *)
@@ -23,11 +42,25 @@ void KitCheckBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = KitPalette::scheme(this);
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
-    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF cell(rtl ? width() - boxSide : 0, (height() - boxSide) / 2.0, boxSide, boxSide);
+    const QRectF box = cell.adjusted(2, 2, -2, -2);
+    if (!text().isEmpty()) {
+        QRectF label = QRectF(rect()).adjusted(boxSide + labelGap, 0, 0, 0);
+        if (rtl)
+            label.moveLeft(0);
+        painter.setFont(font());
+        painter.setPen(TovikStyle::text().resolved(scheme));
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text());
+    }
     const QPainterPath shape = RailPainting::roundedRect(box, 4);
     if (isChecked()) {
         const QColor accent = TovikThemes::accent();
         painter.fillPath(shape, accent);
+        // A light accent would not show the box on a light ground: a rim of
+        // the accent, deepened until it stands out.
+        painter.strokePath(RailPainting::roundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5),
+                           QPen(ColorContrast::outline(accent, KitPalette::ground(this)), 1));
         // The mark takes whichever of black and white stands out more on
         // the accent (a light accent under the default theme).
         const QColor mark = ColorContrast::contrast(Qt::black, accent) > ColorContrast::contrast(Qt::white, accent)
@@ -41,8 +74,10 @@ void KitCheckBox::paintEvent(QPaintEvent *)
         painter.drawPath(tick);
         return;
     }
-    // The muted text colour is the faintest of the look that still shows a
-    // shape at 3:1 on the settings' grounds.
+    // The muted text colour, deepened where the ground asks for it, shows
+    // the shape at 3:1; drawn on whole pixels, or the blend across two
+    // would halve it.
     painter.fillPath(shape, TovikStyle::innerShade().resolved(scheme));
-    painter.strokePath(shape, QPen(TovikStyle::mutedText().resolved(scheme), 1.2));
+    const QColor rim = ColorContrast::outline(TovikStyle::mutedText().resolved(scheme), KitPalette::ground(this));
+    painter.strokePath(RailPainting::roundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5), QPen(rim, 1));
 }

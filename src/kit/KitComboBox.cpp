@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double chevronSide = 12;
-constexpr double chevronGap = 8;
+using KitField::chevronGap;
+using KitField::chevronSide;
 constexpr int fieldHeight = 30;
 
 } // namespace

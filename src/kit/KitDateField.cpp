@@ -1,41 +1,128 @@
 #include "KitDateField.h"
 
-#include "KitCalendar.h"
+#include "KitDatePopup.h"
 #include "KitField.h"
 #include "KitPalette.h"
+#include "RailPainting.h"
 
 #include "core/LocaleDates.h"
 #include "core/LocaleNumbers.h"
+#include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
+
+using KitField::chevronGap;
+using KitField::chevronSide;
 
 KitDateField::KitDateField(QWidget *parent) : QDateEdit(parent)
 {
     setFrame(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setFont(KitField::font());
-    // Numbers of a date or a time keep their order whatever the language.
+    // Numbers of a date or a time keep their order whatever the language,
+    // and so the chevron stays after them.
     setLayoutDirection(Qt::LeftToRight);
     // It reads as the rows beside it: the locale's own pattern.
     setDisplayFormat(LocaleDates::dateFieldFormat(locale()));
-    setCalendarPopup(true);
-    setCalendarWidget(new KitCalendar(this));
+    // The kit's own pop-up and chevron stand for the stock ones, which keep
+    // the platform's button and grow with the locale's longest names.
+    setCalendarPopup(false);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+KitDateField::~KitDateField()
+{
+    // It lies in the window, not in the field.
+    delete m_popup.data();
+}
+
+KitDatePopup *KitDateField::popup()
+{
+    if (!m_popup) {
+        m_popup = new KitDatePopup(this);
+        connect(m_popup, &KitDatePopup::picked, this, [this](QDate date) {
+            setDate(date);
+            setFocus(Qt::PopupFocusReason);
+        });
+    }
+    return m_popup;
+}
+
+void KitDateField::openPopup()
+{
+    if (isEnabled())
+        popup()->open();
 }
 
 QSize KitDateField::sizeHint() const
 {
     const QMarginsF padding = KitField::padding();
     const int height = int(std::ceil(QFontMetricsF(font()).height() + padding.top() + padding.bottom()));
-    return QSize(QDateEdit::sizeHint().width() + int(padding.left()), height);
+    const double text = QFontMetricsF(font()).horizontalAdvance(lineEdit()->text() + QLatin1Char(' '));
+    return QSize(int(std::ceil(padding.left() + text + chevronGap + chevronSide + padding.right())) + 4, height);
 }
 
 QSize KitDateField::minimumSizeHint() const
 {
-    return QSize(QDateEdit::minimumSizeHint().width(), sizeHint().height());
+    return sizeHint();
+}
+
+QRectF KitDateField::chevronBox() const
+{
+    return QRectF(width() - KitField::padding().right() - chevronSide, 0, chevronSide, height());
+}
+
+void KitDateField::placeEditor()
+{
+    // The text starts where every field's text starts; the chevron keeps
+    // its own end, where a press opens the calendar.
+    const int trailing = int(std::ceil(KitField::padding().right() + chevronSide + chevronGap));
+    lineEdit()->setGeometry(0, 0, std::max(0, width() - trailing), height());
+    KitField::insetText(lineEdit());
+}
+
+void KitDateField::resizeEvent(QResizeEvent *event)
+{
+    QDateEdit::resizeEvent(event);
+    placeEditor();
+}
+
+void KitDateField::showEvent(QShowEvent *event)
+{
+    QDateEdit::showEvent(event);
+    placeEditor();
+}
+
+void KitDateField::changeEvent(QEvent *event)
+{
+    QDateEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        placeEditor();
+}
+
+void KitDateField::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().x() >= chevronBox().left() - chevronGap) {
+        openPopup();
+        event->accept();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+void KitDateField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
+        openPopup();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 void KitDateField::paintEvent(QPaintEvent *event)
@@ -44,7 +131,14 @@ void KitDateField::paintEvent(QPaintEvent *event)
     KitField::syncColours(lineEdit());
     {
         QPainter painter(this);
-        KitField::paintGround(painter, QRectF(rect()), KitPalette::scheme(this), hasFocus(), isEnabled());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const TovikColorScheme scheme = KitPalette::scheme(this);
+        const bool open = m_popup && m_popup->isVisible();
+        KitField::paintGround(painter, QRectF(rect()), scheme, hasFocus() || open, isEnabled());
+        if (!isEnabled())
+            painter.setOpacity(0.55);
+        RailPainting::drawSymbol(painter, QStringLiteral("chevron.down"), chevronBox(), 10,
+                                 TovikStyle::secondaryText().resolved(scheme));
     }
     QDateEdit::paintEvent(event);
 }

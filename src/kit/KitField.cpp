@@ -7,6 +7,7 @@
 #include "theme/TovikTheme.h"
 
 #include <QFont>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -20,6 +21,13 @@ QMarginsF padding()
 QFont font()
 {
     return RailPainting::font(13, QFont::Medium);
+}
+
+void insetText(QLineEdit *editor)
+{
+    const QMargins margins(int(padding().left()), 0, 0, 0);
+    if (editor->textMargins() != margins)
+        editor->setTextMargins(margins);
 }
 
 void paintGround(QPainter &painter, const QRectF &bounds, TovikColorScheme scheme, bool focused, bool enabled)

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 class QFont;
+class QLineEdit;
 class QPainter;
 class QWidget;
 
@@ -15,8 +16,16 @@ namespace KitField {
 
 constexpr double cornerRadius = 9;
 constexpr double outlineWidth = 1;
+// The chevron of a field that opens a list or a calendar, at its trailing
+// end, and the room between it and the text.
+constexpr double chevronSide = 12;
+constexpr double chevronGap = 8;
 QMarginsF padding();
 QFont font();
+
+// Sets the text of a field's own editor (a date or a time field's) in from
+// the field's edge as far as a text field's is.
+void insetText(QLineEdit *editor);
 
 // The field's rounded ground and outline; a focused field's outline takes
 // the accent.

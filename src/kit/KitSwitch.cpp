@@ -35,11 +35,13 @@ void KitSwitch::paintEvent(QPaintEvent *)
     const QColor off = scheme == TovikColorScheme::dark ? QColor(255, 255, 255, 56) : QColor(0, 0, 0, 48);
     painter.fillPath(shape, isChecked() ? on : off);
     // Neither the faint off track nor a light tint would show the switch on
-    // a light ground: a rim (the muted text colour, or the tint deepened to
-    // read) gives the shape 3:1 in both looks.
-    const QColor rim = isChecked() ? ColorContrast::readable(on, KitPalette::ground(this))
-                                   : TovikStyle::mutedText().resolved(scheme);
-    painter.strokePath(shape, QPen(rim, 1));
+    // its ground: a rim (the muted text colour, or the tint, deepened until
+    // it stands out from the ground) gives the shape 3:1 in both looks. It
+    // is wide enough to cover whole pixels round the ends too, or the blend
+    // with the ground would halve it.
+    const QColor ground = KitPalette::ground(this);
+    const QColor rim = ColorContrast::outline(isChecked() ? on : TovikStyle::mutedText().resolved(scheme), ground);
+    painter.strokePath(RailPainting::capsule(track.adjusted(0.75, 0.75, -0.75, -0.75)), QPen(rim, 1.5));
     const double knob = track.height() - 4;
     const bool trailing = isChecked() != (layoutDirection() == Qt::RightToLeft);
     const double x = trailing ? track.right() - 2 - knob : track.left() + 2;

@@ -38,6 +38,32 @@ QSize KitTimeField::minimumSizeHint() const
     return QSize(QTimeEdit::minimumSizeHint().width(), sizeHint().height());
 }
 
+void KitTimeField::placeEditor()
+{
+    // The text starts where every field's text starts.
+    lineEdit()->setGeometry(rect());
+    KitField::insetText(lineEdit());
+}
+
+void KitTimeField::resizeEvent(QResizeEvent *event)
+{
+    QTimeEdit::resizeEvent(event);
+    placeEditor();
+}
+
+void KitTimeField::showEvent(QShowEvent *event)
+{
+    QTimeEdit::showEvent(event);
+    placeEditor();
+}
+
+void KitTimeField::changeEvent(QEvent *event)
+{
+    QTimeEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        placeEditor();
+}
+
 void KitTimeField::paintEvent(QPaintEvent *event)
 {
     KitField::syncColours(this);

@@ -14,5 +14,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QString textFromDateTime(const QDateTime &dateTime) const override;
+
+private:
+    void placeEditor();
 };

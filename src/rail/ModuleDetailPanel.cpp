@@ -4,6 +4,7 @@
 #include "ModuleCardFactory.h"
 #include "ModuleDetailHeader.h"
 #include "RailMotion.h"
+#include "kit/KitDatePopup.h"
 #include "kit/KitScrollBar.h"
 #include "kit/RailPainting.h"
 #include "theme/LiquidGlassSurface.h"
@@ -200,6 +201,8 @@ QRect ModuleDetailPanel::contentRect() const
 void ModuleDetailPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A calendar opened from a card stays on the card's glass.
+    setProperty(KitDatePopup::boundsProperty, glassRect());
     if (m_content)
         m_content->setGeometry(contentRect());
     if (m_leaving)

@@ -7,6 +7,7 @@
 #include "SettingsDivider.h"
 #include "SettingsGroup.h"
 #include "SettingsInfoCard.h"
+#include "kit/KitSlider.h"
 #include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
@@ -22,9 +23,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -195,31 +196,39 @@ QWidget *SettingsGeneralPage::applicationGroup()
     auto *holdLayout = new QHBoxLayout(holdControl);
     holdLayout->setContentsMargins(0, 0, 0, 0);
     holdLayout->setSpacing(10);
-    m_hold = new QSlider(Qt::Horizontal);
+    m_hold = new KitSlider;
     m_hold->setObjectName(QStringLiteral("general.hold"));
     m_hold->setRange(1, 10);
     m_hold->setSingleStep(1);
     m_hold->setPageStep(1);
     m_hold->setFixedWidth(160);
-    QPalette sliderPalette = m_hold->palette();
-    sliderPalette.setColor(QPalette::Highlight, TovikThemes::accent());
-    m_hold->setPalette(sliderPalette);
     connect(m_hold, &QSlider::valueChanged, this,
             [this](int seconds) { m_view.state().setStatusMenuOpenHoldDuration(seconds); });
     m_holdText = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);
     m_holdText->setObjectName(QStringLiteral("general.holdText"));
-    QFont monospaced = m_holdText->font();
+    // The kit text measures and lays out its text in its own font: the
+    // monospaced face goes there, or the text is placed for one face and
+    // drawn in another.
+    QFont monospaced = m_holdText->textFont();
     monospaced.setFamily(QStringLiteral("monospace"));
     monospaced.setStyleHint(QFont::Monospace);
     m_holdText->setFont(monospaced);
-    m_holdText->setFixedWidth(46);
+    m_holdText->setTextFont(monospaced);
+    // Wide enough for the widest of the values in the monospaced face this
+    // system has (which may run wider than the 46 points it is given).
+    double widest = 46;
+    for (int seconds : {1, 10})
+        widest = std::max(widest, QFontMetricsF(monospaced).horizontalAdvance(L10n::format(
+                                      QStringLiteral("duration.seconds"), QStringLiteral("%d sec"), {seconds})));
+    const int valueWidth = int(std::ceil(widest)) + 1;
+    m_holdText->setFixedWidth(valueWidth);
     m_holdText->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     holdLayout->addWidget(m_hold);
     holdLayout->addWidget(m_holdText);
     card->addRow(new SettingsControlRow(QStringLiteral("timer"), SettingsStyle::literal("Menu open time"),
                                         SettingsStyle::literal(
                                             "Keep Amvo visible after choosing an item from the tray menu."),
-                                        holdControl, 216));
+                                        holdControl, m_hold->width() + holdLayout->spacing() + valueWidth));
     card->addRow(new SettingsDivider);
 
     auto *animationLabel = new KitText(SettingsStyle::literal("Clipboard Animation"), 13, QFont::Normal,

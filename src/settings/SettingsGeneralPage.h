@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QSlider;
+class KitSlider;
 class KitSegmentedControl;
 class SettingLine;
 class SettingsControlRow;
@@ -52,7 +52,7 @@ private:
     SettingsControlRow *m_positionRow = nullptr;
     KitSegmentedControl *m_position = nullptr;
     KitSegmentedControl *m_size = nullptr;
-    QSlider *m_hold = nullptr;
+    KitSlider *m_hold = nullptr;
     KitText *m_holdText = nullptr;
     SettingsToggleRow *m_clipboardAnimation = nullptr;
     SettingsToggleRow *m_minimizeButton = nullptr;

@@ -4,6 +4,7 @@
 #include "kit/KitText.h"
 #include "SettingsStyle.h"
 #include "SettingsSymbol.h"
+#include "theme/ColorContrast.h"
 #include "theme/TovikStyle.h"
 
 #include <QHBoxLayout>
@@ -99,9 +100,14 @@ void SettingsThemeCard::paintEvent(QPaintEvent *)
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const double top = (height() - swatchSide) / 2;
     double x = 10;
+    // A swatch of about the ground's own colour (black in the dark look,
+    // white in the light one) would vanish: it takes a rim that stands out.
+    const QColor ground = ColorContrast::over(fill, KitPalette::ground(this));
+    const QColor rim = ColorContrast::outline(KitPalette::resolved(TovikStyle::mutedText(), this), ground);
     for (const QColor &color : swatches(m_theme, TovikStyle::heroColor())) {
         const QRectF circle(rightToLeft ? width() - x - swatchSide : x, top, swatchSide, swatchSide);
-        painter.setPen(QPen(ring, 0.8));
+        const bool faint = ColorContrast::contrast(ColorContrast::over(color, ground), ground) < 3;
+        painter.setPen(faint ? QPen(rim, 1.4) : QPen(ring, 0.8));
         painter.setBrush(color);
         painter.drawEllipse(circle.adjusted(0.4, 0.4, -0.4, -0.4));
         x += swatchSide - swatchOverlap;

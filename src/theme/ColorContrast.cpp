@@ -30,9 +30,10 @@ QColor over(const QColor &top, const QColor &below)
                             float(top.blueF() * a + below.blueF() * (1 - a)));
 }
 
-QColor readable(const QColor &text, const QColor &ground)
+namespace {
+
+QColor reaching(const QColor &text, const QColor &ground, double least)
 {
-    constexpr double least = 4.6;
     if (contrast(over(text, ground), ground) >= least)
         return text;
     const bool lightGround = luminance(ground) > 0.18;
@@ -44,6 +45,20 @@ QColor readable(const QColor &text, const QColor &ground)
     if (contrast(result, ground) < least)
         result = lightGround ? QColor(Qt::black) : QColor(Qt::white);
     return result;
+}
+
+} // namespace
+
+QColor readable(const QColor &text, const QColor &ground)
+{
+    return reaching(text, ground, 4.6);
+}
+
+QColor outline(const QColor &shape, const QColor &ground)
+{
+    // Above the 3:1 a shape needs, for the pixels of a curved edge that
+    // the outline covers only in part.
+    return reaching(shape, ground, 3.5);
 }
 
 QColor cardGround(TovikColorScheme scheme)

@@ -15,6 +15,9 @@ QColor over(const QColor &top, const QColor &below);
 // A text colour as it shows on a ground, made darker (light ground) or
 // lighter (dark ground) until it reads at 4.5:1 at least; the hue stays.
 QColor readable(const QColor &text, const QColor &ground);
+// The same for the outline of a control's shape, which needs 3:1 as
+// painted.
+QColor outline(const QColor &shape, const QColor &ground);
 // The ground of a card in each look: the panel's glass over the desktop.
 QColor cardGround(TovikColorScheme scheme);
 

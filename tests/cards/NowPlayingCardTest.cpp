@@ -13,6 +13,7 @@
 #include "cards/soundscapes/QuranPlayerModel.h"
 #include "cards/soundscapes/QuranRecitationSection.h"
 #include "cards/soundscapes/SoundscapeAmbientSection.h"
+#include "kit/KitSlider.h"
 #include "cards/soundscapes/SoundscapeDisclosure.h"
 #include "cards/soundscapes/SoundscapeNowPlayingSummary.h"
 #include "services/QuranAudioManager.h"

@@ -2,6 +2,9 @@
 // real vdir folder, the header, chips and empty states follow AppState, and
 // each row shows its reminder's marks.
 #include "kit/KitButton.h"
+#include "kit/KitCheckBox.h"
+#include "kit/KitDateField.h"
+#include "kit/KitTimeField.h"
 #include "kit/KitText.h"
 #include "cards/reminders/ReminderComposer.h"
 #include "cards/reminders/ReminderRow.h"
@@ -19,7 +22,6 @@
 #include "WaitFor.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>

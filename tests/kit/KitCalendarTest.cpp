@@ -4,6 +4,9 @@
 #include "kit/RailPainting.h"
 #include "kit/KitCalendar.h"
 #include "kit/KitDateField.h"
+#include "kit/KitDatePopup.h"
+#include "kit/KitLook.h"
+#include "kit/KitTextField.h"
 #include "kit/KitPalette.h"
 #include "kit/KitTimeField.h"
 
@@ -13,6 +16,8 @@
 #include "TextRecorder.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QApplication>
 #include <QTableView>
@@ -42,7 +47,7 @@ TEST(KitCalendarTest, TheDateFieldsCalendarIsNamedInTheFieldsLocaleAndDrawnInIts
         auto *field = new KitDateField(&window);
         field->setLocale(each.locale);
         field->setDate(QDate(2026, 5, 12));
-        auto *calendar = qobject_cast<KitCalendar *>(field->calendarWidget());
+        auto *calendar = field->popup()->calendar();
         ASSERT_NE(calendar, nullptr) << name;
         calendar->follow(field);
 
@@ -95,6 +100,122 @@ TEST(KitCalendarTest, TheTimeFieldHasNoStockSpinArrows)
 {
     KitTimeField field;
     EXPECT_EQ(field.buttonSymbols(), QAbstractSpinBox::NoButtons);
+}
+
+// The first column, from the left, where the field's text is drawn: pixels
+// far from the ground in the middle rows, past the outline.
+int firstInk(QWidget &field)
+{
+    field.resize(148, 30);
+    QImage picture(field.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    field.render(&picture);
+    for (int x = 3; x < picture.width() - 3; ++x) {
+        for (int y = 9; y < picture.height() - 9; ++y) {
+            if (picture.pixelColor(x, y).lightness() < 150)
+                return x;
+        }
+    }
+    return -1;
+}
+
+TEST(KitCalendarTest, DateAndTimeTextsStartWhereATextFieldsDoesWithNoStockButton)
+{
+    KitLook::apply(TovikColorScheme::light);
+    KitTextField text;
+    text.setText(QStringLiteral("D"));
+    KitDateField date;
+    date.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    date.setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    date.setDate(QDate(2026, 12, 18));
+    KitTimeField time;
+    time.setDisplayFormat(QStringLiteral("h:mm AP"));
+    time.setTime(QTime(6, 13));
+    const int expected = firstInk(text);
+    EXPECT_NEAR(expected, 12, 1);
+    EXPECT_NEAR(firstInk(date), expected, 1);
+    EXPECT_NEAR(firstInk(time), expected, 1.5);
+    // The kit's chevron stands for the platform's drop-down button, and the
+    // calendar is the kit's own pop-up.
+    EXPECT_FALSE(date.calendarPopup());
+    EXPECT_EQ(date.buttonSymbols(), QAbstractSpinBox::NoButtons);
+}
+
+TEST(KitCalendarTest, ThePopupHasOneSizeInEveryLanguageAndLiesUnderItsFieldWithinTheCard)
+{
+    struct Case
+    {
+        const char *name;
+        QLocale locale;
+        Qt::LayoutDirection direction;
+        TovikColorScheme scheme;
+    };
+    const Case cases[] = {
+        {"English, light", QLocale(QLocale::English, QLocale::UnitedStates), Qt::LeftToRight, TovikColorScheme::light},
+        {"Arabic, dark", QLocale(QLocale::Arabic, QLocale::Egypt), Qt::RightToLeft, TovikColorScheme::dark},
+        {"Arabic, light", QLocale(QLocale::Arabic, QLocale::Egypt), Qt::RightToLeft, TovikColorScheme::light},
+    };
+    QSize first;
+    for (const Case &each : cases) {
+        QApplication::setLayoutDirection(each.direction);
+        KitLook::apply(each.scheme);
+        QWidget window;
+        window.setProperty(RailPainting::colorSchemeProperty, int(each.scheme));
+        window.resize(360, 640);
+        auto *card = new QWidget(&window);
+        card->setGeometry(20, 40, 320, 560);
+        card->setProperty(KitDatePopup::boundsProperty, card->rect());
+        auto *field = new KitDateField(card);
+        field->setLocale(each.locale);
+        field->setDate(QDate(2026, 12, 18));
+        // At the card's trailing end, as in the reminder composer.
+        field->setGeometry(each.direction == Qt::RightToLeft ? 10 : 320 - 10 - 148, 120, 148, 30);
+        window.show();
+        field->openPopup();
+        KitDatePopup *popup = field->popup();
+        ASSERT_TRUE(popup->isVisible()) << each.name;
+        if (first.isEmpty())
+            first = popup->size();
+        EXPECT_EQ(popup->size(), first) << each.name;
+        EXPECT_LE(popup->width(), 300) << each.name;
+
+        const QRect under(field->mapTo(&window, QPoint(0, 0)), field->size());
+        const QRect place = popup->geometry();
+        EXPECT_EQ(place.top(), under.bottom() + 1 + KitDatePopup::gap) << each.name;
+        if (each.direction == Qt::RightToLeft)
+            EXPECT_EQ(place.left(), under.left()) << each.name;
+        else
+            EXPECT_EQ(place.right(), under.right()) << each.name;
+        EXPECT_TRUE(card->geometry().contains(place)) << each.name;
+
+        // Seven days side by side, all within the calendar.
+        auto *view = popup->calendar()->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(view, nullptr);
+        int columns = 0;
+        for (int column = 0; column < 7; ++column) {
+            const int x = view->columnViewportPosition(column);
+            columns += x >= 0 && x + view->columnWidth(column) <= view->viewport()->width() + 1;
+        }
+        EXPECT_EQ(columns, 7) << each.name << ": column width " << view->columnWidth(0) << " in "
+                              << view->viewport()->width();
+        // The days run the way the interface reads.
+        EXPECT_EQ(popup->calendar()->layoutDirection(), each.direction) << each.name;
+
+        // Close to the card's lower edge it opens above the field.
+        popup->hide();
+        field->move(field->x(), 500);
+        field->openPopup();
+        EXPECT_EQ(popup->geometry().bottom(), field->mapTo(&window, QPoint(0, 0)).y() - 1 - KitDatePopup::gap)
+            << each.name;
+        EXPECT_TRUE(card->geometry().contains(popup->geometry())) << each.name;
+
+        // A click on a day picks it and closes.
+        popup->calendar()->setSelectedDate(QDate(2026, 12, 3));
+        Q_EMIT popup->calendar()->clicked(QDate(2026, 12, 3));
+        EXPECT_EQ(field->date(), QDate(2026, 12, 3)) << each.name;
+        EXPECT_FALSE(popup->isVisible()) << each.name;
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

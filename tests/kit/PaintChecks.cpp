@@ -4,6 +4,7 @@
 
 #include "kit/KitCheckBox.h"
 #include "kit/KitPalette.h"
+#include "kit/KitSlider.h"
 #include "kit/KitSwitch.h"
 #include "kit/KitText.h"
 #include "kit/RailPainting.h"
@@ -286,7 +287,8 @@ ViewWalk::Check layersHideWhatLiesBeneath(double most)
 ViewWalk::Check controlShapeContrast(double least)
 {
     return [least](ViewWalk &walk, QWidget *widget, QStringList &faults) {
-        if (!qobject_cast<KitSwitch *>(widget) && !qobject_cast<KitCheckBox *>(widget))
+        if (!qobject_cast<KitSwitch *>(widget) && !qobject_cast<KitCheckBox *>(widget) &&
+            !qobject_cast<KitSlider *>(widget))
             return;
         // A control that cannot be used is drawn faint on purpose.
         if (!widget->isEnabled())
@@ -300,18 +302,31 @@ ViewWalk::Check controlShapeContrast(double least)
                     border.append(walk.image().pixel(x, y));
             }
         }
-        if (border.isEmpty())
+        if (border.isEmpty() || inside.isEmpty())
             return;
         const QColor ground = medianOf(border);
-        double best = 1;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                best = std::max(best, KitPalette::contrast(QColor::fromRgb(walk.image().pixel(x, y)), ground));
-        }
-        if (best < least)
-            faults.append(QStringLiteral("%1 shows its shape at %2:1 on %3")
+        // The edge as the eye meets it: walking in from either end along
+        // the middle row, the strongest of the first pixels that differ
+        // from the ground. The strongest pixel anywhere would let a knob's
+        // or a label's ink stand for a rim that does not show.
+        const auto edge = [&](int from, int step) {
+            const int y = inside.center().y();
+            for (int x = from; inside.contains(x, y); x += step) {
+                const QColor pixel = QColor::fromRgb(walk.image().pixel(x, y));
+                if (KitPalette::contrast(pixel, ground) < 1.1)
+                    continue;
+                double strongest = 1;
+                for (int depth = 0; depth < 3 && inside.contains(x, y); ++depth, x += step)
+                    strongest = std::max(strongest, KitPalette::contrast(QColor::fromRgb(walk.image().pixel(x, y)), ground));
+                return strongest;
+            }
+            return 1.0;
+        };
+        const double weakest = std::min(edge(inside.left(), 1), edge(inside.right(), -1));
+        if (weakest < least)
+            faults.append(QStringLiteral("%1 shows its edge at %2:1 on %3")
                               .arg(ViewWalk::describe(widget))
-                              .arg(best, 0, 'f', 2)
+                              .arg(weakest, 0, 'f', 2)
                               .arg(ground.name()));
     };
 }

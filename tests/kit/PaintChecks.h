@@ -23,9 +23,10 @@ ViewWalk::Check paintedTextContrast(double least = 4.5);
 // veil what it covers, or another text reads through behind its own.
 ViewWalk::Check layersHideWhatLiesBeneath(double most = 1.2);
 
-// Every switch and check box that can be used shows its shape against the ground around it
-// at no less than the ratio: the strongest of its pixels against the
-// pixels just outside it.
+// Every switch, check box and slider that can be used shows its edge
+// against the ground around it at no less than the ratio: the first pixels
+// of its shape met from either end of its middle row against the pixels
+// just outside it.
 ViewWalk::Check controlShapeContrast(double least = 3.0);
 
 // The centre of what is painted, each pixel weighed by its alpha.

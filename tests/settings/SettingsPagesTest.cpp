@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QFontMetricsF>
 #include <QSlider>
 #include <QToolButton>
 
@@ -116,6 +117,17 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
 
     find<QSlider>("general.hold")->setValue(7);
     EXPECT_EQ(platform.preferences.value("statusMenuOpenHoldDuration"), QJsonValue(7.0));
+    // The value shows whole, at either end of the range, in the face it is
+    // drawn in.
+    for (const int seconds : {1, 10}) {
+        find<QSlider>("general.hold")->setValue(seconds);
+        KitText *value = find<KitText>("general.holdText");
+        EXPECT_GE(value->width(), QFontMetricsF(value->textFont()).horizontalAdvance(::plain(value->text())))
+            << seconds;
+        EXPECT_EQ(value->textFont(), value->font())
+            << seconds;
+    }
+    find<QSlider>("general.hold")->setValue(7);
 
     find<SettingsToggleRow>("general.minimizeButton")->switchButton()->click();
     EXPECT_EQ(platform.preferences.value("showMinimizeAllAppsButton"), QJsonValue(false));

@@ -1,15 +1,17 @@
 #include "cards/reminders/ReminderComposer.h"
 
 #include "kit/KitButton.h"
+#include "kit/KitCheckBox.h"
 #include "kit/KitDateField.h"
 #include "kit/KitTimeField.h"
 #include "core/L10n.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
+#include "kit/KitPalette.h"
 #include "kit/KitTextField.h"
 #include "theme/TovikStyle.h"
 
-#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -25,11 +27,11 @@ QString label(const char *english)
     return L10n::text(text, text);
 }
 
-QCheckBox *makeSwitch(const QString &text, QWidget *parent)
+KitCheckBox *makeSwitch(const QString &text, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
+    auto *box = new KitCheckBox(parent);
+    box->setText(text);
     box->setFont(RailPainting::font(11, QFont::Bold));
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 
@@ -78,16 +80,19 @@ ReminderComposer::ReminderComposer(QWidget *parent)
     m_timePicker->setFixedWidth(108);
     m_dateSwitch->setObjectName(QStringLiteral("reminders.date"));
     m_timeSwitch->setObjectName(QStringLiteral("reminders.time"));
-    auto *dates = new QVBoxLayout;
-    dates->setSpacing(8);
+    // The pickers share a column and, reading left to right in every
+    // language, start at its left edge: one x for both.
+    auto *dates = new QGridLayout;
+    dates->setVerticalSpacing(8);
+    dates->setHorizontalSpacing(10);
+    dates->setColumnMinimumWidth(1, 6);
+    dates->setColumnStretch(1, 1);
+    int line = 0;
     for (const auto &[toggle, picker] :
-         {std::pair<QCheckBox *, QWidget *>{m_dateSwitch, m_datePicker}, {m_timeSwitch, m_timePicker}}) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(toggle);
-        row->addStretch(1);
-        row->addWidget(picker, 0, Qt::AlignTrailing);
-        dates->addLayout(row);
+         {std::pair<KitCheckBox *, QWidget *>{m_dateSwitch, m_datePicker}, {m_timeSwitch, m_timePicker}}) {
+        dates->addWidget(toggle, line, 0, Qt::AlignVCenter | Qt::AlignLeading);
+        dates->addWidget(picker, line, 2, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute);
+        ++line;
     }
     column->addLayout(dates);
 
@@ -140,8 +145,8 @@ ReminderComposer::ReminderComposer(QWidget *parent)
         m_draft.url = text;
         edited();
     });
-    connect(m_dateSwitch, &QCheckBox::clicked, this, &ReminderComposer::setHasDate);
-    connect(m_timeSwitch, &QCheckBox::clicked, this, &ReminderComposer::setHasTime);
+    connect(m_dateSwitch, &QAbstractButton::clicked, this, &ReminderComposer::setHasDate);
+    connect(m_timeSwitch, &QAbstractButton::clicked, this, &ReminderComposer::setHasTime);
     connect(m_flag, &QAbstractButton::clicked, this, [this](bool checked) {
         m_draft.isFlagged = checked;
         edited();
@@ -212,7 +217,11 @@ void ReminderComposer::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 14);
-    painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.46));
+    const QColor fill = RailPainting::withOpacity(TovikStyle::surface().resolved(scheme), 0.46);
+    // The check boxes read their outlines against it.
+    if (property(KitPalette::groundProperty).value<QColor>() != fill)
+        setProperty(KitPalette::groundProperty, fill);
+    painter.fillPath(shape, fill);
     painter.setPen(QPen(RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.28), 0.8));
     painter.drawPath(shape);
 }

@@ -7,9 +7,9 @@
 #include <array>
 
 class KitButton;
-class QCheckBox;
-class QDateEdit;
-class QTimeEdit;
+class KitCheckBox;
+class KitDateField;
+class KitTimeField;
 class KitTextField;
 
 // The inline form of the Reminders card for a new reminder: title, notes,
@@ -36,10 +36,10 @@ public:
     KitTextField *titleField() const { return m_title; }
     KitTextField *notesField() const { return m_notes; }
     KitTextField *urlField() const { return m_url; }
-    QCheckBox *dateSwitch() const { return m_dateSwitch; }
-    QCheckBox *timeSwitch() const { return m_timeSwitch; }
-    QDateEdit *datePicker() const { return m_datePicker; }
-    QTimeEdit *timePicker() const { return m_timePicker; }
+    KitCheckBox *dateSwitch() const { return m_dateSwitch; }
+    KitCheckBox *timeSwitch() const { return m_timeSwitch; }
+    KitDateField *datePicker() const { return m_datePicker; }
+    KitTimeField *timePicker() const { return m_timePicker; }
     KitButton *flagButton() const { return m_flag; }
     KitButton *priorityButton(int segment) const { return m_priority[size_t(segment)]; }
 
@@ -58,10 +58,10 @@ private:
     ReminderDraft m_draft;
     KitTextField *m_title;
     KitTextField *m_notes;
-    QCheckBox *m_dateSwitch;
-    QCheckBox *m_timeSwitch;
-    QDateEdit *m_datePicker;
-    QTimeEdit *m_timePicker;
+    KitCheckBox *m_dateSwitch;
+    KitCheckBox *m_timeSwitch;
+    KitDateField *m_datePicker;
+    KitTimeField *m_timePicker;
     KitTextField *m_url;
     KitButton *m_flag;
     std::array<KitButton *, 4> m_priority{};

@@ -1,6 +1,7 @@
 #include "cards/soundscapes/AmbientSoundTile.h"
 
 #include "kit/KitButton.h"
+#include "kit/KitSlider.h"
 #include "theme/RailModulePresentation.h"
 #include "kit/RailPainting.h"
 #include "theme/ColorContrast.h"
@@ -9,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,7 +26,7 @@ QColor tint()
 AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent)
     : QWidget(parent)
     , m_sound(sound)
-    , m_slider(new QSlider(Qt::Horizontal))
+    , m_slider(new KitSlider(KitPalette::fixed(tint())))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("soundscapes.tile.") + sound.id);
@@ -103,9 +103,7 @@ void AmbientSoundTile::showState(bool active, double volume)
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(int(std::lround(volume * sliderSteps)));
     m_slider->setVisible(active);
-    QPalette colours = m_slider->palette();
-    colours.setColor(QPalette::Highlight, tint());
-    m_slider->setPalette(colours);
+    m_slider->setTint(tint());
     m_toggle->update();
     update();
 }

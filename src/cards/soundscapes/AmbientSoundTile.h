@@ -11,7 +11,7 @@
 #include <functional>
 
 class KitButton;
-class QSlider;
+class KitSlider;
 
 // One ambient loop in the mixer: a button that switches it on or off and,
 // while it plays, its volume slider.
@@ -36,7 +36,7 @@ public:
     QColor titleColor(TovikColorScheme scheme) const;
 
     KitButton *toggleButton() const { return m_toggle; }
-    QSlider *slider() const { return m_slider; }
+    KitSlider *slider() const { return m_slider; }
 
 Q_SIGNALS:
     void toggled();
@@ -52,5 +52,5 @@ private:
     SoundscapeTrack m_sound;
     bool m_active = false;
     KitButton *m_toggle;
-    QSlider *m_slider;
+    KitSlider *m_slider;
 };

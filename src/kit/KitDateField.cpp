@@ -2,6 +2,7 @@
 
 #include "KitDatePopup.h"
 #include "KitField.h"
+#include "KitMetrics.h"
 #include "KitPalette.h"
 #include "RailPainting.h"
 
@@ -63,7 +64,7 @@ void KitDateField::openPopup()
 QSize KitDateField::sizeHint() const
 {
     const QMarginsF padding = KitField::padding();
-    const int height = int(std::ceil(QFontMetricsF(font()).height() + padding.top() + padding.bottom()));
+    const int height = int(std::ceil(KitMetrics::lineHeight(font()) + padding.top() + padding.bottom()));
     const double text = QFontMetricsF(font()).horizontalAdvance(lineEdit()->text() + QLatin1Char(' '));
     return QSize(int(std::ceil(padding.left() + text + chevronGap + chevronSide + padding.right())) + 4, height);
 }

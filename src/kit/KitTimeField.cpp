@@ -1,6 +1,7 @@
 #include "KitTimeField.h"
 
 #include "KitField.h"
+#include "KitMetrics.h"
 #include "KitPalette.h"
 
 #include "core/LocaleDates.h"
@@ -29,7 +30,7 @@ KitTimeField::KitTimeField(QWidget *parent) : QTimeEdit(parent)
 QSize KitTimeField::sizeHint() const
 {
     const QMarginsF padding = KitField::padding();
-    const int height = int(std::ceil(QFontMetricsF(font()).height() + padding.top() + padding.bottom()));
+    const int height = int(std::ceil(KitMetrics::lineHeight(font()) + padding.top() + padding.bottom()));
     return QSize(QTimeEdit::sizeHint().width() + int(padding.left()), height);
 }
 

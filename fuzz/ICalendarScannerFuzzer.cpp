@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)scanner.uid(component);
         (void)scanner.stamp(component);
         (void)scanner.recurrenceId(component);
-        (void)scanner.edits(component);
+        (void)scanner.isAsWritten(component);
         if (!calendars.contains(component.calendar)) {
             calendars.insert(component.calendar);
             (void)scanner.calendarText(component.calendar);

@@ -703,6 +703,56 @@ TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
     EXPECT_EQ(answers[0].events, expected);
 }
 
+// While a large file that changed is read again, the answer given before
+// it keeps the events of its last read: nothing shown goes away meanwhile.
+TEST_F(VdirEventStoreTest, ALargeFileKeepsItsLastEventsWhileItIsReadAgain)
+{
+    const auto exportOf = [](const QByteArray &title) {
+        QByteArray exported = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:kept\r\n"
+                              "DTSTART:20260303T120000Z\r\nDURATION:PT30M\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+        for (int n = 0; exported.size() <= VdirEventStore::quickFileSize; ++n)
+            exported += "BEGIN:VEVENT\r\nUID:past-" + QByteArray::number(n)
+                + "\r\nDTSTART:20200302T120000Z\r\nDURATION:PT30M\r\nSUMMARY:Past\r\n"
+                  "DESCRIPTION:An event of an export of many years, one of thousands.\r\nEND:VEVENT\r\n";
+        return QByteArray(exported + "END:VCALENDAR\r\n");
+    };
+    ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("Before"));
+    VdirEventStore store(preferences);
+    const auto titlesOfExport = [](const EventStoreEvents &read) {
+        QStringList titles;
+        for (const EventStoreEvent &event : read.events) {
+            if (event.identifier.startsWith(u"export/"))
+                titles.append(event.title.value_or(QString()));
+        }
+        return titles;
+    };
+    QObject caller;
+    QList<EventStoreEvents> answers;
+    const auto readAll = [&] {
+        answers.clear();
+        store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                         [&](EventStoreEvents found) { answers.append(std::move(found)); });
+        return waitFor([&] { return !answers.isEmpty() && !answers.last().partial; });
+    };
+    ASSERT_TRUE(readAll());
+    EXPECT_EQ(titlesOfExport(answers.last()), QStringList{u"Before"_qs});
+
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("After, a little longer"));
+    ASSERT_TRUE(readAll());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers[0].partial);
+    EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"Before"_qs});
+    EXPECT_EQ(titlesOfExport(answers[1]), QStringList{u"After, a little longer"_qs});
+
+    // A file that now has nothing in the window leaves nothing behind.
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("Moved").replace("20260303T", "20250303T"));
+    ASSERT_TRUE(readAll());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"After, a little longer"_qs});
+    EXPECT_TRUE(titlesOfExport(answers[1]).isEmpty());
+}
+
 TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)
 {
     VdirEventStore store(preferences);

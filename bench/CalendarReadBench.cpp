@@ -293,6 +293,52 @@ Folder &nestedComponents(qint64 depth)
     return *calendars;
 }
 
+// One file of a shape libical is handed whole: `lines` copies of `line`
+// between `before` and `after`.
+Folder &linesOfOneShape(const char *name, const QByteArray &before, const QByteArray &line, qint64 lines,
+                        const QByteArray &after)
+{
+    static QHash<QByteArray, Folder *> made;
+    if (Folder *folder = made.value(name))
+        return *folder;
+    auto *calendars = new Folder;
+    QFile file(calendars->path() + u"/shared/" + QString::fromLatin1(name) + u".ics");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    file.open(QIODevice::WriteOnly);
+    file.write(before);
+    const QByteArray chunk = line.repeated(4096);
+    for (qint64 written = 0; written < lines; written += 4096)
+        file.write(written + 4096 <= lines ? chunk : line.repeated(lines - written));
+    file.write(after);
+    made.insert(name, calendars);
+    return *calendars;
+}
+
+const QByteArray someEventText = "BEGIN:VEVENT\r\nUID:shape\r\nDTSTART:20260302T100000Z\r\n"
+                                 "DURATION:PT1H\r\nSUMMARY:Shape\r\nEND:VEVENT\r\n";
+
+// A million unknown lines among the calendar's own properties.
+Folder &calendarPropertiesOfUnknownLines()
+{
+    return linesOfOneShape("properties", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", "X-A:1\r\n", 1 << 20,
+                           someEventText + "END:VCALENDAR\r\n");
+}
+
+// One event of 2.9 million unknown lines.
+Folder &eventOfUnknownLines()
+{
+    return linesOfOneShape("event", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+                           "DTSTART:20260302T100000Z\r\nSUMMARY:Long\r\n", "X-A:1\r\n", 2900000,
+                           "END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+// A zone of 256 k components that never end.
+Folder &zoneOfNestedComponents()
+{
+    return linesOfOneShape("zone", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Deep\r\n",
+                           "BEGIN:X\r\n", 256000, "END:VTIMEZONE\r\n" + someEventText + "END:VCALENDAR\r\n");
+}
+
 // 100 events, each repeating every minute for ever.
 Folder &everyMinute()
 {
@@ -418,6 +464,32 @@ void componentsNestedInAnEvent(benchmark::State &state)
     readWeek(state, nestedComponents(state.range(0)));
 }
 BENCHMARK(componentsNestedInAnEvent)->Unit(benchmark::kMillisecond)->Arg(8000)->Arg(32000)->Arg(256000)->Iterations(1);
+
+// Besides the peak, "peakPerFileSize" is the peak over the file's size.
+void readShape(benchmark::State &state, Folder &calendars, const QString &name)
+{
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/shared/" + name + u".ics").size());
+}
+
+void millionUnknownCalendarProperties(benchmark::State &state)
+{
+    readShape(state, calendarPropertiesOfUnknownLines(), QStringLiteral("properties"));
+}
+BENCHMARK(millionUnknownCalendarProperties)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void eventOfMillionsOfUnknownProperties(benchmark::State &state)
+{
+    readShape(state, eventOfUnknownLines(), QStringLiteral("event"));
+}
+BENCHMARK(eventOfMillionsOfUnknownProperties)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void zoneOfDeeplyNestedComponents(benchmark::State &state)
+{
+    readShape(state, zoneOfNestedComponents(), QStringLiteral("zone"));
+}
+BENCHMARK(zoneOfDeeplyNestedComponents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void longCountSeries(benchmark::State &state)
 {

@@ -83,6 +83,31 @@ private:
     QThreadPool m_pool;
 };
 
+// A store whose reads the test answers, as often as it likes, partly or
+// in full.
+class AnsweredEventStore final : public EventStore
+{
+public:
+    bool hasAccess() const override { return true; }
+    void checkAccess(QObject *, std::function<void(bool)> done) override { done(true); }
+    void readEvents(const QDateTime &, const QDateTime &, QObject *,
+                    std::function<void(EventStoreEvents)> done) override
+    {
+        m_answer = std::move(done);
+    }
+
+    void answer(QList<EventStoreEvent> events, bool partial)
+    {
+        EventStoreEvents found;
+        found.events = std::move(events);
+        found.partial = partial;
+        m_answer(std::move(found));
+    }
+
+private:
+    std::function<void(EventStoreEvents)> m_answer;
+};
+
 TEST(AppStateCalendarTest, AStalledCalendarsFolderNeverHoldsTheMainThread)
 {
     FakePlatform platform;
@@ -125,6 +150,54 @@ TEST(AppStateCalendarTest, WhatAReadLeftOutIsSaidOnceAndGoesWhenNothingIs)
     platform.eventStore.skippedLines = 0;
     state.refreshCalendarEvents();
     ASSERT_TRUE(waitFor([&] { return state.calendarStatusMessage().isEmpty(); }));
+}
+
+// The answer given while a large file is still being read shows its events
+// at once, but the meeting alerts follow only the whole list: one without
+// the large file's events would take theirs back.
+TEST(AppStateCalendarTest, MeetingAlertsFollowOnlyTheWholeList)
+{
+    FakePlatform platform;
+    AnsweredEventStore store;
+    PlatformPorts ports = platform.ports();
+    ports.eventStore = &store;
+    AppState state(ports);
+    const auto event = [&](const QString &identifier, qint64 minutesAhead) {
+        EventStoreEvent result;
+        result.identifier = identifier;
+        result.title = identifier;
+        result.startDate = platform.clock.now().addSecs(minutesAhead * 60);
+        result.endDate = result.startDate.addSecs(1800);
+        return result;
+    };
+    const auto alertedTitles = [&] {
+        platform.notificationCenter.answerAll();
+        QStringList titles;
+        for (const auto &[identifier, request] : platform.notificationCenter.pending) {
+            if (identifier.startsWith(u"meeting-"))
+                titles.append(::plain(request.body).section(u' ', 0, 0));
+        }
+        titles.sort();
+        return titles;
+    };
+    const EventStoreEvent small = event(u"small"_qs, 60);
+    const EventStoreEvent large = event(u"large"_qs, 120);
+
+    state.refreshCalendarEvents();
+    store.answer({small, large}, false);
+    ASSERT_EQ(state.calendarEvents().size(), 2);
+    EXPECT_EQ(alertedTitles(), (QStringList{u"large"_qs, u"small"_qs}));
+
+    const EventStoreEvent moved = event(u"small"_qs, 90);
+    state.refreshCalendarEvents();
+    store.answer({moved}, true);
+    ASSERT_EQ(state.calendarEvents().size(), 1);
+    EXPECT_EQ(alertedTitles(), (QStringList{u"large"_qs, u"small"_qs}));
+
+    store.answer({moved}, false);
+    EXPECT_EQ(alertedTitles(), QStringList{u"small"_qs});
+    ASSERT_EQ(platform.notificationCenter.pending.size(), 1u);
+    EXPECT_NEAR(platform.notificationCenter.pending.begin()->second.delay.value_or(0), (90 - 10) * 60, 1);
 }
 
 } // namespace

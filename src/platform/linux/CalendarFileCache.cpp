@@ -43,14 +43,23 @@ CalendarFileCache::Entry &CalendarFileCache::entryFor(const QString &path, const
 {
     Entry &entry = m_entries[path];
     if (entry.identity != identity)
-        entry = Entry{identity, std::nullopt, std::nullopt};
+        entry = Entry{identity, std::nullopt, std::nullopt, std::move(entry.lastEvents)};
     return entry;
 }
 
 void CalendarFileCache::setEvents(const QString &path, const Identity &identity, Events events)
 {
     QMutexLocker locker(&m_mutex);
-    entryFor(path, identity).events = std::move(events);
+    Entry &entry = entryFor(path, identity);
+    entry.lastEvents = events;
+    entry.events = std::move(events);
+}
+
+std::optional<CalendarFileCache::Events> CalendarFileCache::lastEvents(const QString &path) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto found = m_entries.constFind(path);
+    return found == m_entries.cend() ? std::nullopt : found->lastEvents;
 }
 
 void CalendarFileCache::setReminders(const QString &path, const Identity &identity,

@@ -43,6 +43,9 @@ public:
     };
     std::optional<Events> events(const QString &path, const Identity &identity) const;
     void setEvents(const QString &path, const Identity &identity, Events events);
+    // The occurrences the file's last read found, whatever it has become
+    // since: what stands for it while it is read again.
+    std::optional<Events> lastEvents(const QString &path) const;
 
     // Every to-do of the file, completed ones included.
     std::optional<QList<EventStoreReminder>> reminders(const QString &path, const Identity &identity) const;
@@ -58,6 +61,7 @@ private:
         Identity identity;
         std::optional<Events> events;
         std::optional<QList<EventStoreReminder>> reminders;
+        std::optional<Events> lastEvents;
     };
     Entry &entryFor(const QString &path, const Identity &identity);
 

@@ -1,5 +1,7 @@
 #include "ICalendarScanner.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -108,6 +110,18 @@ QByteArray parameter(QByteArrayView parameters, const QByteArray &name)
 
 const QByteArray lineEnd = "\r\n";
 
+// The calendar properties a frame keeps: how its text is to be read, and
+// the name and zone a calendar program gave the calendar. No other line
+// among a calendar's own properties changes how its components read.
+struct FrameProperty
+{
+    const char *name;
+    qsizetype length;
+};
+constexpr FrameProperty frameProperties[] = {
+    {"VERSION", 7}, {"CALSCALE", 8}, {"METHOD", 6}, {"X-WR-TIMEZONE", 13}, {"X-WR-CALNAME", 12},
+};
+
 // The kinds that stand directly in a calendar, or are the calendar.
 bool isOutermost(const QByteArray &kind)
 {
@@ -129,8 +143,15 @@ void ICalendarScanner::scan()
 {
     QList<QByteArray> open; // kinds, outermost first
     int calendar = -1;
-    qsizetype zoneBegin = -1;
+    // Which of the frame properties the block has given, and how many
+    // lines its zones kept.
+    unsigned keptProperties = 0;
+    qsizetype zoneLines = 0;
     int componentDepth = 0; // depth of the open component, 0 when none
+    // The open component is a zone: read as a component is, kept for the
+    // block's frame.
+    bool zone = false;
+    qsizetype currentLines = 0; // of the open component, as it is kept
     Component current;
     Edits currentEdits;
     auto startComponent = [&](const QByteArray &kind, qsizetype begin, int depth) {
@@ -141,6 +162,8 @@ void ICalendarScanner::scan()
         currentEdits = Edits{};
         currentEdits.firstLeftOut = quint32(m_leftOut.size());
         componentDepth = depth;
+        zone = kind == "VTIMEZONE";
+        currentLines = 0;
     };
     // The open component ends, the inner components it still holds from
     // the open list's index `inner` on closed at `closedAt`.
@@ -155,15 +178,28 @@ void ICalendarScanner::scan()
             m_closings.append(closing);
         }
         current.end = end;
+        componentDepth = 0;
+        if (zone && zoneLines + currentLines > maximumLines) {
+            // The block's zones have had their share: this one is left out.
+            m_skippedLines += currentLines;
+            m_leftOut.resize(currentEdits.firstLeftOut);
+            if (currentEdits.closing >= 0)
+                m_closings.removeLast();
+            return;
+        }
         if (currentEdits.leftOut > 0 || currentEdits.closing >= 0) {
             current.edits = qint32(m_edits.size());
             m_edits.append(currentEdits);
         }
-        m_components.append(current);
-        componentDepth = 0;
+        if (zone) {
+            zoneLines += currentLines;
+            m_zones.append(Part{calendar, quint32(current.begin), quint32(current.end), current.edits});
+        } else {
+            m_components.append(current);
+        }
     };
-    // A line of the open component that closes nothing, or is nested too
-    // deep: no part of it.
+    // A line of the open component that closes nothing, is nested too
+    // deep or comes past the bound: no part of it.
     auto leaveOut = [&](const Line &line) {
         ++m_skippedLines;
         if (componentDepth > 0) {
@@ -190,8 +226,9 @@ void ICalendarScanner::scan()
     };
 
     auto beginCalendar = [&] {
-        m_calendars.append(QList<std::pair<qsizetype, qsizetype>>());
-        calendar = int(m_calendars.size()) - 1;
+        ++calendar;
+        keptProperties = 0;
+        zoneLines = 0;
     };
     // Windows and .NET programs start their files with a UTF-8 byte order
     // mark; the first line is the one after it.
@@ -212,11 +249,9 @@ void ICalendarScanner::scan()
                 const qsizetype level = kind != "VCALENDAR" && !open.isEmpty() && open.first() == "VCALENDAR" ? 1 : 0;
                 if (componentDepth > 0 && open.size() >= componentDepth)
                     endComponent(line.begin, componentDepth - 1, line.begin);
-                if (open.size() > level) {
-                    zoneBegin = -1;
+                if (open.size() > level)
                     open.resize(level);
-                }
-            } else if (open.size() >= maximumNesting) {
+            } else if ((componentDepth > 0 && currentLines >= maximumLines) || open.size() >= maximumNesting) {
                 leaveOut(line);
                 continue;
             }
@@ -228,12 +263,11 @@ void ICalendarScanner::scan()
                         startComponent(kind, line.begin, 1);
                 }
             } else if (open.size() == 1 && open.first() == "VCALENDAR" && componentDepth == 0) {
-                if (kind == "VEVENT" || kind == "VTODO") {
+                if (kind == "VEVENT" || kind == "VTODO" || kind == "VTIMEZONE")
                     startComponent(kind, line.begin, 2);
-                } else if (kind == "VTIMEZONE") {
-                    zoneBegin = line.begin;
-                }
             }
+            if (componentDepth > 0)
+                ++currentLines;
             open.append(kind);
             continue;
         }
@@ -260,19 +294,28 @@ void ICalendarScanner::scan()
                 // stops the component here.
                 endComponent(line.begin, componentDepth - 1, line.begin);
             }
-            if (zoneBegin >= 0 && open.size() >= 2 && depth <= 1) {
-                if (depth == 1 && kind == "VTIMEZONE")
-                    m_calendars[calendar].append({zoneBegin, line.end});
-                zoneBegin = -1;
-            }
             open.resize(depth);
             continue;
         }
         if (open.size() == 1 && open.first() == "VCALENDAR" && calendar >= 0) {
-            m_calendars[calendar].append({line.begin, line.end});
+            for (unsigned index = 0; index < std::size(frameProperties); ++index) {
+                const FrameProperty &wanted = frameProperties[index];
+                if (!(keptProperties & (1U << index))
+                    && startsWithName(m_file, line.begin, wanted.name, wanted.length)) {
+                    keptProperties |= 1U << index;
+                    m_properties.append(Part{calendar, quint32(line.begin), quint32(line.end), -1});
+                }
+            }
             continue;
         }
-        if (componentDepth == 0 || open.size() != componentDepth)
+        if (componentDepth == 0)
+            continue;
+        if (currentLines >= maximumLines) {
+            leaveOut(line);
+            continue;
+        }
+        ++currentLines;
+        if (zone || open.size() != componentDepth)
             continue;
         // A property of the component itself (not of an alarm in it).
         const char first = char(m_file[line.begin] & ~0x20);
@@ -317,35 +360,44 @@ QByteArray ICalendarScanner::recurrenceId(const Component &component) const
 
 QByteArray ICalendarScanner::text(const Component &component) const
 {
-    if (component.edits < 0)
-        return m_file.mid(component.begin, component.end - component.begin);
-    const Edits &edits = m_edits.at(component.edits);
+    return editedText(component.begin, component.end, component.edits);
+}
+
+QByteArray ICalendarScanner::editedText(qsizetype begin, qsizetype end, qint32 edited) const
+{
+    if (edited < 0)
+        return m_file.mid(begin, end - begin);
+    const Edits &edits = m_edits.at(edited);
     const QByteArray closing = edits.closing >= 0 ? m_closings.at(edits.closing) : QByteArray();
     const char *data = m_file.constData();
     QByteArray result;
-    result.reserve(component.end - component.begin + closing.size());
-    qsizetype from = component.begin;
+    // Left-out lines may be nearly all of it.
+    if (edits.leftOut == 0)
+        result.reserve(end - begin + closing.size());
+    qsizetype from = begin;
     for (qsizetype index = edits.firstLeftOut; index < qsizetype(edits.firstLeftOut) + edits.leftOut; ++index) {
-        const qsizetype at = component.begin + m_leftOut.at(index);
+        const qsizetype at = begin + m_leftOut.at(index);
         result.append(data + from, at - from);
         from = lineAt(m_file, at).end;
     }
     if (edits.closing >= 0) {
-        const qsizetype at = component.begin + edits.closedAt;
+        const qsizetype at = begin + edits.closedAt;
         result.append(data + from, at - from);
         result += closing;
         from = at;
     }
-    result.append(data + from, component.end - from);
+    result.append(data + from, end - from);
     return result;
 }
 
 QByteArray ICalendarScanner::calendarText(int calendar) const
 {
     QByteArray result = "BEGIN:VCALENDAR" + lineEnd;
-    if (calendar >= 0 && calendar < m_calendars.size()) {
-        for (const auto &[begin, end] : m_calendars[calendar]) {
-            result += m_file.mid(begin, end - begin);
+    const auto byCalendar = [](const Part &part, int wanted) { return part.calendar < wanted; };
+    for (const QList<Part> *parts : {&m_properties, &m_zones}) {
+        for (auto part = std::lower_bound(parts->cbegin(), parts->cend(), calendar, byCalendar);
+             part != parts->cend() && part->calendar == calendar; ++part) {
+            result += editedText(part->begin, part->end, part->edits);
             if (!result.endsWith('\n'))
                 result += lineEnd;
         }

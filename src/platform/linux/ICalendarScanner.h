@@ -21,6 +21,12 @@ public:
     // so that no file can make the scan hold more than a few open
     // components or libical read a tree of them.
     static constexpr qsizetype maximumNesting = 16;
+    // libical takes a few hundred bytes for each line it is given, far more
+    // than the line itself: an event, a to-do or a zone hands it at most
+    // this many lines (a meeting of a thousand guests, a zone's whole
+    // history, fit well), and the zones of one calendar block as many in
+    // all. The lines after are malformed lines.
+    static constexpr qsizetype maximumLines = 4096;
 
     // A large export holds hundreds of thousands of components: each is a
     // few numbers, its values read through the scanner.
@@ -56,8 +62,9 @@ public:
     explicit ICalendarScanner(const QByteArray &file);
 
     const QList<Component> &components() const { return m_components; }
-    // END lines that close nothing and BEGIN lines nested too deep: left
-    // out of what is read. A component whose END is missing or misspelt
+    // END lines that close nothing, BEGIN lines nested too deep and lines
+    // past the most a component or a block's zones may have: left out of
+    // what is read. A component whose END is missing or misspelt
     // ends where the next one begins.
     qsizetype skippedLines() const { return m_skippedLines; }
     // The component as text that stands alone: its bytes without the lines
@@ -65,8 +72,9 @@ public:
     QByteArray text(const Component &component) const;
     // Whether that text is the file's own bytes.
     bool isAsWritten(const Component &component) const { return component.edits < 0; }
-    // A VCALENDAR with the block's own properties and time zones, without
-    // its events and to-dos: the frame a component is read in.
+    // A VCALENDAR with the block's time zones and the few of its own
+    // properties that say how to read it (the first of each), without its
+    // events and to-dos: the frame a component is read in.
     QByteArray calendarText(int calendar) const;
 
     // Its UID and DTSTAMP values, as views of the scanner's bytes (not
@@ -85,6 +93,8 @@ public:
 private:
     void scan();
     QByteArray textOf(const Component &component, const Component::Text &text) const;
+    // The bytes from begin to end as edited: see Edits.
+    QByteArray editedText(qsizetype begin, qsizetype end, qint32 edits) const;
 
     // Shared with the caller's, and never written to: a write would copy
     // the whole file.
@@ -108,8 +118,18 @@ private:
     QList<quint32> m_leftOut;
     QByteArray m_texts; // values of folded lines, one after the other
     qsizetype m_skippedLines = 0;
-    // Per calendar block, the byte ranges of its properties and zones.
-    QList<QList<std::pair<qsizetype, qsizetype>>> m_calendars;
+    // What the frames are made of, in the file's order: the properties of
+    // the blocks kept, and their zones, which may have edits as components
+    // do. Both are bounded per block, whatever the file holds.
+    struct Part
+    {
+        int calendar = 0;
+        quint32 begin = 0;
+        quint32 end = 0;
+        qint32 edits = -1;
+    };
+    QList<Part> m_properties;
+    QList<Part> m_zones;
 };
 
 static_assert(std::is_trivially_copyable_v<ICalendarScanner::Component>);

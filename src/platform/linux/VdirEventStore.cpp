@@ -217,10 +217,13 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
     // Each file's occurrences, given in the store's order whatever the
     // order they were read in.
     QList<QList<EventStoreEvent>> found(all.size());
+    // A large file's events of its last read, in the answer given before
+    // it is read again: what was shown of it stays until then.
+    QList<QList<EventStoreEvent>> lastFound(all.size());
     auto allFound = [&] {
         QList<EventStoreEvent> joined;
-        for (const QList<EventStoreEvent> &ofFile : std::as_const(found))
-            joined += ofFile;
+        for (qsizetype index = 0; index < found.size(); ++index)
+            joined += found[index].isEmpty() ? lastFound[index] : found[index];
         return joined;
     };
     enum class Outcome { done, later, full, stopped };
@@ -266,8 +269,15 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
                 return Outcome::done;
             }
         }
-        if (mayWait && identity->size > quickFileSize)
+        if (mayWait && identity->size > quickFileSize) {
+            if (const std::optional<CalendarFileCache::Events> last = m_cache.lastEvents(item.path)) {
+                for (const EventStoreEvent &event : last->events) {
+                    if (overlaps(event, from, to))
+                        lastFound[index].append(event);
+                }
+            }
             return Outcome::later;
+        }
         const std::optional<QByteArray> bytes = readItem(item.path);
         if (!bytes)
             return Outcome::done;
@@ -311,6 +321,8 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         if (outcome == Outcome::full)
             break;
     }
+    // A file left unread now has no events to stand for it.
+    lastFound = QList<QList<EventStoreEvent>>(all.size());
     result.events = allFound();
     result.incomplete = budget.leftOut;
     return result;

@@ -51,7 +51,7 @@ public:
 
     // The occurrences with what the read left out; the work of readEvents.
     // Before it reads the large files, soFar is given the occurrences of
-    // the others.
+    // the others, and those the large files' last reads found.
     EventStoreEvents read(const QDateTime &from, const QDateTime &to,
                           const std::function<void(EventStoreEvents)> &soFar = {}) const;
     void readEvents(const QDateTime &from, const QDateTime &to, QObject *context,

@@ -465,6 +465,57 @@ TEST_F(VdirEventStoreTest, ComponentsNestedPastTheBoundAreMalformedLines)
     EXPECT_EQ(read.skippedLines, 2 * depth - (ICalendarScanner::maximumNesting - 2));
 }
 
+// libical is handed no more of a component than a real one holds: its
+// lines past the bound, and the zones of a block past theirs, are
+// malformed lines; the calendar's own properties it does not need are
+// passed over. What comes before the bound still counts, and so does the
+// file's own zone.
+TEST_F(VdirEventStoreTest, LinesPastWhatAComponentMayHaveAreMalformedLines)
+{
+    constexpr qsizetype bound = ICalendarScanner::maximumLines;
+    const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Office Time\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\n"
+                            "TZOFFSETTO:+0300\r\nDTSTART:19700101T000000\r\nEND:STANDARD\r\n";
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:office\r\nDTSTART;TZID=Office Time:20260303T090000\r\n"
+                             "DURATION:PT1H\r\nSUMMARY:Office\r\n";
+    const QByteArray unknown = "X-A:1\r\n";
+    // Of a component, its BEGIN line and its properties count towards the
+    // bound (its END lines close no more than it opened).
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        qint64 skippedLines;
+    };
+    const Case cases[] = {
+        {"an event of many lines", zone + "END:VTIMEZONE\r\n" + event + unknown.repeated(bound + 100) + "END:VEVENT\r\n",
+         5 + 100},
+        {"a zone of many lines", zone + unknown.repeated(bound) + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n",
+         6},
+        {"a zone past the block's share",
+         zone + "END:VTIMEZONE\r\nBEGIN:VTIMEZONE\r\nTZID:Filler\r\n" + unknown.repeated(bound - 4)
+             + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n",
+         bound - 2},
+        {"a calendar of many properties",
+         unknown.repeated(2 * bound) + zone + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n", 0},
+    };
+    for (const Case &c : cases) {
+        writeCalendarFile(root() + u"/work/office.ics",
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + c.file + "END:VCALENDAR\r\n");
+        VdirEventStore store(preferences);
+
+        const EventStoreEvents read = store.read(utc2026(3, 2, 0), utc2026(3, 9, 0));
+        std::optional<EventStoreEvent> office;
+        for (const EventStoreEvent &found : read.events) {
+            if (found.identifier == u"work/office.ics"_qs)
+                office = found;
+        }
+        ASSERT_TRUE(office.has_value()) << c.name;
+        EXPECT_EQ(office->title, u"Office"_qs) << c.name;
+        EXPECT_EQ(office->startDate, utc2026(3, 3, 6)) << c.name;
+        EXPECT_EQ(read.skippedLines, c.skippedLines) << c.name;
+    }
+}
+
 // A file that starts with a UTF-8 byte order mark opens its calendar: its
 // own zone counts, and its END:VCALENDAR closes something.
 TEST_F(VdirEventStoreTest, AByteOrderMarkBeforeTheCalendarIsPassedOver)
@@ -701,6 +752,56 @@ TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
     ASSERT_EQ(answers.size(), 1);
     EXPECT_FALSE(answers[0].partial);
     EXPECT_EQ(answers[0].events, expected);
+}
+
+// While a large file that changed is read again, the answer given before
+// it keeps the events of its last read: nothing shown goes away meanwhile.
+TEST_F(VdirEventStoreTest, ALargeFileKeepsItsLastEventsWhileItIsReadAgain)
+{
+    const auto exportOf = [](const QByteArray &title) {
+        QByteArray exported = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:kept\r\n"
+                              "DTSTART:20260303T120000Z\r\nDURATION:PT30M\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+        for (int n = 0; exported.size() <= VdirEventStore::quickFileSize; ++n)
+            exported += "BEGIN:VEVENT\r\nUID:past-" + QByteArray::number(n)
+                + "\r\nDTSTART:20200302T120000Z\r\nDURATION:PT30M\r\nSUMMARY:Past\r\n"
+                  "DESCRIPTION:An event of an export of many years, one of thousands.\r\nEND:VEVENT\r\n";
+        return QByteArray(exported + "END:VCALENDAR\r\n");
+    };
+    ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("Before"));
+    VdirEventStore store(preferences);
+    const auto titlesOfExport = [](const EventStoreEvents &read) {
+        QStringList titles;
+        for (const EventStoreEvent &event : read.events) {
+            if (event.identifier.startsWith(u"export/"))
+                titles.append(event.title.value_or(QString()));
+        }
+        return titles;
+    };
+    QObject caller;
+    QList<EventStoreEvents> answers;
+    const auto readAll = [&] {
+        answers.clear();
+        store.readEvents(utc2026(3, 2, 0), utc2026(3, 9, 0), &caller,
+                         [&](EventStoreEvents found) { answers.append(std::move(found)); });
+        return waitFor([&] { return !answers.isEmpty() && !answers.last().partial; });
+    };
+    ASSERT_TRUE(readAll());
+    EXPECT_EQ(titlesOfExport(answers.last()), QStringList{u"Before"_qs});
+
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("After, a little longer"));
+    ASSERT_TRUE(readAll());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers[0].partial);
+    EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"Before"_qs});
+    EXPECT_EQ(titlesOfExport(answers[1]), QStringList{u"After, a little longer"_qs});
+
+    // A file that now has nothing in the window leaves nothing behind.
+    writeCalendarFile(root() + u"/export/all.ics", exportOf("Moved").replace("20260303T", "20250303T"));
+    ASSERT_TRUE(readAll());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"After, a little longer"_qs});
+    EXPECT_TRUE(titlesOfExport(answers[1]).isEmpty());
 }
 
 TEST_F(VdirEventStoreTest, AnUnchangedFileIsNotParsedAgain)

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QResource>
 
 namespace TovikFontLoader {
 
@@ -92,8 +93,16 @@ void remember(const QString &postScriptName, const QString &family)
     familiesByPostScriptName().insert(postScriptName, family);
 }
 
+// The face's bytes where the program carries them, not a copy: the faces
+// are stored uncompressed, in pages the program maps read-only from its
+// file, and the font system keeps the bytes it registers for the life of
+// the process (read, not copied, by FreeType as it draws). A compressed
+// face, which has no bytes to point at, is read into memory.
 QByteArray contents(const QString &path)
 {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -115,13 +124,7 @@ void registerFile(const QString &path)
 
 void readFile(const QString &path)
 {
-    // Mapped, not read: only the name table is wanted of the whole face.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const uchar *mapped = file.map(0, file.size());
-    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
-                                   : file.readAll();
+    const QByteArray data = contents(path);
     QString family = nameRecord(data, 16);
     if (family.isEmpty())
         family = nameRecord(data, 1);

@@ -1,5 +1,6 @@
 #include "KitField.h"
 
+#include "KitMetrics.h"
 #include "KitPalette.h"
 
 #include "kit/RailPainting.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
 namespace KitField {
 
 QMarginsF padding()
@@ -21,6 +24,11 @@ QMarginsF padding()
 QFont font()
 {
     return RailPainting::font(13, QFont::Medium);
+}
+
+int height()
+{
+    return int(std::ceil(KitMetrics::lineHeight(font()) + padding().top() + padding().bottom()));
 }
 
 void insetText(QLineEdit *editor)

@@ -22,6 +22,9 @@ constexpr double chevronSide = 12;
 constexpr double chevronGap = 8;
 QMarginsF padding();
 QFont font();
+// A field's height in the kit's font, which a field of larger text keeps
+// too, so the fields of a card stand as tall as one another.
+int height();
 
 // Sets the text of a field's own editor (a date or a time field's) in from
 // the field's edge as far as a text field's is.

@@ -9,6 +9,7 @@
 
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
+#include "kit/KitButton.h"
 #include "kit/KitLook.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -144,6 +146,34 @@ TEST_F(MetricsWalkTest, HeldNamesAreWholeAndRowsShrinkAlike)
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The Keep Awake card opens in the rail's tallest card with its Start
+// button in sight, in both languages: an Arabic line measured by its face's
+// own ascent and descent would push the button under the fold.
+TEST_F(MetricsWalkTest, KeepAwakeOpensWithStartInSight)
+{
+    ModuleCards::install();
+    for (const bool arabic : {false, true}) {
+        enterLanguage(arabic);
+        FakePlatform platform(languageSettings(arabic));
+        QTemporaryDir records;
+        AppState state(platform.ports(), records.path());
+        ModuleDetailPanel panel(state, RailModule::keepAwake);
+        panel.resize(QSize(int(RailLayout::cardWidth()), 500).grownBy(ModuleDetailPanel::glassMargins()));
+        panel.show();
+        ViewWalk::settle();
+        const QWidget *viewport = panel.scrollArea()->viewport();
+        const QRect seen(viewport->mapTo(&panel, QPoint(0, 0)), viewport->size());
+        const KitButton *start = nullptr;
+        for (const KitButton *button : panel.findChildren<KitButton *>())
+            if (button->isVisible() && button->kind() == KitButton::Kind::primary)
+                start = button;
+        ASSERT_NE(start, nullptr) << (arabic ? "Arabic" : "English");
+        const QRect button(start->mapTo(&panel, QPoint(0, 0)), start->size());
+        EXPECT_TRUE(seen.contains(button)) << (arabic ? "Arabic: " : "English: ") << "Start at y " << button.top()
+                                           << ".." << button.bottom() << ", in sight to y " << seen.bottom();
+    }
 }
 
 // Each rule finds its fault in a small view that holds only that fault,

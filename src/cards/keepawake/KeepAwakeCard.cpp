@@ -10,6 +10,7 @@
 #include "rail/ModuleCard.h"
 #include "kit/RailPainting.h"
 #include "kit/KitButton.h"
+#include "kit/KitField.h"
 #include "kit/KitTextField.h"
 #include "services/KeepAwakeDuration.h"
 #include "services/KeepAwakeManager.h"
@@ -138,6 +139,12 @@ QLineEdit *KeepAwakeCard::durationField(const QString &title, QWidget *column)
     field->setAccessibleName(englishKeyed(title));
     field->setAlignment(Qt::AlignCenter);
     field->setFont(RailPainting::font(16, QFont::DemiBold));
+    // As tall as the card's other fields: the larger digits take the room
+    // the padding leaves, as a stock rounded field's do, and the Start
+    // button stays in sight when the card opens.
+    const QMargins padding = KitField::padding().toMargins();
+    field->setTextMargins(padding.left(), 0, padding.right(), 0);
+    field->setFixedHeight(KitField::height());
     field->setMinimumWidth(40);
     connect(field, &QLineEdit::textChanged, this, &KeepAwakeCard::refresh);
     // Return starts a session of the typed length, unless one runs.

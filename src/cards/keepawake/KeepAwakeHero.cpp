@@ -77,15 +77,22 @@ QString KeepAwakeHero::timeText() const
 QString KeepAwakeHero::subtitle() const
 {
     return m_session ? L10n::text(QStringLiteral("System sleep is paused."), QStringLiteral("System sleep is paused."))
-                     : L10n::text(QStringLiteral("Keep the computer awake while agents run."),
-                                  QStringLiteral("Keep the computer awake while agents run."));
+                     : L10n::text(QStringLiteral("Keep the system awake while agents run."),
+                                  QStringLiteral("Keep the system awake while agents run."));
+}
+
+// As tall as the line's ink reaches: the Arabic face's own ascent and
+// descent, near twice a Latin line at this size, would push the card's
+// Start button under the fold.
+double KeepAwakeHero::timeLineHeight() const
+{
+    return RailPainting::lineHeight(timeText(), timeFont());
 }
 
 int KeepAwakeHero::heightForWidth(int width) const
 {
     const double subtitleHeight = RailPainting::textHeight(width, subtitle(), subtitleFont(), 0);
-    return int(std::ceil(verticalPadding * 2 + discDiameter + spacing + QFontMetricsF(timeFont()).height()
-                         + textSpacing + subtitleHeight));
+    return int(std::ceil(verticalPadding * 2 + discDiameter + spacing + timeLineHeight() + textSpacing + subtitleHeight));
 }
 
 QSize KeepAwakeHero::sizeHint() const
@@ -132,11 +139,11 @@ void KeepAwakeHero::paintEvent(QPaintEvent *)
     double y = verticalPadding + discDiameter + spacing;
     const QString time = timeText();
     const QFont font = KitText::fitted(time, timeFont(), width(), timeMinimumScale);
-    const double timeHeight = QFontMetricsF(timeFont()).height();
+    const double timeHeight = timeLineHeight();
     painter.setFont(font);
     painter.setPen(TovikStyle::text().resolved(scheme));
-    painter.drawText(QRectF(0, y, width(), timeHeight), Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font).elidedText(time, Qt::ElideRight, width()));
+    RailPainting::drawLine(painter, QRectF(0, y, width(), timeHeight),
+                           QFontMetricsF(font).elidedText(time, Qt::ElideRight, width()), Qt::AlignHCenter);
     y += timeHeight + textSpacing;
     RailPainting::drawText(painter, QRectF(0, y, width(), height() - y), subtitle(), subtitleFont(),
                            TovikStyle::secondaryText().resolved(scheme), 0, Qt::AlignHCenter | Qt::AlignTop);

@@ -32,6 +32,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    double timeLineHeight() const;
+
     std::optional<KeepAwakeSession> m_session;
     QDateTime m_date;
 };

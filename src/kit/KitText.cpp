@@ -261,7 +261,7 @@ QStringList KitText::lines(double width) const
         line.setLineWidth(width);
         if (m_maxLines > 0 && result.size() == m_maxLines - 1) {
             // The last allowed line takes the rest, cut with an ellipsis.
-            const QString rest = oneLine(text.mid(line.textStart())).simplified();
+            const QString rest = RailPainting::joinedLine(text.mid(line.textStart()));
             result.append(metrics.horizontalAdvance(rest) <= width ? rest
                                                                    : metrics.elidedText(rest, Qt::ElideRight, width));
             break;

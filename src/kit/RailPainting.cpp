@@ -105,6 +105,27 @@ QRectF shadowArea(const QPainterPath &shape, double radius, QPointF offset, qrea
     return LiquidGlassSurface::shadowImageArea(shape, radius, devicePixelRatio).translated(offset);
 }
 
+QString joinedLine(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool space = false;
+    for (const QChar c : text) {
+        const bool breaking = c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+                              c == QLatin1Char('\t') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
+                              c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        if (breaking) {
+            space = !result.isEmpty();
+            continue;
+        }
+        if (space)
+            result.append(QLatin1Char(' '));
+        space = false;
+        result.append(c);
+    }
+    return result;
+}
+
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines)
 {
     QStringList lines;
@@ -134,7 +155,8 @@ QStringList textLines(double width, const QString &text, const QFont &font, int 
         line.setLineWidth(width);
         if (maxLines > 0 && lines.size() == maxLines - 1) {
             // The last allowed line takes the rest, cut with an ellipsis.
-            lines.append(metrics.elidedText(fitting.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            const QString rest = joinedLine(fitting.mid(line.textStart()));
+            lines.append(metrics.horizontalAdvance(rest) <= width ? rest : metrics.elidedText(rest, Qt::ElideRight, width));
             break;
         }
         lines.append(fitting.mid(line.textStart(), line.textLength()).trimmed());

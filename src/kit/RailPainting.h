@@ -74,6 +74,12 @@ double textHeight(double width, const QString &text, const QFont &font, int maxL
 // several lines is measured as one.
 std::pair<double, double> lineReach(const QString &line, const QFont &font);
 double lineHeight(const QString &line, const QFont &font);
+// A text's rest as one line, as the last line allowed shows it: breaks and
+// tabs read as spaces, runs of spaces as one, the ends trimmed. Other
+// spaces stand as they are: the narrow no-break space before "PM" is
+// narrower than a space, and a date measured with it would no longer fit
+// where it was measured to.
+QString joinedLine(const QString &text);
 // The lines the text takes in the width, at most maxLines (0: no limit).
 QStringList textLines(double width, const QString &text, const QFont &font, int maxLines);
 

@@ -95,6 +95,22 @@ TEST(RailPaintingTest, OnlyWhatFitsIsLaidOut)
     EXPECT_EQ(RailPainting::textLines(240, u"Short"_qs, font, 2), QStringList{u"Short"_qs});
 }
 
+// A text that fits where it was measured is drawn whole: a due date's time
+// has a narrow no-break space before "PM" (as the locale writes it), and a
+// last line that turned it into a plain space came out too wide and cut.
+TEST(RailPaintingTest, ALineThatFitsKeepsItsOwnSpaces)
+{
+    const QFont font = RailPainting::font(11, QFont::DemiBold);
+    const QString due = QStringLiteral("Dec 18, 2026, 5:34") + QChar(0x202F) + QStringLiteral("PM");
+    const double width = QFontMetricsF(font).horizontalAdvance(due) + 0.5;
+    for (const int maxLines : {1, 2, 0})
+        EXPECT_EQ(RailPainting::textLines(width, due, font, maxLines), QStringList{due}) << maxLines;
+    // Breaks and runs of spaces still read as one space on the last line.
+    EXPECT_EQ(RailPainting::joinedLine(u"  one\n\n two\tthree  "_qs), u"one two three"_qs);
+    EXPECT_EQ(RailPainting::joinedLine(QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("b")),
+              QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("b"));
+}
+
 // Each line of a text sits inside the height the text is said to take,
 // whichever face draws it: an Arabic line in the Latin interface face and a
 // Latin one in the Arabic face (each taller or shorter than the face the

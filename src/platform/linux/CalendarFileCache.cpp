@@ -76,6 +76,15 @@ void CalendarFileCache::keepOnly(const QList<QString> &paths)
     m_entries.removeIf([&](const auto &entry) { return !kept.contains(entry.key()); });
 }
 
+void CalendarFileCache::forgetAnswers()
+{
+    QMutexLocker locker(&m_mutex);
+    for (Entry &entry : m_entries) {
+        entry.events.reset();
+        entry.reminders.reset();
+    }
+}
+
 void CalendarFileCache::clear()
 {
     QMutexLocker locker(&m_mutex);

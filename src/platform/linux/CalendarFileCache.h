@@ -53,6 +53,10 @@ public:
 
     // Forgets the files that are not among these (files gone or renamed).
     void keepOnly(const QList<QString> &paths);
+    // Every file is read again, but what each last read found still stands
+    // for it meanwhile (after the system wakes, a large file's events stay
+    // shown while it is read).
+    void forgetAnswers();
     void clear();
 
 private:

@@ -537,7 +537,7 @@ std::optional<QString> VdirEventStore::setReminderCompleted(const QString &ident
 
 void VdirEventStore::reload()
 {
-    m_cache.clear();
+    m_cache.forgetAnswers();
     watchFolders();
 }
 

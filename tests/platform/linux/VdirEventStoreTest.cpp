@@ -721,9 +721,8 @@ TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
               "DESCRIPTION:An event of an export of many years, one of thousands.\r\nEND:VEVENT\r\n";
     ASSERT_TRUE(QDir().mkpath(root() + u"/export"));
     writeCalendarFile(root() + u"/export/all.ics", exported + "END:VCALENDAR\r\n");
+    const QList<EventStoreEvent> expected = VdirEventStore(preferences).events(utc2026(3, 2, 0), utc2026(3, 9, 0));
     VdirEventStore store(preferences);
-    const QList<EventStoreEvent> expected = store.events(utc2026(3, 2, 0), utc2026(3, 9, 0));
-    store.reload();
 
     const auto exportedEvents = [](const EventStoreEvents &read) {
         return std::count_if(read.events.cbegin(), read.events.cend(), [](const EventStoreEvent &event) {
@@ -754,8 +753,9 @@ TEST_F(VdirEventStoreTest, TheOtherFilesAreGivenBeforeALargeOne)
     EXPECT_EQ(answers[0].events, expected);
 }
 
-// While a large file that changed is read again, the answer given before
-// it keeps the events of its last read: nothing shown goes away meanwhile.
+// While a large file that changed is read again, or every file after the
+// system wakes, the answer given before it keeps the events of its last
+// read: nothing shown goes away meanwhile.
 TEST_F(VdirEventStoreTest, ALargeFileKeepsItsLastEventsWhileItIsReadAgain)
 {
     const auto exportOf = [](const QByteArray &title) {
@@ -794,6 +794,14 @@ TEST_F(VdirEventStoreTest, ALargeFileKeepsItsLastEventsWhileItIsReadAgain)
     ASSERT_EQ(answers.size(), 2);
     EXPECT_TRUE(answers[0].partial);
     EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"Before"_qs});
+    EXPECT_EQ(titlesOfExport(answers[1]), QStringList{u"After, a little longer"_qs});
+
+    // After the system wakes every file is read again, and meanwhile too.
+    store.reload();
+    ASSERT_TRUE(readAll());
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers[0].partial);
+    EXPECT_EQ(titlesOfExport(answers[0]), QStringList{u"After, a little longer"_qs});
     EXPECT_EQ(titlesOfExport(answers[1]), QStringList{u"After, a little longer"_qs});
 
     // A file that now has nothing in the window leaves nothing behind.

@@ -3,6 +3,7 @@
 #include "ICalendar.h"
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
+#include "core/L10n.h"
 #include "base/Preferences.h"
 
 #include <QDir>
@@ -78,9 +79,16 @@ bool makePrivateFolder(const QString &path)
     return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
+// A sentence the user reads under the Reminders card, in the interface's
+// language.
+QString said(const QString &sentence)
+{
+    return L10n::text(sentence, sentence);
+}
+
 QString listMissing()
 {
-    return QStringLiteral("The reminders list could not be found.");
+    return said(QStringLiteral("The reminders list could not be found."));
 }
 
 } // namespace
@@ -486,7 +494,8 @@ std::optional<QString> VdirEventStore::saveNewReminder(const QString &list, cons
     }
     if (isAbsent(folder)) {
         if (!makePrivateFolder(folder))
-            return QStringLiteral("The reminders list could not be made in %1.").arg(root());
+            return L10n::format(QStringLiteral("The reminders list could not be made in %@."),
+                                QStringLiteral("The reminders list could not be made in %@."), {root()});
         made = true;
     }
     if (!QFileInfo(folder).isDir())
@@ -499,7 +508,8 @@ std::optional<QString> VdirEventStore::saveNewReminder(const QString &list, cons
     const QString path = folder + u'/' + uid + u".ics";
     const QByteArray bytes = ICalendar::newReminderFile(reminder, uid, QDateTime::currentDateTimeUtc());
     if (!AtomicFile::write(path, bytes, 0600))
-        return QStringLiteral("The reminder could not be written to %1.").arg(folder);
+        return L10n::format(QStringLiteral("The reminder could not be written to %@."),
+                            QStringLiteral("The reminder could not be written to %@."), {folder});
     return std::nullopt;
 }
 
@@ -509,16 +519,16 @@ std::optional<QString> VdirEventStore::setReminderCompleted(const QString &ident
     std::optional<QString> uid;
     const std::optional<Item> item = itemOf(identifier, &uid);
     if (!item)
-        return QStringLiteral("The reminder could not be read.");
+        return said(QStringLiteral("The reminder could not be read."));
     for (int attempt = 0; attempt < completionAttempts; ++attempt) {
         const std::optional<QByteArray> bytes = readItem(item->path);
         if (!bytes)
-            return QStringLiteral("The reminder could not be read.");
+            return said(QStringLiteral("The reminder could not be read."));
         const ICalendar::Completion completion = ICalendar::withCompletion(*bytes, uid, completed, at);
         switch (completion.outcome) {
-        case ICalendar::Completion::Outcome::unreadable: return QStringLiteral("The reminder could not be read.");
+        case ICalendar::Completion::Outcome::unreadable: return said(QStringLiteral("The reminder could not be read."));
         case ICalendar::Completion::Outcome::repeating:
-            return QStringLiteral("This reminder repeats; complete it in your calendar application.");
+            return said(QStringLiteral("This reminder repeats; complete it in your calendar application."));
         case ICalendar::Completion::Outcome::changed: break;
         }
         // A sync tool may have written the file while it was being changed
@@ -529,10 +539,10 @@ std::optional<QString> VdirEventStore::setReminderCompleted(const QString &ident
             continue;
         // Keep the file's own permissions; other tools may share the folder.
         if (!AtomicFile::writeKeepingLink(item->path, completion.file, permissionBits(item->path)))
-            return QStringLiteral("The reminder could not be saved.");
+            return said(QStringLiteral("The reminder could not be saved."));
         return std::nullopt;
     }
-    return QStringLiteral("The reminder kept changing while it was being saved; try again.");
+    return said(QStringLiteral("The reminder kept changing while it was being saved; try again."));
 }
 
 void VdirEventStore::reload()

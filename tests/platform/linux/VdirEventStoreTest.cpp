@@ -362,6 +362,15 @@ TEST_F(VdirEventStoreTest, ARepeatingToDoIsNotMarkedDoneForTheWholeSeries)
     ASSERT_TRUE(status.has_value());
     EXPECT_THAT(status->toStdString(), testing::HasSubstr("repeats"));
     EXPECT_EQ(contentsOf(path), weekly);
+
+    // Said in the interface's language.
+    MemoryPreferences standard;
+    standard.setValue(QStringLiteral("appLanguage"), QStringLiteral("arabic"));
+    Preferences::setStandard(&standard);
+    const std::optional<QString> arabic =
+        store.setReminderCompleted(QStringLiteral("tasks/weekly.ics"), true, utc2026(3, 2, 9));
+    Preferences::setStandard(nullptr);
+    EXPECT_EQ(arabic, u"هذا التذكير متكرر؛ أكمله في تطبيق التقويم."_qs);
 }
 
 // A name with "#" in it and a file of several to-dos whose identifiers carry

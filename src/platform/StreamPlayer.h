@@ -8,8 +8,9 @@ class StreamPlayer : public QObject
 {
     Q_OBJECT
 public:
-    // Whether the stream could be opened.
-    enum class ItemStatus { unknown, readyToPlay, failed };
+    // Whether the stream could be opened, and whether it can be heard: a
+    // machine with no sound device to play on takes no stream at all.
+    enum class ItemStatus { unknown, readyToPlay, failed, noSoundDevice };
     // What playback is doing: paused, waiting for data, or audible.
     enum class TimeControlStatus { paused, waitingToPlay, playing };
 

@@ -484,6 +484,13 @@ void QuranAudioManager::onItemStatus(quint64 generation, const QuranRadioStation
     case StreamPlayer::ItemStatus::failed:
         play(station, streamIndex + 1);
         break;
+    case StreamPlayer::ItemStatus::noSoundDevice:
+        // No other address would sound either, and the network is not to
+        // blame.
+        releasePlayer();
+        setStatus(QuranPlayerStatus::error(L10n::text(QStringLiteral("Amvo could not play this sound."),
+                                                      QStringLiteral("Amvo could not play this sound."))));
+        break;
     }
 }
 

@@ -277,6 +277,28 @@ TEST_F(QuranAudioManagerTest, FailingAddressesFallBackInOrderThenGiveUp)
     EXPECT_EQ(players.last()->address, QUrl(QStringLiteral("https://a.example/1")));
 }
 
+// A machine with no sound device: no other address would be heard either,
+// and the network is not to blame.
+TEST_F(QuranAudioManagerTest, NoSoundDeviceIsSaidAndNoOtherAddressTried)
+{
+    QJsonObject stored = storedStation(QStringLiteral("custom"), QStringLiteral("Two ways"), QStringLiteral("https://a.example/1"));
+    stored.insert(QStringLiteral("fallbackStreamURLs"), QJsonArray{QStringLiteral("https://b.example/2")});
+    QuranAudioManager &radio = manager({{"quranCustomRadioStationsV1", QJsonArray{stored}},
+                                        {"quranRadioStationID", "custom"}});
+    radio.togglePlayPause();
+    ASSERT_EQ(players.created.size(), 1);
+    players.last()->reportItem(Item::readyToPlay);
+    players.last()->reportItem(Item::noSoundDevice);
+
+    EXPECT_EQ(players.created.size(), 1);
+    EXPECT_EQ(radio.status(), Status::error(QStringLiteral("Amvo could not play this sound.")));
+    ASSERT_TRUE(radio.currentStation());
+    EXPECT_EQ(radio.currentStation()->id, QStringLiteral("custom"));
+    clock.advance(std::chrono::seconds(60));
+    EXPECT_EQ(players.created.size(), 1);
+    EXPECT_EQ(radio.status(), Status::error(QStringLiteral("Amvo could not play this sound.")));
+}
+
 TEST_F(QuranAudioManagerTest, TheBuiltInStationWithoutAHostSaysTheBuildHasNoAddress)
 {
     // Test builds name no host for the built-in station.

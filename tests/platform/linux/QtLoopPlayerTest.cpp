@@ -3,9 +3,8 @@
 
 #include "AsyncResult.h"
 #include "SilentWave.h"
+#include "SoundDevice.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,14 +54,7 @@ TEST(QtLoopPlayer, LivesOffTheCallersThreadAndReportsAFailureBackOnIt)
 // without a word of complaint; the loop must still say it cannot play.
 TEST(QtLoopPlayer, WithoutASoundDeviceAGoodFileFailsToPlay)
 {
-    // Asked where the players live: the framework starts on that thread.
-    auto *asker = new QObject;
-    asker->moveToThread(SoundThread::instance());
-    bool hasDevice = false;
-    QMetaObject::invokeMethod(
-        asker, [&hasDevice] { hasDevice = !QMediaDevices::audioOutputs().isEmpty(); }, Qt::BlockingQueuedConnection);
-    asker->deleteLater();
-    if (hasDevice)
+    if (hasSoundDevice())
         GTEST_SKIP() << "this machine has a sound device";
 
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #include "AsyncResult.h"
 #include "LoopbackHttpServer.h"
 #include "SilentWave.h"
+#include "SoundDevice.h"
 #include "SoundThreadGate.h"
 
 #include <QThread>
@@ -16,6 +17,42 @@ QByteArray silence()
 {
     return silentWave(3.0);
 }
+
+// What an open stream comes to: playing where there is a device to sound
+// on; where there is none, the player says so and never claims to play.
+struct Heard
+{
+    explicit Heard(StreamPlayer &player)
+    {
+        QObject::connect(&player, &StreamPlayer::itemStatusChanged, &player,
+                         [this, report = outcome.callback()](StreamPlayer::ItemStatus status) {
+                             items.append(status);
+                             reportedOn.append(QThread::currentThread());
+                             if (status == StreamPlayer::ItemStatus::noSoundDevice)
+                                 report(status == expected());
+                         });
+        QObject::connect(&player, &StreamPlayer::timeControlStatusChanged, &player,
+                         [this, report = outcome.callback()](StreamPlayer::TimeControlStatus status) {
+                             reportedOn.append(QThread::currentThread());
+                             if (status == StreamPlayer::TimeControlStatus::playing) {
+                                 claimedPlaying = true;
+                                 report(device);
+                             }
+                         });
+    }
+    StreamPlayer::ItemStatus expected() const
+    {
+        return device ? StreamPlayer::ItemStatus::readyToPlay : StreamPlayer::ItemStatus::noSoundDevice;
+    }
+    // True once the stream came to what this machine should give.
+    bool wait() { return outcome.wait(20000) == std::optional(true); }
+
+    const bool device = hasSoundDevice();
+    AsyncResult<bool> outcome;
+    QList<StreamPlayer::ItemStatus> items;
+    QList<QThread *> reportedOn;
+    bool claimedPlaying = false;
+};
 
 // Declared after the server and before the players: the players' media
 // sides, freed on the sound thread, are gone before the server they read
@@ -46,20 +83,13 @@ TEST(QtStreamPlayer, ReportsWhetherTheStreamOpensAndPlays)
     EXPECT_NE(missing.timeControlStatus(), StreamPlayer::TimeControlStatus::playing);
 
     QtStreamPlayer present(server.url(QStringLiteral("/live.wav")), 0.5);
-    QList<StreamPlayer::ItemStatus> items;
-    QObject::connect(&present, &StreamPlayer::itemStatusChanged, &present,
-                     [&items](StreamPlayer::ItemStatus status) { items.append(status); });
-    AsyncResult<bool> playing;
-    const auto reportPlaying = playing.callback();
-    QObject::connect(&present, &StreamPlayer::timeControlStatusChanged, &present,
-                     [reportPlaying](StreamPlayer::TimeControlStatus status) {
-                         if (status == StreamPlayer::TimeControlStatus::playing)
-                             reportPlaying(true);
-                     });
+    Heard heard(present);
     present.play();
-    EXPECT_TRUE(playing.wait(20000).has_value());
-    EXPECT_TRUE(items.contains(StreamPlayer::ItemStatus::readyToPlay));
-    EXPECT_FALSE(items.contains(StreamPlayer::ItemStatus::failed));
+    EXPECT_TRUE(heard.wait()) << (heard.device ? "with a sound device" : "without a sound device");
+    EXPECT_TRUE(heard.items.contains(heard.expected()));
+    EXPECT_FALSE(heard.items.contains(StreamPlayer::ItemStatus::failed));
+    EXPECT_EQ(heard.claimedPlaying, heard.device);
+    EXPECT_EQ(present.timeControlStatus() == StreamPlayer::TimeControlStatus::playing, heard.device);
 }
 
 // The media player is made and driven on the sound thread (making the
@@ -92,20 +122,11 @@ TEST(QtStreamPlayer, LivesOffTheCallersThreadAndReportsBackOnIt)
     EXPECT_EQ(*failed.wait(), QThread::currentThread());
 
     QtStreamPlayer present(server.url(QStringLiteral("/live.wav")), 0.5);
-    QList<QThread *> reportedOn;
-    AsyncResult<bool> playing;
-    QObject::connect(&present, &StreamPlayer::itemStatusChanged, &present,
-                     [&reportedOn](StreamPlayer::ItemStatus) { reportedOn.append(QThread::currentThread()); });
-    QObject::connect(&present, &StreamPlayer::timeControlStatusChanged, &present,
-                     [&reportedOn, report = playing.callback()](StreamPlayer::TimeControlStatus status) {
-                         reportedOn.append(QThread::currentThread());
-                         if (status == StreamPlayer::TimeControlStatus::playing)
-                             report(true);
-                     });
+    Heard taken(present);
     present.play();
-    ASSERT_TRUE(playing.wait(20000).has_value());
-    EXPECT_EQ(present.timeControlStatus(), StreamPlayer::TimeControlStatus::playing);
-    EXPECT_EQ(reportedOn, QList<QThread *>(reportedOn.size(), QThread::currentThread()));
+    ASSERT_TRUE(taken.wait());
+    EXPECT_EQ(present.timeControlStatus() == StreamPlayer::TimeControlStatus::playing, taken.device);
+    EXPECT_EQ(taken.reportedOn, QList<QThread *>(taken.reportedOn.size(), QThread::currentThread()));
 
     // Dropped while its media side is still to open and play the stream,
     // which it then does and reports, to nobody.
@@ -134,15 +155,9 @@ TEST(SoundStackModule, LoadsAtTheFirstSoundAndItsPlayersReport)
     std::unique_ptr<StreamPlayer> player = sounds.create(server.url(QStringLiteral("/live.wav")), 0.5);
     ASSERT_TRUE(player);
     EXPECT_TRUE(sounds.isLoaded());
-    AsyncResult<bool> playing;
-    const auto reportPlaying = playing.callback();
-    QObject::connect(player.get(), &StreamPlayer::timeControlStatusChanged, player.get(),
-                     [reportPlaying](StreamPlayer::TimeControlStatus status) {
-                         if (status == StreamPlayer::TimeControlStatus::playing)
-                             reportPlaying(true);
-                     });
+    Heard heard(*player);
     player->play();
-    EXPECT_TRUE(playing.wait(20000).has_value());
+    EXPECT_TRUE(heard.wait());
     // One class on both sides: the module's player derives from the
     // program's own meta-object, not a copy of it.
     EXPECT_TRUE(player->metaObject()->inherits(&StreamPlayer::staticMetaObject));

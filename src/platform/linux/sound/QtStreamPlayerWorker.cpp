@@ -1,6 +1,8 @@
 #include "QtStreamPlayerWorker.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -36,7 +38,8 @@ void QtStreamPlayerWorker::open(const QUrl &address, double volume)
 
 void QtStreamPlayerWorker::play()
 {
-    m_player->play();
+    if (!m_noSoundDevice)
+        m_player->play();
 }
 
 void QtStreamPlayerWorker::pause()
@@ -54,20 +57,30 @@ void QtStreamPlayerWorker::update()
     using ItemStatus = StreamPlayer::ItemStatus;
     using TimeControlStatus = StreamPlayer::TimeControlStatus;
     const QMediaPlayer::MediaStatus media = m_player->mediaStatus();
+    // Qt's "buffering" still plays from what it holds; only a stall or a
+    // stream still opening means waiting.
+    const bool audible = media == QMediaPlayer::LoadedMedia || media == QMediaPlayer::BufferingMedia
+        || media == QMediaPlayer::BufferedMedia;
+    // With no device to sound on, the framework still "plays" a stream that
+    // opened: it is read and the position runs, but nothing is heard and no
+    // error comes. Said as such once the stream is open (a stream that is
+    // not there is still the stream's failure), rather than as playing.
+    if (!m_noSoundDevice && m_player->error() == QMediaPlayer::NoError && audible
+        && m_player->playbackState() == QMediaPlayer::PlayingState && QMediaDevices::audioOutputs().isEmpty()) {
+        m_noSoundDevice = true;
+        m_player->pause();
+    }
     ItemStatus item = ItemStatus::unknown;
-    if (m_player->error() != QMediaPlayer::NoError || media == QMediaPlayer::InvalidMedia)
+    if (m_noSoundDevice)
+        item = ItemStatus::noSoundDevice;
+    else if (m_player->error() != QMediaPlayer::NoError || media == QMediaPlayer::InvalidMedia)
         item = ItemStatus::failed;
     else if (media != QMediaPlayer::NoMedia && media != QMediaPlayer::LoadingMedia)
         item = ItemStatus::readyToPlay;
 
-    // Qt's "buffering" still plays from what it holds; only a stall or a
-    // stream still opening means waiting.
     TimeControlStatus timeControl = TimeControlStatus::paused;
-    if (m_player->playbackState() == QMediaPlayer::PlayingState && item != ItemStatus::failed) {
-        const bool audible = media == QMediaPlayer::LoadedMedia || media == QMediaPlayer::BufferingMedia
-            || media == QMediaPlayer::BufferedMedia;
+    if (m_player->playbackState() == QMediaPlayer::PlayingState && item != ItemStatus::failed && !m_noSoundDevice)
         timeControl = audible ? TimeControlStatus::playing : TimeControlStatus::waitingToPlay;
-    }
 
     if (item == m_item && timeControl == m_timeControl)
         return;

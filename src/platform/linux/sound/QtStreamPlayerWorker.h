@@ -36,6 +36,7 @@ private:
 
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
+    bool m_noSoundDevice = false;
     StreamPlayer::ItemStatus m_item = StreamPlayer::ItemStatus::unknown;
     StreamPlayer::TimeControlStatus m_timeControl = StreamPlayer::TimeControlStatus::paused;
 };

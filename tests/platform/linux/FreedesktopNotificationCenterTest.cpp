@@ -126,6 +126,7 @@ TEST(FreedesktopNotificationCenterTest, LogindsWakeReplansTheDelayedRequests)
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
     FakeClock clock;
     LogindWakeMonitor wake(QDBusConnection::sessionBus());
+    ASSERT_TRUE(waitFor([&] { return wake.hearsLogind(); }));
     FreedesktopNotificationCenter center(clock, QDBusConnection::sessionBus(), &wake);
     center.add(NotificationRequest{QStringLiteral("reminder-snooze-r-1"), QStringLiteral("R"), QStringLiteral("r"),
                                    true, 300.0},

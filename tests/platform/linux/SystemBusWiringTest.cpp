@@ -85,17 +85,24 @@ TEST(SystemBusWiring, TheDefaultAdaptersReachTheSystemServices)
     services.serve(upower, QStringLiteral("/org/freedesktop/UPower"), std::make_unique<UPowerOnBattery>());
     services.serve(upower, QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0"), std::make_unique<FakeBattery>());
 
-    // Waking: logind's PrepareForSleep(false) reaches the monitor.
+    // Waking: logind's PrepareForSleep(false) reaches the monitor; the same
+    // words from another peer on the bus do not.
     LogindWakeMonitor wake;
     QSignalSpy woke(&wake, &SystemWakeMonitor::didWake);
-    for (const bool goingToSleep : {true, false}) {
+    ASSERT_TRUE(waitFor([&] { return wake.hearsLogind(); }));
+    QDBusConnection impostor = services.connect({});
+    const auto announce = [](QDBusConnection &from, bool goingToSleep) {
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
                                                          QStringLiteral("org.freedesktop.login1.Manager"),
                                                          QStringLiteral("PrepareForSleep"));
         signal << goingToSleep;
-        ASSERT_TRUE(logind.send(signal));
-    }
+        return from.send(signal);
+    };
+    ASSERT_TRUE(announce(impostor, false));
+    for (const bool goingToSleep : {true, false})
+        ASSERT_TRUE(announce(logind, goingToSleep));
     ASSERT_TRUE(woke.wait(5000));
+    waitFor([] { return false; }, 200);
     EXPECT_EQ(woke.size(), 1);
 
     // Keep Awake's inhibitor and the battery reading, on their defaults.

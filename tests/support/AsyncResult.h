@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Slowdown.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -25,7 +27,7 @@ public:
     std::optional<T> &wait(int limitMs = 15000)
     {
         if (!m_value) {
-            QTimer::singleShot(limitMs, &m_loop, &QEventLoop::quit);
+            QTimer::singleShot(scaledMs(limitMs), &m_loop, &QEventLoop::quit);
             m_loop.exec();
         }
         return m_value;

@@ -1,5 +1,7 @@
 #include "TestHookClient.h"
 
+#include "Slowdown.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QThread>
@@ -11,7 +13,7 @@ TestHookClient::TestHookClient(QString socketPath)
 
 bool TestHookClient::connect(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(scaledMs(timeoutMs));
     while (!deadline.hasExpired()) {
         m_socket.connectToServer(m_path);
         if (m_socket.waitForConnected(500))
@@ -29,6 +31,7 @@ std::optional<QJsonObject> TestHookClient::request(const QJsonObject &request, i
         m_lastError = QStringLiteral("not connected");
         return std::nullopt;
     }
+    timeoutMs = scaledMs(timeoutMs);
     m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     if (!m_socket.waitForBytesWritten(timeoutMs)) {
         m_lastError = QStringLiteral("could not send: ") + m_socket.errorString();

@@ -15,6 +15,8 @@ class TestHookClient
 public:
     explicit TestHookClient(QString socketPath);
 
+    // Limits are those of a quiet machine, stretched by how busy this one
+    // is (Slowdown.h).
     // Retries until the program listens or the time is up.
     bool connect(int timeoutMs);
     bool isConnected() const { return m_socket.state() == QLocalSocket::ConnectedState; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Slowdown.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -8,10 +10,11 @@
 
 // Runs the event loop until the condition holds, so that answers from a
 // worker thread or a bus arrive. Gives up after a generous limit instead of
-// hanging; a test then fails on its own check.
+// hanging (the limit of a quiet machine, stretched by how busy this one
+// is); a test then fails on its own check.
 inline bool waitFor(const std::function<bool()> &condition, int limitMilliseconds = 10000)
 {
-    QDeadlineTimer deadline(limitMilliseconds);
+    QDeadlineTimer deadline(scaledMs(limitMilliseconds));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

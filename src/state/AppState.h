@@ -489,6 +489,8 @@ private:
     QDateTime m_nextDayChange;
     bool m_isTicking = false;
     ScheduledWork m_eventKitRefreshTask;
+    // The first store change the pending refresh waits to show.
+    QDateTime m_firstUnshownStoreChange;
     ScheduledWork m_firstRefreshTask;
     ScheduledWork m_notesLoadTask;
     QDateTime m_lastSlowRefresh;

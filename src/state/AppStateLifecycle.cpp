@@ -1,6 +1,8 @@
 // Start-up, the one-second tick, persistence and the system observers.
 #include "AppState.h"
 
+#include <algorithm>
+
 #include "core/AlertCategory.h"
 #include "core/L10n.h"
 #include "platform/Clipboard.h"
@@ -372,8 +374,17 @@ void AppState::resetAppleStoresAndRefresh()
 
 void AppState::scheduleEventKitRefresh()
 {
-    // Trailing debounce: a burst of store changes refreshes once.
-    m_eventKitRefreshTask = m_clock.after(500ms, [this] {
+    // Trailing debounce: a burst of store changes refreshes once. A store
+    // that never rests (a sync client rewriting a file in a loop) still
+    // shows its changes: the wait after the first change is bounded.
+    constexpr auto quiet = 500ms;
+    constexpr auto longestWait = 700ms;
+    const QDateTime now = m_clock.now();
+    if (!m_eventKitRefreshTask.isPending())
+        m_firstUnshownStoreChange = now;
+    const auto waited = std::chrono::milliseconds(m_firstUnshownStoreChange.msecsTo(now));
+    const auto delay = std::clamp(longestWait - waited, 0ms, quiet);
+    m_eventKitRefreshTask = m_clock.after(delay, [this] {
         refreshCalendarEvents();
         refreshReminders();
     });

@@ -221,7 +221,7 @@ TEST(AppStateLifecycleTest, StoreChangesAreDebounced)
     state.start();
     platform.clock.advance(2s); // past the first refresh
     const int before = platform.eventStore.eventQueries;
-    for (int burst = 0; burst < 10; ++burst) {
+    for (int burst = 0; burst < 3; ++burst) {
         Q_EMIT platform.eventStore.changed();
         platform.clock.advance(100ms);
     }
@@ -230,6 +230,46 @@ TEST(AppStateLifecycleTest, StoreChangesAreDebounced)
     EXPECT_EQ(platform.eventStore.eventQueries, before);
     platform.clock.advance(1ms);
     EXPECT_EQ(platform.eventStore.eventQueries, before + 1);
+    platform.clock.advance(5s);
+    EXPECT_EQ(platform.eventStore.eventQueries, before + 1);
+}
+
+// A sync client that rewrites a calendar file every 100 ms never lets the
+// store rest: each version still shows within a second of being written.
+TEST(AppStateLifecycleTest, AStoreThatNeverRestsStillShowsItsChanges)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    platform.clock.advance(2s);
+    AppStateTestAccess::settle(state);
+    const auto shownVersion = [&state] {
+        AppStateTestAccess::settle(state);
+        return state.calendarEvents().isEmpty() ? -1 : state.calendarEvents().first().title.toInt();
+    };
+    EventStoreEvent event;
+    event.identifier = QStringLiteral("work/sync.ics");
+    event.startDate = platform.clock.now().addSecs(3600);
+    event.endDate = event.startDate.addSecs(1800);
+    QList<QDateTime> written;
+    for (int version = 0; version < 100; ++version) {
+        event.title = QString::number(version);
+        platform.eventStore.stored = {event};
+        written.append(platform.clock.now());
+        Q_EMIT platform.eventStore.changed();
+        for (int step = 0; step < 10; ++step) {
+            platform.clock.advance(10ms);
+            const int shown = shownVersion();
+            // Every version written a second ago or earlier is shown, or a
+            // later one.
+            int due = -1;
+            for (int n = 0; n < written.size(); ++n) {
+                if (written[n].msecsTo(platform.clock.now()) >= 1000)
+                    due = n;
+            }
+            ASSERT_GE(shown, due) << "at version " << version;
+        }
+    }
 }
 
 TEST(AppStateLifecycleTest, WakeResetsTheStoresOnce)

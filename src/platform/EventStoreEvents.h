@@ -9,8 +9,13 @@
 struct EventStoreEvents
 {
     QList<EventStoreEvent> events;
-    // Some occurrences were left out: more than one read takes.
+    // Some occurrences of repeating events were left out: their rules ask
+    // for more than one read spends on them.
     bool incomplete = false;
+    // More occurrences fall in the range than one read hands on
+    // (mostEvents): those furthest from its start were left out.
+    bool tooMany = false;
+    qint64 mostEvents = 0;
     // Calendar files that were not read for their size, by name, and the
     // size in bytes above which a file is not read.
     QStringList tooLargeFiles;

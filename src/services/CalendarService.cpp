@@ -101,6 +101,10 @@ QString CalendarService::status(const EventStoreEvents &read)
         parts.append(L10n::format(QStringLiteral("calendar.skippedLines"),
                                   QStringLiteral("Malformed lines skipped in calendar files: %d."),
                                   {static_cast<long long>(read.skippedLines)}));
+    if (read.tooMany)
+        parts.append(L10n::format(QStringLiteral("calendar.tooManyEvents"),
+                                  QStringLiteral("Some events were not shown: more than %d in the coming days."),
+                                  {static_cast<long long>(read.mostEvents)}));
     if (read.incomplete)
         parts.append(L10n::text(QStringLiteral("Some repeating events were not shown."),
                                 QStringLiteral("Some repeating events were not shown.")));

@@ -2,11 +2,16 @@
 // Calendar card, and the access check never waits on the main thread.
 #include "PlainText.h"
 #include "state/AppState.h"
+#include "platform/linux/VdirEventStore.h"
+#include "services/CalendarService.h"
 
 #include "FakePlatform.h"
 #include "WaitFor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -201,3 +206,63 @@ TEST(AppStateCalendarTest, MeetingAlertsFollowOnlyTheWholeList)
 }
 
 } // namespace
+
+// A calendar flooded with more events than a read hands on hides no meeting
+// of another calendar: the read keeps the events nearest now, whichever
+// folder comes first, and the meeting is shown, scheduled and alerted.
+TEST(AppStateCalendarTest, AFloodInOneCalendarHidesNoMeetingOfAnother)
+{
+    QTemporaryDir folder;
+    FakePlatform platform({{QStringLiteral("calendarFolderPath"), folder.path()}});
+    VdirEventStore store(platform.preferences);
+    store.setMostOccurrences(40);
+    PlatformPorts ports = platform.ports();
+    ports.eventStore = &store;
+    AppState state(ports);
+    const auto write = [&](const QString &file, const QString &uid, const QString &title, qint64 minutesAhead) {
+        const QString stamp = platform.clock.now().addSecs(minutesAhead * 60).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+        QDir().mkpath(QFileInfo(folder.path() + u'/' + file).absolutePath());
+        QFile out(folder.path() + u'/' + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:" + stamp
+                   + "\r\nDURATION:PT30M\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                      .toUtf8());
+    };
+    for (int n = 0; n < 60; ++n)
+        write(u"aa/flood-%1.ics"_qs.arg(n, 3, 10, QLatin1Char('0')), u"flood-%1"_qs.arg(n), u"Flood"_qs, 120 + n);
+    write(u"zz/meeting.ics"_qs, u"meeting"_qs, u"Meeting"_qs, 30);
+
+    state.refreshCalendarEvents();
+    ASSERT_TRUE(waitFor([&] { return !state.calendarEvents().isEmpty(); }));
+    EXPECT_EQ(state.calendarEvents().size(), 40);
+    EXPECT_EQ(state.calendarEvents().first().title, u"Meeting"_qs);
+    EXPECT_EQ(::plain(state.calendarStatusMessage()), u"Some events were not shown: more than 40 in the coming days."_qs);
+    platform.notificationCenter.answerAll();
+    EXPECT_EQ(platform.notificationCenter.pending.count(u"meeting-zz/meeting.ics-10"_qs), 1u);
+
+    // Six minutes ahead, within its lead: the alert check raises it.
+    platform.clock.advance(24min);
+    state.tick();
+    ASSERT_TRUE(state.activeCalendarAlert().has_value());
+    EXPECT_EQ(state.activeCalendarAlert()->title, u"Meeting"_qs);
+}
+
+// A read that had to leave events out says so in the interface's language,
+// and blames repeating events only when they were what it left out.
+TEST(AppStateCalendarTest, WhatACrowdedReadLeftOutIsSaidInEitherLanguage)
+{
+    EventStoreEvents crowded;
+    crowded.tooMany = true;
+    crowded.mostEvents = 15000;
+    EventStoreEvents repeating;
+    repeating.incomplete = true;
+    {
+        FakePlatform platform;
+        EXPECT_EQ(::plain(CalendarService::status(crowded)),
+                  u"Some events were not shown: more than 15000 in the coming days."_qs);
+        EXPECT_EQ(::plain(CalendarService::status(repeating)), u"Some repeating events were not shown."_qs);
+    }
+    FakePlatform platform({{QStringLiteral("appLanguage"), QStringLiteral("arabic")}});
+    EXPECT_EQ(::plain(CalendarService::status(crowded)), u"لم تُعرض بعض الأحداث: أكثر من 15000 في الأيام القادمة."_qs);
+    EXPECT_EQ(::plain(CalendarService::status(repeating)), u"لم تُعرض بعض الأحداث المتكررة."_qs);
+}

@@ -38,7 +38,10 @@ public:
         qint64 to = 0;
         QList<EventStoreEvent> events;
         qint64 lastEnd = 0; // see ICalendar::Occurrences
+        // Occurrences of repeating events, or beyond the most one file
+        // hands on, were left out.
         bool leftOut = false;
+        bool tooMany = false;
         qint64 skippedLines = 0;
     };
     std::optional<Events> events(const QString &path, const Identity &identity) const;

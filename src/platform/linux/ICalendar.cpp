@@ -535,7 +535,7 @@ public:
         } else if (m_budget.occurrences > 0) {
             --m_budget.occurrences;
         } else {
-            m_budget.leftOut = true;
+            m_budget.tooMany = true;
             return m_budget.reserve > 0 ? Outcome::refused : Outcome::full;
         }
         EventStoreEvent event = *occurrence.details;

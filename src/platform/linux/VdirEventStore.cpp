@@ -14,10 +14,13 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,10 @@ bool isPlainName(const QString &name)
 {
     return FileSystem::isPlainName(name) && !name.startsWith(u'.');
 }
+
+// Bytes of calendar files parsed by one read, from which the allocator is
+// asked to give back what the read left free.
+constexpr qint64 trimAfterBytes = 4 * 1024 * 1024;
 
 // How many times a completion is tried again when the file changes under it.
 constexpr int completionAttempts = 3;
@@ -62,6 +69,58 @@ bool overlaps(const EventStoreEvent &event, const QDateTime &from, const QDateTi
     if (event.startDate == event.endDate)
         return event.startDate >= from;
     return event.endDate > from;
+}
+
+// Of every file's occurrences, the most that a read hands on: each event's
+// first few before any other's later ones, then the earliest (in the
+// window, the nearest to now), whichever file or calendar they come from.
+// They keep the store's order. Sets tooMany when some had to go.
+QList<EventStoreEvent> nearest(const QList<const QList<EventStoreEvent> *> &files, qint64 most, bool &tooMany)
+{
+    struct Rank
+    {
+        bool later; // beyond its event's first few occurrences
+        qint64 start;
+        qsizetype file;
+        qsizetype index;
+        bool operator<(const Rank &other) const
+        {
+            return std::tie(later, start, file, index) < std::tie(other.later, other.start, other.file, other.index);
+        }
+    };
+    qsizetype total = 0;
+    for (const QList<EventStoreEvent> *events : files)
+        total += events->size();
+    QList<EventStoreEvent> result;
+    if (total <= most) {
+        result.reserve(total);
+        for (const QList<EventStoreEvent> *events : files)
+            result += *events;
+        return result;
+    }
+    tooMany = true;
+    std::vector<Rank> ranks;
+    ranks.reserve(size_t(total));
+    for (qsizetype file = 0; file < files.size(); ++file) {
+        const QList<EventStoreEvent> &events = *files[file];
+        // A file gives an event's occurrences one after the other.
+        qint64 ofEvent = 0;
+        for (qsizetype index = 0; index < events.size(); ++index) {
+            ofEvent = index > 0 && events[index].identifier == events[index - 1].identifier ? ofEvent + 1 : 0;
+            ranks.push_back(Rank{ofEvent >= CalendarReadBudget::firstOccurrencesKept,
+                                 events[index].startDate.toSecsSinceEpoch(), file, index});
+        }
+    }
+    const auto kept = ranks.begin() + std::max<qint64>(most, 0);
+    std::nth_element(ranks.begin(), kept, ranks.end());
+    ranks.erase(kept, ranks.end());
+    std::sort(ranks.begin(), ranks.end(), [](const Rank &a, const Rank &b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    });
+    result.reserve(qsizetype(ranks.size()));
+    for (const Rank &rank : ranks)
+        result.append(files[rank.file]->at(rank.index));
+    return result;
 }
 
 // Whether nothing at all is at the path (a dangling link is something).
@@ -103,7 +162,8 @@ VdirEventStore::~VdirEventStore()
 VdirEventStore::VdirEventStore(Preferences &preferences, QObject *parent)
     : EventStore(parent), m_preferences(preferences)
 {
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+    connect(&m_watcher, &CalendarFolderWatcher::filesChanged, this, &EventStore::changed);
+    connect(&m_watcher, &CalendarFolderWatcher::foldersChanged, this, [this] {
         // A new calendar folder needs a watch of its own.
         watchFolders();
         Q_EMIT changed();
@@ -221,29 +281,31 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
 
     const qint64 windowFrom = from.toSecsSinceEpoch();
     const qint64 windowTo = to.toSecsSinceEpoch();
-    CalendarReadBudget budget;
+    // Each file has a budget of its own; the work of expanding rules is
+    // shared by all.
+    qint64 work = CalendarReadBudget::workPerRead;
+    qint64 bytesParsed = 0;
+    bool leftOut = false;
+    bool tooMany = false;
     // Each file's occurrences, given in the store's order whatever the
     // order they were read in.
     QList<QList<EventStoreEvent>> found(all.size());
     // A large file's events of its last read, in the answer given before
     // it is read again: what was shown of it stays until then.
     QList<QList<EventStoreEvent>> lastFound(all.size());
+    const qint64 most = m_mostOccurrences.load();
     auto allFound = [&] {
-        QList<EventStoreEvent> joined;
+        QList<const QList<EventStoreEvent> *> files;
+        files.reserve(found.size());
         for (qsizetype index = 0; index < found.size(); ++index)
-            joined += found[index].isEmpty() ? lastFound[index] : found[index];
-        return joined;
+            files.append(found[index].isEmpty() ? &lastFound[index] : &found[index]);
+        return nearest(files, most, tooMany);
     };
-    enum class Outcome { done, later, full, stopped };
+    enum class Outcome { done, later, stopped };
     auto readFile = [&](qsizetype index, bool mayWait) {
         const Item &item = all[index];
         if (cancelled())
             return Outcome::stopped;
-        if (budget.occurrences <= 0 && budget.reserve <= 0) {
-            // Nothing more fits: the files left are not read at all.
-            budget.leftOut = true;
-            return Outcome::full;
-        }
         const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(item.path);
         if (!identity)
             return Outcome::done;
@@ -260,19 +322,11 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
             }
             if (cached->from <= windowFrom && windowTo <= cached->to) {
                 for (const EventStoreEvent &event : cached->events) {
-                    if (!overlaps(event, from, to))
-                        continue;
-                    if (budget.reserve > 0) {
-                        --budget.reserve;
-                    } else if (budget.occurrences > 0) {
-                        --budget.occurrences;
-                    } else {
-                        budget.leftOut = true;
-                        break;
-                    }
-                    found[index].append(event);
+                    if (overlaps(event, from, to))
+                        found[index].append(event);
                 }
-                budget.leftOut = budget.leftOut || cached->leftOut;
+                leftOut = leftOut || cached->leftOut;
+                tooMany = tooMany || cached->tooMany;
                 result.skippedLines += cached->skippedLines;
                 return Outcome::done;
             }
@@ -290,16 +344,21 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         if (!bytes)
             return Outcome::done;
         ++m_filesParsed;
-        const bool leftOutBefore = budget.leftOut;
-        budget.leftOut = false;
+        bytesParsed += bytes->size();
+        CalendarReadBudget budget;
+        budget.work = work;
         ICalendar::Occurrences occurrences =
             ICalendar::occurrences(*bytes, item.identifier, from, to, budget, cancelled);
         if (cancelled())
             return Outcome::stopped;
+        work = budget.work;
+        const bool fileTooMany = budget.tooMany;
+        const bool fileLeftOut = budget.leftOut;
         m_cache.setEvents(item.path, *identity,
                           CalendarFileCache::Events{windowFrom, windowTo, occurrences.events, occurrences.lastEnd,
-                                                    budget.leftOut, occurrences.skippedLines});
-        budget.leftOut = budget.leftOut || leftOutBefore;
+                                                    fileLeftOut, fileTooMany, occurrences.skippedLines});
+        leftOut = leftOut || fileLeftOut;
+        tooMany = tooMany || fileTooMany;
         found[index] = std::move(occurrences.events);
         result.skippedLines += occurrences.skippedLines;
         return Outcome::done;
@@ -310,29 +369,36 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         const Outcome outcome = readFile(index, true);
         if (outcome == Outcome::stopped)
             return {};
-        if (outcome == Outcome::full)
-            break;
         if (outcome == Outcome::later)
             large.append(index);
     }
+    result.mostEvents = most;
     if (!large.isEmpty() && soFar) {
         EventStoreEvents partial = result;
+        const bool tooManyBefore = tooMany;
         partial.events = allFound();
-        partial.incomplete = budget.leftOut;
+        partial.incomplete = leftOut;
+        partial.tooMany = tooMany;
         partial.partial = true;
+        tooMany = tooManyBefore;
         soFar(std::move(partial));
     }
     for (const qsizetype index : std::as_const(large)) {
-        const Outcome outcome = readFile(index, false);
-        if (outcome == Outcome::stopped)
+        if (readFile(index, false) == Outcome::stopped)
             return {};
-        if (outcome == Outcome::full)
-            break;
     }
     // A file left unread now has no events to stand for it.
     lastFound = QList<QList<EventStoreEvent>>(all.size());
     result.events = allFound();
-    result.incomplete = budget.leftOut;
+    result.incomplete = leftOut;
+    result.tooMany = tooMany;
+    found.clear();
+    // Reading a large file, or many, leaves the allocator holding as much
+    // again as the read needed, free but not given back (this thread's
+    // arena is not the main one): what the process holds at rest follows
+    // what it shows, not what it last read.
+    if (bytesParsed >= trimAfterBytes)
+        ::malloc_trim(0);
     return result;
 }
 
@@ -569,12 +635,6 @@ void VdirEventStore::watchFolders()
         [this, generation](const QStringList &folders) {
             if (generation != m_watchGeneration)
                 return;
-            const QStringList watched = m_watcher.directories();
-            if (watched == folders)
-                return;
-            if (!watched.isEmpty())
-                m_watcher.removePaths(watched);
-            if (!folders.isEmpty())
-                m_watcher.addPaths(folders);
+            m_watcher.setFolders(folders);
         });
 }

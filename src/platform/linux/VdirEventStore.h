@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CalendarFileCache.h"
+#include "CalendarFolderWatcher.h"
+#include "CalendarReadBudget.h"
 #include "core/SerialQueue.h"
 #include "platform/EventStore.h"
-
-#include <QFileSystemWatcher>
 
 #include <atomic>
 #include <memory>
@@ -74,6 +74,9 @@ public:
     // many times a file was read and parsed for its events.
     void waitForIdle() { m_readQueue.waitForIdle(); }
     int filesParsed() const { return m_filesParsed.load(); }
+    // The most occurrences a read hands on (CalendarReadBudget's unless a
+    // test asks for fewer).
+    void setMostOccurrences(qint64 most) { m_mostOccurrences.store(most); }
 
 private:
     struct Item
@@ -94,10 +97,11 @@ private:
     void watchFolders();
 
     Preferences &m_preferences;
-    QFileSystemWatcher m_watcher;
+    CalendarFolderWatcher m_watcher;
     std::function<void()> m_beforeCompletionWrite;
     mutable CalendarFileCache m_cache;
     mutable std::atomic_int m_filesParsed = 0;
+    std::atomic<qint64> m_mostOccurrences = CalendarReadBudget::mostOccurrences;
     // Set when the store goes away; a read in flight then stops early.
     const std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
     // Which listing of the folders to watch is the latest.

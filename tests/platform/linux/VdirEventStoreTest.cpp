@@ -37,6 +37,13 @@ QByteArray contentsOf(const QString &path)
     return file.readAll();
 }
 
+void writeCalendarFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 class VdirEventStoreTest : public testing::Test
 {
 protected:
@@ -174,6 +181,56 @@ TEST_F(VdirEventStoreTest, ReportsFilesAddedToACalendar)
     EXPECT_TRUE(waitFor([&] { return changes > 0; }));
 }
 
+// A writer that appends to a file, or rewrites it in place without a
+// rename, is heard too, and the next read has its events.
+TEST_F(VdirEventStoreTest, ReportsFilesWrittenInPlace)
+{
+    const QString path = root() + u"/personal/synced.ics";
+    const QByteArray start = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const auto event = [](const QByteArray &uid, const QByteArray &title) -> QByteArray {
+        return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:20260302T100000Z\r\nDURATION:PT30M\r\nSUMMARY:" + title
+            + "\r\nEND:VEVENT\r\n";
+    };
+    writeCalendarFile(path, start + event("a", "First"));
+    VdirEventStore store(preferences);
+    const auto titles = [&] {
+        QStringList result;
+        for (const EventStoreEvent &read : store.events(utc2026(3, 2, 0), utc2026(3, 3, 0))) {
+            if (read.identifier.startsWith(u"personal/synced.ics"))
+                result.append(read.title.value_or(QString()));
+        }
+        result.sort();
+        return result;
+    };
+    ASSERT_EQ(titles(), QStringList{u"First"_qs});
+    int changes = 0;
+    QObject::connect(&store, &EventStore::changed, [&] { ++changes; });
+    store.waitForIdle();
+    QCoreApplication::processEvents();
+
+    struct Write
+    {
+        QIODevice::OpenMode mode;
+        QByteArray bytes;
+        QStringList titles;
+    };
+    const Write writes[] = {
+        {QIODevice::Append, event("b", "Appended") + "END:VCALENDAR\r\n", {u"Appended"_qs, u"First"_qs}},
+        {QIODevice::ReadWrite, start + event("a", "Rewritten") + "END:VCALENDAR\r\n", {u"Rewritten"_qs}},
+    };
+    for (const Write &write : writes) {
+        changes = 0;
+        QFile file(path);
+        ASSERT_TRUE(file.open(write.mode));
+        if (write.mode == QIODevice::ReadWrite)
+            file.resize(0);
+        file.write(write.bytes);
+        file.close();
+        EXPECT_TRUE(waitFor([&] { return changes > 0; })) << write.titles.join(u',').toStdString();
+        EXPECT_EQ(titles(), write.titles);
+    }
+}
+
 TEST_F(VdirEventStoreTest, ReadsOpenToDosWithTheirDueDates)
 {
     VdirEventStore store(preferences);
@@ -289,13 +346,6 @@ TEST_F(VdirEventStoreTest, IdentifiersNeverReachOutsideTheRoot)
     }
     EXPECT_EQ(contentsOf(outside.fileName()), before);
     EXPECT_TRUE(store.saveNewReminder(QStringLiteral(".."), NewReminder{QStringLiteral("x")}).has_value());
-}
-
-void writeCalendarFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A to-do as another program wrote it: a vendor property, a value libical

@@ -4,7 +4,9 @@
 // the largest read; one of them of the smallest events), a folder of long COUNT
 // series, and hostile files (100 events repeating every minute; 50 events,
 // and one event of 50 rules, repeating every second since 1970; 120 MB of
-// lines that close nothing; components nested thousands deep). Besides the time per read,
+// lines that close nothing; components nested thousands deep; 120 MB of
+// events all in the coming week, their END lines as written or misspelt).
+// Besides the time per read,
 // each reports the peak memory of a read above what the process held
 // before it ("peakMiB") and the events found.
 #include "base/Preferences.h"
@@ -251,6 +253,34 @@ Folder &largestExportOfMalformedLines()
     return calendars;
 }
 
+// 120 MB of small events that all fall in the coming week, their END lines
+// as written or, in the second, misspelt (END:VEVNT), so that every event
+// ends where the next begins and is closed by the reader.
+Folder &largestExportOfThisWeek(bool misspelt)
+{
+    static Folder calendars[2];
+    static bool made[2] = {false, false};
+    Folder &folder = calendars[misspelt ? 1 : 0];
+    if (made[misspelt ? 1 : 0])
+        return folder;
+    made[misspelt ? 1 : 0] = true;
+    const QString path = folder.path() + u"/export/calendar.ics";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(calendarStart().toUtf8());
+    const QString end = misspelt ? QStringLiteral("END:VEVNT\r\n") : QStringLiteral("END:VEVENT\r\n");
+    for (qint64 i = 0; file.size() < 120LL * 1000 * 1000; ++i)
+        file.write(QStringLiteral("BEGIN:VEVENT\r\nUID:%1@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+                                  "DTSTART:%2\r\nDURATION:PT30M\r\nSUMMARY:Event %1\r\n")
+                       .arg(i)
+                       .arg(now.addSecs(3600 + (i * 37 % 9000) * 60).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                       .toUtf8()
+                   + end.toUtf8());
+    file.write(calendarEnd.toUtf8());
+    return folder;
+}
+
 Folder &oneEventOfMalformedLines()
 {
     static Folder calendars;
@@ -449,6 +479,16 @@ void hundredTwentyMegabytesOfMalformedLines(benchmark::State &state)
         / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
 }
 BENCHMARK(hundredTwentyMegabytesOfMalformedLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void hundredTwentyMegabytesOfThisWeek(benchmark::State &state)
+{
+    Folder &calendars = largestExportOfThisWeek(state.range(0) != 0);
+    readWeek(state, calendars);
+    state.counters["peakPerFileSize"] = state.counters["peakMiB"] * 1024 * 1024
+        / double(QFileInfo(calendars.path() + u"/export/calendar.ics").size());
+}
+// 0: the END lines as written; 1: misspelt.
+BENCHMARK(hundredTwentyMegabytesOfThisWeek)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(2);
 
 void oneEventOfHundredTwentyMegabytesOfMalformedLines(benchmark::State &state)
 {

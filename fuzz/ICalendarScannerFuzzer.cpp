@@ -20,16 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QSet<int> calendars;
     const ICalendarScanner::Component *previous = nullptr;
     for (const ICalendarScanner::Component &component : scanner.components()) {
-        if (component.begin < 0 || component.begin > component.end || component.end > file.size())
+        if (component.begin > component.end || component.end > file.size())
             __builtin_trap();
         (void)scanner.text(component);
         (void)scanner.uid(component);
         (void)scanner.stamp(component);
         (void)scanner.recurrenceId(component);
         (void)scanner.isAsWritten(component);
+        (void)scanner.isWellFormed(component);
         if (!calendars.contains(component.calendar)) {
             calendars.insert(component.calendar);
             (void)scanner.calendarText(component.calendar);
+            (void)scanner.zoneText(component.calendar, scanner.uid(component));
         }
         if (previous && !scanner.supersedes(component, *previous) && !scanner.supersedes(*previous, component))
             __builtin_trap();

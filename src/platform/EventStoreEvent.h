@@ -21,7 +21,10 @@ struct EventStoreEvent
     std::optional<QString> location;
     std::optional<QString> notes;
     std::optional<QUrl> url;
+    // The first attendees (a file may name thousands), and how many there
+    // are in all.
     QList<EventStoreAttendee> attendees;
+    qsizetype attendeeCount = 0;
 
     friend bool operator==(const EventStoreEvent &, const EventStoreEvent &) = default;
 };

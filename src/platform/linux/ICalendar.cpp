@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -20,10 +22,6 @@
 namespace ICalendar {
 
 namespace {
-
-// How a reminder's flag is kept in its file: iCalendar has no flag of its
-// own, and other programs keep a vendor property they do not know.
-constexpr const char *flagPropertyName = "X-AMVO-FLAGGED";
 
 // libical keeps process-wide state (its built-in time zones, its error
 // number); every use goes through this lock.
@@ -87,6 +85,33 @@ QString unescapedText(const QByteArray &value)
         }
     }
     return QString::fromUtf8(text);
+}
+
+// Some Windows programs save a calendar in UTF-16 with a byte order mark;
+// iCalendar is UTF-8. Which of the two a file is in.
+std::optional<QStringConverter::Encoding> utf16EncodingOf(const QByteArray &file)
+{
+    if (file.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (file.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The file as UTF-8: itself, or its UTF-16 text converted a piece at a
+// time, so that the conversion costs no more than the UTF-8 copy.
+QByteArray utf8Text(const QByteArray &file)
+{
+    const std::optional<QStringConverter::Encoding> encoding = utf16EncodingOf(file);
+    if (!encoding)
+        return file;
+    QStringDecoder decoder(*encoding);
+    constexpr qsizetype piece = 1 << 20;
+    QByteArray text;
+    text.reserve(file.size() / 2);
+    for (qsizetype at = 2; at < file.size(); at += piece)
+        text += QString(decoder(QByteArrayView(file).sliced(at, qMin(piece, file.size() - at)))).toUtf8();
+    return text;
 }
 
 QString identifierOf(const QString &fileIdentifier, const QString &uid, bool fileHasSeveralUids)
@@ -174,75 +199,6 @@ private:
     QList<qsizetype> m_next;  // per component: the next one of its group, or -1
 };
 
-// The calendar blocks of a file as libical reads them, each parsed once,
-// and the components read one at a time inside their block, where their
-// TZIDs find the block's zones.
-class Frames
-{
-public:
-    explicit Frames(const ICalendarScanner &scanner) : m_scanner(scanner) {}
-
-    // Valid until a component of another block is read: a file of many
-    // blocks (every event in a VCALENDAR of its own) keeps a few parsed.
-    icalcomponent *frame(int calendar)
-    {
-        for (auto kept = m_frames.begin(); kept != m_frames.end(); ++kept) {
-            if (kept->first == calendar) {
-                m_frames.splice(m_frames.begin(), m_frames, kept);
-                return m_frames.front().second.get();
-            }
-        }
-        m_frames.emplace_front(calendar, parse(m_scanner.calendarText(calendar)));
-        if (m_frames.size() > keptFrames)
-            m_frames.pop_back();
-        return m_frames.front().second.get();
-    }
-
-private:
-    static constexpr std::size_t keptFrames = 8;
-    const ICalendarScanner &m_scanner;
-    std::list<std::pair<int, ComponentPtr>> m_frames; // the latest first
-};
-
-// A component parsed on its own and placed in its calendar block for as
-// long as it is read.
-class ReadComponent
-{
-public:
-    ReadComponent(const ICalendarScanner &scanner, const Component &component, Frames &frames)
-    {
-        ComponentPtr root = parse(scanner.text(component));
-        const icalcomponent_kind kind =
-            component.kind == Component::Kind::event ? ICAL_VEVENT_COMPONENT : ICAL_VTODO_COMPONENT;
-        if (!root || icalcomponent_isa(root.get()) != kind)
-            return;
-        m_frame = frames.frame(component.calendar);
-        if (m_frame && icalcomponent_isa(m_frame) == ICAL_VCALENDAR_COMPONENT) {
-            icalcomponent_add_component(m_frame, root.get());
-            m_component = root.release();
-        } else {
-            m_frame = nullptr;
-            m_component = root.release();
-        }
-    }
-    ~ReadComponent()
-    {
-        if (!m_component)
-            return;
-        if (m_frame)
-            icalcomponent_remove_component(m_frame, m_component);
-        icalcomponent_free(m_component);
-    }
-    ReadComponent(const ReadComponent &) = delete;
-    ReadComponent &operator=(const ReadComponent &) = delete;
-
-    icalcomponent *get() const { return m_component; }
-
-private:
-    icalcomponent *m_frame = nullptr;
-    icalcomponent *m_component = nullptr;
-};
-
 // The system's zones for a TZID, looked up once per name: the IANA zone of
 // that very name, and the zone the name stands for otherwise. Some calendar
 // programs write Windows names; others put a prefix of their own before an
@@ -301,6 +257,152 @@ icaltimezone *zoneOfFile(icalcomponent *component, const char *tzid)
         root = parent;
     return icalcomponent_get_timezone(root, tzid);
 }
+
+// The TZIDs a component's properties name.
+QSet<QByteArray> tzidsOf(icalcomponent *component)
+{
+    QSet<QByteArray> names;
+    for (icalproperty *property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); property;
+         property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
+            if (const char *name = icalparameter_get_tzid(tzid))
+                names.insert(QByteArray(name));
+        }
+    }
+    return names;
+}
+
+// The calendar blocks of a file as libical reads them, and the components
+// read one at a time inside their block, where their TZIDs find the
+// block's zones. A block's own properties are parsed once; of its zones,
+// only those its components name and the system does not know by that
+// name, each once, when first named: a block may hold any number of zones
+// and libical parses none it is not asked for.
+class Frames
+{
+public:
+    explicit Frames(const ICalendarScanner &scanner) : m_scanner(scanner) {}
+
+    // The block's frame with its zones of those TZIDs. Valid until a
+    // component of another block is read: a file of many blocks (every
+    // event in a VCALENDAR of its own) keeps a few parsed.
+    icalcomponent *frame(int calendar, const QSet<QByteArray> &tzids)
+    {
+        QList<QByteArray> zones = newZones(frameOf(calendar), tzids);
+        qsizetype size = 0;
+        for (const QByteArray &zone : zones)
+            size += zone.size();
+        if (m_zoneBytes > 0 && m_zoneBytes + size > zoneBytes) {
+            // The zones parsed so far are let go, and this block's frame
+            // starts again with only what it is asked for now.
+            m_frames.clear();
+            m_zoneBytes = 0;
+            zones = newZones(frameOf(calendar), tzids);
+        }
+        Frame &frame = m_frames.front();
+        if (!frame.root || icalcomponent_isa(frame.root.get()) != ICAL_VCALENDAR_COMPONENT)
+            return nullptr;
+        for (const QByteArray &text : zones) {
+            if (m_zoneBytes + text.size() > zoneBytes)
+                break;
+            ComponentPtr zone = parse(text);
+            if (!zone || icalcomponent_isa(zone.get()) != ICAL_VTIMEZONE_COMPONENT)
+                continue;
+            icalcomponent_add_component(frame.root.get(), zone.release());
+            frame.zoneBytes += text.size();
+            m_zoneBytes += text.size();
+        }
+        return frame.root.get();
+    }
+
+private:
+    struct Frame
+    {
+        int calendar = 0;
+        ComponentPtr root;
+        QSet<QByteArray> named; // TZIDs looked up
+        qsizetype zoneBytes = 0;
+    };
+
+    // The block's frame, first in the list.
+    Frame &frameOf(int calendar)
+    {
+        for (auto kept = m_frames.begin(); kept != m_frames.end(); ++kept) {
+            if (kept->calendar == calendar) {
+                m_frames.splice(m_frames.begin(), m_frames, kept);
+                return m_frames.front();
+            }
+        }
+        m_frames.push_front(Frame{calendar, parse(m_scanner.calendarText(calendar)), {}, 0});
+        if (m_frames.size() > keptFrames) {
+            m_zoneBytes -= m_frames.back().zoneBytes;
+            m_frames.pop_back();
+        }
+        return m_frames.front();
+    }
+
+    // The texts of the frame's zones of those TZIDs not looked up before.
+    QList<QByteArray> newZones(Frame &frame, const QSet<QByteArray> &tzids)
+    {
+        QList<QByteArray> texts;
+        for (const QByteArray &tzid : tzids) {
+            if (frame.named.contains(tzid))
+                continue;
+            frame.named.insert(tzid);
+            // A zone the system knows by that very name is read from the
+            // system's data (see clockOf): the file's copy is never asked.
+            if (systemZones(tzid).named.isValid())
+                continue;
+            QByteArray text = m_scanner.zoneText(frame.calendar, tzid);
+            if (!text.isEmpty())
+                texts.append(std::move(text));
+        }
+        return texts;
+    }
+
+    static constexpr std::size_t keptFrames = 8;
+    // The text of all the zones parsed at once: some hundred zones as
+    // libical writes them, each bounded by the scanner.
+    static constexpr qsizetype zoneBytes = 2 * 1024 * 1024;
+    const ICalendarScanner &m_scanner;
+    std::list<Frame> m_frames; // the latest first
+    qsizetype m_zoneBytes = 0;
+};
+
+// A component parsed on its own and placed in its calendar block for as
+// long as it is read.
+class ReadComponent
+{
+public:
+    ReadComponent(const ICalendarScanner &scanner, const Component &component, Frames &frames)
+    {
+        ComponentPtr root = parse(scanner.text(component));
+        const icalcomponent_kind kind =
+            component.kind == Component::Kind::event ? ICAL_VEVENT_COMPONENT : ICAL_VTODO_COMPONENT;
+        if (!root || icalcomponent_isa(root.get()) != kind)
+            return;
+        m_frame = frames.frame(component.calendar, tzidsOf(root.get()));
+        if (m_frame)
+            icalcomponent_add_component(m_frame, root.get());
+        m_component = root.release();
+    }
+    ~ReadComponent()
+    {
+        if (!m_component)
+            return;
+        if (m_frame)
+            icalcomponent_remove_component(m_frame, m_component);
+        icalcomponent_free(m_component);
+    }
+    ReadComponent(const ReadComponent &) = delete;
+    ReadComponent &operator=(const ReadComponent &) = delete;
+
+    icalcomponent *get() const { return m_component; }
+
+private:
+    icalcomponent *m_frame = nullptr;
+    icalcomponent *m_component = nullptr;
+};
 
 // A date or date-time value: its wall-clock time and how that maps to a
 // moment. A date is midnight of that day, in the system's zone.
@@ -389,7 +491,8 @@ std::optional<QUrl> urlOf(icalcomponent *component)
     return url;
 }
 
-EventStoreEvent eventTemplate(icalcomponent *event, const QString &identifier)
+// `attendees` is how many the file names: libical is handed the first few.
+EventStoreEvent eventTemplate(icalcomponent *event, const QString &identifier, qint32 attendees)
 {
     EventStoreEvent result;
     result.identifier = identifier;
@@ -398,6 +501,7 @@ EventStoreEvent eventTemplate(icalcomponent *event, const QString &identifier)
     result.notes = keptText(icalcomponent_get_description(event), maximumNotesLength);
     result.url = urlOf(event);
     result.attendees = attendeesOf(event);
+    result.attendeeCount = std::max<qsizetype>(attendees, result.attendees.size());
     return result;
 }
 
@@ -855,7 +959,7 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
                         const QDateTime &to, CalendarReadBudget &budget, const Cancellation &cancelled)
 {
     Occurrences result;
-    const ICalendarScanner scanner(file);
+    const ICalendarScanner scanner(utf8Text(file));
     result.skippedLines = scanner.skippedLines();
     const bool severalUids = hasSeveralUids(scanner, Component::Kind::event);
     const QList<Component> &components = scanner.components();
@@ -904,13 +1008,13 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
             const ReadComponent event(scanner, components[index], frames);
             if (!event.get())
                 continue;
-            movedDetails.push_back(eventTemplate(event.get(), identifier));
+            movedDetails.push_back(eventTemplate(event.get(), identifier, components[index].attendees));
             movedReader.readMoved(event.get(), movedDetails.back(), moves);
         }
         if (master) {
             const ReadComponent event(scanner, components[*master], frames);
             if (event.get()) {
-                const EventStoreEvent details = eventTemplate(event.get(), identifier);
+                const EventStoreEvent details = eventTemplate(event.get(), identifier, components[*master].attendees);
                 reader.readMaster(event.get(), details, moves);
             }
         }
@@ -927,9 +1031,14 @@ Occurrences occurrences(const QByteArray &file, const QString &fileIdentifier, c
     return result;
 }
 
+bool mayHoldToDos(const QByteArray &file)
+{
+    return utf16EncodingOf(file) || file.contains("BEGIN:VTODO");
+}
+
 QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileIdentifier)
 {
-    const ICalendarScanner scanner(file);
+    const ICalendarScanner scanner(utf8Text(file));
     const bool severalUids = hasSeveralUids(scanner, Component::Kind::toDo);
     const QList<Component> &components = scanner.components();
     QList<EventStoreReminder> result;
@@ -1165,9 +1274,12 @@ QByteArray utcStamp(const QDateTime &when)
 
 } // namespace
 
-Completion withCompletion(const QByteArray &file, const std::optional<QString> &uid, bool completed,
+Completion withCompletion(const QByteArray &written, const std::optional<QString> &uid, bool completed,
                           const QDateTime &at)
 {
+    // A UTF-16 file is changed as UTF-8 and written back as it was.
+    const std::optional<QStringConverter::Encoding> encoding = utf16EncodingOf(written);
+    const QByteArray file = utf8Text(written);
     // The to-do: of several versions of it, the latest, as it is read.
     const ICalendarScanner scanner(file);
     const QList<Component> &components = scanner.components();
@@ -1184,7 +1296,7 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
         if (!chosen || scanner.supersedes(component, components[*chosen]))
             chosen = index;
     }
-    if (!chosen || !scanner.isAsWritten(components[*chosen]))
+    if (!chosen || !scanner.isWellFormed(components[*chosen]))
         return {Completion::Outcome::unreadable, {}};
     const Component &target = components[*chosen];
     {
@@ -1255,6 +1367,10 @@ Completion withCompletion(const QByteArray &file, const std::optional<QString> &
             result += todoText.mid(lines[index].begin, lines[index].end - lines[index].begin);
     }
     result += file.mid(target.end);
+    if (encoding) {
+        QStringEncoder encoder(*encoding, QStringConverter::Flag::WriteBom);
+        result = encoder(QString::fromUtf8(result));
+    }
     return {Completion::Outcome::changed, result};
 }
 

@@ -14,8 +14,9 @@
 #include <optional>
 
 // Reading and writing iCalendar files (one calendar object per file, as in
-// a vdir collection, or a whole export). Files that cannot be parsed yield
-// nothing; they never stop the reading of other files.
+// a vdir collection, or a whole export), in UTF-8 or, as some Windows
+// programs save them, in UTF-16 with a byte order mark. Files that cannot
+// be parsed yield nothing; they never stop the reading of other files.
 //
 // An item's identifier is the identifier of its file, followed by "#" and
 // the item's UID when the file holds items with more than one UID.
@@ -27,6 +28,10 @@ constexpr int maximumShownLength = int(TextIntake::displayCharacters);
 // An event's notes are only searched for its meeting link: more of them is
 // kept.
 constexpr int maximumNotesLength = 65536;
+
+// How a reminder's flag is kept in its file: iCalendar has no flag of its
+// own, and other programs keep a vendor property they do not know.
+inline constexpr char flagPropertyName[] = "X-AMVO-FLAGGED";
 
 // Asked now and then during long work; true abandons it.
 using Cancellation = std::function<bool()>;
@@ -52,6 +57,9 @@ struct Occurrences
 Occurrences occurrences(
     const QByteArray &file, const QString &fileIdentifier, const QDateTime &from, const QDateTime &to,
     CalendarReadBudget &budget, const Cancellation &cancelled = [] { return false; });
+
+// Whether the file may hold to-dos, without reading it.
+bool mayHoldToDos(const QByteArray &file);
 
 // The file's to-dos, completed ones included.
 QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileIdentifier);

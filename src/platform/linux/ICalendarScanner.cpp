@@ -1,8 +1,14 @@
 #include "ICalendarScanner.h"
 
+#include "ICalendar.h"
+
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -129,6 +135,55 @@ bool isOutermost(const QByteArray &kind)
         || kind == "VTIMEZONE";
 }
 
+// The name of the property a line holds: up to its first ";" or ":".
+QByteArrayView nameOf(QByteArrayView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != ';' && text[end] != ':')
+        ++end;
+    return text.first(end).trimmed();
+}
+
+bool isNamed(QByteArrayView name, std::string_view wanted)
+{
+    return name.size() == qsizetype(wanted.size()) && qstrnicmp(name.data(), wanted.data(), wanted.size()) == 0;
+}
+
+// The properties of an event, a to-do or a zone that are read once (the
+// first of each counts): kept wherever they stand.
+constexpr std::string_view singleProperties[] = {
+    "UID",     "RECURRENCE-ID", "SEQUENCE",  "DTSTAMP",          "DTSTART",       "DTEND",
+    "DURATION", "DUE",          "SUMMARY",   "LOCATION",         "DESCRIPTION",   "URL",
+    "STATUS",  "COMPLETED",     "PRIORITY",  "PERCENT-COMPLETE", "LAST-MODIFIED", "TZID",
+    ICalendar::flagPropertyName,
+};
+static_assert(std::size(singleProperties) <= 32);
+
+enum class LineKind : quint8 { single, attendee, exceptionDate, extraDate, rule, other };
+
+struct Classified
+{
+    LineKind kind = LineKind::other;
+    int single = -1; // in singleProperties
+};
+
+Classified classify(QByteArrayView name)
+{
+    for (int index = 0; index < int(std::size(singleProperties)); ++index) {
+        if (isNamed(name, singleProperties[index]))
+            return {LineKind::single, index};
+    }
+    if (isNamed(name, "ATTENDEE"))
+        return {LineKind::attendee};
+    if (isNamed(name, "EXDATE"))
+        return {LineKind::exceptionDate};
+    if (isNamed(name, "RDATE"))
+        return {LineKind::extraDate};
+    if (isNamed(name, "RRULE") || isNamed(name, "EXRULE"))
+        return {LineKind::rule};
+    return {};
+}
+
 } // namespace
 
 ICalendarScanner::ICalendarScanner(const QByteArray &file) : m_file(file)
@@ -143,69 +198,111 @@ void ICalendarScanner::scan()
 {
     QList<QByteArray> open; // kinds, outermost first
     int calendar = -1;
-    // Which of the frame properties the block has given, and how many
-    // lines its zones kept.
+    // Which of the frame properties the block has given, and the TZIDs of
+    // its zones kept.
     unsigned keptProperties = 0;
-    qsizetype zoneLines = 0;
+    QSet<QByteArray> zoneNames;
+    QHash<QByteArray, qint32> closings;
     int componentDepth = 0; // depth of the open component, 0 when none
     // The open component is a zone: read as a component is, kept for the
     // block's frame.
     bool zone = false;
-    qsizetype currentLines = 0; // of the open component, as it is kept
     Component current;
+    Component::Text zoneName;
     Edits currentEdits;
+    // What the open component has kept of each kind, and of the component
+    // inside it being read.
+    struct Kept
+    {
+        quint32 singles = 0;
+        qsizetype exceptionDates = 0;
+        qsizetype extraDates = 0;
+        qsizetype rules = 0;
+        qsizetype others = 0;
+        qsizetype parts = 0;
+        qsizetype partLines = 0;
+        QSet<size_t> dates;
+    } kept;
+    // From this index in `open` on, a component inside the open one is
+    // left out whole; -1 for none.
+    qsizetype leftOutFrom = -1;
     auto startComponent = [&](const QByteArray &kind, qsizetype begin, int depth) {
         current = Component{};
         current.kind = kind == "VEVENT" ? Component::Kind::event : Component::Kind::toDo;
-        current.begin = begin;
+        current.begin = quint32(begin);
         current.calendar = calendar;
         currentEdits = Edits{};
         currentEdits.firstLeftOut = quint32(m_leftOut.size());
         componentDepth = depth;
         zone = kind == "VTIMEZONE";
-        currentLines = 0;
+        zoneName = {};
+        kept.singles = 0;
+        kept.exceptionDates = kept.extraDates = kept.rules = kept.others = kept.parts = kept.partLines = 0;
+        kept.dates.clear();
+        leftOutFrom = -1;
     };
     // The open component ends, the inner components it still holds from
     // the open list's index `inner` on closed at `closedAt`.
     auto endComponent = [&](qsizetype end, qsizetype inner, qsizetype closedAt) {
         // A file without a last line end gets one before what closes it.
         QByteArray closing = closedAt == m_file.size() && !m_file.endsWith('\n') ? lineEnd : QByteArray();
-        for (qsizetype index = open.size() - 1; index >= inner; --index)
-            closing += "END:" + open[index] + lineEnd;
+        for (qsizetype index = open.size() - 1; index >= inner; --index) {
+            // (What was left out whole had its BEGIN line left out too.)
+            if (leftOutFrom < 0 || index < leftOutFrom)
+                closing += "END:" + open[index] + lineEnd;
+        }
         if (!closing.isEmpty()) {
             currentEdits.closedAt = quint32(closedAt - current.begin);
-            currentEdits.closing = qint32(m_closings.size());
-            m_closings.append(closing);
+            auto known = closings.constFind(closing);
+            if (known == closings.cend()) {
+                known = closings.insert(closing, qint32(m_closings.size()));
+                m_closings.append(closing);
+            }
+            currentEdits.closing = *known;
         }
-        current.end = end;
+        current.end = quint32(end);
         componentDepth = 0;
-        if (zone && zoneLines + currentLines > maximumLines) {
-            // The block's zones have had their share: this one is left out.
-            m_skippedLines += currentLines;
-            m_leftOut.resize(currentEdits.firstLeftOut);
-            if (currentEdits.closing >= 0)
-                m_closings.removeLast();
-            return;
+        leftOutFrom = -1;
+        if (zone) {
+            // A zone is looked up by its TZID: one without, a second one of
+            // a TZID and those past the bound are never read.
+            const QByteArray name = textAt(current.begin, zoneName);
+            if (name.isEmpty() || zoneNames.contains(name) || zoneNames.size() >= maximumZones) {
+                m_leftOut.resize(currentEdits.firstLeftOut);
+                return;
+            }
+            zoneNames.insert(QByteArray(name.constData(), name.size()));
         }
         if (currentEdits.leftOut > 0 || currentEdits.closing >= 0) {
             current.edits = qint32(m_edits.size());
             m_edits.append(currentEdits);
         }
-        if (zone) {
-            zoneLines += currentLines;
-            m_zones.append(Part{calendar, quint32(current.begin), quint32(current.end), current.edits});
-        } else {
+        if (zone)
+            m_zones.append(Zone{Part{calendar, quint32(current.begin), quint32(current.end), current.edits}, zoneName});
+        else
             m_components.append(current);
-        }
     };
-    // A line of the open component that closes nothing, is nested too
-    // deep or comes past the bound: no part of it.
-    auto leaveOut = [&](const Line &line) {
-        ++m_skippedLines;
+    // A line of the open component left out of what is read: a malformed
+    // one (closing nothing, nested too deep) is counted.
+    auto leaveOut = [&](const Line &line, bool malformed) {
+        if (malformed)
+            ++m_skippedLines;
         if (componentDepth > 0) {
             m_leftOut.append(quint32(line.begin - current.begin));
             ++currentEdits.leftOut;
+            if (malformed)
+                currentEdits.malformed = 1;
         }
+    };
+    // Whether a line inside a component of the open one is kept: the first
+    // so many of those components, and the first so many lines of each.
+    auto keepsPartLine = [&](bool beginsPart) {
+        if (beginsPart) {
+            kept.partLines = 0;
+            if (++kept.parts > maximumParts)
+                return false;
+        }
+        return ++kept.partLines <= maximumPartLines;
     };
     // A value of the open component's line: where it stands in the file,
     // or, when the line is folded, a copy of it.
@@ -217,18 +314,48 @@ void ICalendarScanner::scan()
         text.size = qint32(qMin<qsizetype>(value.size(), std::numeric_limits<qint32>::max()));
         text.own = line.folded;
         if (line.folded) {
-            text.at = m_texts.size();
+            text.at = quint32(m_texts.size());
             m_texts.append(value.first(text.size));
         } else {
-            text.at = value.data() - m_file.constData() - current.begin;
+            text.at = quint32(value.data() - m_file.constData() - current.begin);
         }
         return text;
+    };
+    // Whether a property of the open component itself is kept: the first
+    // of each property read once, and of the others the first so many
+    // (each EXDATE and RDATE line once).
+    auto keepsProperty = [&](const Classified &classified, QByteArrayView text) {
+        switch (classified.kind) {
+        case LineKind::single: {
+            const quint32 bit = 1U << classified.single;
+            if (kept.singles & bit)
+                return false;
+            kept.singles |= bit;
+            return true;
+        }
+        case LineKind::attendee: return ++current.attendees <= maximumAttendees;
+        case LineKind::exceptionDate:
+        case LineKind::extraDate: {
+            qsizetype &count = classified.kind == LineKind::exceptionDate ? kept.exceptionDates : kept.extraDates;
+            if (count >= maximumDateLines)
+                return false;
+            const size_t hash = qHash(text, size_t(classified.kind));
+            if (kept.dates.contains(hash))
+                return false;
+            kept.dates.insert(hash);
+            ++count;
+            return true;
+        }
+        case LineKind::rule: return ++kept.rules <= maximumRules;
+        case LineKind::other: return ++kept.others <= maximumOtherLines;
+        }
+        return false;
     };
 
     auto beginCalendar = [&] {
         ++calendar;
         keptProperties = 0;
-        zoneLines = 0;
+        zoneNames.clear();
     };
     // Windows and .NET programs start their files with a UTF-8 byte order
     // mark; the first line is the one after it.
@@ -251,8 +378,17 @@ void ICalendarScanner::scan()
                     endComponent(line.begin, componentDepth - 1, line.begin);
                 if (open.size() > level)
                     open.resize(level);
-            } else if ((componentDepth > 0 && currentLines >= maximumLines) || open.size() >= maximumNesting) {
-                leaveOut(line);
+            } else if (open.size() >= maximumNesting) {
+                leaveOut(line, true);
+                continue;
+            } else if (componentDepth > 0 && open.size() >= componentDepth
+                       && (leftOutFrom >= 0 || !keepsPartLine(open.size() == componentDepth))) {
+                // Past the bound, or inside what is past it: left out
+                // whole, up to its own END line.
+                if (leftOutFrom < 0)
+                    leftOutFrom = open.size();
+                leaveOut(line, false);
+                open.append(kind);
                 continue;
             }
             if (open.isEmpty()) {
@@ -266,8 +402,6 @@ void ICalendarScanner::scan()
                 if (kind == "VEVENT" || kind == "VTODO" || kind == "VTIMEZONE")
                     startComponent(kind, line.begin, 2);
             }
-            if (componentDepth > 0)
-                ++currentLines;
             open.append(kind);
             continue;
         }
@@ -278,7 +412,15 @@ void ICalendarScanner::scan()
             if (depth < 0) {
                 // An END without its BEGIN closes nothing, and is no part
                 // of a component.
-                leaveOut(line);
+                leaveOut(line, true);
+                continue;
+            }
+            if (leftOutFrom >= 0 && depth >= leftOutFrom) {
+                // It closes what is left out, or something inside it.
+                leaveOut(line, false);
+                if (depth == leftOutFrom)
+                    leftOutFrom = -1;
+                open.resize(depth);
                 continue;
             }
             if (componentDepth > 0 && depth + 1 >= componentDepth) {
@@ -286,6 +428,8 @@ void ICalendarScanner::scan()
                 // left open closed before this line.
                 if (depth + 1 == componentDepth)
                     endComponent(line.end, depth + 1, line.begin);
+                else
+                    leftOutFrom = -1;
                 open.resize(depth);
                 continue;
             }
@@ -310,33 +454,39 @@ void ICalendarScanner::scan()
         }
         if (componentDepth == 0)
             continue;
-        if (currentLines >= maximumLines) {
-            leaveOut(line);
+        if (open.size() != componentDepth) {
+            // A property of a component inside the open one.
+            if (leftOutFrom >= 0 || !keepsPartLine(false))
+                leaveOut(line, false);
             continue;
         }
-        ++currentLines;
-        if (zone || open.size() != componentDepth)
-            continue;
-        // A property of the component itself (not of an alarm in it).
-        const char first = char(m_file[line.begin] & ~0x20);
-        if (first != 'U' && first != 'R' && first != 'S' && first != 'D')
-            continue;
+        // A property of the component itself.
         QByteArray storage;
-        const Property property = propertyOf(unfolded(m_file, line, storage));
-        if (property.is("UID")) {
-            current.uid = valueAt(property.value, line);
-        } else if (property.is("RECURRENCE-ID")) {
-            if (current.occurrence < 0) {
-                current.occurrence = qint32(m_recurrenceIds.size());
-                m_recurrenceIds.append(QByteArray());
-            }
-            m_recurrenceIds[current.occurrence] =
-                parameter(property.parameters, "TZID") + '|' + property.value.toByteArray();
+        const QByteArrayView text = unfolded(m_file, line, storage);
+        const Classified classified = classify(nameOf(text));
+        if (!keepsProperty(classified, text)) {
+            leaveOut(line, false);
+            continue;
+        }
+        if (classified.kind != LineKind::single)
+            continue;
+        const std::string_view name = singleProperties[classified.single];
+        if (zone) {
+            if (name == "TZID")
+                zoneName = valueAt(propertyOf(text).value, line);
+            continue;
+        }
+        if (name == "UID") {
+            current.uid = valueAt(propertyOf(text).value, line);
+        } else if (name == "RECURRENCE-ID") {
+            const Property property = propertyOf(text);
+            current.occurrence = qint32(m_recurrenceIds.size());
+            m_recurrenceIds.append(parameter(property.parameters, "TZID") + '|' + property.value.toByteArray());
             current.thisAndFuture = parameter(property.parameters, "RANGE").toUpper() == "THISANDFUTURE";
-        } else if (property.is("SEQUENCE")) {
-            current.sequence = property.value.toInt();
-        } else if (property.is("DTSTAMP")) {
-            current.stamp = valueAt(property.value, line);
+        } else if (name == "SEQUENCE") {
+            current.sequence = propertyOf(text).value.toInt();
+        } else if (name == "DTSTAMP") {
+            current.stamp = valueAt(propertyOf(text).value, line);
         }
     }
     if (componentDepth > 0) {
@@ -345,12 +495,25 @@ void ICalendarScanner::scan()
     }
 }
 
-QByteArray ICalendarScanner::textOf(const Component &component, const Component::Text &text) const
+QByteArray ICalendarScanner::textAt(qsizetype begin, const Component::Text &text) const
 {
     if (text.size == 0)
         return {};
-    const char *data = text.own ? m_texts.constData() + text.at : m_file.constData() + component.begin + text.at;
+    const char *data = text.own ? m_texts.constData() + text.at : m_file.constData() + begin + text.at;
     return QByteArray::fromRawData(data, text.size);
+}
+
+QByteArray ICalendarScanner::textOf(const Component &component, const Component::Text &text) const
+{
+    return textAt(component.begin, text);
+}
+
+bool ICalendarScanner::isWellFormed(const Component &component) const
+{
+    if (component.edits < 0)
+        return true;
+    const Edits &edits = m_edits.at(component.edits);
+    return !edits.malformed && edits.closing < 0;
 }
 
 QByteArray ICalendarScanner::recurrenceId(const Component &component) const
@@ -394,15 +557,35 @@ QByteArray ICalendarScanner::calendarText(int calendar) const
 {
     QByteArray result = "BEGIN:VCALENDAR" + lineEnd;
     const auto byCalendar = [](const Part &part, int wanted) { return part.calendar < wanted; };
-    for (const QList<Part> *parts : {&m_properties, &m_zones}) {
-        for (auto part = std::lower_bound(parts->cbegin(), parts->cend(), calendar, byCalendar);
-             part != parts->cend() && part->calendar == calendar; ++part) {
-            result += editedText(part->begin, part->end, part->edits);
-            if (!result.endsWith('\n'))
-                result += lineEnd;
-        }
+    for (auto part = std::lower_bound(m_properties.cbegin(), m_properties.cend(), calendar, byCalendar);
+         part != m_properties.cend() && part->calendar == calendar; ++part) {
+        result += editedText(part->begin, part->end, part->edits);
+        if (!result.endsWith('\n'))
+            result += lineEnd;
     }
     return result + "END:VCALENDAR" + lineEnd;
+}
+
+QByteArray ICalendarScanner::zoneText(int calendar, QByteArrayView tzid) const
+{
+    const auto byCalendar = [](const Zone &zone, int wanted) { return zone.part.calendar < wanted; };
+    for (auto zone = std::lower_bound(m_zones.cbegin(), m_zones.cend(), calendar, byCalendar);
+         zone != m_zones.cend() && zone->part.calendar == calendar; ++zone) {
+        // The name as libical reads it: a TEXT value, its escapes undone.
+        QByteArray name = textAt(zone->part.begin, zone->tzid);
+        if (name.contains('\\')) {
+            QByteArray plain;
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                if (name[i] == '\\' && i + 1 < name.size())
+                    ++i;
+                plain += name[i];
+            }
+            name = plain;
+        }
+        if (name == tzid)
+            return editedText(zone->part.begin, zone->part.end, zone->part.edits);
+    }
+    return {};
 }
 
 bool ICalendarScanner::supersedes(const Component &candidate, const Component &kept) const

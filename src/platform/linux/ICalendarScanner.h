@@ -22,11 +22,25 @@ public:
     // components or libical read a tree of them.
     static constexpr qsizetype maximumNesting = 16;
     // libical takes a few hundred bytes for each line it is given, far more
-    // than the line itself: an event, a to-do or a zone hands it at most
-    // this many lines (a meeting of a thousand guests, a zone's whole
-    // history, fit well), and the zones of one calendar block as many in
-    // all. The lines after are malformed lines.
-    static constexpr qsizetype maximumLines = 4096;
+    // than the line itself, so what it is handed of a component is bounded
+    // by kind, never by where a line stands: each property the reader uses
+    // once (times, title, place, notes, status, flag...) is kept wherever
+    // it stands, the first of it; of the properties that repeat, the first
+    // so many are kept: far more than any real component has.
+    static constexpr qsizetype maximumAttendees = 1024;
+    // EXDATE and RDATE lines, each kind on its own, the same line once.
+    static constexpr qsizetype maximumDateLines = 20000;
+    static constexpr qsizetype maximumRules = 64;
+    // Any other property of the component itself.
+    static constexpr qsizetype maximumOtherLines = 256;
+    // The components inside it (an event's alarms, a zone's STANDARD and
+    // DAYLIGHT parts; a zone as libical writes it has at most some sixty),
+    // and the lines of each.
+    static constexpr qsizetype maximumParts = 512;
+    static constexpr qsizetype maximumPartLines = 64;
+    // Zones of one calendar block with TZIDs of their own (there are some
+    // six hundred zones in the world); a second zone of one TZID is not read.
+    static constexpr qsizetype maximumZones = 4096;
 
     // A large export holds hundreds of thousands of components: each is a
     // few numbers, its values read through the scanner.
@@ -37,10 +51,13 @@ public:
         bool thisAndFuture = false;
         // The calendar block (VCALENDAR) it stands in.
         int calendar = 0;
-        // The bytes from its BEGIN line to the end of its END line.
-        qsizetype begin = 0;
-        qsizetype end = 0;
+        // The bytes from its BEGIN line to the end of its END line (a file
+        // is scanned only when its positions fit in four bytes).
+        quint32 begin = 0;
+        quint32 end = 0;
         int sequence = 0;
+        // Its ATTENDEE lines, the ones past those kept included.
+        qint32 attendees = 0;
         // Indices in the scanner's lists of its recurrence identifier and of
         // how its text differs from its bytes; -1 for none.
         qint32 occurrence = -1;
@@ -49,7 +66,7 @@ public:
         // begin, or in the scanner's own texts when their line is folded.
         struct Text
         {
-            qsizetype at = 0;
+            quint32 at = 0;
             qint32 size = 0;
             bool own = false;
         };
@@ -62,20 +79,26 @@ public:
     explicit ICalendarScanner(const QByteArray &file);
 
     const QList<Component> &components() const { return m_components; }
-    // END lines that close nothing, BEGIN lines nested too deep and lines
-    // past the most a component or a block's zones may have: left out of
-    // what is read. A component whose END is missing or misspelt
-    // ends where the next one begins.
+    // Malformed lines: END lines that close nothing and BEGIN lines nested
+    // too deep, left out of what is read. A component whose END is missing
+    // or misspelt ends where the next one begins. (Lines left out by the
+    // bounds above are not malformed, and not counted.)
     qsizetype skippedLines() const { return m_skippedLines; }
     // The component as text that stands alone: its bytes without the lines
     // left out, with the END lines the file lacks added where they belong.
     QByteArray text(const Component &component) const;
     // Whether that text is the file's own bytes.
     bool isAsWritten(const Component &component) const { return component.edits < 0; }
-    // A VCALENDAR with the block's time zones and the few of its own
-    // properties that say how to read it (the first of each), without its
-    // events and to-dos: the frame a component is read in.
+    // Whether its bytes are a component as they stand: nothing malformed
+    // in it and nothing the file lacks, whatever the bounds left out.
+    bool isWellFormed(const Component &component) const;
+    // A VCALENDAR with the few of the block's own properties that say how
+    // to read it (the first of each), without its zones, events and to-dos:
+    // the frame a component is read in.
     QByteArray calendarText(int calendar) const;
+    // The block's zone of that TZID as text that stands alone (the first
+    // of that TZID); empty when the block has none.
+    QByteArray zoneText(int calendar, QByteArrayView tzid) const;
 
     // Its UID and DTSTAMP values, as views of the scanner's bytes (not
     // terminated): valid while the scanner lives.
@@ -93,6 +116,8 @@ public:
 private:
     void scan();
     QByteArray textOf(const Component &component, const Component::Text &text) const;
+    // A text of the part of the file that starts at begin.
+    QByteArray textAt(qsizetype begin, const Component::Text &text) const;
     // The bytes from begin to end as edited: see Edits.
     QByteArray editedText(qsizetype begin, qsizetype end, qint32 edits) const;
 
@@ -109,18 +134,22 @@ private:
     struct Edits
     {
         quint32 firstLeftOut = 0; // in m_leftOut
-        quint32 leftOut = 0;
-        quint32 closedAt = 0; // from the component's begin
-        qint32 closing = -1;  // in m_closings
+        quint32 leftOut : 31 = 0;
+        quint32 malformed : 1 = 0; // some of the lines left out are
+        quint32 closedAt = 0;     // from the component's begin
+        qint32 closing = -1;      // in m_closings
     };
     QList<Edits> m_edits;
+    // What the file left open, each once: a damaged export closes the same
+    // few kinds in every component.
     QList<QByteArray> m_closings;
     QList<quint32> m_leftOut;
     QByteArray m_texts; // values of folded lines, one after the other
     qsizetype m_skippedLines = 0;
     // What the frames are made of, in the file's order: the properties of
     // the blocks kept, and their zones, which may have edits as components
-    // do. Both are bounded per block, whatever the file holds.
+    // do, each with where its TZID stands. Both are bounded per block,
+    // whatever the file holds.
     struct Part
     {
         int calendar = 0;
@@ -128,8 +157,13 @@ private:
         quint32 end = 0;
         qint32 edits = -1;
     };
+    struct Zone
+    {
+        Part part;
+        Component::Text tzid;
+    };
     QList<Part> m_properties;
-    QList<Part> m_zones;
+    QList<Zone> m_zones;
 };
 
 static_assert(std::is_trivially_copyable_v<ICalendarScanner::Component>);

@@ -439,7 +439,7 @@ QList<EventStoreReminder> VdirEventStore::remindersOf(const Item &item) const
         return {};
     // Only files that mention a to-do are parsed.
     QList<EventStoreReminder> found;
-    if (bytes->contains("BEGIN:VTODO"))
+    if (ICalendar::mayHoldToDos(*bytes))
         found = ICalendar::reminders(*bytes, item.identifier);
     m_cache.setReminders(item.path, *identity, found);
     return found;

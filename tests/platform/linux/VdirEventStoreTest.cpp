@@ -524,21 +524,18 @@ TEST_F(VdirEventStoreTest, ComponentsNestedPastTheBoundAreMalformedLines)
     EXPECT_EQ(read.skippedLines, 2 * depth - (ICalendarScanner::maximumNesting - 2));
 }
 
-// libical is handed no more of a component than a real one holds: its
-// lines past the bound, and the zones of a block past theirs, are
-// malformed lines; the calendar's own properties it does not need are
-// passed over. What comes before the bound still counts, and so does the
-// file's own zone.
-TEST_F(VdirEventStoreTest, LinesPastWhatAComponentMayHaveAreMalformedLines)
+// libical is handed no more of a component than a real one holds: of the
+// lines it has no use for, in an event, in a zone or among the calendar's
+// own properties, the first few; they are not malformed, and what the
+// reader uses counts wherever it stands, the file's own zone included.
+TEST_F(VdirEventStoreTest, UnknownLinesPastWhatAComponentMayHaveAreLeftOutUncounted)
 {
-    constexpr qsizetype bound = ICalendarScanner::maximumLines;
+    constexpr qsizetype bound = ICalendarScanner::maximumOtherLines;
     const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Office Time\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\n"
                             "TZOFFSETTO:+0300\r\nDTSTART:19700101T000000\r\nEND:STANDARD\r\n";
     const QByteArray event = "BEGIN:VEVENT\r\nUID:office\r\nDTSTART;TZID=Office Time:20260303T090000\r\n"
                              "DURATION:PT1H\r\nSUMMARY:Office\r\n";
     const QByteArray unknown = "X-A:1\r\n";
-    // Of a component, its BEGIN line and its properties count towards the
-    // bound (its END lines close no more than it opened).
     struct Case
     {
         const char *name;
@@ -547,15 +544,18 @@ TEST_F(VdirEventStoreTest, LinesPastWhatAComponentMayHaveAreMalformedLines)
     };
     const Case cases[] = {
         {"an event of many lines", zone + "END:VTIMEZONE\r\n" + event + unknown.repeated(bound + 100) + "END:VEVENT\r\n",
-         5 + 100},
-        {"a zone of many lines", zone + unknown.repeated(bound) + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n",
-         6},
-        {"a zone past the block's share",
-         zone + "END:VTIMEZONE\r\nBEGIN:VTIMEZONE\r\nTZID:Filler\r\n" + unknown.repeated(bound - 4)
+         0},
+        {"an event's lines before its own", zone + "END:VTIMEZONE\r\nBEGIN:VEVENT\r\n" + unknown.repeated(20 * bound)
+             + event.sliced(event.indexOf("UID")) + "END:VEVENT\r\n",
+         0},
+        {"a zone of many lines", zone + unknown.repeated(20 * bound) + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n",
+         0},
+        {"a zone after another of many lines",
+         "BEGIN:VTIMEZONE\r\nTZID:Filler\r\n" + unknown.repeated(20 * bound) + "END:VTIMEZONE\r\n" + zone
              + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n",
-         bound - 2},
+         0},
         {"a calendar of many properties",
-         unknown.repeated(2 * bound) + zone + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n", 0},
+         unknown.repeated(20 * bound) + zone + "END:VTIMEZONE\r\n" + event + "END:VEVENT\r\n", 0},
     };
     for (const Case &c : cases) {
         writeCalendarFile(root() + u"/work/office.ics",

@@ -4,7 +4,8 @@
 // the largest read; one of them of the smallest events), a folder of long COUNT
 // series, and hostile files (100 events repeating every minute; 50 events,
 // and one event of 50 rules, repeating every second since 1970; 120 MB of
-// lines that close nothing; components nested thousands deep; 120 MB of
+// lines that close nothing; components nested thousands deep; events of
+// millions of lines of one kind; 120 MB of
 // events all in the coming week, their END lines as written or misspelt).
 // Besides the time per read,
 // each reports the peak memory of a read above what the process held
@@ -362,6 +363,22 @@ Folder &eventOfUnknownLines()
                            "END:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
+// One event of 2.9 million attendees, and one of 2.9 million copies of
+// an EXDATE line, before its title.
+Folder &eventOfAttendees()
+{
+    return linesOfOneShape("attendees", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+                           "DTSTART:20260302T100000Z\r\n", "ATTENDEE;CN=Guest:mailto:guest@example.com\r\n", 2900000,
+                           "SUMMARY:Long\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+Folder &eventOfExceptions()
+{
+    return linesOfOneShape("exceptions", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+                           "DTSTART:20260302T100000Z\r\nRRULE:FREQ=DAILY\r\n", "EXDATE:20260303T100000Z\r\n", 2900000,
+                           "SUMMARY:Long\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
 // A zone of 256 k components that never end.
 Folder &zoneOfNestedComponents()
 {
@@ -524,6 +541,18 @@ void eventOfMillionsOfUnknownProperties(benchmark::State &state)
     readShape(state, eventOfUnknownLines(), QStringLiteral("event"));
 }
 BENCHMARK(eventOfMillionsOfUnknownProperties)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void eventOfMillionsOfAttendees(benchmark::State &state)
+{
+    readShape(state, eventOfAttendees(), QStringLiteral("attendees"));
+}
+BENCHMARK(eventOfMillionsOfAttendees)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void eventOfMillionsOfExceptions(benchmark::State &state)
+{
+    readShape(state, eventOfExceptions(), QStringLiteral("exceptions"));
+}
+BENCHMARK(eventOfMillionsOfExceptions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void zoneOfDeeplyNestedComponents(benchmark::State &state)
 {

@@ -251,6 +251,22 @@ void ICalendarScanner::scan()
             if (leftOutFrom < 0 || index < leftOutFrom)
                 closing += "END:" + open[index] + lineEnd;
         }
+        if (!zone && closing.size() > 4 && closedAt == end && currentEdits.leftOut <= 1
+            && QByteArrayView(closing).sliced(4).chopped(2) == open[componentDepth - 1]) {
+            // What a misspelt END leaves, in most damaged exports in every
+            // component: its line left out (or none) and the component's
+            // own END added at its end. Said in the component itself.
+            const qint64 at = currentEdits.leftOut == 1 ? m_leftOut.last() : end - current.begin;
+            if (at <= qint64(std::numeric_limits<qint32>::max()) - 2) {
+                m_leftOut.resize(currentEdits.firstLeftOut);
+                current.edits = qint32(-2 - at);
+                current.end = quint32(end);
+                componentDepth = 0;
+                leftOutFrom = -1;
+                m_components.append(current);
+                return;
+            }
+        }
         if (!closing.isEmpty()) {
             currentEdits.closedAt = quint32(closedAt - current.begin);
             auto known = closings.constFind(closing);
@@ -511,7 +527,7 @@ QByteArray ICalendarScanner::textOf(const Component &component, const Component:
 bool ICalendarScanner::isWellFormed(const Component &component) const
 {
     if (component.edits < 0)
-        return true;
+        return component.edits == -1;
     const Edits &edits = m_edits.at(component.edits);
     return !edits.malformed && edits.closing < 0;
 }
@@ -523,6 +539,17 @@ QByteArray ICalendarScanner::recurrenceId(const Component &component) const
 
 QByteArray ICalendarScanner::text(const Component &component) const
 {
+    if (component.edits < -1) {
+        // Its line at `at` left out (none when that is its end), and its
+        // own END added.
+        const qsizetype at = component.begin + qsizetype(-2 - qint64(component.edits));
+        const qsizetype from = at < qsizetype(component.end) ? lineAt(m_file, at).end : at;
+        QByteArray result;
+        result.reserve(component.end - component.begin + 16);
+        result.append(m_file.constData() + component.begin, at - component.begin);
+        result.append(m_file.constData() + from, component.end - from);
+        return result + "END:" + (component.kind == Component::Kind::event ? "VEVENT" : "VTODO") + lineEnd;
+    }
     return editedText(component.begin, component.end, component.edits);
 }
 

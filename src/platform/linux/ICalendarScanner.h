@@ -59,7 +59,8 @@ public:
         // Its ATTENDEE lines, the ones past those kept included.
         qint32 attendees = 0;
         // Indices in the scanner's lists of its recurrence identifier and of
-        // how its text differs from its bytes; -1 for none.
+        // how its text differs from its bytes; -1 for none. Edits below -1
+        // are those a misspelt END line leaves: see text().
         qint32 occurrence = -1;
         qint32 edits = -1;
         // Where its UID and DTSTAMP values stand: in the file from its
@@ -88,7 +89,7 @@ public:
     // left out, with the END lines the file lacks added where they belong.
     QByteArray text(const Component &component) const;
     // Whether that text is the file's own bytes.
-    bool isAsWritten(const Component &component) const { return component.edits < 0; }
+    bool isAsWritten(const Component &component) const { return component.edits == -1; }
     // Whether its bytes are a component as they stand: nothing malformed
     // in it and nothing the file lacks, whatever the bounds left out.
     bool isWellFormed(const Component &component) const;

@@ -15,6 +15,7 @@
 #include "services/CalendarService.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -24,7 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -583,6 +587,134 @@ void fiftyRulesEverySecondSince1970(benchmark::State &state)
     readWeek(state, fiftyRules());
 }
 BENCHMARK(fiftyRulesEverySecondSince1970)->Unit(benchmark::kMillisecond);
+
+// Processor time of the whole process (every thread), in seconds.
+double cpuSeconds()
+{
+    timespec spent {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
+// One refresh as the application makes it: the store reads on its own
+// thread, the answer is turned into what the cards show on this one and
+// kept, as the state keeps it, until the next answer replaces it.
+struct Refreshing
+{
+    FixedPreferences preferences;
+    std::unique_ptr<VdirEventStore> store;
+    QList<CalendarEvent> shown;
+
+    explicit Refreshing(const QString &root)
+    {
+        preferences.setValue(VdirEventStore::rootPreferenceKey, root);
+        store = std::make_unique<VdirEventStore>(preferences);
+    }
+    void refresh(const QDateTime &at)
+    {
+        const auto [from, to] = CalendarService::window(at, 7);
+        QEventLoop loop;
+        QObject context;
+        store->readEvents(from, to, &context, [&](EventStoreEvents read) {
+            shown = CalendarService::upcomingEvents(read.events);
+            if (!read.partial)
+                loop.quit();
+        });
+        loop.exec();
+    }
+    // Lets the store hear of the files that changed, as the event loop
+    // would before the next refresh.
+    static void settle()
+    {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// A sync client that replaces a 120 MB export four times: memory at rest
+// after each read ("restNMiB", above what the process held before the
+// first) and the peak of each read above the rest before it ("peakNMiB").
+void replacedHundredTwentyMegabyteExport(benchmark::State &state)
+{
+    Folder &calendars = largestExport();
+    const QString path = calendars.path() + u"/export/calendar.ics";
+    const QString copy = calendars.path() + u"/calendar.copy";
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    for (auto _ : state) {
+        const long before = residentKiB();
+        Refreshing refreshing(calendars.path());
+        for (int read = 1; read <= 5; ++read) {
+            if (read > 1) {
+                // A new file of the same events, renamed over the old one.
+                QFile::remove(path + u".new");
+                QFile::copy(copy, path + u".new");
+                std::rename(QFile::encodeName(path + u".new").constData(), QFile::encodeName(path).constData());
+                Refreshing::settle();
+            }
+            const long rest = residentKiB();
+            resetPeak();
+            refreshing.refresh(now);
+            const long peak = peakKiB();
+            Refreshing::settle();
+            state.counters["peak" + std::to_string(read) + "MiB"] = double(peak - rest) / 1024.0;
+            state.counters["rest" + std::to_string(read) + "MiB"] = double(residentKiB() - before) / 1024.0;
+        }
+    }
+}
+BENCHMARK(replacedHundredTwentyMegabyteExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 50,000 files of one event each (about 9 MB of text), every event in the
+// next hours: memory at rest after the read above what the process held
+// before ("restMiB"), and the processor time of the first read, of a
+// refresh with nothing changed and of one after a file changed ("cpu…s").
+Folder &fiftyThousandFiles()
+{
+    static Folder calendars;
+    static const bool made = [] {
+        QDir().mkpath(calendars.path() + u"/flood");
+        for (int i = 0; i < 50000; ++i) {
+            const QDateTime start = now.addSecs(600 + qint64(i) * 1);
+            write(calendars.path() + u"/flood/event-" + QString::number(i) + u".ics",
+                  QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Sync//EN\r\nBEGIN:VEVENT\r\n"
+                                 "UID:flood-%1@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%2\r\n"
+                                 "DURATION:PT30M\r\nSUMMARY:Event %1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                      .arg(i)
+                      .arg(start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))));
+        }
+        return true;
+    }();
+    Q_UNUSED(made);
+    return calendars;
+}
+
+void fiftyThousandEventFiles(benchmark::State &state)
+{
+    Folder &calendars = fiftyThousandFiles();
+    for (auto _ : state) {
+        const long before = residentKiB();
+        Refreshing refreshing(calendars.path());
+        Refreshing::settle();
+        double start = cpuSeconds();
+        refreshing.refresh(now);
+        state.counters["cpuFirstReadS"] = cpuSeconds() - start;
+        Refreshing::settle();
+        state.counters["restMiB"] = double(residentKiB() - before) / 1024.0;
+        start = cpuSeconds();
+        refreshing.refresh(now.addSecs(1));
+        state.counters["cpuUnchangedS"] = cpuSeconds() - start;
+        write(calendars.path() + u"/flood/event-25000.ics",
+              QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:flood-25000@example.com\r\n"
+                             "DTSTART:20260302T091500Z\r\nDURATION:PT30M\r\nSUMMARY:Changed\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n"));
+        Refreshing::settle();
+        start = cpuSeconds();
+        refreshing.refresh(now.addSecs(2));
+        state.counters["cpuOneChangedS"] = cpuSeconds() - start;
+        state.counters["events"] = double(refreshing.shown.size());
+    }
+}
+BENCHMARK(fiftyThousandEventFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

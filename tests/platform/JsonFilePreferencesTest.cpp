@@ -45,23 +45,39 @@ TEST(JsonFilePreferencesTest, ValuesKeepTheirTypesAcrossRestarts)
     EXPECT_FALSE(JsonFilePreferences().contains(QStringLiteral("railEdge")));
 }
 
-TEST(JsonFilePreferencesTest, ADamagedFileIsKeptAside)
+// A damaged file, or one far larger than any Amvo writes (read whole, it
+// would hold hundreds of megabytes), is kept aside byte for byte and the
+// session starts from defaults.
+TEST(JsonFilePreferencesTest, ADamagedOrOversizedFileIsKeptAside)
 {
     const QString path = JsonFilePreferences::defaultPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile damaged(path);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    QByteArray oversized = "{\"railEdge\": \"left\", \"someoneElses\": \"";
+    oversized += QByteArray(JsonFilePreferences::maximumFileBytes, 'x') + "\"}";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"damaged", "{ broken"}, {"oversized", oversized}};
+    for (const auto &c : cases) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
 
-    JsonFilePreferences preferences;
-    EXPECT_FALSE(preferences.contains(QStringLiteral("railEdge")));
-    preferences.setValue(QStringLiteral("railEdge"), QStringLiteral("top"));
-    const QStringList kept = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("defaults.json.damaged-*")});
-    ASSERT_EQ(kept.size(), 1);
-    QFile aside(QFileInfo(path).absolutePath() + u'/' + kept.first());
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), QByteArray("{ broken"));
+        JsonFilePreferences preferences;
+        EXPECT_FALSE(preferences.contains(QStringLiteral("railEdge"))) << c.name;
+        EXPECT_TRUE(preferences.isWritable()) << c.name;
+        preferences.setValue(QStringLiteral("railSize"), QStringLiteral("large"));
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("defaults.json.damaged-*")});
+        ASSERT_EQ(kept.size(), 1) << c.name;
+        QFile aside(folder + u'/' + kept.first());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes) << c.name;
+        EXPECT_EQ(JsonFilePreferences().string(QStringLiteral("railSize")), u"large") << c.name;
+    }
 }
 
 TEST(JsonFilePreferencesTest, LenientReadings)

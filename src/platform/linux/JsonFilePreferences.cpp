@@ -35,7 +35,7 @@ void JsonFilePreferences::load()
     if (const std::optional<QString> target = FileSystem::resolveLinks(m_path))
         AtomicFile::removeStaleTemporaries(QFileInfo(*target).absolutePath(), QFileInfo(*target).fileName());
 
-    const FileSystem::ReadResult read = FileSystem::readRegularFile(m_path);
+    const FileSystem::ReadResult read = FileSystem::readRegularFile(m_path, maximumFileBytes);
     if (read.status == FileSystem::ReadResult::Status::missing)
         return;
     if (read.ok()) {
@@ -47,8 +47,10 @@ void JsonFilePreferences::load()
         }
         // A damaged file is kept beside the new one rather than silently
         // overwritten by the next change, so the user can still recover it.
-        const QString keep = m_path + u".damaged-" + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddTHHmmss");
-        if (QFile::rename(m_path, keep))
+        if (keepAside("is damaged"))
+            return;
+    } else if (read.status == FileSystem::ReadResult::Status::tooLarge) {
+        if (keepAside("is larger than any settings file Amvo writes"))
             return;
     }
     // Something is there that could not be read (no access, a folder, a
@@ -58,6 +60,17 @@ void JsonFilePreferences::load()
     std::fprintf(stderr, "Amvo: the settings file %s could not be read; this session runs on default settings "
                          "and will not change the file.\n",
                  QFile::encodeName(m_path).constData());
+}
+
+bool JsonFilePreferences::keepAside(const char *why)
+{
+    const QString keep = m_path + u".damaged-" + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddTHHmmss");
+    if (!QFile::rename(m_path, keep))
+        return false;
+    std::fprintf(stderr, "Amvo: the settings file %s %s; it is kept as %s and this session starts from default "
+                         "settings.\n",
+                 QFile::encodeName(m_path).constData(), why, QFile::encodeName(keep).constData());
+    return true;
 }
 
 QJsonValue JsonFilePreferences::value(const QString &key) const

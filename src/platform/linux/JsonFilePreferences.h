@@ -17,12 +17,17 @@ class Clock;
 // them; flush() and destruction write what is still pending.
 //
 // A file that exists but cannot be read is never written over: the session
-// runs on defaults and keeps its changes in memory.
+// runs on defaults and keeps its changes in memory. A damaged file, and
+// one far larger than any Amvo writes, is kept aside instead, and the
+// session starts from defaults; either is said once, on standard error.
 class JsonFilePreferences final : public Preferences
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds writeDelay{500};
+    // The settings Amvo writes take a few kilobytes; a larger file is not
+    // read at all, so it can neither stall the start nor fill the memory.
+    static constexpr qint64 maximumFileBytes = 1024 * 1024;
 
     explicit JsonFilePreferences(QString path = defaultPath(), Clock *clock = nullptr, QObject *parent = nullptr);
     ~JsonFilePreferences() override;
@@ -41,6 +46,9 @@ public:
 
 private:
     void load();
+    // Moves the file aside as defaults.json.damaged-<time>; false when it
+    // could not be moved.
+    bool keepAside(const char *why);
     void changed(const QString &key);
     void save();
 

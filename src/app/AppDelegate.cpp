@@ -18,11 +18,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <cerrno>
 
 using namespace std::chrono_literals;
 
@@ -69,7 +73,9 @@ AppDelegate::AppDelegate(const PlatformPorts &ports, Options options, QObject *p
     : QObject(parent)
     , m_ports(ports)
     , m_options(std::move(options))
-    , m_singleInstanceLock(m_options.lockPath.value_or(SingleInstanceLock::defaultPath()))
+    , m_singleInstanceLock(m_options.lockPath.value_or(SingleInstanceLock::defaultPath()),
+                           m_options.lockStandInPath.value_or(
+                               m_options.lockPath ? QString() : SingleInstanceLock::runtimePath()))
 {
     if (!m_options.showAlert)
         m_options.showAlert = showMessageBox;
@@ -100,8 +106,9 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     if (lock.status == SingleInstanceLock::Status::heldElsewhere)
         return LaunchOutcome::alreadyRunning;
     if (lock.status == SingleInstanceLock::Status::failed) {
-        // Shown as they stand: the alert appears before any setting is read.
-        m_options.showAlert(lockFailureMessage, lockFailureInformation);
+        // The title as it stands; what to do about it in the interface's
+        // language, as the settings are read by now.
+        m_options.showAlert(lockFailureMessage, lockFailureInformation(lock));
         return LaunchOutcome::lockFailed;
     }
 
@@ -117,6 +124,26 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     m_hasLaunched = true;
     startTovikExperience();
     return LaunchOutcome::started;
+}
+
+QString AppDelegate::lockFailureInformation(const SingleInstanceLock::Result &failure)
+{
+    const QString path = QDir::toNativeSeparators(failure.path);
+    if (failure.path.isEmpty())
+        return L10n::text(QStringLiteral("lock.noFolder"),
+                          QStringLiteral("Amvo found no folder of its own to keep its lock file in: the data "
+                                         "folder and the runtime folder are missing or not private."));
+    // A link, a folder or a pipe where the file should be, or another
+    // user's file: someone may have put it there.
+    if (failure.notOwnFile || failure.error == ELOOP || failure.error == EISDIR)
+        return L10n::format(QStringLiteral("lock.notOwnFile"),
+                            QStringLiteral("The lock file %@ is not a regular file of yours. Move it away and start "
+                                           "Amvo again."),
+                            {path});
+    return L10n::format(QStringLiteral("lock.cannotUse"),
+                        QStringLiteral("Amvo cannot keep its lock file in the folder %@: %@."),
+                        {QDir::toNativeSeparators(QFileInfo(failure.path).absolutePath()),
+                         qt_error_string(failure.error)});
 }
 
 void AppDelegate::createStatusItems()

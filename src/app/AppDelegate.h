@@ -33,8 +33,12 @@ class AppDelegate : public QObject
 public:
     struct Options
     {
-        // The lock file; by default the one in the per-user runtime folder.
+        // The lock file; by default the one beside the data folder.
         std::optional<QString> lockPath;
+        // Where the lock is taken when the lock file cannot be made; by
+        // default (with the default lock file) the per-user runtime
+        // folder's, otherwise none.
+        std::optional<QString> lockStandInPath;
         // The records folder; by default the application's data folder.
         std::optional<QString> storeDirectory;
         // Shows a modal alert with a message and an informative text; by
@@ -49,7 +53,7 @@ public:
     enum class LaunchOutcome {
         started,
         alreadyRunning, // another copy holds the lock: quit without a word
-        lockFailed,     // the lock could not be taken: alert shown, quit
+        lockFailed,     // the lock could not be taken safely: alert shown, quit
     };
 
     // Builds the rail's panel set around the state; the set drives the
@@ -58,8 +62,8 @@ public:
 
     static inline const QString onboardingCompletedKey = QStringLiteral("hasCompletedTovikOnboarding");
     static inline const QString lockFailureMessage = QStringLiteral("Amvo could not start safely");
-    static inline const QString lockFailureInformation =
-        QStringLiteral("The application could not lock its data. Quit other copies of Amvo and try again.");
+    // Which file or folder stood in the way, and why.
+    static QString lockFailureInformation(const SingleInstanceLock::Result &failure);
 
     explicit AppDelegate(const PlatformPorts &ports, Options options = {}, QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -18,9 +18,17 @@ public:
     {
         Status status;
         int error = 0; // errno of a failure
+        // The lock file the failure was met at.
+        QString path = {};
+        // The file there is not a regular file of this user (error EACCES).
+        bool notOwnFile = false;
     };
 
-    explicit SingleInstanceLock(QString path);
+    // standInPath: where the lock is taken when no file can be made at
+    // path (its folder is read-only, full, or no folder at all): nothing
+    // can be written beside the data then, so nothing there needs guarding
+    // from another copy beyond what the stand-in gives.
+    explicit SingleInstanceLock(QString path, QString standInPath = {});
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
@@ -30,15 +38,24 @@ public:
     // per-user runtime folder when there is no data folder; empty when
     // neither can be had safely.
     static QString defaultPath();
+    // The lock file in the per-user runtime folder; empty when there is no
+    // safe one.
+    static QString runtimePath();
     static constexpr const char fileName[] = "local.kervo.tovik.lock";
 
     Result acquire();
     void release();
 
     const QString &path() const { return m_path; }
+    // The file locked while the lock is held.
+    const QString &heldPath() const { return m_heldPath; }
     bool isHeld() const { return m_descriptor >= 0; }
 
 private:
+    Result acquireAt(const QString &path);
+
     const QString m_path;
+    const QString m_standInPath;
+    QString m_heldPath;
     int m_descriptor = -1;
 };

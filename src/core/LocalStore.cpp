@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,7 @@ struct LocalStore::Writer
     QHash<Key, Landed> landedLast;
     QObject *context = nullptr;
     SaveObserver observer;
+    std::atomic<int> folderError{0};
 
     QString fileOf(Key key) const { return directory + u'/' + keyName(key) + u".json"; }
     bool write(Key key, const QJsonValue &json);
@@ -130,6 +134,7 @@ bool LocalStore::Writer::write(Key key, const QJsonValue &json)
         return false;
     }
     knownBytes.insert(key, bytes);
+    folderError = 0;
     return true;
 }
 
@@ -259,16 +264,43 @@ void LocalStore::Writer::report(Key key, bool saved)
 
 LocalStore::LocalStore(std::optional<QString> directory)
 {
+    int folderError = 0;
     if (directory) {
         m_directory = *directory;
+        // A folder given need not exist yet; one that does may refuse writes.
+        if (QFileInfo::exists(m_directory))
+            folderError = folderWriteError(m_directory);
     } else {
         m_directory = defaultDirectory();
         // Without a data folder (no HOME at all) the store runs without
         // persistence: every save fails and every load finds nothing usable.
-        if (!m_directory.isEmpty())
+        if (!m_directory.isEmpty()) {
             prepareDefaultDirectory();
+            folderError = folderWriteError(m_directory);
+        }
     }
     m_writer = std::make_shared<Writer>(m_directory);
+    m_writer->folderError = folderError;
+}
+
+// A read-only mount or home, a data folder that is a file, a folder of
+// someone else's: nothing could be saved there this run.
+int LocalStore::folderWriteError(const QString &folder)
+{
+    const QByteArray encoded = QFile::encodeName(folder);
+    struct stat status {};
+    if (::stat(encoded.constData(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    if (::access(encoded.constData(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+int LocalStore::folderError() const
+{
+    return m_writer->folderError;
 }
 
 LocalStore::~LocalStore()
@@ -281,7 +313,12 @@ LocalStore::~LocalStore()
     // A disk that does not answer keeps the quit waiting no longer than
     // this: the queue is left to its work then, and the process ends
     // around it. The file it was replacing stays whole.
-    if (m_queue && !flush())
+    // Writes that failed (a read-only folder) are tried once more; the
+    // queue is let go only when it is still busy.
+    if (!m_queue)
+        return;
+    retryUnsavedInBackground();
+    if (!m_queue->waitForIdle(int(quitFlushTimeout.count())))
         (void)m_queue.release();
 }
 
@@ -359,7 +396,9 @@ LocalStore::ReadResult LocalStore::readFile(Key key)
     if (m_directory.isEmpty() || m_legacyKeysMissing.contains(key))
         return {};
     const FileSystem::ReadResult read = FileSystem::readRegularFile(fileOf(key), maximumRecordBytes);
-    if (read.status == FileSystem::ReadResult::Status::missing)
+    // A folder that is not there, or a path through a file: no saved copy.
+    if (read.status == FileSystem::ReadResult::Status::missing
+        || (read.status == FileSystem::ReadResult::Status::unreadable && !QFileInfo(m_directory).isDir()))
         return {true, std::nullopt};
     if (read.status == FileSystem::ReadResult::Status::tooLarge)
         return {false, std::nullopt, LoadProblem::tooLarge};

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -182,6 +183,11 @@ public:
 
     bool isWritable(Key key) const { return m_writableKeys.contains(key); }
 
+    // Why no record can be written to the folder (errno: read-only, not a
+    // folder, no access), as found when the store was made; 0 when it
+    // takes writes, and again once a write has landed.
+    int folderError() const;
+
     // directory/name, created (mode 0700) when missing.
     QString subdirectory(const QString &name) const;
 
@@ -198,6 +204,7 @@ private:
     ReadResult readFile(Key key);
     void prepareDefaultDirectory();
     void removeStaleTemporaries() const;
+    static int folderWriteError(const QString &folder);
     void post(std::function<void()> work);
 
     QString m_directory;

@@ -16,6 +16,7 @@
 #include "services/NowPlayingService.h"
 #include "services/RemindersService.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QTimeZone>
 
@@ -329,6 +330,13 @@ QString AppState::unsavedRecordMessage(RailModule module) const
                                          "Local Data in Settings."),
                           QStringLiteral("Not saved: the saved copy could not be loaded, so it is kept as it is. See "
                                          "Local Data in Settings."));
+    if (keys.isEmpty())
+        return {};
+    // Also lasting: a read-only home or data folder takes no change.
+    if (const int error = m_store.folderError())
+        return L10n::format(QStringLiteral("Changes are not saved: the data folder %@ cannot be written (%@)."),
+                            QStringLiteral("Changes are not saved: the data folder %@ cannot be written (%@)."),
+                            {QDir::toNativeSeparators(m_store.directory()), qt_error_string(error)});
     const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); })
         || (module == RailModule::fileTray && !m_unsavedClipboardPictures.isEmpty());
     if (!unsaved)

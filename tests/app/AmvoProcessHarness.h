@@ -59,14 +59,15 @@ public:
 
     // Running means holding the lock: signals are handled from before the
     // lock is taken, and the state starts before the event loop runs.
-    bool waitUntilRunning(QProcess &process) const
+    bool waitUntilRunning(QProcess &process) const { return waitUntilRunning(process, lockFile()); }
+    bool waitUntilRunning(QProcess &process, const QString &lock) const
     {
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
             if (process.state() != QProcess::Running)
                 return false;
-            SingleInstanceLock probe(lockFile());
-            if (QFileInfo::exists(lockFile()) && probe.acquire().status == SingleInstanceLock::Status::heldElsewhere)
+            SingleInstanceLock probe(lock);
+            if (QFileInfo::exists(lock) && probe.acquire().status == SingleInstanceLock::Status::heldElsewhere)
                 return true;
             probe.release();
             QThread::msleep(20);

@@ -100,14 +100,60 @@ TEST_F(AppDelegateTest, AnotherRunningCopyEndsLaunchQuietly)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// Where starting is not safe the alert says which file or folder stands in
+// the way and why; it never blames another copy.
 TEST_F(AppDelegateTest, AnUnusableLockFileShowsTheAlertAndEndsLaunch)
 {
-    ASSERT_TRUE(QDir().mkdir(*options().lockPath));
-    AppDelegate delegate(platform.ports(), options());
-    EXPECT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::lockFailed);
-    EXPECT_EQ(delegate.state(), nullptr);
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("Amvo could not start safely / The application could not lock its "
-                                                 "data. Quit other copies of Amvo and try again.")});
+    const QString lockPath = *options().lockPath;
+    const QString plainFile = folder.path() + u"/a-file";
+    QFile plain(plainFile);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        const char *name;
+        std::function<bool()> arrange;
+        QString path;
+        QString information;
+    } cases[] = {
+        {"a folder at the lock file", [&] { return QDir().mkdir(lockPath); }, lockPath,
+         u"The lock file \u2068"_qs + lockPath + u"\u2069 is not a regular file of yours. Move it away and start Amvo "
+                                                  "again."_qs},
+        {"a link at the lock file", [&] { return QFile::link(folder.path() + u"/elsewhere", lockPath); }, lockPath,
+         u"The lock file \u2068"_qs + lockPath + u"\u2069 is not a regular file of yours. Move it away and start Amvo "
+                                                  "again."_qs},
+        {"a folder that cannot be made, and no stand-in", [] { return true; }, plainFile + u"/local.kervo.tovik.lock",
+         u"Amvo cannot keep its lock file in the folder \u2068"_qs + plainFile + u"\u2069: \u2068Not a directory\u2069."_qs},
+    };
+    for (const auto &c : cases) {
+        alerts.clear();
+        QFile::remove(lockPath);
+        QDir().rmdir(lockPath);
+        ASSERT_TRUE(c.arrange()) << c.name;
+        AppDelegate::Options withPath = options();
+        withPath.lockPath = c.path;
+        AppDelegate delegate(platform.ports(), withPath);
+        EXPECT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::lockFailed) << c.name;
+        EXPECT_EQ(delegate.state(), nullptr) << c.name;
+        EXPECT_EQ(alerts, QStringList{u"Amvo could not start safely / "_qs + c.information}) << c.name;
+    }
+}
+
+// A data folder that takes no new file (read-only, full): the lock goes to
+// the stand-in and Amvo starts.
+TEST_F(AppDelegateTest, ALockFileThatCannotBeMadeIsTakenAtTheStandIn)
+{
+    const QString plainFile = folder.path() + u"/a-file";
+    QFile plain(plainFile);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    AppDelegate::Options withStandIn = options();
+    withStandIn.lockPath = plainFile + u"/local.kervo.tovik.lock";
+    withStandIn.lockStandInPath = folder.path() + u"/stand-in.lock";
+    AppDelegate delegate(platform.ports(), withStandIn);
+    EXPECT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::started);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(delegate.singleInstanceLock().heldPath(), *withStandIn.lockStandInPath);
 }
 
 TEST_F(AppDelegateTest, LaunchStartsTheStateAndTheRailAndAsksForTheTourOnce)

@@ -1,6 +1,8 @@
 #include "app/SingleInstanceLock.h"
 #include "core/RuntimeFolder.h"
 
+#include "ReadOnlyFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -31,11 +33,11 @@ protected:
     QString lockPath() const { return folder.path() + u"/local.kervo.tovik.lock"; }
 
     // What a second process gets when it asks for the same lock.
-    Status statusInAnotherProcess() const
+    Status statusInAnotherProcess(const QString &standIn = {}) const
     {
         const pid_t child = ::fork();
         if (child == 0) {
-            SingleInstanceLock other(lockPath());
+            SingleInstanceLock other(lockPath(), standIn);
             const Status status = other.acquire().status;
             ::_exit(int(status));
         }
@@ -113,6 +115,70 @@ TEST_F(SingleInstanceLockTest, RefusesWhatIsNotItsOwnRegularFile)
         EXPECT_EQ(someoneElses.acquire().error, EACCES);
         EXPECT_FALSE(someoneElses.isHeld());
     }
+}
+
+// A folder that takes no new file is no sign of another copy: the lock is
+// taken at the stand-in, where copies meet as they would at the file.
+TEST_F(SingleInstanceLockTest, WhereNoFileCanBeMadeTheStandInIsLocked)
+{
+    const QString standIn = folder.path() + u"/run/local.kervo.tovik.lock";
+    ASSERT_TRUE(QDir().mkpath(folder.path() + u"/run"));
+    const QString file = folder.path() + u"/a-file";
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ReadOnlyFolder readOnly(folder.path() + u"/read-only");
+    const bool mounted = readOnly.makeReadOnly();
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        int error;
+    };
+    QList<Case> cases{{"under a file", file + u"/local.kervo.tovik.lock", ENOTDIR},
+                      {"in no folder", folder.path() + u"/gone/local.kervo.tovik.lock", ENOENT}};
+    if (mounted)
+        cases.append({"in a read-only folder", folder.path() + u"/read-only/local.kervo.tovik.lock", EROFS});
+    for (const Case &c : std::as_const(cases)) {
+        SingleInstanceLock alone(c.path);
+        const SingleInstanceLock::Result failure = alone.acquire();
+        EXPECT_EQ(failure.status, Status::failed) << c.name;
+        EXPECT_EQ(failure.error, c.error) << c.name;
+        EXPECT_EQ(failure.path, c.path) << c.name;
+
+        SingleInstanceLock lock(c.path, standIn);
+        EXPECT_EQ(lock.acquire().status, Status::acquired) << c.name;
+        EXPECT_EQ(lock.heldPath(), standIn) << c.name;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SingleInstanceLock other(c.path, standIn);
+            ::_exit(int(other.acquire().status));
+        }
+        int result = 0;
+        ::waitpid(child, &result, 0);
+        EXPECT_EQ(Status(WEXITSTATUS(result)), Status::heldElsewhere) << c.name;
+    }
+}
+
+// A read-only home that holds the file from an earlier run: the file is
+// locked as it is, so a copy whose home is writable still meets it there.
+TEST_F(SingleInstanceLockTest, AFileInAReadOnlyFolderIsLockedWhereItIs)
+{
+    ReadOnlyFolder readOnly(folder.path());
+    if (!readOnly.isMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    QFile earlier(lockPath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_TRUE(readOnly.makeReadOnly());
+
+    SingleInstanceLock lock(lockPath(), QStringLiteral("/nonexistent/local.kervo.tovik.lock"));
+    EXPECT_EQ(lock.acquire().status, Status::acquired);
+    EXPECT_EQ(lock.heldPath(), lockPath());
+    EXPECT_EQ(statusInAnotherProcess(), Status::heldElsewhere);
+    lock.release();
+    EXPECT_EQ(statusInAnotherProcess(), Status::acquired);
 }
 
 TEST_F(SingleInstanceLockTest, OneLockPerUserDataWhateverTheRuntimeFolder)

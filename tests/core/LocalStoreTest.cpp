@@ -5,6 +5,7 @@
 
 #include "FileContents.h"
 #include "FileMode.h"
+#include "ReadOnlyFolder.h"
 #include "UnreadablePath.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -567,6 +569,53 @@ TEST(LocalStoreTest, ARecordTooLargeIsKeptAndTheReasonIsKnown)
     EXPECT_EQ(store.loadProblem(LocalStore::Key::pomodoro), LocalStore::LoadProblem::unreadable);
     EXPECT_FALSE(store.loadRecord<PrayerDay>(LocalStore::Key::prayerDay).has_value());
     EXPECT_EQ(store.loadProblem(LocalStore::Key::prayerDay), std::nullopt);
+}
+
+// A home mounted read-only keeps its records readable; the store knows at
+// once that nothing can be written, and writes nothing.
+TEST(LocalStoreTest, AReadOnlyFolderLoadsItsRecordsAndKnowsWhyNothingIsSaved)
+{
+    const QString folder = dataHome() + u"/Amvo";
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.isMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QList<SavedLink> links{sampleLink(u"https://kept.org"_qs)};
+    {
+        LocalStore writable;
+        ASSERT_FALSE(writable.loadList<SavedLink>(LocalStore::Key::links).has_value());
+        ASSERT_TRUE(writable.saveList(LocalStore::Key::links, links));
+        EXPECT_EQ(writable.folderError(), 0);
+    }
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    const QByteArray bytes = readFile(folder + u"/links.json");
+
+    LocalStore store;
+    EXPECT_EQ(store.loadList<SavedLink>(LocalStore::Key::links), links);
+    EXPECT_FALSE(store.loadProblem(LocalStore::Key::links).has_value());
+    EXPECT_EQ(store.folderError(), EROFS);
+    EXPECT_FALSE(store.saveList(LocalStore::Key::links, QList<SavedLink>()));
+    EXPECT_EQ(readFile(folder + u"/links.json"), bytes);
+}
+
+// XDG_DATA_HOME naming a file: no folder, so no saved copy either.
+TEST(LocalStoreTest, ADataFolderUnderAFileHasNoSavedCopyAndSaysWhy)
+{
+    const QString file = dataHome() + u"/file";
+    ASSERT_TRUE(QDir().mkpath(dataHome()));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("XDG_DATA_HOME", file.toUtf8());
+
+    LocalStore store;
+    EXPECT_EQ(store.directory(), file + u"/Amvo");
+    EXPECT_EQ(store.folderError(), ENOTDIR);
+    for (const LocalStore::Key key : LocalStore::allKeys) {
+        EXPECT_FALSE(store.load(key, [](const QJsonValue &) { return std::optional<int>(1); }).has_value());
+        EXPECT_FALSE(store.loadProblem(key).has_value()) << LocalStore::keyName(key).toStdString();
+    }
+    EXPECT_FALSE(store.saveList(LocalStore::Key::links, QList<SavedLink>()));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
 }
 
 TEST(LocalStoreTest, WithoutADataFolderNothingIsWritten)

@@ -316,6 +316,32 @@ TEST(AppStateLifecycleTest, UnreadableRecordsFallBackAndStayUntouched)
     EXPECT_EQ(original.readAll(), bytes);
 }
 
+// XDG_DATA_HOME naming a file (that stops root too): there is no saved
+// copy to speak of, and the cards with records say from the start that
+// changes cannot be saved, and where.
+TEST(AppStateLifecycleTest, ADataFolderThatCannotBeMadeIsSaidWithItsPath)
+{
+    FakePlatform platform;
+    const QString file = QDir::homePath() + u"/not-a-folder";
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("XDG_DATA_HOME", file.toUtf8());
+
+    AppState state(platform.ports());
+    state.start();
+    ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
+    AppStateTestAccess::settle(state);
+    for (const RailModule module : {RailModule::links, RailModule::fileTray, RailModule::focus, RailModule::prayers})
+        EXPECT_EQ(state.unsavedRecordMessage(module),
+                  u"Changes are not saved: the data folder \u2068"_qs + file + u"/Amvo\u2069 cannot be written "
+                      "(\u2068Not a directory\u2069)."_qs)
+            << int(module);
+    EXPECT_TRUE(state.unsavedRecordMessage(RailModule::today).isEmpty());
+    EXPECT_EQ(state.links().size(), 1);
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
 TEST(AppStateLifecycleTest, EdgeAlertsExpireOnTheTick)
 {
     FakePlatform platform;

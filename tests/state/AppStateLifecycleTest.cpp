@@ -332,11 +332,10 @@ TEST(AppStateLifecycleTest, ADataFolderThatCannotBeMadeIsSaidWithItsPath)
     state.start();
     ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
     AppStateTestAccess::settle(state);
+    const QString said = u"Changes are not saved: the data folder \u2068"_qs + file
+        + u"/Amvo\u2069 cannot be written (\u2068Not a directory\u2069)."_qs;
     for (const RailModule module : {RailModule::links, RailModule::fileTray, RailModule::focus, RailModule::prayers})
-        EXPECT_EQ(state.unsavedRecordMessage(module),
-                  u"Changes are not saved: the data folder \u2068"_qs + file + u"/Amvo\u2069 cannot be written "
-                      "(\u2068Not a directory\u2069)."_qs)
-            << int(module);
+        EXPECT_EQ(state.unsavedRecordMessage(module), said) << int(module);
     EXPECT_TRUE(state.unsavedRecordMessage(RailModule::today).isEmpty());
     EXPECT_EQ(state.links().size(), 1);
     EXPECT_EQ(QFileInfo(file).size(), 0);

@@ -332,11 +332,17 @@ QString AppState::unsavedRecordMessage(RailModule module) const
                                          "Local Data in Settings."));
     if (keys.isEmpty())
         return {};
-    // Also lasting: a read-only home or data folder takes no change.
-    if (const int error = m_store.folderError())
-        return L10n::format(QStringLiteral("Changes are not saved: the data folder %@ cannot be written (%@)."),
-                            QStringLiteral("Changes are not saved: the data folder %@ cannot be written (%@)."),
-                            {QDir::toNativeSeparators(m_store.directory()), qt_error_string(error)});
+    // Also lasting: a read-only home or data folder takes no change. The
+    // folder is named as in a shell, short enough for the card's line.
+    if (const int error = m_store.folderError()) {
+        QString folder = m_store.directory();
+        const QString home = QDir::homePath();
+        if (home != u"/" && folder.startsWith(home + u'/'))
+            folder = u'~' + folder.mid(home.size());
+        return L10n::format(QStringLiteral("Not saved: %@ cannot be written (%@)."),
+                            QStringLiteral("Not saved: %@ cannot be written (%@)."),
+                            {QDir::toNativeSeparators(folder), qt_error_string(error)});
+    }
     const bool unsaved = std::any_of(keys.cbegin(), keys.cend(), [this](Key key) { return m_unsavedRecords.contains(key); })
         || (module == RailModule::fileTray && !m_unsavedClipboardPictures.isEmpty());
     if (!unsaved)

@@ -332,8 +332,7 @@ TEST(AppStateLifecycleTest, ADataFolderThatCannotBeMadeIsSaidWithItsPath)
     state.start();
     ASSERT_TRUE(state.addLink(u"Docs"_qs, u"docs.org"_qs));
     AppStateTestAccess::settle(state);
-    const QString said = u"Changes are not saved: the data folder \u2068"_qs + file
-        + u"/Amvo\u2069 cannot be written (\u2068Not a directory\u2069)."_qs;
+    const QString said = u"Not saved: \u2068~/not-a-folder/Amvo\u2069 cannot be written (\u2068Not a directory\u2069)."_qs;
     for (const RailModule module : {RailModule::links, RailModule::fileTray, RailModule::focus, RailModule::prayers})
         EXPECT_EQ(state.unsavedRecordMessage(module), said) << int(module);
     EXPECT_TRUE(state.unsavedRecordMessage(RailModule::today).isEmpty());

@@ -77,19 +77,16 @@ void SoundscapeAudioManager::play(const SoundscapeTrack &track)
 
 void SoundscapeAudioManager::start(const SoundscapeTrack &track)
 {
-    if (const auto existing = m_players.find(track.id); existing != m_players.end()) {
-        existing->second->play();
-        m_activeTrackIDs.insert(track.id);
-        m_currentTrack = track;
-        m_isPlaying = true;
-        Q_EMIT changed();
-        return;
-    }
-
     m_activeTrackIDs.insert(track.id);
     m_currentTrack = track;
-    m_isPlaying = true;
-    if (m_locating.contains(track.id)) {
+    // A sound added to a paused mix plays with the rest of it.
+    if (!m_wantsPlayback) {
+        m_wantsPlayback = true;
+        for (auto &[id, player] : m_players)
+            player->play();
+    }
+    if (m_players.count(track.id) || m_locating.contains(track.id)) {
+        refreshPlaybackState();
         Q_EMIT changed();
         return;
     }
@@ -100,6 +97,7 @@ void SoundscapeAudioManager::start(const SoundscapeTrack &track)
         located(track, file.result());
         return;
     }
+    refreshPlaybackState();
     Q_EMIT changed();
     auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, track, request] {
@@ -123,8 +121,15 @@ void SoundscapeAudioManager::located(const SoundscapeTrack &track, const std::op
     }
 
     const QString id = track.id;
+    player->setPlayingHandler([this, id] {
+        if (m_players.count(id)) {
+            refreshPlaybackState();
+            Q_EMIT changed();
+        }
+    });
     player->setFailureHandler([this, id] {
-        // A file the decoder rejects only shows once playback has begun.
+        // A file the decoder rejects, or a machine with no device to sound
+        // on, only shows once playback has been asked for.
         if (const std::optional<SoundscapeTrack> failed = this->track(id); failed && m_players.count(id)) {
             m_players.erase(id);
             m_activeTrackIDs.remove(id);
@@ -132,10 +137,12 @@ void SoundscapeAudioManager::located(const SoundscapeTrack &track, const std::op
         }
     });
     player->setVolume(volume(track));
+    // In its place before it plays: it may say at once that it is heard.
+    LoopPlayer &placed = *(m_players[track.id] = std::move(player));
     // Paused while the file was found: ready, silent until resumed.
-    if (m_isPlaying)
-        player->play();
-    m_players[track.id] = std::move(player);
+    if (m_wantsPlayback)
+        placed.play();
+    refreshPlaybackState();
     Q_EMIT changed();
 }
 
@@ -172,6 +179,7 @@ void SoundscapeAudioManager::stop()
     m_activeTrackIDs.clear();
     m_currentTrack.reset();
     m_isPlaying = false;
+    m_wantsPlayback = false;
     m_errorMessage.reset();
     Q_EMIT changed();
 }
@@ -189,14 +197,15 @@ void SoundscapeAudioManager::pause()
 {
     for (auto &[id, player] : m_players)
         player->pause();
-    m_isPlaying = false;
+    m_wantsPlayback = false;
+    refreshPlaybackState();
     Q_EMIT changed();
 }
 
 void SoundscapeAudioManager::resume()
 {
     if (!m_players.empty() || !m_locating.isEmpty()) {
-        m_isPlaying = true;
+        m_wantsPlayback = true;
         for (const QString &id : m_activeTrackIDs) {
             if (const auto player = m_players.find(id); player != m_players.end())
                 player->second->play();
@@ -247,15 +256,42 @@ QList<SoundscapeTrack> SoundscapeAudioManager::activeTracks() const
     return result;
 }
 
+bool SoundscapeAudioManager::isHeard(const QString &id) const
+{
+    const auto player = m_players.find(id);
+    return player != m_players.end() && player->second->isPlaying();
+}
+
+bool SoundscapeAudioManager::isStarting() const
+{
+    return std::any_of(m_tracks.begin(), m_tracks.end(),
+                       [this](const SoundscapeTrack &each) { return soundState(each) == SoundState::starting; });
+}
+
+SoundscapeAudioManager::SoundState SoundscapeAudioManager::soundState(const SoundscapeTrack &track) const
+{
+    if (!m_activeTrackIDs.contains(track.id))
+        return SoundState::off;
+    if (isHeard(track.id))
+        return SoundState::playing;
+    return m_wantsPlayback ? SoundState::starting : SoundState::paused;
+}
+
+qsizetype SoundscapeAudioManager::playingCount() const
+{
+    return std::count_if(m_activeTrackIDs.begin(), m_activeTrackIDs.end(),
+                         [this](const QString &id) { return isHeard(id); });
+}
+
 void SoundscapeAudioManager::refreshPlaybackState()
 {
-    // A loop whose file is still being found plays as soon as it is there.
-    m_isPlaying = !m_activeTrackIDs.isEmpty()
-        && (!m_locating.isEmpty()
-            || std::any_of(m_players.begin(), m_players.end(),
-                           [](const auto &entry) { return entry.second->isPlaying(); }));
-    if (m_activeTrackIDs.isEmpty())
+    // Only what is heard plays; a loop whose file is still being found or
+    // whose player has not answered yet is starting.
+    m_isPlaying = playingCount() > 0;
+    if (m_activeTrackIDs.isEmpty()) {
         m_currentTrack.reset();
+        m_wantsPlayback = false;
+    }
 }
 
 std::optional<SoundscapeTrack> SoundscapeAudioManager::track(const QString &id) const

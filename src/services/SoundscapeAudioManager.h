@@ -20,7 +20,11 @@ class LoopPlayerFactory;
 // Layers the ambient loops, each on its own looping player at its own
 // volume. Nothing is kept between launches: volumes start from their
 // defaults and no loop plays. Main thread only; a loop's file is found (and
-// made, the first time) off it, the loop counting as playing meanwhile.
+// made, the first time) off it.
+//
+// A loop that was started is active at once, but it plays only once its
+// player says it is heard: until then it is starting, and it may still
+// fail (on a machine without a sound device every loop does).
 class SoundscapeAudioManager : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,9 @@ public:
 
     static constexpr double fallbackVolume = 0.68;
 
+    // What one loop is doing.
+    enum class SoundState { off, starting, playing, paused };
+
     // Without a factory every loop fails to play. The locator defaults to
     // the generated loops in the user's cache.
     explicit SoundscapeAudioManager(LoopPlayerFactory *players, FileLocator locateFile = {},
@@ -40,7 +47,13 @@ public:
 
     const std::optional<SoundscapeTrack> &currentTrack() const { return m_currentTrack; }
     const QSet<QString> &activeTrackIDs() const { return m_activeTrackIDs; }
+    // Some loop is heard.
     bool isPlaying() const { return m_isPlaying; }
+    // Some loop was started (or resumed) and is not heard yet.
+    bool isStarting() const;
+    SoundState soundState(const SoundscapeTrack &track) const;
+    // How many loops are heard.
+    qsizetype playingCount() const;
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     const QHash<QString, double> &volumeByTrackID() const { return m_volumeByTrackID; }
     const QList<SoundscapeTrack> &tracks() const { return m_tracks; }
@@ -67,6 +80,7 @@ private:
     void start(const SoundscapeTrack &track);
     void located(const SoundscapeTrack &track, const std::optional<QString> &file);
     void refreshPlaybackState();
+    bool isHeard(const QString &id) const;
     void failPlayback(const SoundscapeTrack &track, const QString &message);
     std::optional<SoundscapeTrack> track(const QString &id) const;
 
@@ -76,6 +90,9 @@ private:
     std::optional<SoundscapeTrack> m_currentTrack;
     QSet<QString> m_activeTrackIDs;
     bool m_isPlaying = false;
+    // Playback asked for and not paused since: the loops that are not
+    // heard yet are starting.
+    bool m_wantsPlayback = false;
     std::optional<QString> m_errorMessage;
     QHash<QString, double> m_volumeByTrackID;
     const QList<SoundscapeTrack> m_tracks;

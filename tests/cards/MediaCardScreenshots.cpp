@@ -121,7 +121,9 @@ void reminders(const QString &folder, const Look &look)
 
 void soundscapes(const QString &folder, const Look &look)
 {
-    withLook(look, [&](FakePlatform &, AppState &state) {
+    withLook(look, [&](FakePlatform &platform, AppState &state) {
+        // The sections open in one step, as the picture shows them at rest.
+        platform.appearance.setPrefersReducedMotion(true);
         NowPlayingItem item;
         item.title = QStringLiteral("Clair de Lune");
         item.artist = QStringLiteral("Claude Debussy");

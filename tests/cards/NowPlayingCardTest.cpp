@@ -26,7 +26,9 @@
 #include "theme/ColorContrast.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QSlider>
+#include <QVariantAnimation>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +78,17 @@ struct NowPlayingCardTest : testing::Test
         return ambient().tracks().first();
     }
 
+    // The live player of a loop, once its file was found (made, the first
+    // time, away from the GUI).
+    std::shared_ptr<FakeLoopPlayerFactory::State> loopOf(const QString &id)
+    {
+        for (auto it = platform.loopPlayers.latest.cbegin(); it != platform.loopPlayers.latest.cend(); ++it) {
+            if (it.key().endsWith(trackNamed(id).filename) && it.value()->exists)
+                return it.value();
+        }
+        return {};
+    }
+
     QTemporaryDir records;
     FakePlatform platform;
     AppState state;
@@ -122,11 +135,15 @@ TEST_F(NowPlayingCardTest, SummaryTextsAndButton)
     EXPECT_EQ(state.selectedModule(), RailModule::nowPlaying);
     EXPECT_TRUE(state.isExpanded());
 
+    // A loop's file is found (made, the first time) away from the GUI,
+    // and it plays once its player is heard.
     ambient().play(ambient().tracks().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().isPlaying(); }, 60000));
     EXPECT_EQ(summary().titleText()->text(), ambient().tracks().first().title);
     EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
     EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
     ambient().play(ambient().tracks()[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().playingCount() == 2; }, 60000));
     EXPECT_EQ(summary().titleText()->text(), u"Ambient Mix");
     EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
     summary().button()->click();
@@ -200,18 +217,11 @@ TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
     const SoundscapeMix &mix = ambient().mixes().first();
     ASSERT_EQ(mix.items.size(), 2);
     mixer().mixButtons().first()->click();
-    EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
-    const auto playerOf = [&](const QString &id) {
-        for (auto it = platform.loopPlayers.latest.cbegin(); it != platform.loopPlayers.latest.cend(); ++it) {
-            if (it.key().endsWith(trackNamed(id).filename) && it.value()->exists)
-                return it.value();
-        }
-        return std::shared_ptr<FakeLoopPlayerFactory::State>();
-    };
     // The loops' files are found (made, the first time) away from the GUI.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playerOf(mix.items[0].trackID) && playerOf(mix.items[1].trackID); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); }, 60000));
+    EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
 
-    playerOf(mix.items[0].trackID)->fail();
+    loopOf(mix.items[0].trackID)->fail();
     EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
     EXPECT_EQ(mixer().errorText()->text(), u"Amvo could not play this sound.");
     EXPECT_EQ(summary().titleText()->text(), trackNamed(mix.items[1].trackID).title);
@@ -219,7 +229,7 @@ TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
     for (AmbientSoundTile *tile : mixer().tiles())
         EXPECT_EQ(tile->isActive(), tile->sound().id == mix.items[1].trackID) << tile->sound().id.toStdString();
 
-    playerOf(mix.items[1].trackID)->fail();
+    loopOf(mix.items[1].trackID)->fail();
     EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
     EXPECT_EQ(summary().titleText()->text(), u"Nothing playing");
     EXPECT_EQ(summary().subtitleText()->text(), u"Choose Ambient or Radio");
@@ -228,12 +238,129 @@ TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
         EXPECT_FALSE(tile->isActive());
 }
 
+// A loop's player may take seconds to answer, and on a machine without a
+// sound device it then refuses: until it says it is heard, its tile shows
+// it starting, without a slider, and the summary never says it plays.
+TEST_F(NowPlayingCardTest, NothingIsSaidToPlayBeforeItsPlayerIsHeard)
+{
+    using State = SoundscapeAudioManager::SoundState;
+    platform.loopPlayers.reportsAtOnce = false;
+    const SoundscapeMix &mix = ambient().mixes().first();
+    ASSERT_EQ(mix.items.size(), 2);
+    QStringList said;
+    int sliders = 0;
+    QObject::connect(&ambient(), &SoundscapeAudioManager::changed, &card, [&] {
+        said.append(plain(summary().subtitleText()->text()) + u' ' + summary().button()->symbol());
+        for (AmbientSoundTile *tile : mixer().tiles())
+            sliders += tile->slider()->isVisibleTo(&mixer()) ? 1 : 0;
+    });
+    const auto started = [&] {
+        return QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); }, 60000);
+    };
+    const auto claimsToPlay = [&] {
+        for (const QString &each : std::as_const(said)) {
+            if (each.contains(u"playing") || each.contains(u"soundscape") || each.contains(u"pause"))
+                return true;
+        }
+        return false;
+    };
+
+    // Both refused, as without a sound device.
+    mixer().mixButtons().first()->click();
+    EXPECT_EQ(summary().subtitleText()->text(), u"Starting...");
+    EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+    EXPECT_FALSE(card.showsHero());
+    for (AmbientSoundTile *tile : mixer().tiles()) {
+        const bool inMix = tile->sound().id == mix.items[0].trackID || tile->sound().id == mix.items[1].trackID;
+        EXPECT_EQ(tile->state(), inMix ? State::starting : State::off) << tile->sound().id.toStdString();
+        EXPECT_EQ(tile->toggleButton()->symbol(), inMix ? u"hourglass" : u"plus.circle");
+    }
+    ASSERT_TRUE(started());
+    loopOf(mix.items[0].trackID)->fail();
+    loopOf(mix.items[1].trackID)->fail();
+    EXPECT_FALSE(claimsToPlay()) << said.join(u" | ").toStdString();
+    EXPECT_EQ(sliders, 0);
+    EXPECT_EQ(summary().titleText()->text(), u"Nothing playing");
+    EXPECT_EQ(summary().subtitleText()->text(), u"Choose Ambient or Radio");
+    EXPECT_TRUE(mixer().errorText()->isVisibleTo(&mixer()));
+
+    // One heard, one refused later.
+    said.clear();
+    mixer().mixButtons().first()->click();
+    ASSERT_TRUE(started());
+    EXPECT_FALSE(claimsToPlay()) << said.join(u" | ").toStdString();
+    EXPECT_EQ(sliders, 0);
+    loopOf(mix.items[0].trackID)->heard();
+    EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
+    EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
+    AmbientSoundTile *heard = nullptr;
+    for (AmbientSoundTile *tile : mixer().tiles()) {
+        if (tile->sound().id == mix.items[0].trackID)
+            heard = tile;
+    }
+    ASSERT_TRUE(heard);
+    EXPECT_TRUE(heard->isActive());
+    EXPECT_TRUE(heard->slider()->isVisibleTo(&mixer()));
+    loopOf(mix.items[1].trackID)->fail();
+    EXPECT_EQ(summary().titleText()->text(), trackNamed(mix.items[0].trackID).title);
+    EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
+}
+
+// A Play the radio could not carry out is said in one state under the
+// station's name, and the box keeps the height it has with nothing loaded.
+TEST_F(NowPlayingCardTest, ARefusedPlayIsSaidInOneStateAtOneHeight)
+{
+    card.show();
+    const auto height = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return summary().height();
+    };
+    const int idle = height();
+    const QuranPlayerStatus refusals[] = {QuranPlayerStatus::error(u"Amvo could not play this sound."_qs),
+                                          QuranPlayerStatus::networkUnavailable()};
+    const char16_t *texts[] = {u"Radio could not play", u"No internet connection"};
+    for (int i = 0; i < 2; ++i) {
+        radio().stop();
+        radio().togglePlayPause();
+        EXPECT_EQ(summary().subtitleText()->text(), u"Tuning...");
+        EXPECT_EQ(height(), idle);
+        if (i == 0)
+            platform.streamPlayers.last()->reportItem(Item::noSoundDevice);
+        else
+            radio().setStatus(refusals[i]);
+        ASSERT_EQ(radio().status(), refusals[i]);
+        EXPECT_EQ(summary().titleText()->text(), radio().currentStation()->nameArabic);
+        EXPECT_EQ(summary().subtitleText()->text(), QString::fromUtf16(texts[i]));
+        EXPECT_EQ(summary().button()->symbol(), u"play.circle.fill");
+        EXPECT_EQ(height(), idle);
+    }
+}
+
+// A loop that fails after it played loses its slider and the tile its
+// height at once: no paint shows the tile tall with its slider gone.
+TEST_F(NowPlayingCardTest, AFailedTileCollapsesWithItsSlider)
+{
+    platform.appearance.setPrefersReducedMotion(true);
+    card.ambientDisclosure()->setExpanded(true);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    AmbientSoundTile *tile = mixer().tiles().first();
+    // A tile of the other row, off all along.
+    AmbientSoundTile *off = mixer().tiles().last();
+    tile->toggleButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive() && tile->height() > off->height(); }, 60000));
+
+    loopOf(tile->sound().id)->fail();
+    EXPECT_FALSE(tile->slider()->isVisibleTo(tile));
+    EXPECT_EQ(tile->height(), off->height());
+}
+
 TEST_F(NowPlayingCardTest, SlidersStoreTheirEndsExactly)
 {
     const SoundscapeTrack &first = ambient().tracks().first();
     mixer().tiles().first()->toggleButton()->click();
     QSlider *slider = mixer().tiles().first()->slider();
-    ASSERT_TRUE(slider->isVisibleTo(&mixer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isVisibleTo(&mixer()); }, 60000));
     EXPECT_EQ(slider->value(), qRound(ambient().volume(first) * AmbientSoundTile::sliderSteps));
     slider->setValue(slider->maximum());
     EXPECT_EQ(ambient().volume(first), 1.0);
@@ -317,6 +444,7 @@ TEST_F(NowPlayingCardTest, PlayingTheRadioSilencesTheLoopsButPausingLeavesThem)
 
 TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
 {
+    platform.appearance.setPrefersReducedMotion(true);
     EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
     card.ambientDisclosure()->header()->click();
     card.radioDisclosure()->header()->click();
@@ -325,6 +453,108 @@ TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
     card.ambientDisclosure()->header()->click();
     EXPECT_FALSE(card.ambientDisclosure()->content()->isVisibleTo(&card));
     EXPECT_TRUE(card.radioDisclosure()->content()->isVisibleTo(&card));
+}
+
+// Opening a section moves what lies below it frame by frame on the
+// section's spring, never in one jump; closing shrinks it the same way,
+// the content leaving inside the section's room and never over its header.
+// With reduced motion both are one step.
+TEST_F(NowPlayingCardTest, ASectionOpensAndClosesAsItsHeightMoves)
+{
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    SoundscapeDisclosure &section = *card.ambientDisclosure();
+    // The card takes the height it asks for, as in the rail's panel.
+    const auto radioTop = [&] {
+        // A layout's request may post its parent's: each pass takes one.
+        for (int pass = 0; pass < 6; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        card.resize(card.width(), card.sizeHint().height());
+        return card.radioDisclosure()->header()->mapTo(&card, QPoint()).y();
+    };
+    // Frames of 16 ms, from the section's running motion held still.
+    const auto frames = [&](const std::function<void()> &each) {
+        QPointer<QVariantAnimation> motion;
+        for (QVariantAnimation *child : section.findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->state() == QAbstractAnimation::Running)
+                motion = child;
+        }
+        if (!motion) {
+            ADD_FAILURE() << "nothing moves";
+            return;
+        }
+        motion->pause();
+        const int duration = motion->duration();
+        for (int ms = 0; motion && ms <= duration; ms += 16) {
+            motion->setCurrentTime(ms);
+            each();
+        }
+        if (motion)
+            motion->setCurrentTime(duration);
+    };
+    const auto expectGlides = [](const QList<int> &tops, int from, int to) {
+        ASSERT_GE(tops.size(), 6);
+        EXPECT_EQ(tops.first(), from);
+        EXPECT_EQ(tops.last(), to);
+        int largest = 0;
+        for (qsizetype i = 1; i < tops.size(); ++i) {
+            largest = std::max(largest, std::abs(tops[i] - tops[i - 1]));
+            EXPECT_TRUE(from < to ? tops[i] >= tops[i - 1] : tops[i] <= tops[i - 1]) << "frame " << i;
+        }
+        EXPECT_LE(largest, std::abs(to - from) / 3);
+    };
+
+    const int closedTop = radioTop();
+    section.header()->click();
+    QList<int> opening{radioTop()};
+    frames([&] { opening.append(radioTop()); });
+    const int openTop = radioTop();
+    EXPECT_GT(openTop - closedTop, 100);
+    expectGlides(opening, closedTop, openTop);
+    EXPECT_TRUE(section.content()->isVisibleTo(&card));
+
+    // The header's symbol and title, which nothing may cover as the
+    // content leaves (the chevron turns, so it is left out).
+    const QRect header = section.header()->geometry().translated(section.mapTo(&card, QPoint()));
+    const QRect words(header.left(), header.top(), header.width() / 2, header.height());
+    const QImage still = card.grab(words).toImage();
+    section.header()->click();
+    QList<int> closing{radioTop()};
+    int covered = 0;
+    frames([&] {
+        closing.append(radioTop());
+        // The card's glass shifts a shade as the card shrinks; a picture
+        // of the content over the header changes far more.
+        const QImage now = card.grab(words).toImage();
+        int largest = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                const QColor a = now.pixelColor(x, y);
+                const QColor b = still.pixelColor(x, y);
+                largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                    std::abs(a.blue() - b.blue())});
+            }
+        }
+        if (largest > 12)
+            ++covered;
+    });
+    expectGlides(closing, openTop, closedTop);
+    EXPECT_EQ(covered, 0);
+    EXPECT_FALSE(section.content()->isVisibleTo(&card));
+
+    platform.appearance.setPrefersReducedMotion(true);
+    const auto moving = [&] {
+        const auto all = section.findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        return std::any_of(all.begin(), all.end(),
+                           [](QVariantAnimation *each) { return each->state() == QAbstractAnimation::Running; });
+    };
+    section.header()->click();
+    EXPECT_FALSE(moving());
+    EXPECT_EQ(radioTop(), openTop);
+    section.header()->click();
+    EXPECT_FALSE(moving());
+    EXPECT_EQ(radioTop(), closedTop);
+    EXPECT_FALSE(section.content()->isVisibleTo(&card));
 }
 
 // The sounds' names show whole, all at one size, wrapping where they must,
@@ -336,6 +566,7 @@ TEST(AmbientSoundTileTest, EveryNameShowsWholeAtOneSize)
         QTemporaryDir records;
         AppState state(platform.ports(), records.path());
         NowPlayingCard card(state);
+        platform.appearance.setPrefersReducedMotion(true);
         card.ambientDisclosure()->setExpanded(true);
         for (const int width : {280, 320}) {
             card.resize(width, 900);
@@ -363,7 +594,7 @@ TEST_F(NowPlayingCardTest, TheActiveTileTitleReadsInEitherLook)
 {
     ambient().play(ambient().tracks().first());
     AmbientSoundTile *tile = mixer().tiles().first();
-    ASSERT_TRUE(tile->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive(); }, 60000));
     for (const TovikColorScheme scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
         const QColor tileFill = ColorContrast::over(
             RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62), ColorContrast::cardGround(scheme));

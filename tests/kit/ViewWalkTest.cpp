@@ -323,7 +323,8 @@ TEST_P(ViewWalkPanelTest, ShowsItsTextsWholeAndWithinItsCard)
         panel.resize(QSize(int(RailLayout::cardWidth()), height).grownBy(ModuleDetailPanel::glassMargins()));
         panel.show();
         ViewWalk::settle();
-        // The sounds show as a user opens them.
+        // The sounds show as a user opens them, here in one step.
+        platform.appearance.setPrefersReducedMotion(true);
         for (auto *section : panel.findChildren<SoundscapeDisclosure *>())
             section->setExpanded(true);
         ViewWalk::settle();

@@ -176,6 +176,56 @@ TEST_F(SoundscapeAudioManagerTest, FailuresLeaveTheTrackInactiveWithAnError)
     EXPECT_FALSE(manager.isPlaying());
 }
 
+// A player may take seconds to say it is heard, and may then refuse (as
+// every player does on a machine without a sound device): until it says
+// so, its loop is starting, and nothing claims that it plays.
+TEST_F(SoundscapeAudioManagerTest, ALoopPlaysOnlyOnceItsPlayerSaysItIsHeard)
+{
+    using State = SoundscapeAudioManager::SoundState;
+    factory.reportsAtOnce = false;
+    const SoundscapeTrack rain = track(u"rain"_qs);
+    const SoundscapeTrack stream = track(u"stream"_qs);
+    manager.applyMix(mix(u"focus"_qs));
+    EXPECT_EQ(manager.soundState(rain), State::starting);
+    EXPECT_EQ(manager.soundState(stream), State::starting);
+    EXPECT_TRUE(manager.isStarting());
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_EQ(manager.playingCount(), 0);
+
+    int changes = 0;
+    QObject::connect(&manager, &SoundscapeAudioManager::changed, [&changes] { ++changes; });
+    playerOf(u"rain"_qs)->heard();
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(manager.soundState(rain), State::playing);
+    EXPECT_EQ(manager.soundState(stream), State::starting);
+    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_EQ(manager.playingCount(), 1);
+
+    // Refused while starting: gone, said, and the other loop plays on.
+    playerOf(u"stream"_qs)->fail();
+    EXPECT_EQ(manager.soundState(stream), State::off);
+    EXPECT_FALSE(manager.isStarting());
+    EXPECT_EQ(manager.errorMessage(), u"Amvo could not play this sound.");
+    EXPECT_TRUE(manager.isPlaying());
+
+    // Paused, a loop is paused, not starting; resumed, it starts again
+    // until its player answers.
+    manager.pause();
+    EXPECT_EQ(manager.soundState(rain), State::paused);
+    EXPECT_FALSE(manager.isStarting());
+    manager.resume();
+    EXPECT_EQ(manager.soundState(rain), State::starting);
+    EXPECT_FALSE(manager.isPlaying());
+    playerOf(u"rain"_qs)->heard();
+    EXPECT_EQ(manager.soundState(rain), State::playing);
+
+    // A loop added to a paused mix brings the mix back with it.
+    manager.pause();
+    manager.play(track(u"ocean"_qs));
+    EXPECT_EQ(playerOf(u"rain"_qs)->plays, 3);
+    EXPECT_EQ(manager.soundState(track(u"ocean"_qs)), State::starting);
+}
+
 // A mix starts several loops; one that cannot play is said even when the
 // others start after it, and it is not counted among those playing.
 TEST_F(SoundscapeAudioManagerTest, ASoundOfAMixThatFailsStaysSaidAndUncounted)
@@ -238,7 +288,8 @@ TEST(SoundscapeAudioManagerLocating, ALoopPlaysWhenItsFileIsFoundAndAStoppedOnes
 
     manager.play(ocean);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_EQ(manager.soundState(ocean), SoundscapeAudioManager::SoundState::starting);
     EXPECT_TRUE(manager.activeTrackIDs().contains(ocean.id));
     EXPECT_TRUE(factory.created.isEmpty());
     // Played again while its file is still being found: asked once.
@@ -247,6 +298,7 @@ TEST(SoundscapeAudioManagerLocating, ALoopPlaysWhenItsFileIsFoundAndAStoppedOnes
     answer(0, u"/sounds/ocean.wav"_qs);
     ASSERT_EQ(factory.created, QStringList{u"/sounds/ocean.wav"_qs});
     EXPECT_TRUE(factory.player(u"/sounds/ocean.wav"_qs)->isPlaying);
+    EXPECT_TRUE(manager.isPlaying());
 
     // Stopped before its file is found, then played again: only the
     // second answer makes a player.

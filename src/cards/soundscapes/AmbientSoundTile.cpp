@@ -1,5 +1,7 @@
 #include "cards/soundscapes/AmbientSoundTile.h"
 
+#include "cards/soundscapes/SettledLayout.h"
+#include "core/L10n.h"
 #include "kit/KitButton.h"
 #include "kit/KitSlider.h"
 #include "theme/RailModulePresentation.h"
@@ -38,8 +40,12 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
     // (with room for the marks above and below Arabic letters).
     const int height = std::max(30, int(std::ceil(2 * QFontMetricsF(titleFont()).height())) + 4);
     m_toggle = new KitButton(
-        QSize(0, height), [this](QPainter &painter, const QRectF &bounds, const KitButton &, TovikColorScheme scheme) {
-            const QColor colour = m_active ? tint() : TovikStyle::text().resolved(scheme);
+        QSize(0, height),
+        [this](QPainter &painter, const QRectF &bounds, const KitButton &button, TovikColorScheme scheme) {
+            // A starting loop takes the tint in its symbol and mark only:
+            // the title and the tile stay as they are until it is heard.
+            const bool tinted = m_state != SoundState::off;
+            const QColor colour = tinted ? tint() : TovikStyle::text().resolved(scheme);
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             const auto place = [&](QRectF rect) {
                 if (rtl)
@@ -53,9 +59,8 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
             RailPainting::drawText(painter, place(QRectF(symbol + 8, 0, textWidth, bounds.height())), m_sound.title,
                                    titleFont(), titleColor(scheme), 2,
                                    (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-            painter.setOpacity(m_active ? 1 : 0.58);
-            RailPainting::drawSymbol(painter,
-                                     m_active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle"),
+            painter.setOpacity(tinted ? 1 : 0.58);
+            RailPainting::drawSymbol(painter, button.symbol(),
                                      place(QRectF(bounds.width() - mark, 0, mark, bounds.height())), 12, colour);
         });
     m_toggle->setObjectName(QStringLiteral("soundscapes.tileButton"));
@@ -67,7 +72,7 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
     connect(m_slider, &QSlider::valueChanged, this,
             [this](int value) { Q_EMIT volumeChanged(double(value) / sliderSteps); });
     column->addWidget(m_slider);
-    showState(false, 0);
+    showState(SoundState::off, 0);
 }
 
 QFont AmbientSoundTile::titleFont()
@@ -88,7 +93,7 @@ QStringList AmbientSoundTile::titleLines() const
 
 QColor AmbientSoundTile::titleColor(TovikColorScheme scheme) const
 {
-    if (!m_active)
+    if (!isActive())
         return TovikStyle::text().resolved(scheme);
     // The tint is a light yellow: the symbol and the mark keep it, the
     // title is the same hue made dark enough to read on the tile.
@@ -96,16 +101,25 @@ QColor AmbientSoundTile::titleColor(TovikColorScheme scheme) const
     return ColorContrast::readable(tint(), ColorContrast::over(fill, ColorContrast::cardGround(scheme)));
 }
 
-void AmbientSoundTile::showState(bool active, double volume)
+void AmbientSoundTile::showState(SoundState state, double volume)
 {
-    m_active = active;
-    m_toggle->setSymbol(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("plus.circle"));
+    m_state = state;
+    const bool active = isActive();
+    m_toggle->setSymbol(state == SoundState::starting ? QStringLiteral("hourglass")
+                        : active                      ? QStringLiteral("checkmark.circle.fill")
+                                                      : QStringLiteral("plus.circle"));
+    m_toggle->setAccessibleDescription(
+        state == SoundState::starting ? L10n::text(QStringLiteral("Starting..."), QStringLiteral("Starting...")) : QString());
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(int(std::lround(volume * sliderSteps)));
+    const bool resized = m_slider->isVisibleTo(this) != active;
     m_slider->setVisible(active);
     m_slider->setTint(tint());
     m_toggle->update();
     update();
+    // The tile grows and shrinks with its slider in the same paint.
+    if (resized)
+        SettledLayout::settle(this);
 }
 
 void AmbientSoundTile::paintEvent(QPaintEvent *)
@@ -114,8 +128,9 @@ void AmbientSoundTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const TovikColorScheme scheme = RailPainting::colorScheme(this);
     const QPainterPath shape = RailPainting::roundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 13);
-    painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), m_active ? 0.62 : 0.42));
-    painter.setPen(QPen(m_active ? RailPainting::withOpacity(tint(), 0.3)
+    const bool active = isActive();
+    painter.fillPath(shape, RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), active ? 0.62 : 0.42));
+    painter.setPen(QPen(active ? RailPainting::withOpacity(tint(), 0.3)
                                  : RailPainting::withOpacity(TovikStyle::hairline().resolved(scheme), 0.24),
                         0.8));
     painter.drawPath(shape);

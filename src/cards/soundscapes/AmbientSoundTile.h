@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/SoundscapeAudioManager.h"
 #include "services/SoundscapeTrack.h"
 #include "theme/TovikColorScheme.h"
 
@@ -14,7 +15,9 @@ class KitButton;
 class KitSlider;
 
 // One ambient loop in the mixer: a button that switches it on or off and,
-// while it plays, its volume slider.
+// once it plays (or plays and is paused), its volume slider. A loop that
+// was started but is not heard yet shows that it is starting, without a
+// slider: it may still fail.
 class AmbientSoundTile : public QWidget
 {
     Q_OBJECT
@@ -23,10 +26,14 @@ public:
 
     AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent = nullptr);
 
+    using SoundState = SoundscapeAudioManager::SoundState;
+
     const SoundscapeTrack &sound() const { return m_sound; }
-    bool isActive() const { return m_active; }
+    // Playing or paused: the loop is heard, or was until it was paused.
+    bool isActive() const { return m_state == SoundState::playing || m_state == SoundState::paused; }
+    SoundState state() const { return m_state; }
     // Shows the state without announcing anything.
-    void showState(bool active, double volume);
+    void showState(SoundState state, double volume);
 
     // Every tile's title is set at this one size, wrapping to a second
     // line rather than shrinking or being cut.
@@ -50,7 +57,7 @@ private:
     static double titleWidth(double buttonWidth);
 
     SoundscapeTrack m_sound;
-    bool m_active = false;
+    SoundState m_state = SoundState::off;
     KitButton *m_toggle;
     KitSlider *m_slider;
 };

@@ -1,6 +1,7 @@
 #include "cards/soundscapes/SoundscapeAmbientSection.h"
 
 #include "cards/soundscapes/AmbientSoundTile.h"
+#include "cards/soundscapes/SettledLayout.h"
 #include "kit/KitButton.h"
 #include "kit/KitPalette.h"
 #include "kit/KitText.h"
@@ -133,8 +134,12 @@ void SoundscapeAmbientSection::refresh()
 {
     m_clear->setEnabled(!m_ambient.activeTrackIDs().isEmpty());
     for (AmbientSoundTile *tile : std::as_const(m_tiles))
-        tile->showState(m_ambient.activeTrackIDs().contains(tile->sound().id), m_ambient.volume(tile->sound()));
+        tile->showState(m_ambient.soundState(tile->sound()), m_ambient.volume(tile->sound()));
     const std::optional<QString> &error = m_ambient.errorMessage();
     m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    // The line comes and goes with the room for it, in the same paint.
+    if (m_error->isVisibleTo(this) != error.has_value()) {
+        m_error->setVisible(error.has_value());
+        SettledLayout::settle(this);
+    }
 }

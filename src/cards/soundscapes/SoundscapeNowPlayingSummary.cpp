@@ -15,6 +15,24 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One height for a line of the box whatever it says: a station's Arabic
+// name reaches further above and below its line than a Latin title, and
+// the sections under the box must not move when the radio starts.
+int steadyLineHeight(const QFont &font)
+{
+    const QString latin = QStringLiteral("\u00C1gjy");
+    // Alef with hamza below, and with madda above, as in the station names.
+    const QString arabic = QStringLiteral("\u0625\u0630\u0627\u0639\u0629 \u0627\u0644\u0642\u0631\u0622\u0646");
+    return int(std::ceil(std::max(RailPainting::lineHeight(latin, font), RailPainting::lineHeight(arabic, font))));
+}
+
+} // namespace
+
 SoundscapeNowPlayingSummary::SoundscapeNowPlayingSummary(AppState &state, QuranAudioManager &radio,
                                                          SoundscapeAudioManager &ambient, QWidget *parent)
     : QWidget(parent)
@@ -41,6 +59,8 @@ SoundscapeNowPlayingSummary::SoundscapeNowPlayingSummary(AppState &state, QuranA
     m_button->setObjectName(QStringLiteral("soundscapes.summaryButton"));
     connect(m_button, &QAbstractButton::clicked, this, &SoundscapeNowPlayingSummary::press);
     row->addWidget(m_button, 0, Qt::AlignVCenter);
+    m_title->setFixedHeight(steadyLineHeight(m_title->textFont()));
+    m_subtitle->setFixedHeight(steadyLineHeight(m_subtitle->textFont()));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);

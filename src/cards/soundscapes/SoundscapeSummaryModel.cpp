@@ -20,7 +20,7 @@ namespace SoundscapeSummaryModel {
 bool isPlayingTovikAudio(const QuranAudioManager &radio, const SoundscapeAudioManager &ambient)
 {
     const Kind status = radio.status().kind;
-    return status == Kind::playing || status == Kind::loading || ambient.isPlaying();
+    return status == Kind::playing || status == Kind::loading || ambient.isPlaying() || ambient.isStarting();
 }
 
 bool showsHero(const NowPlayingItem &nowPlaying, const QuranAudioManager &radio, const SoundscapeAudioManager &ambient)
@@ -52,19 +52,32 @@ QString subtitle(const QuranAudioManager &radio, const SoundscapeAudioManager &a
     case Kind::loading: return localized(QStringLiteral("Tuning..."));
     case Kind::paused: return localized(QStringLiteral("Paused"));
     case Kind::playing: return localized(QStringLiteral("Radio is live"));
-    case Kind::idle:
     case Kind::networkUnavailable:
-    case Kind::error: break;
+    case Kind::error:
+        // A refused start leaves its station named above: what became of
+        // it is said under it, rather than an offer to choose a sound.
+        if (radio.currentStation()) {
+            return localized(radio.status().kind == Kind::networkUnavailable ? QStringLiteral("No internet connection")
+                                                                             : QStringLiteral("Radio could not play"));
+        }
+        break;
+    case Kind::idle: break;
     }
     const qsizetype count = ambient.activeTrackIDs().size();
     if (count == 0)
         return localized(QStringLiteral("Choose Ambient or Radio"));
-    if (!ambient.isPlaying())
-        return localized(QStringLiteral("Paused"));
-    if (count == 1)
-        return localized(QStringLiteral("Ambient soundscape"));
-    return L10n::format(QStringLiteral("soundscapes.playingCount"), QStringLiteral("%d sounds playing"),
-                        {static_cast<long long>(count)});
+    // Only sounds that are heard are said to play: a player may take
+    // seconds to answer, and may then refuse.
+    if (ambient.isPlaying()) {
+        const qsizetype playing = ambient.playingCount();
+        if (playing == 1)
+            return localized(QStringLiteral("Ambient soundscape"));
+        return L10n::format(QStringLiteral("soundscapes.playingCount"), QStringLiteral("%d sounds playing"),
+                            {static_cast<long long>(playing)});
+    }
+    if (ambient.isStarting())
+        return localized(QStringLiteral("Starting..."));
+    return localized(QStringLiteral("Paused"));
 }
 
 bool buttonIsTinted(const QuranAudioManager &radio, const SoundscapeAudioManager &ambient)

@@ -12,7 +12,7 @@ class SoundscapeAudioManager;
 namespace SoundscapeSummaryModel {
 
 // The application's own audio sounds or is about to: the radio plays or
-// tunes in, or an ambient loop plays.
+// tunes in, or an ambient loop plays or starts.
 bool isPlayingTovikAudio(const QuranAudioManager &radio, const SoundscapeAudioManager &ambient);
 
 // The hero when the desktop's player has something and our own audio is

@@ -33,7 +33,8 @@ TEST(QtLoopPlayer, LivesOffTheCallersThreadAndReportsAFailureBackOnIt)
     player.setFailureHandler([report] { report(QThread::currentThread()); });
     player.setVolume(0.4);
     player.play();
-    EXPECT_TRUE(player.isPlaying());
+    // Asked, not heard: only the player's report makes it so.
+    EXPECT_FALSE(player.isPlaying());
     const std::optional<QThread *> thread = failedOn.wait(30000);
     ASSERT_TRUE(thread.has_value());
     EXPECT_EQ(*thread, QThread::currentThread());
@@ -70,6 +71,8 @@ TEST(QtLoopPlayer, WithoutASoundDeviceAGoodFileFailsToPlay)
     // The owner drops the player from inside the handler, as the ambient
     // service does; what the handler holds lives to its end.
     const QString id = QStringLiteral("ocean");
+    bool heard = false;
+    player->setPlayingHandler([&heard] { heard = true; });
     player->setFailureHandler([report, id, &player] {
         EXPECT_FALSE(player->isPlaying());
         player.reset();
@@ -78,4 +81,5 @@ TEST(QtLoopPlayer, WithoutASoundDeviceAGoodFileFailsToPlay)
     player->play();
     ASSERT_EQ(failed.wait(30000), std::optional(id));
     EXPECT_FALSE(player);
+    EXPECT_FALSE(heard);
 }

@@ -9,10 +9,21 @@ QtLoopPlayer::QtLoopPlayer(const QString &filePath) : m_worker(new QtLoopPlayerW
     QObject::connect(
         m_worker, &QtLoopPlayerWorker::failed, &m_receiver,
         [this] {
+            m_wanted = false;
             m_isPlaying = false;
             // Run from a copy: the owner may drop this player, and the
             // handler with it, while the handler runs.
             if (const std::function<void()> handler = m_onFailure)
+                handler();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_worker, &QtLoopPlayerWorker::heard, &m_receiver,
+        [this] {
+            if (!m_wanted || m_isPlaying)
+                return;
+            m_isPlaying = true;
+            if (const std::function<void()> handler = m_onPlaying)
                 handler();
         },
         Qt::QueuedConnection);
@@ -34,24 +45,31 @@ void QtLoopPlayer::post(void (QtLoopPlayerWorker::*call)())
 void QtLoopPlayer::play()
 {
     post(&QtLoopPlayerWorker::play);
-    m_isPlaying = true;
+    m_wanted = true;
 }
 
 void QtLoopPlayer::pause()
 {
     post(&QtLoopPlayerWorker::pause);
+    m_wanted = false;
     m_isPlaying = false;
 }
 
 void QtLoopPlayer::stop()
 {
     post(&QtLoopPlayerWorker::stop);
+    m_wanted = false;
     m_isPlaying = false;
 }
 
 void QtLoopPlayer::setVolume(double volume)
 {
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, volume] { worker->setVolume(volume); });
+}
+
+void QtLoopPlayer::setPlayingHandler(std::function<void()> handler)
+{
+    m_onPlaying = std::move(handler);
 }
 
 void QtLoopPlayer::setFailureHandler(std::function<void()> handler)

@@ -23,6 +23,7 @@ public:
     void stop() override;
     void setVolume(double volume) override;
     bool isPlaying() const override { return m_isPlaying; }
+    void setPlayingHandler(std::function<void()> handler) override;
     void setFailureHandler(std::function<void()> handler) override;
 
 private:
@@ -32,6 +33,10 @@ private:
     // so a late failure reaches nobody.
     QObject m_receiver;
     QtLoopPlayerWorker *m_worker;
+    std::function<void()> m_onPlaying;
     std::function<void()> m_onFailure;
+    // Asked to play and not paused or stopped since: a report of the
+    // worker's that comes after a pause is an old one.
+    bool m_wanted = false;
     bool m_isPlaying = false;
 };

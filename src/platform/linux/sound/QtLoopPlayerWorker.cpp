@@ -22,6 +22,8 @@ void QtLoopPlayerWorker::open(const QString &filePath)
         if (error != QMediaPlayer::NoError)
             Q_EMIT failed();
     });
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, &QtLoopPlayerWorker::update);
+    connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this, &QtLoopPlayerWorker::update);
     m_player->setSource(QUrl::fromLocalFile(filePath));
 }
 
@@ -34,17 +36,36 @@ void QtLoopPlayerWorker::play()
         Q_EMIT failed();
         return;
     }
+    m_wanted = true;
+    m_heard = false;
     m_player->play();
+    update();
 }
 
 void QtLoopPlayerWorker::pause()
 {
+    m_wanted = false;
     m_player->pause();
 }
 
 void QtLoopPlayerWorker::stop()
 {
+    m_wanted = false;
     m_player->stop();
+}
+
+void QtLoopPlayerWorker::update()
+{
+    // "Playing" comes at once from play(), before a byte is decoded; the
+    // loop is heard once its file is read and the player still plays.
+    const QMediaPlayer::MediaStatus media = m_player->mediaStatus();
+    const bool decoded = media == QMediaPlayer::LoadedMedia || media == QMediaPlayer::BufferingMedia
+        || media == QMediaPlayer::BufferedMedia;
+    if (!m_wanted || m_heard || !decoded || m_player->error() != QMediaPlayer::NoError
+        || m_player->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    m_heard = true;
+    Q_EMIT heard();
 }
 
 void QtLoopPlayerWorker::setVolume(double volume)

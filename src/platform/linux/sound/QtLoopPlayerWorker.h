@@ -25,10 +25,16 @@ public:
     void setVolume(double volume);
 
 Q_SIGNALS:
+    // Once for each play(): the file decodes and the device takes it.
+    void heard();
     // The framework refused the file or the device, or there is no device.
     void failed();
 
 private:
+    void update();
+
+    bool m_wanted = false;
+    bool m_heard = false;
     // The player goes first: it plays into the output until it is gone.
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;

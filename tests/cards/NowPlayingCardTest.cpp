@@ -506,6 +506,8 @@ TEST_F(NowPlayingCardTest, ASectionOpensAndClosesAsItsHeightMoves)
 
     const int closedTop = radioTop();
     section.header()->click();
+    // In its place and taking clicks from the first frame.
+    EXPECT_TRUE(section.content()->isVisibleTo(&card));
     QList<int> opening{radioTop()};
     frames([&] { opening.append(radioTop()); });
     const int openTop = radioTop();

@@ -9,6 +9,7 @@
 #include "theme/TovikStyle.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -92,21 +93,32 @@ void SoundscapeDisclosure::setExpanded(bool expanded)
     m_room->setVisible(true);
     if (reduced) {
         m_content->setVisible(expanded);
-    } else if (m_picture.isNull()) {
-        // While it moves the content is a picture: drawing the mixer's
-        // tiles afresh for every frame takes longer than a frame. Taken
-        // before the motion starts, so its cost is not a jump.
-        m_content->setVisible(true);
-        place();
-        if (QLayout *layout = m_content->layout())
-            layout->activate();
-        m_picture = m_content->grab();
-        m_content->setVisible(false);
+    } else {
+        // While it moves the content shows as a picture: drawing the
+        // mixer's tiles afresh for every frame takes longer than a frame.
+        // Taken before the motion starts, so its cost is not a jump.
+        if (m_picture.isNull()) {
+            m_content->setVisible(true);
+            place();
+            if (QLayout *layout = m_content->layout())
+                layout->activate();
+            m_picture = m_content->grab();
+        }
+        // Opening, the content itself lies under its picture, drawing
+        // nothing, and takes clicks from the first frame; closing, it is
+        // gone at once.
+        m_content->setVisible(expanded);
+        if (expanded && !m_content->graphicsEffect()) {
+            auto *unseen = new QGraphicsOpacityEffect(m_content);
+            unseen->setOpacity(0);
+            m_content->setGraphicsEffect(unseen);
+        }
     }
     m_motion = spring.run(
         this, reduced, [this, from, to](double t) { showOpen(from + (to - from) * t); },
         [this, expanded] {
             m_picture = QPixmap();
+            m_content->setGraphicsEffect(nullptr);
             m_content->setVisible(expanded);
             m_room->setVisible(expanded);
         });

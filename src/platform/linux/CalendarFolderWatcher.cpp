@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,7 @@ CalendarFolderWatcher::~CalendarFolderWatcher()
 
 QStringList CalendarFolderWatcher::folders() const
 {
+    QMutexLocker locker(&m_mutex);
     QStringList result = m_watchOfFolder.keys();
     if (m_fallback)
         result += m_fallback->directories();
@@ -44,8 +46,28 @@ QStringList CalendarFolderWatcher::folders() const
     return result;
 }
 
+bool CalendarFolderWatcher::watchesEveryFileOf(const QStringList &folders) const
+{
+    QMutexLocker locker(&m_mutex);
+    for (const QString &folder : folders) {
+        if (!m_watchOfFolder.contains(folder))
+            return false;
+    }
+    return true;
+}
+
+CalendarFolderWatcher::Changes CalendarFolderWatcher::takeChanges()
+{
+    QMutexLocker locker(&m_mutex);
+    collect();
+    return std::exchange(m_untaken, Changes{});
+}
+
 void CalendarFolderWatcher::setFolders(const QStringList &folders)
 {
+    QMutexLocker locker(&m_mutex);
+    // Whatever happened before a folder was watched was never heard.
+    m_untaken.everything = true;
     const QSet<QString> wanted(folders.cbegin(), folders.cend());
     for (auto watch = m_watchOfFolder.begin(); watch != m_watchOfFolder.end();) {
         if (wanted.contains(watch.key())) {
@@ -86,10 +108,23 @@ void CalendarFolderWatcher::setFolders(const QStringList &folders)
 
 void CalendarFolderWatcher::readChanges()
 {
+    Changes heard;
+    {
+        QMutexLocker locker(&m_mutex);
+        heard = collect();
+    }
+    if (heard.everything)
+        Q_EMIT foldersChanged();
+    else if (!heard.files.isEmpty())
+        Q_EMIT filesChanged(QStringList(heard.files.cbegin(), heard.files.cend()));
+}
+
+CalendarFolderWatcher::Changes CalendarFolderWatcher::collect()
+{
+    Changes heard;
+    if (m_fd < 0)
+        return heard;
     alignas(inotify_event) char buffer[16 * 1024];
-    QStringList files;
-    QSet<QString> seen;
-    bool everything = false;
     for (;;) {
         const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
         if (length <= 0)
@@ -98,31 +133,26 @@ void CalendarFolderWatcher::readChanges()
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
             offset += ssize_t(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
-                everything = true;
+                heard.everything = true;
                 continue;
             }
             const QString folder = m_folderOfWatch.value(event->wd);
             if (event->mask & IN_IGNORED) {
                 m_watchOfFolder.remove(folder);
                 m_folderOfWatch.remove(event->wd);
-                everything = true;
+                heard.everything = true;
                 continue;
             }
             if (folder.isEmpty())
                 continue;
             if ((event->mask & (IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF)) || event->len == 0) {
-                everything = true;
+                heard.everything = true;
                 continue;
             }
-            const QString path = folder + u'/' + QFile::decodeName(event->name);
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
+            heard.files.insert(folder + u'/' + QFile::decodeName(event->name));
         }
     }
-    if (everything)
-        Q_EMIT foldersChanged();
-    else if (!files.isEmpty())
-        Q_EMIT filesChanged(files);
+    m_untaken.everything = m_untaken.everything || heard.everything;
+    m_untaken.files.unite(heard.files);
+    return heard;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 class QFileSystemWatcher;
@@ -24,6 +26,20 @@ public:
     void setFolders(const QStringList &folders);
     QStringList folders() const;
 
+    // What changed since the last call, from any thread: the files by
+    // path, or everything (the watched folders changed, or changes were
+    // lost). The kernel's queue is read here too, so a change made before
+    // the call is in its answer even while the main thread is busy.
+    struct Changes
+    {
+        QSet<QString> files;
+        bool everything = false;
+    };
+    Changes takeChanges();
+    // Whether each of these folders is watched for every change to its
+    // files, by inotify (not by Qt's watcher, which names no file).
+    bool watchesEveryFileOf(const QStringList &folders) const;
+
 Q_SIGNALS:
     // Files of a watched folder changed, by path (each path once per
     // signal). Written files are reported while they are written too: a
@@ -36,7 +52,11 @@ Q_SIGNALS:
 
 private:
     void readChanges();
+    // Reads the kernel's queue into the changes not yet taken; m_mutex held.
+    Changes collect();
 
+    mutable QMutex m_mutex;
+    Changes m_untaken;
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
     QHash<int, QString> m_folderOfWatch;

@@ -260,6 +260,76 @@ QList<VdirEventStore::Item> VdirEventStore::allItems() const
     return result;
 }
 
+VdirEventStore::Listing VdirEventStore::listing() const
+{
+    const QString folder = root();
+    const CalendarFolderWatcher::Changes changes = m_watcher.takeChanges();
+    QStringList folders{folder};
+    for (const QString &calendar : calendars())
+        folders.append(folder + u'/' + calendar);
+    QMutexLocker locker(&m_listingMutex);
+    // Now and then every file is looked at anyway: a folder on a network
+    // mount may change without the kernel hearing of it.
+    constexpr qint64 wholeListingInterval = 290'000;
+    if (!m_known || m_known->root != folder || changes.everything || !m_sinceWholeListing.isValid()
+        || m_sinceWholeListing.elapsed() > wholeListingInterval || !m_watcher.watchesEveryFileOf(folders)) {
+        Listing whole{folder, allItems(), {}};
+        KnownFiles known{folder, {}, {}};
+        whole.identities.reserve(whole.items.size());
+        known.identifiers.reserve(whole.items.size());
+        for (const Item &item : std::as_const(whole.items)) {
+            whole.identities.append(CalendarFileCache::identityOf(item.path));
+            known.identifiers.append(item.identifier);
+        }
+        m_filesLookedAt += int(whole.items.size());
+        known.identities = whole.identities;
+        m_known = std::move(known);
+        m_sinceWholeListing.start();
+        return whole;
+    }
+    KnownFiles &known = *m_known;
+    // Calendars by name, then files by name, as the whole listing has them.
+    auto key = [](const QString &identifier) {
+        const qsizetype slash = identifier.indexOf(u'/');
+        return std::pair(QStringView(identifier).left(slash), QStringView(identifier).mid(slash + 1));
+    };
+    for (const QString &path : changes.files) {
+        if (!path.startsWith(folder + u'/'))
+            continue;
+        const QString identifier = path.mid(folder.size() + 1);
+        const QStringList parts = identifier.split(u'/');
+        if (parts.size() != 2 || !isPlainName(parts[0]) || !isPlainName(parts[1])
+            || !parts[1].endsWith(u".ics", Qt::CaseInsensitive))
+            continue;
+        const auto place = std::lower_bound(known.identifiers.begin(), known.identifiers.end(), identifier,
+                                            [&](const QString &listed, const QString &wanted) {
+                                                return key(listed) < key(wanted);
+                                            });
+        const qsizetype index = place - known.identifiers.begin();
+        const bool listed = place != known.identifiers.end() && *place == identifier;
+        if (isAbsent(path) || QFileInfo(path).isDir()) {
+            if (listed) {
+                known.identifiers.removeAt(index);
+                known.identities.removeAt(index);
+            }
+            continue;
+        }
+        const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(path);
+        ++m_filesLookedAt;
+        if (listed) {
+            known.identities[index] = identity;
+        } else {
+            known.identifiers.insert(index, identifier);
+            known.identities.insert(index, identity);
+        }
+    }
+    Listing result{folder, {}, known.identities};
+    result.items.reserve(known.identifiers.size());
+    for (const QString &identifier : std::as_const(known.identifiers))
+        result.items.append(Item{identifier, folder + u'/' + identifier});
+    return result;
+}
+
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime &from, const QDateTime &to) const
 {
     return read(from, to).events;
@@ -272,7 +342,8 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
     const ICalendar::Cancellation cancelled = [flag] { return flag->load(std::memory_order_relaxed); };
     EventStoreEvents result;
     result.maximumFileSize = maximumFileSize;
-    const QList<Item> all = allItems();
+    const Listing listed = listing();
+    const QList<Item> &all = listed.items;
     QList<QString> paths;
     paths.reserve(all.size());
     for (const Item &item : all)
@@ -306,7 +377,7 @@ EventStoreEvents VdirEventStore::read(const QDateTime &from, const QDateTime &to
         const Item &item = all[index];
         if (cancelled())
             return Outcome::stopped;
-        const std::optional<CalendarFileCache::Identity> identity = CalendarFileCache::identityOf(item.path);
+        const std::optional<CalendarFileCache::Identity> &identity = listed.identities[index];
         if (!identity)
             return Outcome::done;
         if (identity->size > maximumFileSize) {

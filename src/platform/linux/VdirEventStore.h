@@ -6,6 +6,9 @@
 #include "core/SerialQueue.h"
 #include "platform/EventStore.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+
 #include <atomic>
 #include <memory>
 
@@ -74,6 +77,8 @@ public:
     // many times a file was read and parsed for its events.
     void waitForIdle() { m_readQueue.waitForIdle(); }
     int filesParsed() const { return m_filesParsed.load(); }
+    // How many times a file was looked at (its size and times) for a read.
+    int filesLookedAt() const { return m_filesLookedAt.load(); }
     // The most occurrences a read hands on (CalendarReadBudget's unless a
     // test asks for fewer).
     void setMostOccurrences(qint64 most) { m_mostOccurrences.store(most); }
@@ -88,6 +93,25 @@ private:
     QStringList calendars() const;
     QList<Item> items(const QString &calendar) const;
     QList<Item> allItems() const;
+    // The calendar files as a read finds them, each with its identity
+    // (none for what is no regular file).
+    struct Listing
+    {
+        QString root;
+        QList<Item> items;
+        QList<std::optional<CalendarFileCache::Identity>> identities;
+    };
+    // What is kept of a listing between reads: each file's path is made
+    // again from the root when it is read.
+    struct KnownFiles
+    {
+        QString root;
+        QStringList identifiers;
+        QList<std::optional<CalendarFileCache::Identity>> identities;
+    };
+    // Every file is listed and looked at when the folder watch cannot say
+    // what changed; otherwise only the files it names are looked at again.
+    Listing listing() const;
     // Every to-do of every file, completed ones included.
     QList<EventStoreReminder> allReminders() const;
     QList<EventStoreReminder> remindersOf(const Item &item) const;
@@ -97,13 +121,17 @@ private:
     void watchFolders();
 
     Preferences &m_preferences;
-    CalendarFolderWatcher m_watcher;
+    mutable CalendarFolderWatcher m_watcher;
     std::function<void()> m_beforeCompletionWrite;
     mutable CalendarFileCache m_cache;
     mutable std::atomic_int m_filesParsed = 0;
+    mutable std::atomic_int m_filesLookedAt = 0;
     std::atomic<qint64> m_mostOccurrences = CalendarReadBudget::mostOccurrences;
     // Set when the store goes away; a read in flight then stops early.
     const std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
+    mutable QMutex m_listingMutex;
+    mutable std::optional<KnownFiles> m_known;
+    mutable QElapsedTimer m_sinceWholeListing;
     // Which listing of the folders to watch is the latest.
     quint64 m_watchGeneration = 0;
     // Last member: destroyed first, it waits for a running read.

@@ -231,6 +231,56 @@ TEST_F(VdirEventStoreTest, ReportsFilesWrittenInPlace)
     }
 }
 
+// With the folders watched, a read looks only at the files that changed:
+// one written in place, one added and one removed among many cost three
+// looks, and the read has all three changes. A new calendar folder has
+// every file looked at again.
+TEST_F(VdirEventStoreTest, AReadLooksOnlyAtTheFilesTheWatchNamed)
+{
+    const auto event = [](int n, const QByteArray &title) -> QByteArray {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:many-" + QByteArray::number(n)
+            + "\r\nDTSTART:20260302T100000Z\r\nDURATION:PT30M\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+    };
+    const auto path = [&](int n) -> QString { return root() + u"/many/event-" + QString::number(n) + u".ics"; };
+    QDir().mkpath(root() + u"/many");
+    for (int n = 0; n < 40; ++n)
+        writeCalendarFile(path(n), event(n, "Event") + "END:VCALENDAR\r\n");
+    VdirEventStore store(preferences);
+    store.waitForIdle();
+    QCoreApplication::processEvents();
+    const auto titles = [&] {
+        QStringList result;
+        for (const EventStoreEvent &read : store.events(utc2026(3, 2, 0), utc2026(3, 3, 0))) {
+            if (read.identifier.startsWith(u"many/"))
+                result.append(read.identifier.mid(5) + u' ' + read.title.value_or(QString()));
+        }
+        return result;
+    };
+    EXPECT_EQ(titles().size(), 40);
+
+    QFile appended(path(7));
+    ASSERT_TRUE(appended.open(QIODevice::Append));
+    appended.write(event(100, "Appended") + "END:VCALENDAR\r\n");
+    appended.close();
+    writeCalendarFile(path(40), event(40, "Added") + "END:VCALENDAR\r\n");
+    QFile::remove(path(3));
+    const int lookedAt = store.filesLookedAt();
+    const QStringList after = titles();
+    EXPECT_LE(store.filesLookedAt() - lookedAt, 3);
+    EXPECT_EQ(after.size(), 41);
+    EXPECT_TRUE(after.contains(u"event-7.ics#many-100 Appended"_qs)) << after.join(u',').toStdString();
+    EXPECT_TRUE(after.contains(u"event-40.ics Added"_qs));
+    EXPECT_FALSE(after.contains(u"event-3.ics Event"_qs));
+    // Files of one calendar keep their order: event-40 comes between
+    // event-4 and event-5.
+    EXPECT_EQ(after.indexOf(u"event-40.ics Added"_qs), after.indexOf(u"event-4.ics Event"_qs) + 1);
+
+    QDir().mkpath(root() + u"/more");
+    const int beforeFolder = store.filesLookedAt();
+    titles();
+    EXPECT_GT(store.filesLookedAt() - beforeFolder, 40);
+}
+
 TEST_F(VdirEventStoreTest, ReadsOpenToDosWithTheirDueDates)
 {
     VdirEventStore store(preferences);

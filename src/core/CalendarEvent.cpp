@@ -3,6 +3,8 @@
 #include "JsonCoding.h"
 #include "L10n.h"
 
+#include <algorithm>
+
 QString CalendarEvent::startsInText(const QDateTime &now) const
 {
     // Truncated toward zero, so both 30 s ago and in 30 s read "Now".
@@ -24,6 +26,8 @@ QJsonValue CalendarEvent::toJson() const
         {QStringLiteral("endDate"), JsonCoding::encodeDate(endDate)},
         {QStringLiteral("attendeeInitials"), QJsonArray::fromStringList(attendeeInitials)},
     };
+    if (attendeeCount > 0)
+        object.insert(QStringLiteral("attendeeCount"), double(attendeeCount));
     if (location)
         object.insert(QStringLiteral("location"), *location);
     if (meetingURL)
@@ -47,6 +51,9 @@ std::optional<CalendarEvent> CalendarEvent::fromJson(const QJsonValue &value)
         event.meetingURL = url;
     }
     event.attendeeInitials = reader.stringList(QStringLiteral("attendeeInitials"));
+    // Absent in what older versions wrote.
+    if (const QJsonValue count = value[QStringLiteral("attendeeCount")]; count.isDouble() && count.toDouble() >= 0)
+        event.attendeeCount = qsizetype(std::min(count.toDouble(), 1e9));
     if (!reader.ok())
         return std::nullopt;
     return event;

@@ -17,6 +17,8 @@ struct CalendarEvent
     std::optional<QString> location;
     std::optional<QUrl> meetingURL;
     QStringList attendeeInitials;
+    // Every attendee the event names; the initials show at most four.
+    qsizetype attendeeCount = 0;
 
     friend bool operator==(const CalendarEvent &, const CalendarEvent &) = default;
 

@@ -126,6 +126,7 @@ CalendarEvent CalendarService::event(const EventStoreEvent &stored)
     event.location = stored.location;
     event.meetingURL = meetingURL(stored);
     event.attendeeInitials = attendeeInitials(stored.attendees);
+    event.attendeeCount = std::max(stored.attendeeCount, stored.attendees.size());
     return event;
 }
 

@@ -340,6 +340,36 @@ TEST_F(CalendarCardTest, AttendeeCirclesShowTheirInitialsWholeAndTheOverflowPlus
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
+// A meeting of thousands shows four initials; its "+n" counts every guest,
+// and the number stands whole inside its capsule, however many digits it has.
+TEST_F(CalendarCardTest, TheOverflowCountsEveryAttendeeAndShowsTheNumberWhole)
+{
+    const QStringList initials{u"WW"_qs, u"CW"_qs, u"MW"_qs, u"JD"_qs};
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const qsizetype count : {qsizetype(0), qsizetype(5), qsizetype(5000), qsizetype(1234567)}) {
+            AttendeeInitialsStack stack(initials, count);
+            stack.setLayoutDirection(direction);
+            const QString expected = u'+' + QString::number(std::max<qsizetype>(count, 4) - 3);
+            EXPECT_EQ(plain(stack.overflowText()), expected);
+
+            TextRecorder recorder(stack.size());
+            stack.render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+            // The painter may hand the plus and the digits over apart.
+            QString drawn;
+            for (const DrawnText &text : recorder.texts()) {
+                if (initials.contains(plain(text.text)))
+                    continue;
+                drawn += plain(text.text);
+                // Drawn at the circles' own size, never shrunk, inside the stack.
+                EXPECT_GE(text.font.pixelSize(), 9) << expected.toStdString();
+                EXPECT_GE(text.left, 0.0) << expected.toStdString();
+                EXPECT_LE(text.right, double(stack.width())) << expected.toStdString();
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
 // Under an Arabic locale the abbreviated weekdays are whole words, too wide
 // for a cell: the row takes the locale's shorter names rather than shrink
 // them past reading; English keeps its abbreviations.

@@ -147,6 +147,20 @@ TEST(CalendarServiceTest, AttendeeInitials)
         EXPECT_EQ(CalendarService::attendeeInitials(c.attendees), c.expected) << c.name;
 }
 
+// The store keeps the first attendees of a large meeting and counts the
+// rest; the event shown carries the whole count.
+TEST(CalendarServiceTest, AnEventCarriesEveryAttendeeInItsCount)
+{
+    EventStoreEvent stored;
+    stored.identifier = u"all-hands"_qs;
+    stored.attendees = {EventStoreAttendee{u"Ann Bee"_qs, {}}, EventStoreAttendee{u"Cid Dee"_qs, {}}};
+    stored.attendeeCount = 5000;
+    EXPECT_EQ(CalendarService::event(stored).attendeeCount, 5000);
+    // A store that does not count says as much as it lists.
+    stored.attendeeCount = 0;
+    EXPECT_EQ(CalendarService::event(stored).attendeeCount, 2);
+}
+
 TEST(CalendarServiceTest, ReadsTheCalendarsFolderForTheComingDays)
 {
     MemoryPreferences preferences;

@@ -22,9 +22,10 @@ constexpr double textInset = 1.5;
 
 } // namespace
 
-AttendeeInitialsStack::AttendeeInitialsStack(const QStringList &initials, QWidget *parent)
+AttendeeInitialsStack::AttendeeInitialsStack(const QStringList &initials, qsizetype attendeeCount, QWidget *parent)
     : QWidget(parent)
     , m_initials(initials)
+    , m_attendeeCount(std::max(attendeeCount, initials.size()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // The circles keep their overlap: squeezed tighter, one would cover the
@@ -46,8 +47,14 @@ QString AttendeeInitialsStack::overflowText() const
     // Kept left to right in an isolate of its own: in a right-to-left line
     // the plus sign would otherwise move behind the number ("1+").
     return u'\u2066' +
-           L10n::format(QStringLiteral("+%lld"), QStringLiteral("+%lld"), {(long long)(m_initials.size() - shownLimit)}) +
+           L10n::format(QStringLiteral("+%lld"), QStringLiteral("+%lld"), {(long long)(m_attendeeCount - shownLimit)}) +
            u'\u2069';
+}
+
+double AttendeeInitialsStack::overflowWidth() const
+{
+    const double text = QFontMetricsF(RailPainting::font(9, QFont::Black)).horizontalAdvance(overflowText());
+    return std::max<double>(circle, std::ceil(text + overlap + 2 * (1.5 + textInset)));
 }
 
 QColor AttendeeInitialsStack::attendeeFill(int position)
@@ -64,7 +71,10 @@ QColor AttendeeInitialsStack::attendeeFill(int position)
 QSize AttendeeInitialsStack::sizeHint() const
 {
     const int count = circleCount();
-    return count == 0 ? QSize(0, 0) : QSize(circle + (count - 1) * (circle - overlap), circle);
+    if (count == 0)
+        return {0, 0};
+    const double last = count > shownLimit ? overflowWidth() : circle;
+    return {int(std::ceil((count - 1) * (circle - overlap) + last)), circle};
 }
 
 void AttendeeInitialsStack::paintEvent(QPaintEvent *)
@@ -76,7 +86,8 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
     const double step = circle - overlap;
     auto frame = [&](int position) {
         const double x = position * step;
-        return QRectF(rtl ? width() - x - circle : x, 0, circle, circle);
+        const double wide = position == shownLimit ? overflowWidth() : circle;
+        return QRectF(rtl ? width() - x - wide : x, 0, wide, circle);
     };
     // A circle's letters keep to the part of it the circle above leaves
     // showing (the leading part lies under its neighbour) and shrink to fit
@@ -115,7 +126,7 @@ void AttendeeInitialsStack::paintEvent(QPaintEvent *)
         // rim, in the secondary icons' colour, is what shows the circle there.
         painter.setPen(QPen(TovikStyle::iconSecondary().resolved(scheme), 1.5));
         painter.setBrush(RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.9));
-        painter.drawEllipse(area);
+        painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
         painter.setPen(TovikStyle::text().resolved(scheme));
         const QString overflow = overflowText();
         drawLabel(overflow, textArea(shownLimit), fitted(overflow, textArea(shownLimit), RailPainting::font(9, QFont::Black)));

@@ -71,7 +71,7 @@ CalendarEventAgendaRow::CalendarEventAgendaRow(const CalendarEvent &event, LeadM
     // Attendees and the start-time pill.
     auto *top = new QHBoxLayout;
     top->setSpacing(topSpacing);
-    m_attendees = new AttendeeInitialsStack(event.attendeeInitials);
+    m_attendees = new AttendeeInitialsStack(event.attendeeInitials, event.attendeeCount);
     m_attendees->setVisible(!event.attendeeInitials.isEmpty());
     top->addWidget(m_attendees);
     auto *pill = new KitBox(KitBox::capsule);

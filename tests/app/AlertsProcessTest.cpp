@@ -4,6 +4,7 @@
 #include "FakeNotificationServer.h"
 #include "FileMode.h"
 #include "PlainText.h"
+#include "Slowdown.h"
 #include "WaitFor.h"
 #include "X11Session.h"
 
@@ -72,7 +73,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(QStringLiteral(AMVO_BINARY), {});
-        EXPECT_TRUE(process->waitForStarted(10000));
+        EXPECT_TRUE(process->waitForStarted(scaledMs(10000)));
         return process;
     }
 
@@ -111,7 +112,7 @@ protected:
     void terminate(QProcess &amvo)
     {
         ::kill(pid_t(amvo.processId()), SIGTERM);
-        ASSERT_TRUE(amvo.waitForFinished(20000));
+        ASSERT_TRUE(amvo.waitForFinished(scaledMs(20000)));
         EXPECT_EQ(amvo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(amvo.exitCode(), 0);
         for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"})

@@ -2,6 +2,7 @@
 // power cut of the session) while it records a clipboard that changes fast.
 // Whenever it dies, what it had saved must be whole and must load again.
 #include "AmvoProcessHarness.h"
+#include "Slowdown.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,7 +82,7 @@ TEST(AmvoKillTest, RecordsSurviveKillsAtRandomMoments)
         ASSERT_TRUE(amvo.waitUntilRunning(*process)) << "round " << round;
         feedClipboard(round, 1500 + int(random.bounded(3000)), random);
         ::kill(pid_t(process->processId()), SIGKILL);
-        ASSERT_TRUE(process->waitForFinished(10000));
+        ASSERT_TRUE(process->waitForFinished(scaledMs(10000)));
 
         const QStringList values = checkRecords(amvo);
         // What a finished save held is still there, unless enough newer
@@ -102,7 +103,7 @@ TEST(AmvoKillTest, RecordsSurviveKillsAtRandomMoments)
     ASSERT_TRUE(amvo.waitUntilRunning(*last));
     QThread::msleep(500);
     ::kill(pid_t(last->processId()), SIGTERM);
-    ASSERT_TRUE(last->waitForFinished(20000));
+    ASSERT_TRUE(last->waitForFinished(scaledMs(20000)));
     EXPECT_EQ(last->exitCode(), 0);
     const QStringList values = checkRecords(amvo);
     EXPECT_TRUE(values.contains(newestSaved));

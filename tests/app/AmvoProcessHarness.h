@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Slowdown.h"
 #include "app/SingleInstanceLock.h"
 
 #include <QDeadlineTimer>
@@ -53,7 +54,7 @@ public:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(AMVO_BINARY), {});
-        EXPECT_TRUE(process->waitForStarted(10000));
+        EXPECT_TRUE(process->waitForStarted(scaledMs(10000)));
         return process;
     }
 
@@ -62,7 +63,7 @@ public:
     bool waitUntilRunning(QProcess &process) const { return waitUntilRunning(process, lockFile()); }
     bool waitUntilRunning(QProcess &process, const QString &lock) const
     {
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(scaledMs(20000));
         while (!deadline.hasExpired()) {
             if (process.state() != QProcess::Running)
                 return false;

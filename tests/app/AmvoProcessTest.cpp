@@ -1,5 +1,6 @@
 // The program as a user or the session starts and ends it.
 #include "AmvoProcessHarness.h"
+#include "Slowdown.h"
 
 #include "FileMode.h"
 
@@ -42,7 +43,7 @@ TEST_F(AmvoProcessTest, TerminationBySignalSavesTheRecordsAndFreesTheLock)
     for (const char *name : {"links", "clipboardItems", "pomodoro", "prayerSettings"})
         ASSERT_EQ(fileMode(records() + u'/' + QLatin1StringView(name) + u".json"), -1) << name;
     ::kill(pid_t(amvo->processId()), SIGTERM);
-    ASSERT_TRUE(amvo->waitForFinished(20000));
+    ASSERT_TRUE(amvo->waitForFinished(scaledMs(20000)));
     EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(amvo->exitCode(), 0);
 
@@ -58,12 +59,12 @@ TEST_F(AmvoProcessTest, ASecondCopyLeavesQuietlyAndTheFirstRunsOn)
     ASSERT_TRUE(waitUntilRunning(*first));
 
     auto second = start();
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(scaledMs(20000)));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
     ::kill(pid_t(first->processId()), SIGTERM);
-    EXPECT_TRUE(first->waitForFinished(20000));
+    EXPECT_TRUE(first->waitForFinished(scaledMs(20000)));
 }
 
 // Two copies for the same data meet at one lock, even when their sessions
@@ -78,12 +79,12 @@ TEST_F(AmvoProcessTest, ASecondCopyWithAnotherRuntimeFolderLeavesQuietly)
     ASSERT_TRUE(waitUntilRunning(*first));
     for (const std::optional<QString> &folder : {std::optional<QString>(QString()), std::optional<QString>(shared)}) {
         auto second = start(folder);
-        ASSERT_TRUE(second->waitForFinished(20000));
+        ASSERT_TRUE(second->waitForFinished(scaledMs(20000)));
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_EQ(first->state(), QProcess::Running);
     }
     ::kill(pid_t(first->processId()), SIGTERM);
-    EXPECT_TRUE(first->waitForFinished(20000));
+    EXPECT_TRUE(first->waitForFinished(scaledMs(20000)));
 }
 
 TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
@@ -94,14 +95,14 @@ TEST_F(AmvoProcessTest, APlantedLinkStopsLaunchWithoutTouchingItsTarget)
     auto amvo = start();
     // The alert waits for the user; its presence is the sign. A sanitised
     // start on a loaded machine takes seconds before the signals are caught.
-    EXPECT_FALSE(amvo->waitForFinished(6000));
+    EXPECT_FALSE(amvo->waitForFinished(scaledMs(6000)));
     EXPECT_EQ(amvo->state(), QProcess::Running);
     EXPECT_FALSE(QFileInfo::exists(target));
 
     // A logout does not wait for the alert's button; nothing was started,
     // so nothing is written on the way out.
     ::kill(pid_t(amvo->processId()), SIGTERM);
-    ASSERT_TRUE(amvo->waitForFinished(5000));
+    ASSERT_TRUE(amvo->waitForFinished(scaledMs(5000)));
     EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(amvo->exitCode(), 1);
     EXPECT_FALSE(QFileInfo::exists(target));

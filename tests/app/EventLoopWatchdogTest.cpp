@@ -1,5 +1,6 @@
 // The event-loop watchdog notes how late its ticks fire: a loop left free
 // shows no stall, one blocked for 150 ms shows it as one late tick.
+#include "Slowdown.h"
 #include "testhook/EventLoopWatchdog.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ TEST(EventLoopWatchdogTest, ABlockedLoopShowsAsOneLateTick)
     EventLoopWatchdog watchdog;
     EXPECT_EQ(watchdog.figures().ticks, 0);
     watchdog.start();
-    spin(200);
+    spin(scaledMs(200));
     const EventLoopWatchdog::Figures free = watchdog.figures();
     EXPECT_GE(free.ticks, 5);
 

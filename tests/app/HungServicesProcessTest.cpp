@@ -9,6 +9,7 @@
 // wait nor when they run out. Likewise beside a KDE Connect peer that names
 // 200,000 devices, and a clipboard holder that never answers; nor does
 // quitting wait on a clipboard manager that never takes the clipboard.
+#include "Slowdown.h"
 #include "../platform/linux/BusServiceThread.h"
 #include "../platform/linux/CrowdedKdeConnectDaemon.h"
 #include "CardTour.h"
@@ -58,7 +59,7 @@ protected:
         for (QProcess *process : {program.get(), clipboardHolder.get()}) {
             if (process && process->state() == QProcess::Running) {
                 ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(20000))
+                if (!process->waitForFinished(scaledMs(20000)))
                     process->kill();
             }
         }
@@ -85,7 +86,7 @@ protected:
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(QProcess::ForwardedChannels);
         program->start(QStringLiteral(AMVO_BINARY), {});
-        ASSERT_TRUE(program->waitForStarted(10000));
+        ASSERT_TRUE(program->waitForStarted(scaledMs(10000)));
         ASSERT_TRUE(hook.connect(30000));
         // A first run shows the tour; it is not what this test looks at.
         hook.command(QStringLiteral("closeTour"));
@@ -103,8 +104,8 @@ protected:
         inspect.setStandardOutputFile(QProcess::nullDevice());
         inspect.setStandardErrorFile(QProcess::nullDevice());
         inspect.start(QStringLiteral("gst-inspect-1.0"), {QStringLiteral("coreelements")});
-        ASSERT_TRUE(inspect.waitForStarted(10000)) << "gst-inspect-1.0 is needed (scripts/setup installs it)";
-        ASSERT_TRUE(inspect.waitForFinished(120000));
+        ASSERT_TRUE(inspect.waitForStarted(scaledMs(10000))) << "gst-inspect-1.0 is needed (scripts/setup installs it)";
+        ASSERT_TRUE(inspect.waitForFinished(scaledMs(120000)));
     }
 
     // Another client on the X server takes the clipboard and offers the
@@ -117,7 +118,7 @@ protected:
         clipboardHolder->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
                                                          QStringLiteral("clipboard"), QStringLiteral("-t"),
                                                          QStringLiteral("image/png"), QStringLiteral("-i"), png});
-        ASSERT_TRUE(clipboardHolder->waitForStarted(10000)) << "xclip is needed (scripts/setup installs it)";
+        ASSERT_TRUE(clipboardHolder->waitForStarted(scaledMs(10000))) << "xclip is needed (scripts/setup installs it)";
     }
 
     // Runs the test's own loop for a while, the program's hook asked now
@@ -327,9 +328,11 @@ TEST_F(HungServicesProcessTest, APeerNamingAHugeCrowdOfDevicesNeitherHoldsUpTheR
     QElapsedTimer quitting;
     quitting.start();
     ::kill(pid_t(program->processId()), SIGTERM);
-    ASSERT_TRUE(program->waitForFinished(10000));
+    ASSERT_TRUE(program->waitForFinished(scaledMs(10000)));
     std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(quitting.elapsed()));
-    EXPECT_LT(quitting.elapsed(), 3000);
+    // The grace of 2 s runs by the clock; the moment after it stretches
+    // on a busy machine.
+    EXPECT_LT(quitting.elapsed(), 2000 + scaledMs(1000));
     // Through the quit path, not cut short.
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
@@ -410,10 +413,10 @@ TEST_F(HungServicesProcessTest, AFrozenClipboardManagerNeverHoldsUpQuitting)
     QElapsedTimer quitting;
     quitting.start();
     EXPECT_TRUE(hook.command(QStringLiteral("quit")).has_value());
-    ASSERT_TRUE(program->waitForFinished(20000));
+    ASSERT_TRUE(program->waitForFinished(scaledMs(20000)));
     std::printf("ended %lld ms after quitting\n", static_cast<long long>(quitting.elapsed()));
     // The toolkit alone would wait five seconds for the manager.
-    EXPECT_LT(quitting.elapsed(), 4000);
+    EXPECT_LT(quitting.elapsed(), 2000 + scaledMs(2000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
     // The program offered the clipboard once, waited a short while, and let

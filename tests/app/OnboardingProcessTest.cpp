@@ -1,6 +1,7 @@
 // The first-run tour of the real program: it opens after a first start
 // from an empty home, finishing it is remembered, and the next start shows
 // no tour.
+#include "Slowdown.h"
 #include "WaitFor.h"
 #include "X11Session.h"
 
@@ -46,7 +47,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(QStringLiteral(AMVO_BINARY), {});
-        EXPECT_TRUE(process->waitForStarted(10000));
+        EXPECT_TRUE(process->waitForStarted(scaledMs(10000)));
         return process;
     }
 
@@ -70,7 +71,7 @@ protected:
     void terminate(QProcess &amvo)
     {
         ::kill(pid_t(amvo.processId()), SIGTERM);
-        ASSERT_TRUE(amvo.waitForFinished(20000));
+        ASSERT_TRUE(amvo.waitForFinished(scaledMs(20000)));
         EXPECT_EQ(amvo.exitCode(), 0);
     }
 

@@ -6,6 +6,7 @@
 #include "Monkey.h"
 #include "PrivateDesktop.h"
 #include "SeededHome.h"
+#include "Slowdown.h"
 #include "XTestInput.h"
 
 #include <QDeadlineTimer>
@@ -50,7 +51,7 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
     ASSERT_TRUE(receiver.waitForStarted());
     QByteArray output;
     const auto read = [&] { output += receiver.readAllStandardOutput(); };
-    QDeadlineTimer ready(20000);
+    QDeadlineTimer ready(scaledMs(20000));
     while (!output.contains("ready") && !ready.hasExpired()) {
         receiver.waitForReadyRead(200);
         read();
@@ -65,7 +66,7 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
     // again, the pointer now waiting where it opens.
     std::optional<QRect> source;
     QRect panel;
-    const QDeadlineTimer opening(30000);
+    const QDeadlineTimer opening(scaledMs(30000));
     while (!(source && stateSays(hook, "expanded"))) {
         ASSERT_FALSE(opening.hasExpired()) << (source ? "the rail did not stay open" : "no File Tray row on screen");
         if (!stateSays(hook, "expanded")) {
@@ -93,7 +94,7 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
     input.move(from);
     input.press(XTestInput::left);
     input.sync();
-    QDeadlineTimer started(15000);
+    QDeadlineTimer started(scaledMs(15000));
     int wiggle = 0;
     while (!stateSays(hook, "draggingFromRail") && !started.hasExpired()) {
         input.move(from + QPoint(6 + wiggle++ % 3, 2));
@@ -116,12 +117,12 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
     input.release(XTestInput::left);
     input.sync();
 
-    QDeadlineTimer dropped(20000);
+    QDeadlineTimer dropped(scaledMs(20000));
     while (!output.contains("action") && !dropped.hasExpired()) {
         receiver.waitForReadyRead(200);
         read();
     }
-    receiver.waitForFinished(5000);
+    receiver.waitForFinished(scaledMs(5000));
     read();
     EXPECT_TRUE(output.contains(QByteArray(QByteArray("dropped ") + QUrl::fromLocalFile(file).toString().toUtf8())))
         << output.toStdString();
@@ -131,7 +132,7 @@ TEST(RailDragOutTest, AFileHeldOutsideTheRailForTwoSecondsLandsAndTheRailStaysMe
 
     // Afterwards the rail folds away as the pointer is elsewhere.
     input.move(target + QPoint(5, 5));
-    QDeadlineTimer folded(20000);
+    QDeadlineTimer folded(scaledMs(20000));
     while (stateSays(hook, "expanded") && !folded.hasExpired())
         QThread::msleep(100);
     EXPECT_FALSE(stateSays(hook, "expanded")) << "the rail stayed open after the drop";

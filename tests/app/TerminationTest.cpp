@@ -1,5 +1,6 @@
 // The real amvo program: ending it by signal saves the records.
 #include "FileMode.h"
+#include "Slowdown.h"
 #include "StoreFolder.h"
 
 #include <QDir>
@@ -22,13 +23,13 @@ TEST(TerminationTest, SignalsRunTheQuitPath)
         amvo.setProgram(QStringLiteral(AMVO_BINARY));
         amvo.setProcessChannelMode(QProcess::ForwardedChannels);
         amvo.start();
-        ASSERT_TRUE(amvo.waitForStarted(10000));
+        ASSERT_TRUE(amvo.waitForStarted(scaledMs(10000)));
         // The store folder appears when the state object exists; start()
         // follows in the same turn of the event loop.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(storeFolder()); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(storeFolder()); }, scaledMs(10000)));
         QTest::qWait(300);
         ::kill(pid_t(amvo.processId()), signalNumber);
-        ASSERT_TRUE(amvo.waitForFinished(10000)) << signalNumber;
+        ASSERT_TRUE(amvo.waitForFinished(scaledMs(10000))) << signalNumber;
         EXPECT_EQ(amvo.exitStatus(), QProcess::NormalExit) << signalNumber;
         for (const char *record : {"links", "clipboardItems", "pomodoro", "prayerSettings"}) {
             const QString path = storeFolder() + u'/' + QLatin1StringView(record) + u".json";

@@ -6,6 +6,7 @@
 #include "BoundingBox.h"
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
+#include "Slowdown.h"
 #include "app/TovikRailPanel.h"
 #include "rail/WindowCut.h"
 
@@ -50,17 +51,17 @@ TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndAMoveHasTheCutF
     tile->setGeometry(10, 100, 60, 90);
     TovikRailPanel panel(screens, windowSystem, content, QRectF(1300, 100, 140, 400));
     panel.orderFront();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, scaledMs(5000)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boundingBox(panel.visibleRegion().value_or(QList<QRect>())) ==
                                               QRect(14, 104, 52, 82); },
-                                5000));
+                                scaledMs(5000)));
     QTest::qWait(50);
 
     const int changes = windowSystem.visibleRegionChanges;
     tile->paints = 0;
     tile->paintsForTheCut = 0;
     tile->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->paints == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->paints == 1; }, scaledMs(5000)));
     QTest::qWait(50);
     EXPECT_EQ(tile->paints, 1);
     EXPECT_EQ(tile->paintsForTheCut, 0);
@@ -70,7 +71,7 @@ TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndAMoveHasTheCutF
     tile->move(40, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return boundingBox(panel.visibleRegion().value_or(QList<QRect>())) ==
                                               QRect(44, 304, 52, 82); },
-                                5000));
+                                scaledMs(5000)));
     QTest::qWait(50);
     EXPECT_EQ(tile->paints, 1);
     EXPECT_EQ(tile->paintsForTheCut, 1);

@@ -4,6 +4,7 @@
 #include "BoundingBox.h"
 #include "FakePanelWindowSystem.h"
 #include "FakeScreens.h"
+#include "Slowdown.h"
 #include "WaitFor.h"
 #include "FakeClock.h"
 #include "app/PaintedRegion.h"
@@ -224,7 +225,7 @@ TEST_F(TovikRailPanelTest, StatesAreAskedBeforeTheMapAndAgainOnceOnScreen)
     EXPECT_EQ(windowSystem.configured.value(window()), 1);
     panel->orderFront();
     EXPECT_EQ(windowSystem.configured.value(window()), 1) << "asked again while being mapped";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, scaledMs(5000)));
     QCoreApplication::processEvents();
     EXPECT_EQ(windowSystem.configured.value(window()), 2);
     panel->update();
@@ -233,7 +234,7 @@ TEST_F(TovikRailPanelTest, StatesAreAskedBeforeTheMapAndAgainOnceOnScreen)
 
     panel->hide();
     panel->orderFront();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, scaledMs(5000)));
     QCoreApplication::processEvents();
     EXPECT_EQ(windowSystem.configured.value(window()), 3);
 }

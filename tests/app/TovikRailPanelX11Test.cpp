@@ -4,6 +4,7 @@
 // under openbox, which the test starts itself; neither composites.
 #include "BoundingBox.h"
 #include "FakePlatform.h"
+#include "Slowdown.h"
 #include "app/RailShell.h"
 #include "app/TovikRailPanel.h"
 #include "state/AppState.h"
@@ -267,7 +268,7 @@ bool windowManagerAnswers()
             std::free(reply);
             return present;
         },
-        10000);
+        scaledMs(10000));
     xcb_destroy_window(x11(), probe);
     xcb_flush(x11());
     return answered;
@@ -283,7 +284,7 @@ protected:
         if (GetParam()) {
             // Started here and ended in TearDown; only this process.
             m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(m_windowManager.waitForStarted(5000));
+            ASSERT_TRUE(m_windowManager.waitForStarted(scaledMs(5000)));
             ASSERT_TRUE(windowManagerAnswers()) << "openbox never came up";
         }
         PlatformPorts ports = platform.ports();
@@ -303,9 +304,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (m_windowManager.state() != QProcess::NotRunning) {
             m_windowManager.terminate();
-            if (!m_windowManager.waitForFinished(5000))
+            if (!m_windowManager.waitForFinished(scaledMs(5000)))
                 m_windowManager.kill();
-            m_windowManager.waitForFinished(2000);
+            m_windowManager.waitForFinished(scaledMs(2000));
         }
     }
 
@@ -324,7 +325,7 @@ protected:
     ::testing::AssertionResult landsAt(const QRect &expected)
     {
         const xcb_window_t window = xcb_window_t(panel()->winId());
-        if (QTest::qWaitFor([&] { return serverGeometry(window) == expected; }, 5000))
+        if (QTest::qWaitFor([&] { return serverGeometry(window) == expected; }, scaledMs(5000)))
             return ::testing::AssertionSuccess();
         const QRect actual = serverGeometry(window);
         return ::testing::AssertionFailure() << "server has " << actual.x() << "," << actual.y() << " "
@@ -353,7 +354,7 @@ protected:
             QObject::connect(&pointerMonitor, &PointerMonitor::pointerLooked,
                              [&] { looked = looked || pointerMonitor.pointerPosition() == to; });
         m_user.movePointer(to);
-        const bool reached = QTest::qWaitFor([&] { return looked; }, 5000);
+        const bool reached = QTest::qWaitFor([&] { return looked; }, scaledMs(5000));
         QObject::disconnect(connection);
         if (!reached)
             return ::testing::AssertionFailure() << "no look at the pointer there reached the tracking";
@@ -409,7 +410,7 @@ TEST_P(TovikRailPanelX11Test, PanelIsOnEveryWorkspaceAndOutOfTaskBarAndPager)
     // merely left alone.
     if (GetParam())
     {
-        EXPECT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, scaledMs(5000)));
     }
     const QList<xcb_atom_t> states = atomList(window, "_NET_WM_STATE");
     // Every workspace is the desktop 0xFFFFFFFF; window managers that know
@@ -461,7 +462,7 @@ TEST_P(TovikRailPanelX11Test, CollapsedTopRailLetsThePointerThrough)
     // On the strip but outside the hot zone: the pointer is not ours (a
     // window manager shapes its frame a moment later).
     QCursor::setPos(600, 5);
-    EXPECT_TRUE(QTest::qWaitFor([] { return serverGeometry(topLevelUnderPointer()) != QRect(540, 0, 841, 18); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return serverGeometry(topLevelUnderPointer()) != QRect(540, 0, 841, 18); }, scaledMs(5000)));
 
     // The hot zone still opens it, and then the panel takes the pointer.
     ASSERT_TRUE(userMovesPointerTo(QPoint(960, 2)));
@@ -486,7 +487,7 @@ TEST_P(TovikRailPanelX11Test, UserCannotMoveOrResizeThePanel)
     if (GetParam()) {
         // The window manager tells which actions it offers the user (openbox
         // keeps closing and minimising whatever the hints say).
-        ASSERT_TRUE(QTest::qWaitFor([window] { return !atomList(window, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return !atomList(window, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, scaledMs(5000)));
         const QList<xcb_atom_t> allowed = atomList(window, "_NET_WM_ALLOWED_ACTIONS");
         for (const char *refused : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                     "_NET_WM_ACTION_MAXIMIZE_VERT"})
@@ -508,7 +509,7 @@ TEST_P(TovikRailPanelX11Test, PanelMovedByAnotherClientGoesBack)
     const QRect collapsed(1902, 182, 18, 716);
     ASSERT_TRUE(landsAt(collapsed));
     if (GetParam()) {
-        ASSERT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return parentOf(window) != rootWindow(); }, scaledMs(5000)));
     }
 
     OtherClient other;
@@ -531,7 +532,7 @@ TEST_P(TovikRailPanelX11Test, PanelMovedByAnotherClientGoesBack)
     // though its frame is unchanged.
     other.moveWindow(window, QPoint(800, 300));
     ASSERT_TRUE(!GetParam() || windowManagerAnswers());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->windowHandle()->geometry() == serverGeometry(window); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->windowHandle()->geometry() == serverGeometry(window); }, scaledMs(5000)));
     shell->windows().updateRailWindowFrames(false);
     EXPECT_TRUE(landsAt(collapsed)) << "after the next frame update";
 }
@@ -548,7 +549,7 @@ TEST_P(TovikRailPanelX11Test, WithoutACompositorOnlyThePaintedShapesShow)
     // The capsule of the edge handle, in the panel's pixels.
     const QRect handle = DockRail::contentRect(*state, collapsed.size()).toAlignedRect();
     const QRect whole(QPoint(0, 0), collapsed.size());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) != QList<QRect>{whole}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) != QList<QRect>{whole}; }, scaledMs(5000)));
     const QList<QRect> shape = boundingRectangles(window);
     EXPECT_TRUE(handle.contains(boundingBox(shape))) << "shape spans " << boundingBox(shape).y() << "+"
                                                     << boundingBox(shape).height();
@@ -559,21 +560,21 @@ TEST_P(TovikRailPanelX11Test, WithoutACompositorOnlyThePaintedShapesShow)
     // Beside the capsule the pointer meets the window below (here the
     // root), also under the window manager's frame.
     QCursor::setPos(1910, 200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) != collapsed; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) != collapsed; }, scaledMs(5000)));
     QCursor::setPos(collapsed.left() + handle.center().x(), collapsed.top() + handle.center().y());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) == collapsed; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverGeometry(topLevelUnderPointer()) == collapsed; }, scaledMs(5000)));
 
     // A compositing manager starts: real translucency, the whole window.
     OtherClient compositor;
     ASSERT_TRUE(compositor.isConnected());
     compositor.ownCompositorSelection();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowSystem.blendsTranslucency(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == QList<QRect>{whole}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowSystem.blendsTranslucency(); }, scaledMs(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == QList<QRect>{whole}; }, scaledMs(5000)));
     EXPECT_FALSE(panel()->visibleRegion());
 
     // It goes away: cut down again.
     compositor.dropCompositorSelection();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == shape; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boundingRectangles(window) == shape; }, scaledMs(5000)));
 
     // The expanded rail: its rounded panel shows, the corners of the window
     // do not.
@@ -584,13 +585,13 @@ TEST_P(TovikRailPanelX11Test, WithoutACompositorOnlyThePaintedShapesShow)
     ASSERT_TRUE(landsAt(QRect(1479, 182, 441, 716)));
     const RailView *view = panel()->findChild<RailView *>();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isSliding(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isSliding(); }, scaledMs(5000)));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<QRect> now = boundingRectangles(window);
             return boundingBox(now).width() > 300 && panel()->visibleRegion() == now;
         },
-        5000));
+        scaledMs(5000)));
     const QList<QRect> expanded = boundingRectangles(window);
     const QRect box = boundingBox(expanded);
     EXPECT_TRUE(QRect(0, 0, 441, 716).contains(box));

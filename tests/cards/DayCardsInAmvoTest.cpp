@@ -4,6 +4,7 @@
 // real files, driven by the real pointer through XTest. The card's widgets
 // are then read in this same process.
 #include "FileContents.h"
+#include "Slowdown.h"
 #include "app/AppDelegate.h"
 #include "app/RailShell.h"
 #include "cards/calendar/CalendarCard.h"
@@ -164,10 +165,10 @@ protected:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         if (!state.isExpanded()) {
             m_pointer.moveTo(QPoint(screen.right(), screen.center().y()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return state.isExpanded(); }, 5000)) << "the rail never expanded";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return state.isExpanded(); }, scaledMs(5000))) << "the rail never expanded";
         }
         ToolStripButton *button = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (button = stripButton(module)) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (button = stripButton(module)) != nullptr; }, scaledMs(5000)));
         // Let the rail finish sliding in before aiming at a button.
         QPoint target;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -178,9 +179,9 @@ protected:
                 QTest::qWait(50);
                 return settled;
             },
-            5000));
+            scaledMs(5000)));
         m_pointer.click(target);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedModule() == module; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedModule() == module; }, scaledMs(5000)))
             << "the click did not reach the strip button";
     }
 
@@ -201,10 +202,10 @@ TEST_F(DayCardsInAmvoTest, CalendarAndNotesCardsShowTheUsersEventAndNote)
     ASSERT_EQ(m_delegate->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::started);
 
     chooseModule(RailModule::calendar);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cardShows<CalendarCard>(title); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardShows<CalendarCard>(title); }, scaledMs(10000)))
         << "the event's title is not in the Calendar card";
 
     chooseModule(RailModule::notes);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tileShows(noteTitle); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileShows(noteTitle); }, scaledMs(10000)))
         << "the note's title is not in the Notes card";
 }

@@ -2,6 +2,7 @@
 // on the X server) lands in another application's window, which receives
 // the file's address offered as a copy.
 #include "CardStateFixture.h"
+#include "Slowdown.h"
 
 #include "cards/filetray/FileTrayCard.h"
 #include "cards/filetray/FileTrayDragSource.h"
@@ -120,7 +121,7 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
     card.setWindowFlag(Qt::FramelessWindowHint);
     card.setGeometry(40, 40, 320, 700);
     card.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card, scaledMs(5000)));
     ASSERT_EQ(card.trayRows().size(), 1);
 
     QProcess receiver;
@@ -133,7 +134,7 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
             output += receiver.readAllStandardOutput();
             return output.contains("ready");
         },
-        10000));
+        scaledMs(10000)));
 
     // Read as it comes, also while the drag's own loop runs.
     std::atomic<bool> taken = false;
@@ -167,9 +168,9 @@ TEST_F(FileTrayDragOutX11Test, ARowDraggedOutGivesTheReceiverTheFile)
             output += receiver.readAllStandardOutput();
             return output.contains("action");
         },
-        45000);
+        scaledMs(45000));
     pointer.wait();
-    receiver.waitForFinished(3000);
+    receiver.waitForFinished(scaledMs(3000));
     output += receiver.readAllStandardOutput();
     ASSERT_TRUE(dropped) << output.toStdString();
     EXPECT_TRUE(output.contains(QByteArray(QByteArray("dropped ") + QUrl::fromLocalFile(path).toString().toUtf8()))) << output.toStdString();

@@ -3,6 +3,7 @@
 // and button, the mixer keeping the radio and the loops apart, the radio
 // card's texts, and the hero's parts.
 #include "PlainText.h"
+#include "Slowdown.h"
 #include "cards/soundscapes/AmbientSoundTile.h"
 #include "kit/KitButton.h"
 #include "kit/KitText.h"
@@ -218,7 +219,8 @@ TEST_F(NowPlayingCardTest, ASoundThatCannotPlayIsSaidAndNotCounted)
     ASSERT_EQ(mix.items.size(), 2);
     mixer().mixButtons().first()->click();
     // The loops' files are found (made, the first time) away from the GUI.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); },
+                                scaledMs(60000)));
     EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
 
     loopOf(mix.items[0].trackID)->fail();

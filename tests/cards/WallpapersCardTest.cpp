@@ -1,5 +1,6 @@
 #include "CardStateFixture.h"
 #include "FileOpens.h"
+#include "Slowdown.h"
 #include "WaitFor.h"
 
 #include "kit/KitText.h"
@@ -125,7 +126,7 @@ TEST_F(WallpapersCardTest, AppearingLoadsOnlyWithoutACandidateAndSetApplies)
     card->appear();
     // A local folder that does not exist and no archive link: the refresh
     // ends with the service's own failure, shown in the status line.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isLoadingWallpaper(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isLoadingWallpaper(); }, scaledMs(5000)));
     EXPECT_FALSE(state->wallpaperStatusMessage().isEmpty());
 
     const QString picture = writePicture(QStringLiteral("set.png"));
@@ -134,7 +135,7 @@ TEST_F(WallpapersCardTest, AppearingLoadsOnlyWithoutACandidateAndSetApplies)
     card->appear();
     EXPECT_TRUE(state->wallpaperStatusMessage().isEmpty());
     card->setButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isApplyingWallpaper(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isApplyingWallpaper(); }, scaledMs(5000)));
     EXPECT_FALSE(state->wallpaperStatusMessage().isEmpty());
     card->show();
     EXPECT_TRUE(card->statusLine()->isVisibleTo(card.get()));

@@ -2,6 +2,7 @@
 // the screen shows what drawing it afresh shows, with no copy of the moving
 // drawing left anywhere it passed. (Read back from the X server, which
 // keeps exactly what the window sent it, as a user's screen does.)
+#include "Slowdown.h"
 #include "kit/KitTransition.h"
 #include "theme/TovikAnimation.h"
 #include "theme/TovikStyle.h"
@@ -127,7 +128,7 @@ TEST(KitTransitionScreenTest, OnceTheMotionHasEndedTheScreenShowsOnlyWhatTheWind
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ScreenStage stage;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window, scaledMs(5000)));
         c.run(stage);
         ASSERT_TRUE(stage.isMoving());
         ASSERT_TRUE(waitFor([&] { return !stage.isMoving(); }, 5000));

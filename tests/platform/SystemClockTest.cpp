@@ -1,3 +1,4 @@
+#include "Slowdown.h"
 #include "platform/linux/SystemClock.h"
 
 #include <QTest>
@@ -22,7 +23,7 @@ TEST(SystemClockTest, WorkRunsUntilItsHandleGoes)
     ScheduledWork replaced = clock.after(5ms, [&] { ++cancelled; });
     replaced = clock.after(1h, [&] { ++cancelled; });
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return repeated >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repeated >= 3; }, scaledMs(5000)));
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(single.isPending());
     EXPECT_TRUE(periodic.isPending());
@@ -42,7 +43,7 @@ TEST(SystemClockTest, WorkMayReplaceItsOwnHandle)
         ++runs;
         handle = clock.after(1ms, [&] { ++runs; });
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, scaledMs(5000)));
 }
 
 } // namespace

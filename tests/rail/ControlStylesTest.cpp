@@ -1,3 +1,4 @@
+#include "Slowdown.h"
 #include "kit/TovikPrimaryButtonStyle.h"
 #include "kit/TovikSecondaryButtonStyle.h"
 #include "rail/TovikStyledButton.h"
@@ -33,9 +34,9 @@ TEST(ControlStylesTest, PressingDimsAndShrinksThenRestores)
     button.resize(button.sizeHint());
     EXPECT_EQ(button.pressedProgress(), 0);
     QTest::mousePress(&button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressedProgress() == 1.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressedProgress() == 1.0; }, scaledMs(2000)));
     QTest::mouseRelease(&button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressedProgress() == 0.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressedProgress() == 0.0; }, scaledMs(2000)));
 
     // Fully pressed, a primary button's fill is at 0.78 and a secondary's at
     // 0.7 of its opacity, both at 97 % of their size.

@@ -2,6 +2,7 @@
 // cards show, selection through the strip, the strip's controls and the
 // drag that hides the rail.
 #include "PlainText.h"
+#include "Slowdown.h"
 #include "rail/EdgeNotificationCard.h"
 #include "rail/ExpandedRail.h"
 #include "rail/ExpandedToolStrip.h"
@@ -170,7 +171,7 @@ TEST(ExpandedRailTest, AChangeOfStateRepaintsOnlyWhatItMoves)
     ExpandedRail rail(fixture.state);
     rail.resize(441, 900);
     rail.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rail));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rail, scaledMs(5000)));
     auto *connector = rail.findChild<FloatingConnector *>();
     ASSERT_TRUE(connector);
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "AmvoSession.h"
 
 #include "SeededHome.h"
+#include "Slowdown.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ AmvoSession::~AmvoSession()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(10000);
+        m_process->waitForFinished(scaledMs(10000));
     }
 }
 
@@ -79,7 +80,7 @@ bool AmvoSession::start()
     m_process->setStandardOutputFile(m_home.home() + QStringLiteral("/amvo.out"));
     m_process->setStandardErrorFile(m_home.home() + QStringLiteral("/amvo.err"));
     m_process->start(m_binary, {});
-    if (!m_process->waitForStarted(20000)) {
+    if (!m_process->waitForStarted(scaledMs(20000))) {
         m_error = QStringLiteral("amvo did not start: ") + m_process->errorString();
         return false;
     }
@@ -112,7 +113,7 @@ std::optional<int> AmvoSession::terminate(int timeoutMs)
         return std::nullopt;
     if (m_process->state() == QProcess::Running)
         ::kill(pid_t(m_process->processId()), SIGTERM);
-    if (!m_process->waitForFinished(timeoutMs))
+    if (!m_process->waitForFinished(scaledMs(timeoutMs)))
         return std::nullopt;
     if (m_process->exitStatus() != QProcess::NormalExit)
         return std::nullopt;

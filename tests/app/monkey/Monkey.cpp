@@ -1,5 +1,6 @@
 #include "Monkey.h"
 
+#include "Slowdown.h"
 #include "TestHookClient.h"
 #include "XTestInput.h"
 
@@ -583,6 +584,7 @@ void Monkey::act(const Control &control, const Window &window, const QList<Windo
 
 bool Monkey::waitForCollapse(int limitMs)
 {
+    limitMs = scaledMs(limitMs);
     m_input.glide(m_input.pointer(), awayFromRail(), 6);
     QElapsedTimer waited;
     waited.start();
@@ -649,6 +651,7 @@ QString Monkey::railDescription()
 
 std::optional<int> Monkey::millisecondsToExpandAtEdge(int limitMs)
 {
+    limitMs = scaledMs(limitMs);
     // From well inside the screen, straight across to the zone.
     const QSize screen = m_input.screenSize();
     const auto inwardOf = [&](QPoint edge) {

@@ -1,5 +1,7 @@
 #include "PrivateDesktop.h"
 
+#include "Slowdown.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -15,9 +17,9 @@ void stop(QProcess *process)
     if (!process || process->state() == QProcess::NotRunning)
         return;
     process->terminate();
-    if (!process->waitForFinished(5000)) {
+    if (!process->waitForFinished(scaledMs(5000))) {
         process->kill();
-        process->waitForFinished(5000);
+        process->waitForFinished(scaledMs(5000));
     }
 }
 
@@ -42,12 +44,12 @@ bool PrivateDesktop::start(QSize screen)
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
                      QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!m_server->waitForStarted(10000)) {
+    if (!m_server->waitForStarted(scaledMs(10000))) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server->errorString();
         return false;
     }
     QByteArray number;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(scaledMs(20000));
     while (!number.contains('\n') && !deadline.hasExpired() && m_server->state() == QProcess::Running) {
         m_server->waitForReadyRead(200);
         number += m_server->readAllStandardOutput();
@@ -65,7 +67,7 @@ bool PrivateDesktop::start(QSize screen)
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
     m_windowManager->setStandardErrorFile(QProcess::nullDevice());
     m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager->waitForStarted(10000)) {
+    if (!m_windowManager->waitForStarted(scaledMs(10000))) {
         m_error = QStringLiteral("openbox did not start: ") + m_windowManager->errorString();
         return false;
     }
@@ -92,7 +94,7 @@ bool PrivateDesktop::waitForWindowManager(int timeoutMs)
     const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(atom);
     bool ready = false;
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(scaledMs(timeoutMs));
     while (!ready && !deadline.hasExpired() && m_windowManager->state() == QProcess::Running) {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);

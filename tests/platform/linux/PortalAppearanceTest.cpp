@@ -1,3 +1,4 @@
+#include "Slowdown.h"
 #include "platform/linux/PortalAppearance.h"
 
 #include <QDBusConnection>
@@ -16,7 +17,7 @@ namespace {
 // Runs the event loop until the condition holds, or gives up.
 bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000)
 {
-    const QDeadlineTimer deadline(milliseconds);
+    const QDeadlineTimer deadline(scaledMs(milliseconds));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

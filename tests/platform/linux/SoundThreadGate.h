@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Slowdown.h"
 #include "platform/linux/sound/SoundThread.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ public:
             context->deleteLater();
             done->release();
         });
-        if (!done->tryAcquire(1, limitMs))
+        if (!done->tryAcquire(1, scaledMs(limitMs)))
             return false;
         QCoreApplication::sendPostedEvents();
         return true;

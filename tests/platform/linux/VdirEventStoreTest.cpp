@@ -1,5 +1,6 @@
 #include "FixtureFolder.h"
 #include "MemoryPreferences.h"
+#include "Slowdown.h"
 #include "WaitFor.h"
 #include "platform/linux/CalendarReadBudget.h"
 #include "platform/linux/ICalendarScanner.h"
@@ -725,7 +726,7 @@ TEST_F(VdirEventStoreTest, RepeatsEverySecondStayWithinTheBudgetOfARead)
     QElapsedTimer timer;
     timer.start();
     reading.reset();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), scaledMs(2000));
 }
 
 TEST_F(VdirEventStoreTest, ANamedPipeInACalendarDoesNotStallTheRead)

@@ -1,3 +1,4 @@
+#include "Slowdown.h"
 #include "platform/linux/X11OtherApplications.h"
 
 #include <QGuiApplication>
@@ -79,7 +80,7 @@ public:
     {
         std::set<xcb_window_t> windows;
         const xcb_atom_t changeState = atom(connection, "WM_CHANGE_STATE");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        const auto deadline = std::chrono::steady_clock::now() + scaled(std::chrono::milliseconds(500));
         while (std::chrono::steady_clock::now() < deadline) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
                 if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

@@ -10,11 +10,17 @@ class QSocketNotifier;
 // ended through that path within graceSeconds of the first signal, the
 // signal ends it as uncaught. A quit of the program's own (its menu, its
 // settings) gets the same grace for the teardown after its event loop.
+// The grace is time the main thread spends waiting on something else: the
+// time it runs, or waits for a processor on a busy machine, does not count,
+// up to maximumGivenBackSeconds, so a quit slowed by other work still ends
+// regularly, with its records saved, and one that waits on another client
+// is still cut short.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
     static constexpr unsigned graceSeconds = 2;
+    static constexpr unsigned maximumGivenBackSeconds = 30;
 
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;

@@ -1,5 +1,6 @@
 // A termination signal ends the process within a bounded time, whether or
 // not its main thread gets back to the quit path.
+#include "Slowdown.h"
 #include "platform/linux/TerminationSignals.h"
 
 #include <QElapsedTimer>
@@ -20,19 +21,26 @@ struct Ending
     qint64 afterMs = 0;
 };
 
+// The grace is the program's own and runs by the clock however busy the
+// machine is; what follows it (the process scheduled again to end) is not.
+qint64 graceAndAMoment()
+{
+    return qint64(TerminationSignals::graceSeconds) * 1000 + scaledMs(1000);
+}
+
 Ending terminate(const QStringList &arguments, const std::function<void(QProcess &)> &meanwhile = {})
 {
     QProcess program;
     program.start(QStringLiteral(AMVO_STALLED_MAIN_THREAD), arguments);
-    EXPECT_TRUE(program.waitForStarted(10000));
-    EXPECT_TRUE(program.waitForReadyRead(30000));
+    EXPECT_TRUE(program.waitForStarted(scaledMs(10000)));
+    EXPECT_TRUE(program.waitForReadyRead(scaledMs(30000)));
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(program.processId()), SIGTERM);
     if (meanwhile)
         meanwhile(program);
     Ending ending;
-    ending.ended = program.waitForFinished(10000);
+    ending.ended = program.waitForFinished(scaledMs(10000));
     ending.afterMs = clock.elapsed();
     ending.status = program.exitStatus();
     ending.code = program.exitCode();
@@ -59,7 +67,7 @@ TEST(TerminationSignalsTest, AMainThreadThatNeverGetsBackEndsByTheSignalWithinTh
     EXPECT_TRUE(ending.ended);
     EXPECT_EQ(ending.status, QProcess::CrashExit);
     EXPECT_GE(ending.afterMs, qint64(TerminationSignals::graceSeconds) * 1000 - 100);
-    EXPECT_LT(ending.afterMs, 3000);
+    EXPECT_LT(ending.afterMs, graceAndAMoment());
 }
 
 TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGrace)
@@ -67,7 +75,19 @@ TEST(TerminationSignalsTest, ATeardownThatNeverEndsIsEndedByTheSignalWithinTheGr
     const Ending ending = terminate({QStringLiteral("stallAfterQuit")});
     EXPECT_TRUE(ending.ended);
     EXPECT_EQ(ending.status, QProcess::CrashExit);
-    EXPECT_LT(ending.afterMs, 3000);
+    EXPECT_LT(ending.afterMs, graceAndAMoment());
+}
+
+// A teardown slowed by its own work and by other work on its processor is
+// not waiting on anyone: past the grace by the clock, it still ends
+// regularly rather than by the signal.
+TEST(TerminationSignalsTest, ATeardownSlowedByABusyProcessorIsNotCutShort)
+{
+    const Ending ending = terminate({QStringLiteral("crowdedAfterQuit")});
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.status, QProcess::NormalExit);
+    EXPECT_EQ(ending.code, 0);
+    EXPECT_GT(ending.afterMs, qint64(TerminationSignals::graceSeconds) * 1000);
 }
 
 // Once the toolkit is gone nothing is left to wait on another client: an
@@ -88,17 +108,17 @@ TEST(TerminationSignalsTest, ATeardownAfterTheProgramsOwnQuitEndsRegularlyWithin
 {
     QProcess program;
     program.start(QStringLiteral(AMVO_STALLED_MAIN_THREAD), {QStringLiteral("quitThenStall")});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(program.waitForReadyRead(30000));
+    ASSERT_TRUE(program.waitForStarted(scaledMs(10000)));
+    ASSERT_TRUE(program.waitForReadyRead(scaledMs(30000)));
     QElapsedTimer clock;
     clock.start();
-    const bool ended = program.waitForFinished(10000);
+    const bool ended = program.waitForFinished(scaledMs(10000));
     if (!ended)
         program.kill();
     ASSERT_TRUE(ended);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), graceAndAMoment());
 }
 
 } // namespace

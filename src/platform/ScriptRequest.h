@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What a notes script asks, for runners that answer the request rather than
 // run the script's text.
 struct ScriptRequest
@@ -17,6 +19,12 @@ struct ScriptRequest
     Kind kind = Kind::probe;
     // The time limit the script sets for itself.
     int timeoutSeconds = 12;
+
+    // recentNotes: how many of the newest notes the reader keeps, when it
+    // keeps only some. A runner may then leave out the records of notes
+    // that would sort after those (newest first; notes of the same second
+    // in the order listed), so a large store costs what is shown.
+    std::optional<int> noteLimit;
 
     // save: the chosen folder (empty for none) and the folder to use when
     // it no longer exists; the settled title and body, and the body as HTML.

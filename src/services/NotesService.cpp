@@ -338,6 +338,7 @@ void NotesService::fetchTovikNotes(int limit, std::function<void(NotesResult<QLi
             ScriptRequest request;
             request.kind = ScriptRequest::Kind::recentNotes;
             request.timeoutSeconds = 30;
+            request.noteLimit = std::max(limit, 0);
             return notesFromOutput(runner->run(recentNotesScript(), request), limit);
         },
         [completion = std::move(completion)](NotesResult<QList<AppleNoteItem>> result) {

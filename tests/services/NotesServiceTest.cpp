@@ -147,6 +147,7 @@ TEST(NotesServiceTest, ScriptsRunOneAtATimeInTheOrderSubmitted)
     EXPECT_EQ(kinds, (QList<ScriptRequest::Kind>{ScriptRequest::Kind::recentNotes, ScriptRequest::Kind::folders,
                                                  ScriptRequest::Kind::save, ScriptRequest::Kind::probe}));
     EXPECT_EQ(runner.requests[0].timeoutSeconds, 30);
+    EXPECT_EQ(runner.requests[0].noteLimit, std::optional<int>(6));
     EXPECT_EQ(runner.requests[1].timeoutSeconds, 12);
     runner.result = ScriptResult::failure(u"no"_qs);
     EXPECT_FALSE(await<bool>([&](auto done) { service.requestAutomationAccess(done); }));

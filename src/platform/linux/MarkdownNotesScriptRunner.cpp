@@ -14,8 +14,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,18 @@ using NotesRecordMarkers::noteTerminator;
 
 // How much of a note is read to find its name.
 constexpr qint64 headLength = 4096;
+
+// A note found by the walk, before its file is read.
+struct ListedNote
+{
+    QFileInfo file;
+    QString relative;
+    QDateTime local;
+    // The reader's order: the local time to the second that the record
+    // carries, so notes of one second tie here as they do there.
+    qint64 order = 0;
+    std::size_t listed = 0;
+};
 
 // A field never carries a marker, so that one odd name cannot break the
 // records around it.
@@ -162,7 +177,7 @@ ScriptResult MarkdownNotesScriptRunner::run(const QString &script, const ScriptR
     const QDeadlineTimer deadline(std::chrono::seconds(request.timeoutSeconds));
     switch (request.kind) {
     case ScriptRequest::Kind::probe: return probe();
-    case ScriptRequest::Kind::recentNotes: return recentNotes(deadline);
+    case ScriptRequest::Kind::recentNotes: return recentNotes(deadline, request.noteLimit);
     case ScriptRequest::Kind::folders: return folders(deadline);
     case ScriptRequest::Kind::save: return save(request);
     case ScriptRequest::Kind::open: return open(request);
@@ -201,20 +216,28 @@ ScriptResult MarkdownNotesScriptRunner::probe()
     return ScriptResult::success(QStringLiteral("0"));
 }
 
-ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadline)
+ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadline, std::optional<int> limit)
 {
     const QString base = root();
     if (const std::optional<ScriptResult> answer = answerWithoutListing(base))
         return *answer;
+    // Only the newest notes are read and written out when the reader keeps
+    // only those: the walk holds at most that many, so a folder of a
+    // hundred thousand notes costs their directory entries and no more.
+    const std::size_t kept = limit ? std::size_t(std::max(*limit, 0)) : std::numeric_limits<std::size_t>::max();
+    std::vector<ListedNote> newest;
+    const auto sortsBefore = [](const ListedNote &a, const ListedNote &b) {
+        return a.order != b.order ? a.order > b.order : a.listed < b.listed;
+    };
     const QDir rootDir(base);
-    QString output;
+    std::size_t listed = 0;
     QDirIterator walk(base, {QStringLiteral("*.md")}, QDir::Files | QDir::NoSymLinks | QDir::Readable,
                       QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
+    while (kept > 0 && walk.hasNext()) {
         if (deadline.hasExpired())
             return timedOut();
-        const QFileInfo file(walk.nextFileInfo());
-        const QString relative = rootDir.relativeFilePath(file.filePath());
+        QFileInfo file(walk.nextFileInfo());
+        QString relative = rootDir.relativeFilePath(file.filePath());
         // Hidden files and everything in hidden folders stay out.
         if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
             continue;
@@ -223,14 +246,37 @@ ScriptResult MarkdownNotesScriptRunner::recentNotes(const QDeadlineTimer &deadli
             modified = file.birthTime();
         if (!modified.isValid())
             modified = QDateTime::currentDateTime();
-        const QDateTime local = modified.toLocalTime();
-        const QStringList fields{field(relative),
-                                 field(noteName(file)),
-                                 field(LocaleDates::lastChange(local, QDateTime::currentDateTime())),
-                                 QString::number(local.date().year()),
-                                 QString::number(local.date().month()),
-                                 QString::number(local.date().day()),
-                                 QString::number(local.time().msecsSinceStartOfDay() / 1000)};
+        ListedNote note{std::move(file), std::move(relative), modified.toLocalTime(), 0, listed++};
+        if (!limit) {
+            newest.push_back(std::move(note));
+            continue;
+        }
+        const int second = note.local.time().msecsSinceStartOfDay() / 1000;
+        const QTime wholeSecond = QTime::fromMSecsSinceStartOfDay(second * 1000);
+        note.order = QDateTime(note.local.date(), wholeSecond).toMSecsSinceEpoch();
+        if (newest.size() == kept) {
+            if (!sortsBefore(note, newest.front()))
+                continue;
+            std::pop_heap(newest.begin(), newest.end(), sortsBefore);
+            newest.back() = std::move(note);
+        } else {
+            newest.push_back(std::move(note));
+        }
+        std::push_heap(newest.begin(), newest.end(), sortsBefore);
+    }
+    if (limit)
+        std::sort_heap(newest.begin(), newest.end(), sortsBefore);
+
+    QString output;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const ListedNote &note : newest) {
+        const QStringList fields{field(note.relative),
+                                 field(noteName(note.file)),
+                                 field(LocaleDates::lastChange(note.local, now)),
+                                 QString::number(note.local.date().year()),
+                                 QString::number(note.local.date().month()),
+                                 QString::number(note.local.date().day()),
+                                 QString::number(note.local.time().msecsSinceStartOfDay() / 1000)};
         output += fields.join(fieldSeparator) + noteTerminator;
     }
     return ScriptResult::success(output);

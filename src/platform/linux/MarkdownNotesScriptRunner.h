@@ -42,7 +42,7 @@ public:
 
 private:
     ScriptResult probe();
-    ScriptResult recentNotes(const QDeadlineTimer &deadline);
+    ScriptResult recentNotes(const QDeadlineTimer &deadline, std::optional<int> limit);
     ScriptResult folders(const QDeadlineTimer &deadline);
     ScriptResult save(const ScriptRequest &request);
     ScriptResult open(const ScriptRequest &request);

@@ -2,6 +2,7 @@
 #include "MemoryPreferences.h"
 #include "WaitFor.h"
 #include "platform/linux/MarkdownNotesScriptRunner.h"
+#include "platform/ScriptRequest.h"
 #include "services/NotesService.h"
 
 #include <QDir>
@@ -156,6 +157,50 @@ TEST_F(MarkdownNotesTest, AMissingFolderHasNoNotesAndAnUnreadableOneFails)
     ASSERT_FALSE(refused.succeeded());
     EXPECT_THAT(refused.error().errorDescription().toStdString(),
                 testing::StartsWith("The notes folder rejected the note: "));
+}
+
+// The reader keeps only the newest few; the listing then holds and writes
+// only those, and they are the ones the reader would have kept from the
+// whole listing: notes of one second tie, whatever their milliseconds, and
+// keep the order listed.
+TEST_F(MarkdownNotesTest, ALimitedListingWritesOnlyTheNotesTheReaderKeeps)
+{
+    const QDateTime nine(QDate(2026, 3, 10), QTime(9, 0));
+    const struct
+    {
+        const char *path;
+        qint64 msAfterNine;
+    } fixture[] = {{"a.md", 0},           {"Work/b.md", 60000},  {"Work/c.md", 60700}, {"d.md", 60200},
+                   {"Home/e.md", 3600000}, {"f.md", -86400000}, {".hidden/g.md", 7200000}};
+    for (const auto &note : fixture) {
+        const QString path = root() + u'/' + QString::fromLatin1(note.path);
+        writeFile(path, "# " + QByteArray(note.path) + "\n");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(nine.addMSecs(note.msAfterNine), QFileDevice::FileModificationTime));
+    }
+    const auto ids = [](const ScriptResult &result, int limit) {
+        const NotesResult<QList<AppleNoteItem>> notes = NotesService::notesFromOutput(result, limit);
+        QStringList kept;
+        for (const AppleNoteItem &note : notes.value())
+            kept.append(note.id);
+        return kept;
+    };
+
+    ScriptRequest request;
+    request.kind = ScriptRequest::Kind::recentNotes;
+    request.timeoutSeconds = 30;
+    const ScriptResult whole = runner.run(NotesService::recentNotesScript(), request);
+    ASSERT_TRUE(whole.succeeded && whole.text);
+    ASSERT_EQ(whole.text->count(NotesService::noteTerminator), 6);
+    EXPECT_EQ(ids(whole, 6).mid(0, 1), QStringList{u"Home/e.md"_qs});
+    for (const int limit : {0, 1, 2, 3, 4, 5, 6, 10}) {
+        request.noteLimit = limit;
+        const ScriptResult bounded = runner.run(NotesService::recentNotesScript(), request);
+        ASSERT_TRUE(bounded.succeeded) << limit;
+        EXPECT_EQ(bounded.text.value_or(QString()).count(NotesService::noteTerminator), std::min(limit, 6)) << limit;
+        EXPECT_EQ(ids(bounded, limit), ids(whole, limit)) << limit;
+    }
 }
 
 // A save cut short leaves its temporary beside the note; the next start

@@ -4,6 +4,7 @@
 #include "BusServiceThread.h"
 #include "AsyncResult.h"
 #include "CrowdedKdeConnectDaemon.h"
+#include "Slowdown.h"
 #include "WaitFor.h"
 #include "platform/linux/KdeConnectFileSharing.h"
 #include "platform/linux/PeerAnswer.h"
@@ -15,6 +16,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The adapter's own limit for a call, stretched as the suite's waits are: a
+// crowded daemon on a busy machine answers late, but answers.
+int callLimitMs()
+{
+    return scaledMs(KdeConnectFileSharing::defaultCallTimeoutMs);
+}
 
 
 class FakeDaemon : public QObject
@@ -115,7 +123,7 @@ const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/home/u/Report 1.pdf
 
 TEST(KdeConnectFileSharingTest, WithoutTheDaemonThereIsNoDevice)
 {
-    KdeConnectFileSharing sharing;
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), callLimitMs());
     EXPECT_TRUE(devices(sharing).isEmpty());
     EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), false);
 }
@@ -128,7 +136,7 @@ TEST(KdeConnectFileSharingTest, ReachablePairedDevicesAreListedByNameAndTheChose
     // by its identifier.
     Daemon fake(services, {QStringLiteral("../evil"), QStringLiteral("a1b2_c3"), QString(100000, u'a'),
                            QStringLiteral("nameless_9")});
-    KdeConnectFileSharing sharing;
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), callLimitMs());
     EXPECT_EQ(devices(sharing), (QList<SharingDevice>{{u"a1b2_c3"_qs, u"Pixel 7"_qs}, {u"nameless_9"_qs, u"nameless_9"_qs}}));
     EXPECT_EQ(fake.daemon->askedWith(), QStringList{QStringLiteral("1,1")});
 
@@ -145,7 +153,7 @@ TEST(KdeConnectFileSharingTest, ADaemonNamingAHugeCrowdOfDevicesIsAskedAboutTheF
     CrowdedKdeConnectDaemon *crowd = services.serveVirtually(services.connect({KdeConnectFileSharing::serviceName}),
                                                              QStringLiteral("/modules/kdeconnect"),
                                                              std::make_unique<CrowdedKdeConnectDaemon>(200000));
-    KdeConnectFileSharing sharing;
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), callLimitMs());
     const QList<SharingDevice> listed = devices(sharing);
     ASSERT_EQ(listed.size(), PeerAnswer::listEntries);
     EXPECT_EQ(listed.first(), (SharingDevice{u"device_000000"_qs, u"Phone device_000000"_qs}));
@@ -163,7 +171,7 @@ TEST(KdeConnectFileSharingTest, AShareTheDeviceRefusesIsAFailure)
     BusServiceThread services;
     Daemon fake(services, {QStringLiteral("a1b2_c3")});
     fake.share->refuses = true;
-    KdeConnectFileSharing sharing;
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), callLimitMs());
     EXPECT_EQ(share(sharing, u"a1b2_c3"_qs, files), false);
     // A device that went away (no share object at all) likewise.
     EXPECT_EQ(share(sharing, u"gone_1"_qs, files), false);
@@ -173,7 +181,7 @@ TEST(KdeConnectFileSharingTest, NoReachableDeviceMeansNoSharingService)
 {
     BusServiceThread services;
     Daemon fake(services, {});
-    KdeConnectFileSharing sharing;
+    KdeConnectFileSharing sharing(QDBusConnection::sessionBus(), callLimitMs());
     EXPECT_TRUE(devices(sharing).isEmpty());
     EXPECT_TRUE(fake.share->received().isEmpty());
 }

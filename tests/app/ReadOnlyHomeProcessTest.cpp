@@ -2,6 +2,7 @@
 #include "AmvoProcessHarness.h"
 
 #include "ReadOnlyFolder.h"
+#include "Slowdown.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ TEST(ReadOnlyHomeProcessTest, StartsAndQuitsWithoutWritingThere)
     auto amvo = harness.start();
     ASSERT_TRUE(harness.waitUntilRunning(*amvo, harness.runtime() + u"/local.kervo.tovik.lock"));
     ::kill(pid_t(amvo->processId()), SIGTERM);
-    ASSERT_TRUE(amvo->waitForFinished(20000));
+    ASSERT_TRUE(amvo->waitForFinished(scaledMs(20000)));
     EXPECT_EQ(amvo->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(amvo->exitCode(), 0);
     EXPECT_TRUE(QDir(homePath + u"/data").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

@@ -139,12 +139,12 @@ TEST_F(NowPlayingCardTest, SummaryTextsAndButton)
     // A loop's file is found (made, the first time) away from the GUI,
     // and it plays once its player is heard.
     ambient().play(ambient().tracks().first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().isPlaying(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().isPlaying(); }, scaledMs(60000)));
     EXPECT_EQ(summary().titleText()->text(), ambient().tracks().first().title);
     EXPECT_EQ(summary().subtitleText()->text(), u"Ambient soundscape");
     EXPECT_EQ(summary().button()->symbol(), u"pause.circle.fill");
     ambient().play(ambient().tracks()[1]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().playingCount() == 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient().playingCount() == 2; }, scaledMs(60000)));
     EXPECT_EQ(summary().titleText()->text(), u"Ambient Mix");
     EXPECT_EQ(plain(summary().subtitleText()->text()), u"2 sounds playing");
     summary().button()->click();
@@ -257,7 +257,7 @@ TEST_F(NowPlayingCardTest, NothingIsSaidToPlayBeforeItsPlayerIsHeard)
             sliders += tile->slider()->isVisibleTo(&mixer()) ? 1 : 0;
     });
     const auto started = [&] {
-        return QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); }, 60000);
+        return QTest::qWaitFor([&] { return loopOf(mix.items[0].trackID) && loopOf(mix.items[1].trackID); }, scaledMs(60000));
     };
     const auto claimsToPlay = [&] {
         for (const QString &each : std::as_const(said)) {
@@ -345,12 +345,12 @@ TEST_F(NowPlayingCardTest, AFailedTileCollapsesWithItsSlider)
     platform.appearance.setPrefersReducedMotion(true);
     card.ambientDisclosure()->setExpanded(true);
     card.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card, scaledMs(5000)));
     AmbientSoundTile *tile = mixer().tiles().first();
     // A tile of the other row, off all along.
     AmbientSoundTile *off = mixer().tiles().last();
     tile->toggleButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive() && tile->height() > off->height(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive() && tile->height() > off->height(); }, scaledMs(60000)));
 
     loopOf(tile->sound().id)->fail();
     EXPECT_FALSE(tile->slider()->isVisibleTo(tile));
@@ -362,7 +362,7 @@ TEST_F(NowPlayingCardTest, SlidersStoreTheirEndsExactly)
     const SoundscapeTrack &first = ambient().tracks().first();
     mixer().tiles().first()->toggleButton()->click();
     QSlider *slider = mixer().tiles().first()->slider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isVisibleTo(&mixer()); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isVisibleTo(&mixer()); }, scaledMs(60000)));
     EXPECT_EQ(slider->value(), qRound(ambient().volume(first) * AmbientSoundTile::sliderSteps));
     slider->setValue(slider->maximum());
     EXPECT_EQ(ambient().volume(first), 1.0);
@@ -464,7 +464,7 @@ TEST_F(NowPlayingCardTest, SectionsOpenOnTheirOwn)
 TEST_F(NowPlayingCardTest, ASectionOpensAndClosesAsItsHeightMoves)
 {
     card.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card, scaledMs(5000)));
     SoundscapeDisclosure &section = *card.ambientDisclosure();
     // The card takes the height it asks for, as in the rail's panel.
     const auto radioTop = [&] {
@@ -598,7 +598,7 @@ TEST_F(NowPlayingCardTest, TheActiveTileTitleReadsInEitherLook)
 {
     ambient().play(ambient().tracks().first());
     AmbientSoundTile *tile = mixer().tiles().first();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isActive(); }, scaledMs(60000)));
     for (const TovikColorScheme scheme : {TovikColorScheme::light, TovikColorScheme::dark}) {
         const QColor tileFill = ColorContrast::over(
             RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62), ColorContrast::cardGround(scheme));

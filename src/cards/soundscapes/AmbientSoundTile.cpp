@@ -61,7 +61,8 @@ AmbientSoundTile::AmbientSoundTile(const SoundscapeTrack &sound, QWidget *parent
                                    (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
             painter.setOpacity(tinted ? 1 : 0.58);
             RailPainting::drawSymbol(painter, button.symbol(),
-                                     place(QRectF(bounds.width() - mark, 0, mark, bounds.height())), 12, colour);
+                                     place(QRectF(bounds.width() - mark, 0, mark, bounds.height())), 12,
+                                     tinted ? badgeColor(scheme) : colour);
         });
     m_toggle->setObjectName(QStringLiteral("soundscapes.tileButton"));
     connect(m_toggle, &QAbstractButton::clicked, this, &AmbientSoundTile::toggled);
@@ -99,6 +100,14 @@ QColor AmbientSoundTile::titleColor(TovikColorScheme scheme) const
     // title is the same hue made dark enough to read on the tile.
     const QColor fill = RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62);
     return ColorContrast::readable(tint(), ColorContrast::over(fill, ColorContrast::cardGround(scheme)));
+}
+
+QColor AmbientSoundTile::badgeColor(TovikColorScheme scheme) const
+{
+    // The check that says the sound plays is a control's state: the tint
+    // deepened until it shows on the tile at 3:1.
+    const QColor fill = RailPainting::withOpacity(TovikStyle::surfaceRaised().resolved(scheme), 0.62);
+    return ColorContrast::outline(tint(), ColorContrast::over(fill, ColorContrast::cardGround(scheme)));
 }
 
 void AmbientSoundTile::showState(SoundState state, double volume)

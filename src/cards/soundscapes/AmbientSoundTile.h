@@ -41,6 +41,7 @@ public:
     // The title as it is laid out at the tile's present width.
     QStringList titleLines() const;
     QColor titleColor(TovikColorScheme scheme) const;
+    QColor badgeColor(TovikColorScheme scheme) const;
 
     KitButton *toggleButton() const { return m_toggle; }
     KitSlider *slider() const { return m_slider; }

@@ -3,6 +3,7 @@
 #include "KitField.h"
 #include "KitPalette.h"
 #include "KitScrollBar.h"
+#include "KitWheel.h"
 #include "RailPainting.h"
 #include "theme/TovikStyle.h"
 
@@ -24,6 +25,9 @@ KitComboBox::KitComboBox(QWidget *parent) : QComboBox(parent)
 {
     setFont(KitField::font());
     setCursor(Qt::PointingHandCursor);
+    // The stock drop-down takes the focus from the wheel, and with it every
+    // turn that passes over it: chosen by a click or Tab only (KitWheel).
+    setFocusPolicy(Qt::StrongFocus);
     KitField::syncColours(this);
     KitScrollBar::install(view());
 }
@@ -50,6 +54,12 @@ void KitComboBox::changeEvent(QEvent *event)
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         KitField::syncColours(this);
+}
+
+void KitComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!KitWheel::leaveToPage(this, event))
+        QComboBox::wheelEvent(event);
 }
 
 void KitComboBox::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 #include "KitField.h"
 #include "KitMetrics.h"
 #include "KitPalette.h"
+#include "KitWheel.h"
 #include "RailPainting.h"
 
 #include "core/LocaleDates.h"
@@ -11,6 +12,7 @@
 #include "theme/TovikStyle.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -35,6 +37,8 @@ KitDateField::KitDateField(QWidget *parent) : QDateEdit(parent)
     // the platform's button and grow with the locale's longest names.
     setCalendarPopup(false);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Chosen by a click or Tab; the wheel alone passes it by (KitWheel).
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 KitDateField::~KitDateField()
@@ -74,18 +78,39 @@ QSize KitDateField::minimumSizeHint() const
     return sizeHint();
 }
 
+bool KitDateField::chevronOnLeft() const
+{
+    // The field itself always runs left to right; the window it lies in
+    // says which end its chevron takes, as the drop-downs beside it do.
+    const QWidget *around = parentWidget();
+    return (around ? around->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+}
+
 QRectF KitDateField::chevronBox() const
 {
+    if (chevronOnLeft())
+        return QRectF(KitField::padding().right(), 0, chevronSide, height());
     return QRectF(width() - KitField::padding().right() - chevronSide, 0, chevronSide, height());
 }
 
 void KitDateField::placeEditor()
 {
     // The text starts where every field's text starts; the chevron keeps
-    // its own end, where a press opens the calendar.
-    const int trailing = int(std::ceil(KitField::padding().right() + chevronSide + chevronGap));
-    lineEdit()->setGeometry(0, 0, std::max(0, width() - trailing), height());
+    // its own end, where a press opens the calendar. Mirrored, the text
+    // keeps to the right as in the drop-downs.
+    const int chevronEnd = int(std::ceil(KitField::padding().right() + chevronSide + chevronGap));
+    const int room = std::max(0, width() - chevronEnd);
+    if (chevronOnLeft()) {
+        lineEdit()->setGeometry(chevronEnd, 0, room, height());
+        const QMargins margins(0, 0, int(KitField::padding().left()), 0);
+        if (lineEdit()->textMargins() != margins)
+            lineEdit()->setTextMargins(margins);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return;
+    }
+    lineEdit()->setGeometry(0, 0, room, height());
     KitField::insetText(lineEdit());
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void KitDateField::resizeEvent(QResizeEvent *event)
@@ -103,13 +128,16 @@ void KitDateField::showEvent(QShowEvent *event)
 void KitDateField::changeEvent(QEvent *event)
 {
     QDateEdit::changeEvent(event);
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
+        || event->type() == QEvent::ParentChange)
         placeEditor();
 }
 
 void KitDateField::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && event->position().x() >= chevronBox().left() - chevronGap) {
+    const QRectF chevron = chevronBox().adjusted(-chevronGap, 0, chevronGap, 0);
+    const double x = event->position().x();
+    if (event->button() == Qt::LeftButton && (chevronOnLeft() ? x <= chevron.right() : x >= chevron.left())) {
         openPopup();
         event->accept();
         return;
@@ -124,6 +152,12 @@ void KitDateField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+void KitDateField::wheelEvent(QWheelEvent *event)
+{
+    if (!KitWheel::leaveToPage(this, event))
+        QDateEdit::wheelEvent(event);
 }
 
 void KitDateField::paintEvent(QPaintEvent *event)

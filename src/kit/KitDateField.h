@@ -6,8 +6,9 @@
 class KitDatePopup;
 
 // A date field in the look it lies in. Its parts (month, day, year) read
-// left to right in every language, and its chevron, or Alt+Down, opens the
-// kit's calendar under it.
+// left to right in every language; its chevron sits at the trailing end of
+// the window's direction, as the drop-downs' do, and it, or Alt+Down, opens
+// the kit's calendar under it.
 class KitDateField : public QDateEdit
 {
     Q_OBJECT
@@ -29,9 +30,11 @@ protected:
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     QString textFromDateTime(const QDateTime &dateTime) const override;
 
 private:
+    bool chevronOnLeft() const;
     QRectF chevronBox() const;
     void placeEditor();
 

@@ -51,22 +51,43 @@ KitDatePopup::KitDatePopup(QWidget *field)
     });
 }
 
-QRect KitDatePopup::placement(const QRect &field, const QSize &size, const QRect &bounds, bool rightToLeft)
+QRect KitDatePopup::placement(const QRect &field, const QSize &size, const QRect &bounds, const QRect &window,
+                              bool rightToLeft)
 {
-    QRect place(QPoint(), size);
+    QRect below(QPoint(), size);
     if (rightToLeft)
-        place.moveLeft(field.left());
+        below.moveLeft(field.left());
     else
-        place.moveRight(field.right());
-    place.moveTop(field.bottom() + 1 + gap);
-    if (place.bottom() > bounds.bottom() && field.top() - gap - size.height() >= bounds.top())
-        place.moveBottom(field.top() - 1 - gap);
-    // Kept within the bounds; the leading and upper edges win where the
-    // pop-up is larger than they are.
-    place.moveRight(std::min(place.right(), bounds.right()));
-    place.moveLeft(std::max(place.left(), bounds.left()));
-    place.moveBottom(std::min(place.bottom(), bounds.bottom()));
-    place.moveTop(std::max(place.top(), bounds.top()));
+        below.moveRight(field.right());
+    below.moveTop(field.bottom() + 1 + gap);
+    QRect above = below;
+    above.moveBottom(field.top() - 1 - gap);
+    // Under the field wherever it fits, on the card or else in the window
+    // (over the card's title it would hide what the date is for); above it
+    // only where the room below is short in both.
+    const auto fits = [](const QRect &place, const QRect &within) {
+        return place.top() >= within.top() && place.bottom() <= within.bottom();
+    };
+    QRect place = below;
+    QRect within = window;
+    if (fits(below, bounds)) {
+        within = bounds;
+    } else if (!fits(below, window)) {
+        if (fits(above, bounds)) {
+            place = above;
+            within = bounds;
+        } else if (fits(above, window)) {
+            place = above;
+        }
+    }
+    // Sideways within the card where it is wide enough, or else the window;
+    // the leading and upper edges win where the pop-up is larger still.
+    if (size.width() > within.width())
+        within = QRect(window.left(), within.top(), window.width(), within.height());
+    place.moveRight(std::min(place.right(), within.right()));
+    place.moveLeft(std::max(place.left(), within.left()));
+    place.moveBottom(std::min(place.bottom(), within.bottom()));
+    place.moveTop(std::max(place.top(), within.top()));
     return place;
 }
 
@@ -91,7 +112,7 @@ void KitDatePopup::open()
         }
     }
     const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
-    setGeometry(placement(field, size(), bounds, QApplication::layoutDirection() == Qt::RightToLeft));
+    setGeometry(placement(field, size(), bounds, window->rect(), QApplication::layoutDirection() == Qt::RightToLeft));
     raise();
     show();
     m_calendar->setFocus(Qt::PopupFocusReason);

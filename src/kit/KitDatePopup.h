@@ -22,8 +22,8 @@ public:
     static constexpr int gap = 4;
     static constexpr double cornerRadius = 12;
     // A widget (a card) holds under it the part of it (a QRect in its own
-    // coordinates) that the pop-ups of the fields inside it stay within;
-    // without one, the field's window.
+    // coordinates) that the pop-ups of the fields inside it keep to where
+    // they fit; without one, the field's window.
     static constexpr char boundsProperty[] = "kitPopupBounds";
 
     explicit KitDatePopup(QWidget *field);
@@ -32,10 +32,12 @@ public:
     // Shows the field's date and lays the pop-up over the field's window.
     void open();
 
-    // Where a pop-up of a size lies for a field (both in the coordinates of
-    // the bounds it must stay within): below the field, or above it where
-    // the room below is short, its trailing edge on the field's.
-    static QRect placement(const QRect &field, const QSize &size, const QRect &bounds, bool rightToLeft);
+    // Where a pop-up of a size lies for a field (all in the window's
+    // coordinates): below the field, on the card's bounds or else in the
+    // window, or above it where the room below is short in both, its
+    // trailing edge on the field's.
+    static QRect placement(const QRect &field, const QSize &size, const QRect &bounds, const QRect &window,
+                           bool rightToLeft);
 
 Q_SIGNALS:
     void picked(QDate date);

@@ -1,5 +1,6 @@
 #include "KitSlider.h"
 
+#include "KitWheel.h"
 #include "RailPainting.h"
 
 #include "theme/ColorContrast.h"
@@ -16,6 +17,8 @@ KitSlider::KitSlider(KitColor tint, QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    // Chosen by a click or Tab; the wheel alone passes it by (KitWheel).
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -74,6 +77,12 @@ void KitSlider::mouseReleaseEvent(QMouseEvent *event)
     setSliderPosition(valueAt(event->position().x()));
     setSliderDown(false);
     event->accept();
+}
+
+void KitSlider::wheelEvent(QWheelEvent *event)
+{
+    if (!KitWheel::leaveToPage(this, event))
+        QSlider::wheelEvent(event);
 }
 
 void KitSlider::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "KitField.h"
 #include "KitMetrics.h"
 #include "KitPalette.h"
+#include "KitWheel.h"
 
 #include "core/LocaleDates.h"
 #include "core/LocaleNumbers.h"
@@ -25,6 +26,14 @@ KitTimeField::KitTimeField(QWidget *parent) : QTimeEdit(parent)
     // Like the kit's other fields it is typed into (or stepped with the
     // arrow keys and the wheel); the stock spin arrows are not of this look.
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Chosen by a click or Tab; the wheel alone passes it by (KitWheel).
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void KitTimeField::wheelEvent(QWheelEvent *event)
+{
+    if (!KitWheel::leaveToPage(this, event))
+        QTimeEdit::wheelEvent(event);
 }
 
 QSize KitTimeField::sizeHint() const

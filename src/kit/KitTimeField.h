@@ -17,6 +17,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     QString textFromDateTime(const QDateTime &dateTime) const override;
 
 private:

@@ -52,6 +52,8 @@ QString textOf(const QWidget *widget)
         text = plain->toPlainText();
     else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
         text = combo->currentText();
+    else if (const auto *slider = qobject_cast<const QAbstractSlider *>(widget))
+        text = QString::number(slider->value());
     else if (const QVariant property = widget->property("text"); property.typeId() == QMetaType::QString)
         text = property.toString();
     return text.left(maximumText);

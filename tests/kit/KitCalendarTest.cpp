@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTextCharFormat>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,40 @@ TEST(KitCalendarTest, DateAndTimeTextsStartWhereATextFieldsDoesWithNoStockButton
     EXPECT_EQ(date.buttonSymbols(), QAbstractSpinBox::NoButtons);
 }
 
+// The chevron takes the trailing end of the window's direction, as the
+// drop-downs' chevrons do, while the date itself reads left to right: a
+// press there opens the calendar, a press at the other end goes to the
+// text.
+TEST(KitCalendarTest, TheChevronSitsAtTheTrailingEndOfTheWindowsDirection)
+{
+    KitLook::apply(TovikColorScheme::light);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const char *name = direction == Qt::RightToLeft ? "right to left" : "left to right";
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.resize(300, 400);
+        auto *field = new KitDateField(&window);
+        field->setDate(QDate(2026, 12, 18));
+        field->setGeometry(20, 20, 160, 30);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight) << name;
+        const QPoint left(10, 15);
+        const QPoint right(field->width() - 10, 15);
+        const QPoint chevron = direction == Qt::RightToLeft ? left : right;
+        const QPoint text = direction == Qt::RightToLeft ? right : left;
+        QTest::mouseClick(field, Qt::LeftButton, {}, text);
+        EXPECT_FALSE(field->popup()->isVisible()) << name << ": the text end opened the calendar";
+        QTest::mouseClick(field, Qt::LeftButton, {}, chevron);
+        EXPECT_TRUE(field->popup()->isVisible()) << name << ": the chevron did not open the calendar";
+        field->popup()->hide();
+        // The editor keeps clear of the chevron.
+        const QLineEdit *editor = field->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(editor->geometry().contains(chevron)) << name;
+    }
+}
+
 TEST(KitCalendarTest, ThePopupHasOneSizeInEveryLanguageAndLiesUnderItsFieldWithinTheCard)
 {
     struct Case
@@ -201,13 +236,23 @@ TEST(KitCalendarTest, ThePopupHasOneSizeInEveryLanguageAndLiesUnderItsFieldWithi
         // The days run the way the interface reads.
         EXPECT_EQ(popup->calendar()->layoutDirection(), each.direction) << each.name;
 
-        // Close to the card's lower edge it opens above the field.
+        // Close to the card's lower edge, and the window's, it opens above
+        // the field.
         popup->hide();
         field->move(field->x(), 500);
         field->openPopup();
         EXPECT_EQ(popup->geometry().bottom(), field->mapTo(&window, QPoint(0, 0)).y() - 1 - KitDatePopup::gap)
             << each.name;
         EXPECT_TRUE(card->geometry().contains(popup->geometry())) << each.name;
+
+        // Where the window has room under the field, though the card has
+        // not, it opens under the field rather than over the card's title.
+        popup->hide();
+        window.resize(360, 1000);
+        field->openPopup();
+        const QRect low(field->mapTo(&window, QPoint(0, 0)), field->size());
+        EXPECT_EQ(popup->geometry().top(), low.bottom() + 1 + KitDatePopup::gap) << each.name;
+        EXPECT_TRUE(window.rect().contains(popup->geometry())) << each.name;
 
         // A click on a day picks it and closes.
         popup->calendar()->setSelectedDate(QDate(2026, 12, 3));

@@ -6,6 +6,7 @@
 
 #include "DayCardSamples.h"
 #include "FakePlatform.h"
+#include "TextRecorder.h"
 
 #include "cards/ModuleCards.h"
 #include "core/RailLayout.h"
@@ -116,14 +117,32 @@ TEST_F(MetricsWalkTest, EveryCardsControlsAreAsTallInArabicAsInEnglish)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
-// The File Tray and Calendar cards in the rail's panel, with the names and
-// the guests users have: a held file's name is whole where the row has
-// room for it, and the start times and guests' initials each keep one size.
+// The names of the held files as their rows draw them (the bold line;
+// the kind below is a size of its own), one size per row.
+void heldNameSizes(ViewWalk &, QWidget *widget, QStringList &faults)
+{
+    if (!widget->inherits("FileTrayRow"))
+        return;
+    TextRecorder recorder(widget->size());
+    widget->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (const DrawnText &text : recorder.texts()) {
+        if (text.font.weight() >= QFont::Bold)
+            faults.append(QStringLiteral("held name %1").arg(text.font.pixelSize()));
+    }
+}
+
+// The File Tray and Calendar cards in the rail's panel, with the names, the
+// guests and the times of day users have (in a locale whose short time has
+// "AM" and "PM"): a held file's name and each start time are whole where
+// the row has room for them, and the held names, the start times and the
+// guests' initials each keep one size.
 TEST_F(MetricsWalkTest, HeldNamesAreWholeAndRowsShrinkAlike)
 {
     ModuleCards::install();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QList<ViewWalk::Check> fileAndRowChecks{
-        ViewChecks::wholeTexts({{QStringLiteral("FileTrayRow"), 12}}),
+        ViewChecks::wholeTexts({{QStringLiteral("FileTrayRow"), 12}, {QStringLiteral("calendar.startTime")}}),
         ViewChecks::shrinksAlike({{QStringLiteral("calendar.startTime")}, {QStringLiteral("AttendeeInitialsStack"), 10, true}}),
         ViewChecks::wholeLinesInside()};
     QStringList faults;
@@ -143,8 +162,14 @@ TEST_F(MetricsWalkTest, HeldNamesAreWholeAndRowsShrinkAlike)
             ViewWalk walk(panel, Qt::white);
             for (const QString &fault : walk.run(fileAndRowChecks))
                 faults.append(QStringLiteral("%1 (%2): %3").arg(rawValue(module), arabic ? u"Arabic" : u"English", fault));
+            QStringList names = walk.run({heldNameSizes});
+            names.removeDuplicates();
+            if (names.size() > 1)
+                faults.append(QStringLiteral("%1: the held names are drawn at %2 px")
+                                  .arg(arabic ? u"Arabic" : u"English", names.join(u", ")));
         }
     }
+    QLocale::setDefault(before);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 

@@ -32,7 +32,7 @@ namespace {
 const QList<ViewChecks::ShrinkingText> shrinking{
     {QStringLiteral("today.greeting"), 0.74},
     {QStringLiteral("calendar.timeRange"), 0.78},
-    {QStringLiteral("calendar.startTime"), 0.72},
+    {QStringLiteral("calendar.startTime"), 0.6},
     {QStringLiteral("wallpapers.refresh"), 0.85},
     {QStringLiteral("wallpapers.folder"), 0.78},
     {QStringLiteral("wallpapers.set"), 0.82},

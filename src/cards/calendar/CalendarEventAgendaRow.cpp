@@ -13,10 +13,12 @@
 #include "kit/RailPainting.h"
 #include "theme/TovikStyle.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,7 +36,9 @@ constexpr int topSpacing = 8;
 constexpr int pillPadding = 9;
 constexpr int clockSide = 12;
 constexpr int pillSpacing = 5;
-constexpr double startMinimumScale = 0.72;
+// The start times of an agenda share one size, the one at which the widest
+// is whole beside its guests' circles; never under this share of their own.
+constexpr double startMinimumScale = 0.6;
 
 } // namespace
 
@@ -158,7 +162,16 @@ int CalendarEventAgendaRow::startTimeFit(int width) const
     int room = width - m_marker->width() - rowSpacing - 2 * cardPadding - 2 * pillPadding - clockSide - pillSpacing;
     if (!m_event.attendeeInitials.isEmpty())
         room -= m_attendees->width() + topSpacing;
-    return KitText::fitted(m_start->text(), m_startFont, room, startMinimumScale).pixelSize();
+    // Measured at each size rather than scaled: advances do not shrink in
+    // step with the size. The text asks a pixel more than its advance.
+    const int least = int(std::ceil(m_startFont.pixelSize() * startMinimumScale - 1e-6));
+    QFont font = m_startFont;
+    for (int size = m_startFont.pixelSize(); size > least; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(m_start->text()) + 1 <= room)
+            return size;
+    }
+    return least;
 }
 
 void CalendarEventAgendaRow::setStartTimeSize(int pixelSize)
@@ -168,9 +181,9 @@ void CalendarEventAgendaRow::setStartTimeSize(int pixelSize)
     if (font == m_start->textFont())
         return;
     m_start->setTextFont(font);
-    // Never smaller than its own rule allows: past that it is cut, in its
-    // own row alone, rather than every row made smaller still.
-    m_start->setMinimumScale(std::min(1.0, startMinimumScale * m_startFont.pixelSize() / font.pixelSize()));
+    // The list's size is the one every pill keeps: past it a time is cut,
+    // in its own row alone, rather than drawn smaller than the others.
+    m_start->setMinimumScale(1.0);
 }
 
 void CalendarEventAgendaRow::refresh()

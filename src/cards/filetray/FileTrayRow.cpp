@@ -59,6 +59,32 @@ QSize FileTrayRow::sizeHint() const
     return QSize(260, FileTrayIcon::side + 2 * verticalInset);
 }
 
+double FileTrayRow::nameWidth() const
+{
+    return contentRect().width() - leadingInset - markWidth - spacing * 2 - FileTrayIcon::side - 8;
+}
+
+int FileTrayRow::nameSize() const
+{
+    // Asked by every row of the list each time one paints: measured once
+    // per width and face.
+    const QFont base = RailPainting::font(12, QFont::Bold);
+    const double room = nameWidth();
+    if (m_measured && m_measured->room == room && m_measured->face == base)
+        return m_measured->size;
+    // A name a little too long for the row shrinks before it is cut: the
+    // faces of the two languages give the same name widths a point apart.
+    const QString fileName = QFileInfo(m_item.url.path()).fileName();
+    QFont nameFont = KitText::fitted(fileName, base, room, nameMinimumScale);
+    // A name of two scripts is measured a little narrower as a whole than
+    // in the runs it is cut in: one size less before it is cut.
+    const int least = int(std::ceil(base.pixelSize() * nameMinimumScale - 1e-6));
+    if (QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, room) != fileName && nameFont.pixelSize() > least)
+        nameFont.setPixelSize(nameFont.pixelSize() - 1);
+    m_measured = Measured{room, base, nameFont.pixelSize()};
+    return m_measured->size;
+}
+
 QRectF FileTrayRow::contentRect() const
 {
     // The rounded part; the remove button sits outside it.
@@ -103,20 +129,18 @@ void FileTrayRow::paintEvent(QPaintEvent *)
     const QFont typeFont = RailPainting::font(10, QFont::DemiBold);
     const double textLeft = rtl ? content.left() + 8 : content.left() + leadingInset + markWidth + spacing
                                                           + FileTrayIcon::side + spacing;
-    const double textWidth = content.width() - leadingInset - markWidth - spacing * 2 - FileTrayIcon::side - 8;
-    // A name a little too long for the row shrinks before it is cut: the
-    // faces of the two languages give the same name widths a point apart.
+    const double textWidth = nameWidth();
+    // One size for every name of the list: the one the longest name takes
+    // (a name longer still is cut at the least size).
     const QString fileName = QFileInfo(m_item.url.path()).fileName();
-    const QFont base = RailPainting::font(12, QFont::Bold);
-    QFont nameFont = KitText::fitted(fileName, base, textWidth, nameMinimumScale);
-    QString name = QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, textWidth);
-    // A name of two scripts is measured a little narrower as a whole than
-    // in the runs it is cut in: one size less before it is cut.
-    const int least = int(std::ceil(base.pixelSize() * nameMinimumScale - 1e-6));
-    if (name != fileName && nameFont.pixelSize() > least) {
-        nameFont.setPixelSize(nameFont.pixelSize() - 1);
-        name = QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, textWidth);
+    int size = nameSize();
+    if (parentWidget()) {
+        for (const FileTrayRow *row : parentWidget()->findChildren<FileTrayRow *>(Qt::FindDirectChildrenOnly))
+            size = std::min(size, row->nameSize());
     }
+    QFont nameFont = RailPainting::font(12, QFont::Bold);
+    nameFont.setPixelSize(size);
+    const QString name = QFontMetricsF(nameFont).elidedText(fileName, Qt::ElideMiddle, textWidth);
     // A name in another script than the font's first face (an Arabic name
     // in the English interface) reaches as high and low as its own face.
     const double nameHeight = std::max(QFontMetricsF(nameFont).height(), RailPainting::lineHeight(name, nameFont));

@@ -2,7 +2,10 @@
 
 #include "core/FileTrayItem.h"
 
+#include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 class AppState;
 class FileTrayDragSource;
@@ -28,6 +31,9 @@ public:
     FileTrayIcon *icon() const { return m_icon; }
 
     QSize sizeHint() const override;
+    // The pixel size its name takes alone in its width; the rows of a list
+    // all draw theirs at the least of them.
+    int nameSize() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,10 +41,18 @@ protected:
 
 private:
     QRectF contentRect() const;
+    double nameWidth() const;
 
     AppState &m_state;
     FileTrayItem m_item;
     FileTrayIcon *m_icon;
     FileTrayDragSource *m_drag;
     RailIconButton *m_remove;
+    struct Measured
+    {
+        double room;
+        QFont face;
+        int size;
+    };
+    mutable std::optional<Measured> m_measured;
 };

@@ -206,20 +206,14 @@ QWidget *SettingsGeneralPage::applicationGroup()
             [this](int seconds) { m_view.state().setStatusMenuOpenHoldDuration(seconds); });
     m_holdText = new KitText(QString(), 12, QFont::Bold, TovikStyle::PaletteColor::text);
     m_holdText->setObjectName(QStringLiteral("general.holdText"));
-    // The kit text measures and lays out its text in its own font: the
-    // monospaced face goes there, or the text is placed for one face and
-    // drawn in another.
-    QFont monospaced = m_holdText->textFont();
-    monospaced.setFamily(QStringLiteral("monospace"));
-    monospaced.setStyleHint(QFont::Monospace);
-    m_holdText->setFont(monospaced);
-    m_holdText->setTextFont(monospaced);
-    // Wide enough for the widest of the values in the monospaced face this
-    // system has (which may run wider than the 46 points it is given).
+    // In the window's own face: a monospaced face of this system would set
+    // the value apart and widen its space into a gap. Wide enough for the
+    // widest of the values, so the text does not move the slider.
     double widest = 46;
-    for (int seconds : {1, 10})
-        widest = std::max(widest, QFontMetricsF(monospaced).horizontalAdvance(L10n::format(
-                                      QStringLiteral("duration.seconds"), QStringLiteral("%d sec"), {seconds})));
+    for (int seconds = 1; seconds <= 10; ++seconds)
+        widest = std::max(widest, QFontMetricsF(m_holdText->textFont())
+                                      .horizontalAdvance(L10n::format(QStringLiteral("duration.seconds"),
+                                                                      QStringLiteral("%d sec"), {seconds})));
     const int valueWidth = int(std::ceil(widest)) + 1;
     m_holdText->setFixedWidth(valueWidth);
     m_holdText->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 #include "settings/SettingsGeneralPage.h"
 #include "kit/KitText.h"
 #include "kit/KitSwitch.h"
+#include "kit/RailPainting.h"
 #include "settings/SettingsThemeCard.h"
 #include "settings/SettingsToggleRow.h"
 #include "theme/TovikStyle.h"
@@ -117,15 +118,14 @@ TEST_F(SettingsPagesTest, GeneralControlsWriteThroughAppStateAndMirrorIt)
 
     find<QSlider>("general.hold")->setValue(7);
     EXPECT_EQ(platform.preferences.value("statusMenuOpenHoldDuration"), QJsonValue(7.0));
-    // The value shows whole, at either end of the range, in the face it is
-    // drawn in.
+    // The value shows whole, at either end of the range, in the window's
+    // own face (a monospaced one stood apart and widened its space).
     for (const int seconds : {1, 10}) {
         find<QSlider>("general.hold")->setValue(seconds);
         KitText *value = find<KitText>("general.holdText");
         EXPECT_GE(value->width(), QFontMetricsF(value->textFont()).horizontalAdvance(::plain(value->text())))
             << seconds;
-        EXPECT_EQ(value->textFont(), value->font())
-            << seconds;
+        EXPECT_EQ(value->textFont().family(), RailPainting::font(12, QFont::Bold).family()) << seconds;
     }
     find<QSlider>("general.hold")->setValue(7);
 

@@ -18,6 +18,8 @@ struct ReminderItem
     bool isFlagged = false;
     std::optional<QUrl> url;
     bool isCompleted = false;
+    // Only its calendar application completes it.
+    bool repeats = false;
 
     friend bool operator==(const ReminderItem &, const ReminderItem &) = default;
 

@@ -22,6 +22,9 @@ struct EventStoreReminder
     std::optional<QUrl> url;
     bool isFlagged = false;
     bool isCompleted = false;
+    // It repeats (a rule or dates of its own); its occurrences are the
+    // calendar application's to complete.
+    bool repeats = false;
 
     friend bool operator==(const EventStoreReminder &, const EventStoreReminder &) = default;
 };

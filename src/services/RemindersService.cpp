@@ -181,6 +181,7 @@ ReminderItem RemindersService::item(const EventStoreReminder &stored)
     item.isFlagged = stored.isFlagged;
     item.url = stored.url;
     item.isCompleted = stored.isCompleted;
+    item.repeats = stored.repeats;
     return item;
 }
 

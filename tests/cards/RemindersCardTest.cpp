@@ -18,6 +18,8 @@
 #include "state/AppState.h"
 
 #include "FakePlatform.h"
+#include "TextRecorder.h"
+#include "theme/TovikInterfaceFont.h"
 #include "PlainText.h"
 #include "WaitFor.h"
 
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -367,9 +370,9 @@ TEST(RemindersCardCompletionTest, TheRowsButtonCompletesItsReminderAndNothingEls
     }
 }
 
-// A repeating to-do is completed in the calendar application: the store
-// refuses it, and the card says so whole, under the row the user pressed,
-// not only in the header's one cut line.
+// A repeating to-do is completed in the calendar application: its row
+// marks it as repeating, the store refuses its completion, and the card
+// says so whole, once, under the row the user pressed.
 TEST_F(RemindersCardTest, ARefusedCompletionIsSaidWholeUnderItsRow)
 {
     QFile file(folder.filePath(QStringLiteral("tasks/repeats.ics")));
@@ -381,6 +384,8 @@ TEST_F(RemindersCardTest, ARefusedCompletionIsSaidWholeUnderItsRow)
     card->show();
     state->refreshReminders();
     ASSERT_TRUE(waitFor([&] { return card->findChildren<ReminderRow *>().size() == 1; }));
+    // Its due line says it repeats before anyone tries to complete it.
+    EXPECT_TRUE(ReminderRow::dueLineSymbols(card->findChild<ReminderRow *>()->reminder()).contains(u"repeat"));
     card->findChild<ReminderRow *>()->completionButton()->click();
     ASSERT_TRUE(waitFor([&] {
         return state->pendingReminderIDs().isEmpty() && card->findChildren<ReminderRow *>().size() == 1 &&
@@ -398,6 +403,12 @@ TEST_F(RemindersCardTest, ARefusedCompletionIsSaidWholeUnderItsRow)
     }
     ASSERT_NE(said, nullptr) << "the refusal is not said whole beside its row";
     EXPECT_GE(said->y(), row->geometry().bottom());
+    // Said once: the header does not repeat it, cut, above.
+    for (const KitText *text : card->findChildren<KitText *>()) {
+        if (text != said && text->isVisible()) {
+            EXPECT_NE(text->text(), refusal) << "said again by " << text->objectName().toStdString();
+        }
+    }
 
     // The next read that works takes it away.
     state->refreshReminders();
@@ -446,6 +457,61 @@ TEST(ReminderComposerFieldsTest, DateAndTimeFieldsReadLikeTheRows)
         EXPECT_EQ(composer.timePicker()->text(), LocaleDates::shortTime(draft.dueDate)) << each.locale;
     }
     QLocale::setDefault(QLocale::c());
+}
+
+// The due line's marks stand level with its text in both faces: the
+// Arabic face reaches far above and below the date, which sits high in the
+// line's box, and marks centred in the box hung below it.
+TEST(ReminderRowLookTest, TheDueLinesMarksStandLevelWithItsText)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    ReminderItem reminder;
+    reminder.id = QStringLiteral("bank");
+    reminder.title = QStringLiteral("Call the bank");
+    reminder.dueDate = QDateTime(QDate(2026, 12, 18), QTime(10, 1));
+    reminder.includesTime = true;
+    reminder.url = QUrl(QStringLiteral("https://example.org"));
+    for (const bool arabic : {false, true}) {
+        QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::setFont(TovikInterfaceFont::font(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        ReminderRow row(state, reminder);
+        row.resize(290, row.heightForWidth(290));
+        QImage picture(row.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        row.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        TextRecorder recorder(row.size());
+        row.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The due text's runs, and the ink of the symbol before it.
+        double top = 1e9, bottom = -1e9, left = 1e9, right = -1e9;
+        const QString due = reminder.dueText();
+        for (const DrawnText &text : recorder.texts()) {
+            if (text.text.trimmed().isEmpty() || !due.contains(text.text.trimmed()))
+                continue;
+            top = std::min(top, text.inkTop);
+            bottom = std::max(bottom, text.inkBottom);
+            left = std::min(left, text.left);
+            right = std::max(right, text.right);
+        }
+        ASSERT_LT(top, bottom) << (arabic ? "Arabic" : "English") << ": no due text drawn";
+        const int from = arabic ? int(std::ceil(right)) + 2 : int(std::floor(left)) - 20;
+        double symbolTop = 1e9, symbolBottom = -1e9;
+        // Within a few pixels of the text's ink, clear of the title above.
+        for (int y = std::max(0, int(top) - 5); y < std::min(picture.height(), int(bottom) + 6); ++y) {
+            for (int x = from; x < from + 18; ++x) {
+                if (x >= 0 && x < picture.width() && qGray(picture.pixel(x, y)) < 200) {
+                    symbolTop = std::min(symbolTop, double(y));
+                    symbolBottom = std::max(symbolBottom, double(y + 1));
+                }
+            }
+        }
+        ASSERT_LT(symbolTop, symbolBottom) << (arabic ? "Arabic" : "English") << ": no symbol before the date";
+        EXPECT_NEAR((symbolTop + symbolBottom) / 2, (top + bottom) / 2, 1.5)
+            << (arabic ? "Arabic" : "English") << ": symbol " << symbolTop << ".." << symbolBottom << ", text " << top
+            << ".." << bottom;
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QApplication::setFont(TovikInterfaceFont::font(QStringLiteral("en")));
 }
 
 } // namespace

@@ -137,6 +137,9 @@ QColor ReminderRow::priorityColor(int priority, TovikColorScheme scheme)
 QStringList ReminderRow::dueLineSymbols(const ReminderItem &reminder)
 {
     QStringList symbols{reminder.includesTime ? QStringLiteral("clock") : QStringLiteral("calendar")};
+    // Said before it is tried: the card cannot complete a repeating one.
+    if (reminder.repeats)
+        symbols << QStringLiteral("repeat");
     if (reminder.url)
         symbols << QStringLiteral("link");
     // Any note counts here, even one of blanks only.
@@ -270,18 +273,25 @@ void ReminderRow::paintEvent(QPaintEvent *)
     const QFont dueTextFont = this->dueTextFont(layout.due.width());
     const QFontMetricsF metrics(dueTextFont);
     double x = layout.due.left();
-    const auto place = [&](double itemWidth) {
-        const QRectF item(x, layout.due.top(), itemWidth, layout.due.height());
+    const double textRoom = dueTextRoom(layout.due.width());
+    const QString due = metrics.elidedText(m_reminder.dueText(), Qt::ElideRight, textRoom);
+    // The marks stand level with the text's ink: the line's box is as tall
+    // as the face's, and an Arabic face reaches far above and below the
+    // date it draws, which sits high in it.
+    const double baseline = layout.due.top() + RailPainting::lineReach(due, dueTextFont).first;
+    const QRectF ink = metrics.tightBoundingRect(due);
+    const double middle = due.isEmpty() ? layout.due.center().y() : baseline + ink.center().y();
+    const auto place = [&](double itemWidth, bool symbol) {
+        const QRectF item(x, symbol ? middle - layout.due.height() / 2 : layout.due.top(), itemWidth,
+                          layout.due.height());
         x += itemWidth + 6;
         return mirrored(item, w, rtl);
     };
-    RailPainting::drawSymbol(painter, symbols.first(), place(dueSymbolSide), 11, secondary);
-    const double textRoom = dueTextRoom(layout.due.width());
-    const QString due = metrics.elidedText(m_reminder.dueText(), Qt::ElideRight, textRoom);
-    RailPainting::drawText(painter, place(std::min(textRoom, metrics.horizontalAdvance(due) + 1)), due, dueTextFont,
-                           secondary, 1, leading);
+    RailPainting::drawSymbol(painter, symbols.first(), place(dueSymbolSide, true), 11, secondary);
+    RailPainting::drawText(painter, place(std::min(textRoom, metrics.horizontalAdvance(due) + 1), false), due,
+                           dueTextFont, secondary, 1, leading);
     for (qsizetype index = 1; index < symbols.size(); ++index)
-        RailPainting::drawSymbol(painter, symbols[index], place(dueSymbolSide), 11, secondary);
+        RailPainting::drawSymbol(painter, symbols[index], place(dueSymbolSide, true), 11, secondary);
 
     const QString notes = notesLine(m_reminder);
     if (!notes.isEmpty())

@@ -250,7 +250,6 @@ void RemindersCard::addReminder()
 
 void RemindersCard::refresh()
 {
-    m_detail->setText(m_state.remindersConnection().detail());
     m_count->setText(L10n::format(QStringLiteral("reminders.openCount"), QStringLiteral("%d open reminders"),
                                   {static_cast<long long>(m_state.openReminderCount())}));
     const bool ready = isDraftReady();
@@ -261,6 +260,11 @@ void RemindersCard::refresh()
     for (KitButton *chip : std::as_const(m_chips))
         chip->update();
     refreshList();
+    // A refused completion is said whole under its row; the header's one
+    // line would only repeat it, cut, while the store itself is fine.
+    const RemindersConnectionState &connection = m_state.remindersConnection();
+    const bool refusalShownInList = !m_refusal.isEmpty() && connection.message == m_refusal;
+    m_detail->setText(refusalShownInList ? RemindersConnectionState::ready().detail() : connection.detail());
 }
 
 void RemindersCard::refreshList()

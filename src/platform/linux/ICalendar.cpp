@@ -1078,6 +1078,8 @@ QList<EventStoreReminder> reminders(const QByteArray &file, const QString &fileI
         const icalproperty_status status = icalcomponent_get_status(todo.get());
         reminder.isCompleted = status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED
             || icalcomponent_get_first_property(todo.get(), ICAL_COMPLETED_PROPERTY);
+        reminder.repeats = icalcomponent_get_first_property(todo.get(), ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(todo.get(), ICAL_RDATE_PROPERTY);
         for (icalproperty *property = icalcomponent_get_first_property(todo.get(), ICAL_X_PROPERTY); property;
              property = icalcomponent_get_next_property(todo.get(), ICAL_X_PROPERTY)) {
             if (qstricmp(icalproperty_get_x_name(property), flagPropertyName) == 0)

@@ -290,12 +290,15 @@ void SettingsView::setSelectedPage(TovikSettingsPage page, bool animated)
 
 void SettingsView::showPage(bool animated)
 {
+    // The old page blends into the new one as a whole: its title, its body
+    // and the navigation's selection change together, none ahead of the
+    // others.
+    if (m_pageContent)
+        KitTransition::crossFade(this, TovikStyle::contentSwap(), !animated || reducesMotion());
     for (auto entry = m_navigationButtons.cbegin(); entry != m_navigationButtons.cend(); ++entry)
         entry.value()->setSelected(entry.key() == m_selectedPage);
     m_pageTitle->setText(TovikSettingsPages::title(m_selectedPage));
     if (m_pageContent) {
-        // The old page fades out where it was as the new one fades in.
-        KitTransition::leave(m_pageContent, QPoint(), TovikStyle::contentSwap(), !animated || reducesMotion());
         m_contentLayout->removeWidget(m_pageContent);
         m_pageContent->hide();
         m_pageContent->deleteLater();
@@ -309,9 +312,12 @@ void SettingsView::showPage(bool animated)
     content->show();
     m_contentColumn->setMaximumWidth(TovikSettingsPages::contentMaximumWidth(m_selectedPage));
     fitContent();
+    // The scroll bar shows or hides for the new page's height a turn of the
+    // event loop later, and the page then fits the width that leaves: both
+    // are done now, so the page's first frame is already its last.
+    QCoreApplication::sendPostedEvents(m_contentScroll, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     m_contentScroll->verticalScrollBar()->setValue(0);
-
-    KitTransition::enter(content, QPoint(), TovikStyle::contentSwap(), !animated || reducesMotion());
 }
 
 QWidget *SettingsView::makePage(TovikSettingsPage page)
@@ -348,6 +354,9 @@ QString SettingsView::appearanceModeRaw() const
 
 void SettingsView::setAppearanceModeRaw(const QString &raw)
 {
+    // Light or dark blends in over the old look, as a new theme does.
+    if (raw != appearanceModeRaw())
+        KitTransition::crossFade(this, TovikStyle::contentSwap(), reducesMotion());
     preferences().setValue(TovikAppearanceModes::settingKey, raw);
 }
 

@@ -142,6 +142,11 @@ QVariantAnimation *TovikAnimation::run(QObject *owner, bool reduced, std::functi
         if (finished)
             finished();
     });
+    // Starting reports no value (the start value already is the current
+    // one), so the first step would wait for the timer's first tick, and
+    // what the caller has just shown would be drawn as it stands, unfaded
+    // and in place, until then.
+    step(0.0);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return animation;
 }

@@ -35,10 +35,11 @@ public:
     // durationMilliseconds().
     QEasingCurve easingCurve() const;
 
-    // Runs step with a progress from 0 to 1 over this motion (once with 1
-    // when reduced), then finished. The animation belongs to owner and is
-    // returned, or nullptr when it ended at once. A newer run for the same
-    // purpose should stop the older one first.
+    // Runs step with a progress from 0 to 1 over this motion, the first
+    // step at once (only one, with 1, when reduced), then finished. The
+    // animation belongs to owner and is returned, or nullptr when it ended
+    // at once. A newer run for the same purpose should stop the older one
+    // first.
     QVariantAnimation *run(QObject *owner, bool reduced, std::function<void(double)> step,
                            std::function<void()> finished = {}) const;
 

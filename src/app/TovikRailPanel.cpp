@@ -5,10 +5,15 @@
 #include "platform/Screens.h"
 #include "rail/WindowCut.h"
 
+#include <QCoreApplication>
+#include <QBackingStore>
 #include <QImage>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 TovikRailPanel::TovikRailPanel(Screens &screens, PanelWindowSystem &windowSystem, QWidget *content,
                                const QRectF &frame)
@@ -200,8 +205,28 @@ void TovikRailPanel::updateVisibleRegion()
     const QList<QRect> painted = PaintedRegion::rectangles(PaintedRegion::render(*this));
     if (m_visibleRegion == painted)
         return;
-    m_visibleRegion = painted;
+    const std::optional<QList<QRect>> before = std::exchange(m_visibleRegion, painted);
+    // The window's pixels go first: cut to where the content draws now
+    // while it still showed where the content drew before, the window
+    // would show its content cut off and black where it has not been
+    // drawn yet, until the repaint came. What the cut then takes in was
+    // outside the window when it was drawn, so it is sent again at once
+    // rather than when the server asks for it.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     m_windowSystem.setVisibleRegion(winId(), m_visibleRegion);
+    if (before && windowHandle() && windowHandle()->isExposed()) {
+        QRegion takenIn;
+        for (const QRect &rect : painted)
+            takenIn += rect;
+        for (const QRect &rect : *before)
+            takenIn -= rect;
+        const qreal ratio = devicePixelRatioF();
+        QRegion logical;
+        for (const QRect &rect : takenIn)
+            logical += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
+        if (!logical.isEmpty())
+            backingStore()->flush(logical, windowHandle());
+    }
 }
 
 void TovikRailPanel::setSizeLimits(const QSizeF &minimum, const QSizeF &maximum)

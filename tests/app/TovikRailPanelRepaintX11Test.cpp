@@ -8,9 +8,12 @@
 #include "FakeScreens.h"
 #include "Slowdown.h"
 #include "app/TovikRailPanel.h"
+#include "platform/linux/X11PanelWindowSystem.h"
 #include "rail/WindowCut.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QPainterPath>
 #include <QTest>
 #include <QWidget>
@@ -77,6 +80,34 @@ TEST(TovikRailPanelRepaintX11Test, ARepaintDrawsTheContentOnceAndAMoveHasTheCutF
     EXPECT_EQ(tile->paintsForTheCut, 1);
     EXPECT_EQ(windowSystem.visibleRegionChanges, changes + 1);
     EXPECT_EQ(windowSystem.visibleRegion.value(panel.winId()), panel.visibleRegion());
+}
+
+TEST(TovikRailPanelRepaintX11Test, AsTheCutFollowsAMoveTheContentShowsWholeAtItsNewPlace)
+{
+    FakeScreens screens;
+    X11PanelWindowSystem windowSystem;
+    // The test's server runs no compositor: the window is cut for real.
+    ASSERT_FALSE(windowSystem.blendsTranslucency());
+    auto *content = new QWidget;
+    auto *tile = new CountedTile(content);
+    tile->setGeometry(10, 100, 60, 90);
+    TovikRailPanel panel(screens, windowSystem, content, QRectF(1300, 100, 140, 400));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // Where the window has drawn nothing it is black: nothing blends it.
+    const auto drawnAt = [&](QPoint at) {
+        return qGray(panel.screen()->grabWindow(panel.winId()).toImage().pixel(at)) > 60;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(QPoint(40, 145)); }, 5000));
+
+    tile->move(40, 300);
+    // The cut follows at the next turn of the event loop: taken here with
+    // nothing else run first, the server shows what the user sees then.
+    QCoreApplication::sendPostedEvents(&panel, QEvent::MetaCall);
+    ASSERT_EQ(boundingBox(panel.visibleRegion().value_or(QList<QRect>())), QRect(44, 304, 52, 82));
+    EXPECT_TRUE(drawnAt(QPoint(70, 345)));
+    EXPECT_TRUE(drawnAt(QPoint(50, 310)));
+    EXPECT_TRUE(drawnAt(QPoint(90, 380)));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ public:
     {
         int maximumFiles = 600;
         qint64 maximumBytes = 314572800;
+        // Folders below the destination; a picture library needs a few.
+        int maximumDepth = 32;
         std::chrono::milliseconds timeLimit{45000};
         // When set and true, the unpacking stops as if it had run out of time.
         std::shared_ptr<const std::atomic_bool> stopping;
@@ -32,6 +34,9 @@ public:
         leavesFolder,  // an entry's path would leave the folder
         link,          // an entry is a link
         notPlainFile,  // an entry is neither a plain file nor a folder
+        nameTooLong,   // a name longer than a file system takes
+        tooDeep,       // folders nested deeper than the limit or the file system's path length
+        sameName,      // two entries of one name (two files, or a file and a folder)
         tooManyFiles,
         tooManyBytes,
         cannotWrite,   // the folder could not take what it unpacked

@@ -16,6 +16,8 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <ftw.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,6 +26,18 @@ QString localised(const char *english)
 {
     const QString text = QString::fromUtf8(english);
     return L10n::text(text, text);
+}
+
+// Removes a folder and everything in it by the names on disk, as bytes: an
+// archive may bring names that are no UTF-8, which a QString cannot name.
+// Links inside are removed, never followed.
+void removeTree(const QString &folder)
+{
+    const auto removeOne = [](const char *path, const struct stat *, int, FTW *) {
+        ::remove(path); // what cannot go stays; the rest still goes
+        return 0;
+    };
+    ::nftw(QFile::encodeName(folder).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace
@@ -53,6 +67,10 @@ QString errorDescription(WallpaperServiceError error)
     case WallpaperServiceError::archiveHasLink: return localised("The wallpaper archive has a link in it.");
     case WallpaperServiceError::archiveNotPlainFile:
         return localised("The wallpaper archive has an entry that is not a plain file.");
+    case WallpaperServiceError::archiveNameTooLong: return localised("The wallpaper archive has a name that is too long.");
+    case WallpaperServiceError::archiveTooDeep: return localised("The wallpaper archive nests its folders too deeply.");
+    case WallpaperServiceError::archiveSameName:
+        return localised("The wallpaper archive has two entries with the same name.");
     case WallpaperServiceError::archiveTooManyFiles: return localised("The wallpaper archive holds too many files.");
     case WallpaperServiceError::archiveTooManyBytes: return localised("The wallpaper archive unpacks to too much data.");
     case WallpaperServiceError::archiveTooSlow: return localised("Unpacking the wallpaper archive took too long.");
@@ -149,6 +167,9 @@ WallpaperServiceError refusalError(ArchiveUnpacker::Refusal refusal)
     case Refusal::notPlainFile: return WallpaperServiceError::archiveNotPlainFile;
     case Refusal::tooManyFiles: return WallpaperServiceError::archiveTooManyFiles;
     case Refusal::tooManyBytes: return WallpaperServiceError::archiveTooManyBytes;
+    case Refusal::nameTooLong: return WallpaperServiceError::archiveNameTooLong;
+    case Refusal::tooDeep: return WallpaperServiceError::archiveTooDeep;
+    case Refusal::sameName: return WallpaperServiceError::archiveSameName;
     case Refusal::cannotWrite: return WallpaperServiceError::librarySaveFailed;
     case Refusal::unsupported: return WallpaperServiceError::archiveModuleMissing;
     }
@@ -164,9 +185,12 @@ struct UnpackResult
     WallpaperServiceError failure = WallpaperServiceError::librarySaveFailed;
 };
 
-UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archivePath, const QString &destination,
-                           const ArchiveUnpacker::Limits &limits)
+// The download becomes the kept archive only once its library is in place;
+// a refused one is removed with everything unpacked from it.
+UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &downloadPath, const QString &archivePath,
+                           const QString &destination, const ArchiveUnpacker::Limits &limits)
 {
+    const auto removeDownload = qScopeGuard([&downloadPath] { QFile::remove(downloadPath); });
     if (!archives)
         return {false, std::nullopt, WallpaperServiceError::archiveModuleMissing};
     const QFileInfo destinationInfo(destination);
@@ -178,9 +202,9 @@ UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archi
 
     if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
         return {};
-    const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+    const auto removeStaging = qScopeGuard([&staging] { removeTree(staging); });
 
-    if (const std::optional<ArchiveUnpacker::Refusal> refusal = archives->unpackZip(archivePath, staging, limits))
+    if (const std::optional<ArchiveUnpacker::Refusal> refusal = archives->unpackZip(downloadPath, staging, limits))
         return {false, std::nullopt, refusalError(*refusal)};
     if (!WallpaperService::candidates(staging, WallpaperSource::dropbox).ok())
         return {false, std::nullopt, WallpaperServiceError::archiveHasNoPictures};
@@ -193,7 +217,9 @@ UnpackResult unpackAndList(const ArchiveUnpacker *archives, const QString &archi
             folders.rename(QFileInfo(previous).fileName(), name);
         return {};
     }
-    QDir(previous).removeRecursively();
+    removeTree(previous);
+    QFile::remove(archivePath);
+    QFile::rename(downloadPath, archivePath); // the library stands without it
     return {true, WallpaperService::candidates(destination, WallpaperSource::dropbox)};
 }
 
@@ -257,7 +283,7 @@ void WallpaperService::removeLeftovers(const QString &downloadDirectory, const s
         if (!leftover)
             continue;
         if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
+            removeTree(entry.filePath());
         else
             QFile::remove(entry.filePath());
     }
@@ -432,22 +458,16 @@ void WallpaperService::finishDownload(const std::shared_ptr<Download> &download,
         return;
     }
 
-    const QString archive = m_downloadDirectory + u'/' + archiveFileName;
+    // The unpacking reads the download where it is and removes it when done.
     file.setAutoRemove(false);
     file.close();
-    QFile::remove(archive);
-    const bool moved = QFile::rename(file.fileName(), archive);
-    QFile::remove(file.fileName()); // gone already once moved
-    if (!moved) {
-        fallBackToLibrary(WallpaperServiceError::librarySaveFailed, std::move(completion));
-        return;
-    }
-
+    const QString downloadPath = file.fileName();
+    const QString archive = m_downloadDirectory + u'/' + archiveFileName;
     const QString library = libraryPath();
     ArchiveUnpacker::Limits unpacking = m_limits.unpacking;
     unpacking.stopping = m_stopping;
-    inBackground<UnpackResult>([archives = m_ports.archives, archive, library, unpacking] {
-                                   return unpackAndList(archives, archive, library, unpacking);
+    inBackground<UnpackResult>([archives = m_ports.archives, downloadPath, archive, library, unpacking] {
+                                   return unpackAndList(archives, downloadPath, archive, library, unpacking);
                                },
                                [this, completion](UnpackResult result) {
                                    if (!result.unpacked) {

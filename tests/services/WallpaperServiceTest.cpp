@@ -312,7 +312,8 @@ TEST_F(WallpaperServiceTest, AnEmptyLibraryIsDownloadedAgain)
 
 TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsAlone)
 {
-    server.route(QStringLiteral("/archive.zip"), {200, goodArchive()});
+    const QByteArray goodBytes = goodArchive();
+    server.route(QStringLiteral("/archive.zip"), {200, goodBytes});
     const WallpaperService::ListOutcome good = list(true);
     ASSERT_TRUE(good.ok());
 
@@ -345,6 +346,10 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
         {"600 folders and a file", {200, makeZip(tooManyFolders)}},
         {"too many bytes in a hidden file", {200, makeZip({{"a.png", png}, {".big", QByteArray(limits.unpacking.maximumBytes, 'b')}})}},
         {"no images", {200, makeZip({{"notes.txt", "text"}})}},
+        // What was unpacked before the refusal goes too, names that are no
+        // UTF-8 included.
+        {"refused after names that are no UTF-8",
+         {200, makeZip({{"caf\xe9/", {}, ZipEntry::Kind::folder}, {"caf\xe9/\xff\xfe.png", png}, {"a.png", png}, {"a.png", png}})}},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -357,6 +362,8 @@ TEST_F(WallpaperServiceTest, RefusedArchivesLeaveTheLibraryAndTheirSurroundingsA
         EXPECT_EQ(readFile(sentinel), QByteArray("original"));
         EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(outside)));
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+        // The archive kept is the one whose library is in use.
+        EXPECT_EQ(readFile(downloads + u'/' + WallpaperService::archiveFileName), goodBytes);
     }
     EXPECT_EQ(archiveRequests(), qsizetype(std::size(cases)) + 1);
 
@@ -383,6 +390,12 @@ TEST_F(WallpaperServiceTest, AFailedRefreshSaysWhy)
     QList<ZipEntry> tooMany;
     for (int index = 0; index <= 600; ++index)
         tooMany.append(ZipEntry{QByteArray("f") + QByteArray::number(index), "x"});
+    const auto named = [](qsizetype bytes) -> QByteArray { return QByteArray(bytes - 4, 'n') + ".png"; };
+    const QByteArray overDepth = QByteArray("d/").repeated(limits.unpacking.maximumDepth + 1) + "a.png";
+    const QByteArray overPathLength = QByteArray("d/").repeated(2100) + "a.png";
+    const QString tooLong = QStringLiteral("The wallpaper archive has a name that is too long.");
+    const QString tooDeep = QStringLiteral("The wallpaper archive nests its folders too deeply.");
+    const QString sameName = QStringLiteral("The wallpaper archive has two entries with the same name.");
     const struct
     {
         const char *name;
@@ -405,10 +418,22 @@ TEST_F(WallpaperServiceTest, AFailedRefreshSaysWhy)
         {"too many bytes", {200, makeZip({{".big", QByteArray(limits.unpacking.maximumBytes + 1, 'b')}})},
          QStringLiteral("The wallpaper archive unpacks to too much data.")},
         {"no images", {200, makeZip({{"notes.txt", "text"}})}, QStringLiteral("The wallpaper archive holds no pictures.")},
+        {"nested past the limit", {200, makeZip({{"a.png", png}, {overDepth, png}})}, tooDeep},
+        {"nested past the path length", {200, makeZip({{"a.png", png}, {overPathLength, png}})}, tooDeep},
+        {"one name twice", {200, makeZip({{"a.png", png}, {"a.png", png}})}, sameName},
+        {"a file, then a folder of its name", {200, makeZip({{"a.png", png}, {"a.png/", {}, ZipEntry::Kind::folder}})}, sameName},
+        {"a folder, then a file of its name", {200, makeZip({{"b.png", png}, {"a/", {}, ZipEntry::Kind::folder}, {"a", "x"}})}, sameName},
+        {"a file, then a file below it", {200, makeZip({{"a", "x"}, {"a/b.png", png}})}, sameName},
+        {"a name of 256 bytes", {200, makeZip({{"a.png", png}, {named(256), png}})}, tooLong},
+        {"a name of 4 k", {200, makeZip({{"a.png", png}, {named(4096), png}})}, tooLong},
+        {"a name of 64 k", {200, makeZip({{"a.png", png}, {named(65535), png}})}, tooLong},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(description(testCase.answer), testCase.sentence);
+        // Nothing of a refused archive stays: no library, no archive.
+        EXPECT_FALSE(QFileInfo::exists(library));
+        EXPECT_FALSE(QFileInfo::exists(downloads + u'/' + WallpaperService::archiveFileName));
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
     const auto unpackless = std::make_unique<WallpaperService>(

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <climits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,9 +63,23 @@ std::optional<QByteArrayList> relativeComponents(const char *pathname)
     return components;
 }
 
+using Refusal = ArchiveUnpacker::Refusal;
+
+// Why creating something at a path failed, in the terms of the refusals.
+Refusal creationRefusal(int error)
+{
+    switch (error) {
+    case ENAMETOOLONG: return Refusal::tooDeep; // each name was checked already: the whole path is too long
+    case EEXIST:
+    case EISDIR:
+    case ENOTDIR: return Refusal::sameName;
+    default: return Refusal::cannotWrite;
+    }
+}
+
 // Creates each missing folder along the way (owner-only); anything that is
-// already there must be a real folder, never a link.
-bool makeFolders(const QByteArray &root, const QByteArrayList &components)
+// already there must be a real folder, never a link or a file.
+std::optional<Refusal> makeFolders(const QByteArray &root, const QByteArrayList &components)
 {
     QByteArray path = root;
     for (const QByteArray &component : components) {
@@ -72,12 +87,12 @@ bool makeFolders(const QByteArray &root, const QByteArrayList &components)
         if (::mkdir(path.constData(), 0700) == 0)
             continue;
         if (errno != EEXIST)
-            return false;
+            return creationRefusal(errno);
         struct stat info;
         if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return false;
+            return Refusal::sameName;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,6 +127,10 @@ std::optional<ArchiveUnpacker::Refusal> LibarchiveUnpacker::unpackZip(const QStr
             return Refusal::leavesFolder;
         if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
             return Refusal::link;
+        for (const QByteArray &component : *components) {
+            if (component.size() > NAME_MAX)
+                return Refusal::nameTooLong;
+        }
 
         // Every entry counts, folders too: a million empty folders cost as
         // much to make as a million files.
@@ -120,14 +139,18 @@ std::optional<ArchiveUnpacker::Refusal> LibarchiveUnpacker::unpackZip(const QStr
 
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
-            if (!makeFolders(root, *components))
-                return Refusal::cannotWrite;
+            if (components->size() > limits.maximumDepth)
+                return Refusal::tooDeep;
+            if (const std::optional<Refusal> refusal = makeFolders(root, *components))
+                return refusal;
             continue;
         }
         if (type != AE_IFREG)
             return Refusal::notPlainFile;
         if (components->isEmpty())
             return Refusal::notPlainFile;
+        if (components->size() - 1 > limits.maximumDepth)
+            return Refusal::tooDeep;
 
         // Sized before a single byte of it is written.
         if (archive_entry_size_is_set(entry)) {
@@ -136,12 +159,12 @@ std::optional<ArchiveUnpacker::Refusal> LibarchiveUnpacker::unpackZip(const QStr
                 return Refusal::tooManyBytes;
         }
 
-        if (!makeFolders(root, components->mid(0, components->size() - 1)))
-            return Refusal::cannotWrite;
+        if (const std::optional<Refusal> refusal = makeFolders(root, components->mid(0, components->size() - 1)))
+            return refusal;
         const QByteArray path = root + '/' + components->join('/');
         FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.get() < 0)
-            return Refusal::cannotWrite;
+            return creationRefusal(errno);
 
         const void *block = nullptr;
         size_t size = 0;

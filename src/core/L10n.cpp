@@ -11,6 +11,14 @@
 #include <QLocale>
 #include <QMutex>
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace L10n {
 
 namespace {
@@ -93,7 +101,72 @@ QString formatValue(const QLocale &locale, const QString &specifier, const Argum
     return LocaleNumbers::count(static_cast<long long>(number));
 }
 
+// The language whose table text() reads when no code is given.
+QString tableLanguageCode()
+{
+    if (const std::optional<QString> code = AppLanguages::languageCode(AppLanguages::current(Preferences::standard())))
+        return *code;
+    return systemLanguageCode();
+}
+
+// The locale whose digits and separators format() writes.
+QString formattingLocaleName()
+{
+    switch (AppLanguages::current(Preferences::standard())) {
+    case AppLanguage::english: return QStringLiteral("en");
+    case AppLanguage::arabic: return QStringLiteral("ar");
+    case AppLanguage::system: break;
+    }
+    return QLocale().name();
+}
+
+QString formatArguments(const QString &localeName, const QString &templateText, const std::vector<Argument> &args);
+
 } // namespace
+
+QString pluralForm(const QString &languageCode, long long count)
+{
+    // ICU's rules are made once per language and kept: the set of
+    // languages is the bundle's.
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const icu::PluralRules>> rules;
+    QMutexLocker locker(&mutex);
+    auto found = rules.find(languageCode);
+    if (found == rules.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::shared_ptr<const icu::PluralRules> made(
+            icu::PluralRules::forLocale(icu::Locale(languageCode.toLatin1().constData()), status));
+        found = rules.insert(languageCode, U_SUCCESS(status) ? made : nullptr);
+    }
+    if (!*found)
+        return count == 1 ? QStringLiteral("one") : QStringLiteral("other");
+    const icu::UnicodeString keyword = (*found)->select(int32_t(std::clamp<long long>(count, INT32_MIN, INT32_MAX)));
+    return QString(reinterpret_cast<const QChar *>(keyword.getBuffer()), keyword.length());
+}
+
+QString plural(const QString &key, long long count, const QString &englishOne, const QString &englishOther,
+               std::initializer_list<Argument> arguments)
+{
+    const QString code = tableLanguageCode();
+    QString templateText;
+    if (code == u"en") {
+        templateText = pluralForm(code, count) == u"one" ? englishOne : englishOther;
+    } else {
+        const StringsTable *table = tableFor(code);
+        const QString form = pluralForm(code, count);
+        std::optional<QString> found;
+        if (table) {
+            found = table->value(key + u'#' + form);
+            if (!found)
+                found = table->value(key + QStringLiteral("#other"));
+            if (!found)
+                found = table->value(key);
+        }
+        templateText = found.value_or(count == 1 ? englishOne : englishOther);
+    }
+    return formatArguments(formattingLocaleName(), templateText,
+                           arguments.size() == 0 ? std::vector<Argument>{Argument(count)} : std::vector<Argument>(arguments));
+}
 
 QString effectiveLanguageCode()
 {
@@ -115,23 +188,21 @@ QString literal(const QString &key)
 
 QString text(const QString &key, const QString &fallback, const std::optional<QString> &languageCode)
 {
-    std::optional<QString> code = languageCode;
-    if (!code)
-        code = AppLanguages::languageCode(AppLanguages::current(Preferences::standard()));
+    const QString code = languageCode ? *languageCode : tableLanguageCode();
     if (code == u"en")
         return fallback;
 
-    const StringsTable *table = tableFor(code ? *code : systemLanguageCode());
+    const StringsTable *table = tableFor(code);
     if (!table)
         return fallback;
     return table->value(key).value_or(fallback);
 }
 
-QString formatWithLocale(const QString &localeName, const QString &templateText,
-                         std::initializer_list<Argument> arguments)
+namespace {
+
+QString formatArguments(const QString &localeName, const QString &templateText, const std::vector<Argument> &args)
 {
     const QLocale locale(localeName);
-    const std::vector<Argument> args(arguments);
     QString result;
     result.reserve(templateText.size() + 16);
     std::size_t nextArgument = 0;
@@ -174,15 +245,17 @@ QString formatWithLocale(const QString &localeName, const QString &templateText,
     return result;
 }
 
+} // namespace
+
+QString formatWithLocale(const QString &localeName, const QString &templateText,
+                         std::initializer_list<Argument> arguments)
+{
+    return formatArguments(localeName, templateText, std::vector<Argument>(arguments));
+}
+
 QString format(const QString &key, const QString &fallback, std::initializer_list<Argument> arguments)
 {
-    QString localeName;
-    switch (AppLanguages::current(Preferences::standard())) {
-    case AppLanguage::english: localeName = QStringLiteral("en"); break;
-    case AppLanguage::arabic: localeName = QStringLiteral("ar"); break;
-    case AppLanguage::system: localeName = QLocale().name(); break;
-    }
-    return formatWithLocale(localeName, text(key, fallback), arguments);
+    return formatWithLocale(formattingLocaleName(), text(key, fallback), arguments);
 }
 
 } // namespace L10n

@@ -22,6 +22,22 @@ QString text(const QString &key, const QString &fallback, const std::optional<QS
 // result is display text: compare or store the values, not the result.
 QString format(const QString &key, const QString &fallback, std::initializer_list<Argument> arguments);
 
+// A count with its noun ("1 web wallpaper", "3 web wallpapers"): the
+// template follows the plural form that the count takes in the interface
+// language. The table's entry "<key>#<form>" is taken, else "<key>#other",
+// else "<key>"; in English englishOne serves exactly one and englishOther
+// every other count. The arguments are formatted as format() does; without
+// any, the count is the one argument. A form may leave the number out
+// ("one minute"). Every text that shows a number with its noun goes
+// through here.
+QString plural(const QString &key, long long count, const QString &englishOne, const QString &englishOther,
+               std::initializer_list<Argument> arguments = {});
+
+// The plural form of a count in a language, by the CLDR rules: "zero",
+// "one", "two", "few", "many" or "other" (English knows one and other,
+// Arabic all six).
+QString pluralForm(const QString &languageCode, long long count);
+
 // The formatting rule alone, for a given locale name.
 QString formatWithLocale(const QString &localeName, const QString &templateText,
                          std::initializer_list<Argument> arguments);

@@ -29,7 +29,7 @@ RemindMenuButton::RemindMenuButton(QWidget *parent)
     setFont(TovikPrimaryButtonStyle::font());
     for (int minutes : minuteChoices()) {
         QAction *action = m_menu->addAction(
-            L10n::format(QStringLiteral("%lld minutes"), QStringLiteral("%lld minutes"), {static_cast<long long>(minutes)}));
+            L10n::plural(QStringLiteral("%lld minutes"), minutes, QStringLiteral("%lld minute"), QStringLiteral("%lld minutes")));
         connect(action, &QAction::triggered, this, [this, minutes] { Q_EMIT minutesChosen(minutes); });
     }
     setMenu(m_menu);

@@ -138,8 +138,9 @@ void NotificationService::scheduleMeetingAlerts(const QList<CalendarEvent> &even
     for (const CalendarEvent &event : events) {
         const int minutes = alertMinutesByEventID.value(event.id, defaultMinutes);
         const QDateTime fireDate = event.startDate.addSecs(-qint64(minutes) * 60);
-        const QString body = L10n::format(QStringLiteral("calendar.eventStartsIn"),
-                                          QStringLiteral("%@ starts in %d minutes."), {event.title, qint64(minutes)});
+        const QString body = L10n::plural(QStringLiteral("calendar.eventStartsIn"), minutes,
+                                          QStringLiteral("%@ starts in %d minute."), QStringLiteral("%@ starts in %d minutes."),
+                                          {event.title, qint64(minutes)});
         const QString identifier = meetingPrefix + event.id + u'-' + QString::number(minutes);
         if (auto request = scheduledRequest(identifier, fireDate, title, body, AlertCategory::calendar))
             requests.append(*request);

@@ -372,7 +372,8 @@ QString SettingsGeneralPage::railSummary(int visibleModules, RailDisplayMode dis
     // order and their numbers their place in either direction.
     const std::optional<long long> seconds = wholeSeconds(holdSeconds);
     const QStringList parts{
-        L10n::format(QStringLiteral("settings.visibleTabs"), QStringLiteral("%d visible tabs"), {visibleModules}),
+        L10n::plural(QStringLiteral("settings.visibleTabs"), visibleModules, QStringLiteral("%d visible tab"),
+                     QStringLiteral("%d visible tabs")),
         displayWord(display),
         edge == RailEdge::top ? edgeWord(edge)
                               : L10n::format(QStringLiteral("settings.edgeAndPosition"), QStringLiteral("%@ %@"),

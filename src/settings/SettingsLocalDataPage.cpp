@@ -336,14 +336,17 @@ void SettingsLocalDataPage::updateAddButton()
 void SettingsLocalDataPage::refresh()
 {
     const AppState &state = m_view.state();
-    m_linksCount->setDetail(L10n::format(QStringLiteral("storage.linksClipboardCount"),
-                                         QStringLiteral("%d links, %d captured copies"),
-                                         {static_cast<long long>(state.links().size()),
-                                          static_cast<long long>(state.clipboardItems().size())}));
-    m_trayCount->setDetail(
-        L10n::format(QStringLiteral("storage.heldFilesCount"),
-                     QStringLiteral("%d held files. References original files without moving them."),
-                     {static_cast<long long>(state.fileTrayItems().size())}));
+    // Two counts, each with its own noun and plural form.
+    m_linksCount->setDetail(L10n::format(
+        QStringLiteral("storage.linksAndCopies"), QStringLiteral("%@, %@"),
+        {L10n::plural(QStringLiteral("storage.linksCount"), state.links().size(), QStringLiteral("%d link"),
+                      QStringLiteral("%d links")),
+         L10n::plural(QStringLiteral("storage.copiesCount"), state.clipboardItems().size(),
+                      QStringLiteral("%d captured copy"), QStringLiteral("%d captured copies"))}));
+    m_trayCount->setDetail(L10n::plural(
+        QStringLiteral("storage.heldFilesCount"), state.fileTrayItems().size(),
+        QStringLiteral("%d held file. References original files without moving them."),
+        QStringLiteral("%d held files. References original files without moving them.")));
     m_limit->setCurrentValue(QString::number(state.clipboardHistoryLimit()));
     m_selectedProvider->setText(state.selectedWebSearchProvider().title);
     m_clearTray->setEnabled(!state.fileTrayItems().isEmpty());

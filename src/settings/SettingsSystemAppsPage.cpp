@@ -133,12 +133,11 @@ SettingsSystemAppsPage::SettingsSystemAppsPage(SettingsView &view, QWidget *pare
 void SettingsSystemAppsPage::refresh()
 {
     const AppState &state = m_view.state();
-    m_calendarCount->setDetail(L10n::format(QStringLiteral("calendar.weekEventCount"),
-                                            QStringLiteral("%d events this week"),
-                                            {static_cast<long long>(state.calendarEvents().size())}));
+    m_calendarCount->setDetail(L10n::plural(QStringLiteral("calendar.weekEventCount"), state.calendarEvents().size(),
+                                            QStringLiteral("%d event this week"), QStringLiteral("%d events this week")));
     m_remindersState->setDetail(state.remindersConnection().detail());
-    m_notesCount->setDetail(L10n::format(QStringLiteral("notes.recentCount"), QStringLiteral("%d recent notes"),
-                                         {static_cast<long long>(state.appleNotes().size())}));
+    m_notesCount->setDetail(L10n::plural(QStringLiteral("notes.recentCount"), state.appleNotes().size(),
+                                         QStringLiteral("%d recent note"), QStringLiteral("%d recent notes")));
     const QString message = state.systemAccessStatusMessage();
     m_status->setVisible(!message.isEmpty());
     m_statusText->setText(message);

@@ -195,8 +195,8 @@ void AppState::triggerCalendarAlertsIfNeeded()
             playAlertSound(AlertCategory::calendar);
             m_notificationService->send(
                 L10n::text(QStringLiteral("Upcoming event"), QStringLiteral("Upcoming event")),
-                L10n::format(QStringLiteral("calendar.eventStartsIn"), QStringLiteral("%@ starts in %d minutes."),
-                             {event.title, static_cast<long long>(lead)}),
+                L10n::plural(QStringLiteral("calendar.eventStartsIn"), lead, QStringLiteral("%@ starts in %d minute."),
+                             QStringLiteral("%@ starts in %d minutes."), {event.title, static_cast<long long>(lead)}),
                 AlertCategory::calendar);
             break;
         }
@@ -381,8 +381,8 @@ void AppState::snoozePrayer(int minutes)
     m_notificationService->schedulePrayerAlert(
         PrayerTime{name, snoozeDate, true},
         L10n::format(QStringLiteral("prayer.reminderTitle"), QStringLiteral("%@ reminder"), {title}),
-        L10n::format(QStringLiteral("prayer.reminderInMinutes"), QStringLiteral("Prayer reminder in %d minutes."),
-                     {static_cast<long long>(minutes)}));
+        L10n::plural(QStringLiteral("prayer.reminderInMinutes"), minutes, QStringLiteral("Prayer reminder in %d minute."),
+                     QStringLiteral("Prayer reminder in %d minutes.")));
 }
 
 void AppState::snoozeReminder(int minutes)
@@ -399,8 +399,8 @@ void AppState::snoozeReminder(int minutes)
     m_notificationService->scheduleReminderAlert(
         reminder, snoozeDate,
         L10n::format(QStringLiteral("reminder.alertTitle"), QStringLiteral("%@ reminder"), {reminder.title}),
-        L10n::format(QStringLiteral("reminder.inMinutes"), QStringLiteral("Reminder in %d minutes."),
-                     {static_cast<long long>(minutes)}));
+        L10n::plural(QStringLiteral("reminder.inMinutes"), minutes, QStringLiteral("Reminder in %d minute."),
+                     QStringLiteral("Reminder in %d minutes.")));
 }
 
 void AppState::completeReminderAlert()

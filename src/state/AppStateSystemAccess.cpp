@@ -155,8 +155,8 @@ void AppState::minimizeAllApplications()
 {
     const int hidden = m_ports.otherApplications ? m_ports.otherApplications->minimizeAll() : 0;
     if (hidden > 0) {
-        setSystemAccessStatusMessage(L10n::format(QStringLiteral("apps.hiddenCount"), QStringLiteral("Hid %d apps."),
-                                                  {static_cast<long long>(hidden)}));
+        setSystemAccessStatusMessage(
+            L10n::plural(QStringLiteral("apps.hiddenCount"), hidden, QStringLiteral("Hid %d app."), QStringLiteral("Hid %d apps.")));
         setSystemAccessStatusTint(StatusTint::success);
     } else {
         setSystemAccessStatusMessage(text("No visible apps were found."));

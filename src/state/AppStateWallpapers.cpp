@@ -78,8 +78,10 @@ void AppState::refreshWallpaper(bool force)
         self->setWallpaperCandidate(choice);
         const long long count = items.size();
         self->setWallpaperStatusMessage(
-            *fromFolder ? L10n::format(QStringLiteral("wallpaper.localCount"), QStringLiteral("%d local images"), {count})
-                       : L10n::format(QStringLiteral("wallpaper.webCount"), QStringLiteral("%d web wallpapers"), {count}));
+            *fromFolder ? L10n::plural(QStringLiteral("wallpaper.localCount"), count, QStringLiteral("%d local image"),
+                                       QStringLiteral("%d local images"))
+                        : L10n::plural(QStringLiteral("wallpaper.webCount"), count, QStringLiteral("%d web wallpaper"),
+                                       QStringLiteral("%d web wallpapers")));
         self->setWallpaperStatusTint(StatusTint::success);
         self->setIsLoadingWallpaper(false);
     }, sourceKnown);

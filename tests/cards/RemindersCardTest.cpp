@@ -120,7 +120,7 @@ TEST_F(RemindersCardTest, TheComposerAddsAReminderFileToTheFolder)
     // Opened under the today filter, the reminder is due today.
     EXPECT_TRUE(text.contains("DUE"));
     ASSERT_TRUE(waitFor([&] { return state->reminders().size() == 1; }));
-    EXPECT_EQ(plain(card->countText()->text()), u"1 open reminders");
+    EXPECT_EQ(plain(card->countText()->text()), u"1 open reminder");
     EXPECT_EQ(card->reminderSections().size(), 1);
 }
 

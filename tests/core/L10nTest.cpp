@@ -78,6 +78,44 @@ TEST_F(L10nTest, EachInsertedValueSitsInAnIsolate)
               u"\u206850\u2069% of \u2068\u2069");
 }
 
+// A count's noun follows the count: English has one and other, Arabic its
+// own forms for none, one, two, a few (3 to 10) and many; a form may leave
+// the number out.
+TEST_F(L10nTest, CountsTakeThePluralFormOfTheirLanguage)
+{
+    const auto web = [](long long count) {
+        return plain(L10n::plural(QStringLiteral("wallpaper.webCount"), count, QStringLiteral("%d web wallpaper"),
+                                  QStringLiteral("%d web wallpapers")));
+    };
+    const auto startsIn = [](long long minutes) {
+        return plain(L10n::plural(QStringLiteral("calendar.eventStartsIn"), minutes, QStringLiteral("%@ starts in %d minute."),
+                                  QStringLiteral("%@ starts in %d minutes."), {QStringLiteral("Sync"), minutes}));
+    };
+    choose("english");
+    EXPECT_EQ(web(1), u"1 web wallpaper");
+    EXPECT_EQ(web(0), u"0 web wallpapers");
+    EXPECT_EQ(web(21), u"21 web wallpapers");
+    EXPECT_EQ(startsIn(1), u"Sync starts in 1 minute.");
+
+    choose("arabic");
+    const struct
+    {
+        long long count;
+        const char16_t *web;
+    } arabic[] = {
+        {0, u"لا خلفيات من الويب"},    {1, u"خلفية واحدة من الويب"}, {2, u"خلفيتان من الويب"},
+        {3, u"3 خلفيات من الويب"},     {10, u"10 خلفيات من الويب"},  {11, u"11 خلفية من الويب"},
+        {99, u"99 خلفية من الويب"},    {100, u"100 خلفية من الويب"}, {103, u"103 خلفيات من الويب"},
+    };
+    for (const auto &row : arabic)
+        EXPECT_EQ(web(row.count), QString::fromUtf16(row.web)) << row.count;
+    EXPECT_EQ(startsIn(2), u"يبدأ Sync خلال دقيقتين.");
+    EXPECT_EQ(startsIn(5), u"يبدأ Sync خلال 5 دقائق.");
+    // A key without forms in the table falls back to the English rule.
+    EXPECT_EQ(plain(L10n::plural(QStringLiteral("no.such.count"), 1, QStringLiteral("%d thing"), QStringLiteral("%d things"))),
+              u"1 thing");
+}
+
 TEST_F(L10nTest, FormatSpecifiers)
 {
     const struct

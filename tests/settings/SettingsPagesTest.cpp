@@ -70,7 +70,7 @@ TEST(SettingsGeneralSummaryTest, SummaryTable)
         {7, D::primary, E::right, P::center, RailSize::standard, 4, "7 visible tabs • Primary • Right Middle • 100% • 4s menu hold"},
         {7, D::primary, E::top, P::center, RailSize::standard, 4, "7 visible tabs • Primary • Top • 100% • 4s menu hold"},
         {7, D::primary, E::left, P::top, RailSize::standard, 4, "7 visible tabs • Primary • Left Upper • 100% • 4s menu hold"},
-        {1, D::allDisplays, E::left, P::bottom, RailSize::large, 10, "1 visible tabs • All Displays • Left Lower • 125% • 10s menu hold"},
+        {1, D::allDisplays, E::left, P::bottom, RailSize::large, 10, "1 visible tab • All Displays • Left Lower • 125% • 10s menu hold"},
         {3, D::activeDisplay, E::right, P::top, RailSize::standard, 0.5, "3 visible tabs • Current • Right Upper • 100% • 0s menu hold"},
         {3, D::secondary, E::right, P::top, RailSize::standard, 12, "3 visible tabs • Secondary • Right Upper • 100% • 12s menu hold"},
         {3, D::primary, E::top, P::top, RailSize::standard, std::numeric_limits<double>::quiet_NaN(), "3 visible tabs • Primary • Top • 100% • –s menu hold"},

@@ -320,7 +320,7 @@ TEST(AppStateAlertsTest, ReminderAlertsAndTheirSnoozes)
     const NotificationRequest &request =
         alerts.platform.notificationCenter.pending.at(u"reminder-snooze-call-" + secs(snoozeDate));
     EXPECT_EQ(::plain(request.title), u"Call mum reminder");
-    EXPECT_EQ(::plain(request.body), u"Reminder in 1 minutes.");
+    EXPECT_EQ(::plain(request.body), u"Reminder in 1 minute.");
     alerts.platform.clock.advance(43s);
     alerts.check();
     EXPECT_FALSE(alerts.state.activeReminderAlert());
@@ -434,7 +434,7 @@ TEST(AppStateAlertsTest, NotificationTextsInArabic)
     alerts.check();
     ASSERT_EQ(alerts.delivered().size(), 2);
     EXPECT_EQ(alerts.delivered()[0].title, u"حدث قادم");
-    EXPECT_EQ(::plain(alerts.delivered()[0].body), u"يبدأ Standup خلال 10 دقيقة.");
+    EXPECT_EQ(::plain(alerts.delivered()[0].body), u"يبدأ Standup خلال 10 دقائق.");
     EXPECT_EQ(alerts.delivered()[1].title, u"الفجر");
     EXPECT_EQ(alerts.delivered()[1].body, u"تذكير بالصلاة.");
 }

@@ -758,6 +758,7 @@ TEST_F(AppStateWallpaperTest, ARefreshNeverShowsTheSamePictureAgain)
     waitForLoad();
     ASSERT_EQ(state->wallpaperItems().size(), 1);
     EXPECT_EQ(state->wallpaperCandidate()->id, state->wallpaperItems()[0].id);
+    EXPECT_EQ(::plain(state->wallpaperStatusMessage()), u"1 local image"_qs);
 
     // A folder left without pictures is reported; the card keeps what it had.
     QFile::remove(folder + u"/1.jpg"_qs);

@@ -250,8 +250,8 @@ void RemindersCard::addReminder()
 
 void RemindersCard::refresh()
 {
-    m_count->setText(L10n::format(QStringLiteral("reminders.openCount"), QStringLiteral("%d open reminders"),
-                                  {static_cast<long long>(m_state.openReminderCount())}));
+    m_count->setText(L10n::plural(QStringLiteral("reminders.openCount"), m_state.openReminderCount(),
+                                  QStringLiteral("%d open reminder"), QStringLiteral("%d open reminders")));
     const bool ready = isDraftReady();
     m_composerButton->setSymbol(ready ? QStringLiteral("checkmark") : QStringLiteral("plus"));
     const QString help = m_isComposing ? QStringLiteral("Save reminder") : QStringLiteral("Add reminder");

@@ -72,8 +72,8 @@ QString subtitle(const QuranAudioManager &radio, const SoundscapeAudioManager &a
         const qsizetype playing = ambient.playingCount();
         if (playing == 1)
             return localized(QStringLiteral("Ambient soundscape"));
-        return L10n::format(QStringLiteral("soundscapes.playingCount"), QStringLiteral("%d sounds playing"),
-                            {static_cast<long long>(playing)});
+        return L10n::plural(QStringLiteral("soundscapes.playingCount"), playing, QStringLiteral("%d sound playing"),
+                            QStringLiteral("%d sounds playing"));
     }
     if (ambient.isStarting())
         return localized(QStringLiteral("Starting..."));

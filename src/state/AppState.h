@@ -436,6 +436,7 @@ private:
 
     // File Tray: already checked and standardised files, in one change.
     void insertFileTrayURLs(const QList<QUrl> &present);
+    void tellFileTrayNotHeld(const QString &message);
 
     // Wallpapers: a uniformly random index below the bound.
     quint32 randomWallpaperIndex(quint32 bound);

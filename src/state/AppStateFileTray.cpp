@@ -13,6 +13,11 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
+#include <linux/magic.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -22,47 +27,202 @@ constexpr qsizetype maximumFileTrayItems = 24;
 // costs no more than this many checks.
 constexpr qsizetype maximumDropAddressesChecked = 256;
 
+// The path a local file address names, as the bytes on disk. A file
+// manager sends a name that is no UTF-8 percent-encoded byte by byte; a
+// QString path would turn those bytes into others and lose the file.
+QByteArray pathBytes(const QUrl &url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+// The path without "." and ".." steps or doubled separators.
+QByteArray cleanPath(const QByteArray &path)
+{
+    QByteArrayList kept;
+    for (const QByteArray &step : path.split('/')) {
+        if (step.isEmpty() || step == ".")
+            continue;
+        if (step == "..") {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept.append(step);
+    }
+    return '/' + kept.join('/');
+}
+
 QString standardizedPath(const QUrl &url)
 {
-    return QDir::cleanPath(url.toLocalFile());
+    // Compared, never opened: the bytes ride along as Latin-1.
+    return QString::fromLatin1(cleanPath(pathBytes(url)));
+}
+
+// The address the tray keeps and hands out in a drag (a "text/uri-list"
+// line): a name that is no UTF-8 keeps its bytes percent-encoded, so the
+// application it is dragged to opens the same file.
+QUrl addressOf(const QByteArray &path)
+{
+    const QString text = QString::fromUtf8(path);
+    if (text.toUtf8() == path)
+        return QUrl::fromLocalFile(text);
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+// Why a dropped address is not held.
+enum class NotHeld {
+    gone,            // nothing there (any more)
+    notFileOrFolder, // a pipe, a device or a socket
+    systemFile,      // made up by the kernel as it is read (/proc, /sys)
+    unreachable,     // there, but the folders on the way deny a look
+    unnamable,       // its address would not lead back to it
+};
+
+// Kernel file systems whose files are written as they are read: a copy
+// dragged from the tray would be another process's view, or a secret of
+// Amvo's own (/proc/self/environ), never a stored document.
+bool isKernelFileSystem(const QByteArray &path)
+{
+    struct statfs info;
+    if (::statfs(path.constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the tray holds: files and folders that are stored (a link is taken
+// for what it leads to). Never a pipe, a device or a socket: another
+// application opening one from a drag could wait for ever or read without
+// end.
+std::optional<NotHeld> whyNotHeld(const QByteArray &path)
+{
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? NotHeld::gone : NotHeld::unreachable;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return NotHeld::notFileOrFolder;
+    if (isKernelFileSystem(path))
+        return NotHeld::systemFile;
+    return std::nullopt;
 }
 
 bool exists(const QUrl &url)
 {
-    return QFileInfo::exists(url.toLocalFile());
+    struct stat info;
+    return ::stat(pathBytes(url).constData(), &info) == 0;
 }
 
-// What the tray holds: files and folders that exist (a link is taken for
-// what it leads to). Never a pipe, a device or a socket: another
-// application opening one from a drag could wait for ever or read without
-// end.
-bool isHoldable(const QString &path)
+bool isHoldable(const QUrl &url)
 {
-    const QFileInfo info(path);
-    return info.exists() && (info.isFile() || info.isDir());
+    return !whyNotHeld(pathBytes(url));
 }
 
-// The local files among the addresses, standardised, that may be held;
-// from the end of the list, at most the tray's size of them. Reads the file
-// system.
-QList<QUrl> holdableFiles(QList<QUrl> urls)
+struct DropLook
 {
     QList<QUrl> held;
-    for (qsizetype n = urls.size() - 1; n >= 0 && held.size() < maximumFileTrayItems; --n) {
+    QList<std::pair<QByteArray, NotHeld>> notHeld; // the name, why
+};
+
+// The local files among the addresses, standardised, that may be held,
+// and why the others may not; from the end of the list, at most the
+// tray's size of them. Reads the file system.
+DropLook lookAtDrop(QList<QUrl> urls)
+{
+    DropLook look;
+    for (qsizetype n = urls.size() - 1; n >= 0 && look.held.size() < maximumFileTrayItems; --n) {
         if (!urls[n].isLocalFile())
             continue;
-        const QString path = standardizedPath(urls[n]);
-        if (isHoldable(path))
-            held.prepend(QUrl::fromLocalFile(path));
+        const QByteArray path = cleanPath(pathBytes(urls[n]));
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        std::optional<NotHeld> why = whyNotHeld(path);
+        const QUrl address = addressOf(path);
+        if (!why && pathBytes(address) != path)
+            why = NotHeld::unnamable;
+        if (why)
+            look.notHeld.prepend({name, *why});
+        else
+            look.held.prepend(address);
     }
-    return held;
+    return look;
+}
+
+// A file's name as a status line can show it: bytes that are no UTF-8 and
+// control characters (a line break in a name) become U+FFFD.
+QString shownName(const QByteArray &name)
+{
+    QString text = QString::fromUtf8(name);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString notHeldPhrase(const QString &name, NotHeld why)
+{
+    switch (why) {
+    case NotHeld::gone:
+        return L10n::format(QStringLiteral("fileTray.notHeld.gone"), QStringLiteral("%@ no longer exists"), {name});
+    case NotHeld::notFileOrFolder:
+        return L10n::format(QStringLiteral("fileTray.notHeld.notFile"), QStringLiteral("%@ is not a file or a folder"),
+                            {name});
+    case NotHeld::systemFile:
+        return L10n::format(QStringLiteral("fileTray.notHeld.systemFile"),
+                            QStringLiteral("%@ is a system file, not a stored one"), {name});
+    case NotHeld::unreachable:
+        return L10n::format(QStringLiteral("fileTray.notHeld.unreachable"), QStringLiteral("%@ cannot be reached"), {name});
+    case NotHeld::unnamable:
+        return L10n::format(QStringLiteral("fileTray.notHeld.unnamable"),
+                            QStringLiteral("%@ has a name that cannot be handed on"), {name});
+    }
+    return name;
+}
+
+// One line for what a drop did not hold: the first few by name and why,
+// the rest counted.
+QString notHeldMessage(const QList<std::pair<QByteArray, NotHeld>> &notHeld)
+{
+    constexpr qsizetype named = 4;
+    QStringList phrases;
+    for (qsizetype n = 0; n < std::min(named, notHeld.size()); ++n)
+        phrases.append(notHeldPhrase(shownName(notHeld[n].first), notHeld[n].second));
+    if (notHeld.size() > named)
+        phrases.append(L10n::plural(QStringLiteral("fileTray.notHeldMore"), notHeld.size() - named,
+                                    QStringLiteral("%d more"), QStringLiteral("%d more")));
+    return L10n::format(QStringLiteral("fileTray.notHeld"), QStringLiteral("Not held: %@."),
+                        {phrases.join(L10n::text(QStringLiteral("fileTray.notHeldSeparator"), QStringLiteral("; ")))});
 }
 
 } // namespace
 
 void AppState::addFileTrayURLs(const QList<QUrl> &urls)
 {
-    insertFileTrayURLs(holdableFiles(urls));
+    const DropLook look = lookAtDrop(urls);
+    insertFileTrayURLs(look.held);
+    tellFileTrayNotHeld(look.notHeld.isEmpty() ? QString() : notHeldMessage(look.notHeld));
+}
+
+void AppState::tellFileTrayNotHeld(const QString &message)
+{
+    // The tray's status line says what the last drop left out; a drop that
+    // held everything clears what an earlier one said.
+    if (message.isEmpty() && m_fileTrayAirDropStatusMessage.isEmpty())
+        return;
+    setFileTrayAirDropStatusMessage(message);
+    setFileTrayAirDropStatusTint(message.isEmpty() ? StatusTint::secondary : StatusTint::failure);
 }
 
 void AppState::insertFileTrayURLs(const QList<QUrl> &present)
@@ -100,20 +260,23 @@ bool AppState::receiveFileTrayDrop(const QList<QUrl> &urls)
         files = files.last(maximumDropAddressesChecked);
     // The files are looked at on Amvo's workers and arrive together: the
     // tray's rows are built once per drop.
-    auto *watcher = new QFutureWatcher<QList<QUrl>>(this);
+    auto *watcher = new QFutureWatcher<DropLook>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        insertFileTrayURLs(watcher->result());
+        const DropLook look = watcher->result();
+        insertFileTrayURLs(look.held);
+        // Said in the language of the moment the answer comes.
+        tellFileTrayNotHeld(look.notHeld.isEmpty() ? QString() : notHeldMessage(look.notHeld));
     });
-    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), &holdableFiles, files));
+    watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), &lookAtDrop, files));
     return true;
 }
 
 void AppState::dropVanishedFileTrayFiles()
 {
-    QList<std::pair<QUuid, QString>> held;
+    QList<std::pair<QUuid, QUrl>> held;
     for (const FileTrayItem &item : std::as_const(m_fileTrayItems))
-        held.append({item.id, item.url.toLocalFile()});
+        held.append({item.id, item.url});
     if (held.isEmpty())
         return;
     auto *watcher = new QFutureWatcher<QSet<QUuid>>(this);
@@ -130,8 +293,8 @@ void AppState::dropVanishedFileTrayFiles()
     });
     watcher->setFuture(QtConcurrent::run(&WorkerPool::shared(), [held] {
         QSet<QUuid> gone;
-        for (const auto &[id, path] : held) {
-            if (!isHoldable(path))
+        for (const auto &[id, url] : held) {
+            if (!isHoldable(url))
                 gone.insert(id);
         }
         return gone;

@@ -21,11 +21,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QSemaphore>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1240,7 +1243,11 @@ TEST(AppStateFileTrayTest, HugeDropsAndWhatIsNoFile)
 
     EXPECT_TRUE(state.receiveFileTrayDrop(dropped));
     int changes = 0;
-    QObject::connect(&state, &AppState::changed, [&] { ++changes; });
+    QList<FileTrayItem> shown;
+    QObject::connect(&state, &AppState::changed, [&] {
+        changes += state.fileTrayItems() != shown;
+        shown = state.fileTrayItems();
+    });
     AppStateTestAccess::settle(state);
     ASSERT_EQ(state.fileTrayItems().size(), 24);
     EXPECT_EQ(state.fileTrayItems()[0].url, QUrl::fromLocalFile(folder));
@@ -1263,6 +1270,75 @@ TEST(AppStateFileTrayTest, HugeDropsAndWhatIsNoFile)
     AppStateTestAccess::settle(state);
     EXPECT_EQ(state.fileTrayItems().size(), 22);
     EXPECT_TRUE(state.selectedFileTrayIDs().isEmpty());
+}
+
+// Only stored files and folders are held, whatever their names, and the
+// tray says which dropped items it left out and why, in the interface's
+// language.
+TEST(AppStateFileTrayTest, WhatIsNotHeldIsSaid)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    const QString folder = home() + u"/odd"_qs;
+    const QUrl plainFile = QUrl::fromLocalFile(makeFile(folder + u"/a.txt"_qs));
+    const QUrl lineBreak = QUrl::fromLocalFile(makeFile(folder + u"/two\nlines.txt"_qs));
+    // Not UTF-8: a file manager sends its bytes percent-encoded.
+    const QByteArray latin1 = QFile::encodeName(folder) + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QUrl notUtf8 = QUrl::fromEncoded("file://" + QFile::encodeName(folder).toPercentEncoding("/") + "/caf%E9.txt");
+    const QString pipe = folder + u"/pipe"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QList<QUrl> dropped{plainFile,
+                              lineBreak,
+                              notUtf8,
+                              QUrl::fromLocalFile(pipe),
+                              QUrl::fromLocalFile(folder + u"/gone.txt"_qs),
+                              QUrl::fromLocalFile(u"/dev/zero"_qs),
+                              QUrl::fromLocalFile(u"/proc/self/environ"_qs),
+                              QUrl::fromLocalFile(folder + u"/sub"_qs)};
+    QDir().mkpath(folder + u"/sub"_qs);
+
+    EXPECT_TRUE(state.receiveFileTrayDrop(dropped));
+    AppStateTestAccess::settle(state);
+    QList<QUrl> held;
+    for (const FileTrayItem &item : state.fileTrayItems())
+        held.prepend(item.url);
+    EXPECT_EQ(held, (QList<QUrl>{plainFile, lineBreak, notUtf8, QUrl::fromLocalFile(folder + u"/sub"_qs)}));
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()),
+              u"Not held: pipe is not a file or a folder; gone.txt no longer exists; zero is not a file or a folder; "
+              u"environ is a system file, not a stored one."_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+
+    // Dragged out, each held name leads back to its own file.
+    for (const FileTrayItem &item : state.fileTrayItems()) {
+        QMimeData carried;
+        carried.setUrls(state.fileTrayDragURLs(item));
+        QMimeData received;
+        received.setData(u"text/uri-list"_qs, carried.data(u"text/uri-list"_qs));
+        ASSERT_EQ(received.urls().size(), 1);
+        const QByteArray path = QByteArray::fromPercentEncoding(received.urls()[0].path(QUrl::FullyEncoded).toLatin1());
+        struct stat there;
+        EXPECT_EQ(::stat(path.constData(), &there), 0) << path.toHex().constData();
+    }
+    // A held name that is no UTF-8 is no vanished file.
+    state.dropVanishedFileTrayFiles();
+    AppStateTestAccess::settle(state);
+    EXPECT_EQ(state.fileTrayItems().size(), 4);
+
+    // A drop that holds everything clears the line; in Arabic it says so in
+    // Arabic, and counts what it does not name.
+    state.addFileTrayURLs({plainFile});
+    EXPECT_TRUE(state.fileTrayAirDropStatusMessage().isEmpty());
+    platform.preferences.setValue(u"appLanguage"_qs, u"arabic"_qs);
+    QList<QUrl> missing;
+    for (int n = 0; n < 7; ++n)
+        missing.append(QUrl::fromLocalFile(folder + u"/gone-%1"_qs.arg(n)));
+    state.addFileTrayURLs(missing);
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()),
+              u"لم يُحتفظ بما يلي: gone-0 لم يعد موجودًا؛ gone-1 لم يعد موجودًا؛ gone-2 لم يعد موجودًا؛ "
+              u"gone-3 لم يعد موجودًا؛ و3 عناصر أخرى."_qs);
 }
 
 TEST(AppStateFileTrayTest, DragsAndSharingTakeTheSelectionInTrayOrder)

@@ -27,6 +27,9 @@ struct ClipboardContent
     // The plain text; none when it was too long to read (textIsCut).
     QString text;
     bool textIsCut = false;
+    // More formats were offered than were looked at: what was copied may
+    // be among those not looked at.
+    bool formatsCut = false;
 
     bool hasImage() const { return !image.isEmpty(); }
 

@@ -119,6 +119,9 @@ void ClipboardService::capture(const ClipboardContent &content, const Completion
             return;
         }
     }
+    // Nothing among the formats looked at; the copy may sit among the rest.
+    if (content.formatsCut)
+        Q_EMIT tooManyFormatsToKeep();
     completion(std::nullopt);
 }
 

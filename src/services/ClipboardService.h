@@ -75,6 +75,9 @@ Q_SIGNALS:
     // A copied text longer than the history keeps whole
     // (ClipboardContent::textByteLimit); nothing of it was kept.
     void textTooLongToKeep();
+    // A copy offered in more formats than are looked at, with no text,
+    // image, file or link among those that were; nothing of it was kept.
+    void tooManyFormatsToKeep();
     // A picture could not be written, or a try to write the unsaved ones
     // ended, or one was forgotten: unsavedPictures() tells what is left.
     void unsavedPicturesReported();

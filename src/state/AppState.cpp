@@ -1,6 +1,7 @@
 #include "AppState.h"
 
 #include "core/AlertCategory.h"
+#include "core/L10n.h"
 #include "core/RailLayout.h"
 #include "core/TovikVersion.h"
 #include "platform/Clipboard.h"
@@ -410,6 +411,10 @@ ClipboardService &AppState::clipboardService()
             *m_ports.clipboard, m_store.subdirectory(QStringLiteral("Clipboard")), m_clock);
         connect(m_clipboardService.get(), &ClipboardService::textTooLongToKeep, this,
                 &AppState::showClipboardTextTooLong);
+        connect(m_clipboardService.get(), &ClipboardService::tooManyFormatsToKeep, this, [this] {
+            showClipboardFailure(L10n::text(QStringLiteral("A copy offered in too many formats was not kept."),
+                                            QStringLiteral("A copy offered in too many formats was not kept.")));
+        });
         connect(m_clipboardService.get(), &ClipboardService::unsavedPicturesReported, this, [this] {
             setUnsavedClipboardPictures(m_clipboardService->unsavedPictures());
             scheduleUnsavedRetry();

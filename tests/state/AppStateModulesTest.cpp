@@ -1177,6 +1177,28 @@ TEST(AppStateClipboardTest, AHugeCopiedTextIsRefusedWithAStatus)
     EXPECT_LT(QFileInfo(storeFolder() + u"/clipboardItems.json"_qs).size(), 4096);
 }
 
+// A copy offered in more formats than are looked at, with nothing among
+// those looked at, is said not to be kept.
+TEST(AppStateClipboardTest, ACopyBeyondTheFormatsLookedAtIsSaid)
+{
+    FakePlatform platform;
+    AppState state(platform.ports());
+    state.start();
+    state.tick();
+    platform.clipboard.holdReads = true;
+    platform.clipboard.setText(u"hidden far down"_qs);
+    state.tick();
+    ASSERT_EQ(platform.clipboard.heldReads.size(), 1);
+    ClipboardContent offered;
+    offered.types = {u"application/x-format-1"_qs, u"application/x-format-2"_qs};
+    offered.formatsCut = true;
+    platform.clipboard.answerHeldRead(offered);
+    AppStateTestAccess::settle(state);
+    EXPECT_TRUE(state.clipboardItems().isEmpty());
+    EXPECT_EQ(::plain(state.fileTrayAirDropStatusMessage()), u"A copy offered in too many formats was not kept."_qs);
+    EXPECT_EQ(state.fileTrayAirDropStatusTint(), StatusTint::failure);
+}
+
 // MARK: File Tray
 
 TEST(AppStateFileTrayTest, FilesGoFirstOncePerPathAndTwentyFourAtMost)

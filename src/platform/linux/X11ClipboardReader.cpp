@@ -21,7 +21,8 @@ constexpr const char *imageTypes[] = {"image/png", "image/jpeg", "image/webp", "
 constexpr const char *textTypes[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING"};
 constexpr const char *uriListType = "text/uri-list";
 
-// More formats than any application offers; the rest are not looked at.
+// More formats than any application offers; an application that offers
+// more has only its first ones looked at.
 constexpr qsizetype maximumTargets = 512;
 constexpr qsizetype targetListBytes = maximumTargets * 4;
 constexpr qsizetype hintBytes = 1024;
@@ -69,6 +70,8 @@ struct X11ClipboardReader::Transfer
     enum class Status { ok, refused, unanswered, tooLarge, failed };
     Status status = Status::failed;
     QByteArray data;
+    // Only the start of the data was read (a transfer that keeps it).
+    bool cut = false;
 };
 
 X11ClipboardReader::X11ClipboardReader() : X11ClipboardReader(Timeouts{}) {}
@@ -192,7 +195,7 @@ bool X11ClipboardReader::waitForEvent(const std::function<bool(const void *)> &m
 }
 
 X11ClipboardReader::Transfer X11ClipboardReader::convert(unsigned window, unsigned target, qsizetype cap,
-                                                         qint64 readDeadline)
+                                                         qint64 readDeadline, bool keepStart)
 {
     Transfer transfer;
     const unsigned property = atom("AMVO_SELECTION");
@@ -248,11 +251,12 @@ X11ClipboardReader::Transfer X11ClipboardReader::convert(unsigned window, unsign
     const char *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
     if (reply->type != atom("INCR")) {
         deleteProperty();
-        if (reply->bytes_after > 0 || length > cap) {
+        transfer.cut = reply->bytes_after > 0 || length > cap;
+        if (transfer.cut && !keepStart) {
             transfer.status = Transfer::Status::tooLarge;
             return transfer;
         }
-        transfer.data = QByteArray(value, length);
+        transfer.data = QByteArray(value, std::min<qsizetype>(length, cap));
         transfer.status = Transfer::Status::ok;
         return transfer;
     }
@@ -263,7 +267,7 @@ X11ClipboardReader::Transfer X11ClipboardReader::convert(unsigned window, unsign
     if (length >= 4) {
         quint32 announced = 0;
         std::memcpy(&announced, value, sizeof announced);
-        if (qsizetype(announced) > cap) {
+        if (qsizetype(announced) > cap && !keepStart) {
             transfer.status = Transfer::Status::tooLarge;
             return transfer;
         }
@@ -294,6 +298,13 @@ X11ClipboardReader::Transfer X11ClipboardReader::convert(unsigned window, unsign
             return transfer;
         }
         if (piece->bytes_after > 0 || pieceLength > room) {
+            if (keepStart) {
+                transfer.data = data + QByteArray(static_cast<const char *>(xcb_get_property_value(piece.get())),
+                                                  std::min<qsizetype>(pieceLength, room));
+                transfer.cut = true;
+                transfer.status = Transfer::Status::ok;
+                return transfer;
+            }
             transfer.status = Transfer::Status::tooLarge;
             return transfer;
         }
@@ -317,7 +328,9 @@ std::optional<ClipboardContent> X11ClipboardReader::readNow()
 
     const auto readFrom = [&]() -> std::optional<ClipboardContent> {
         using Status = Transfer::Status;
-        const Transfer targets = convert(window, atom("TARGETS"), targetListBytes, readDeadline);
+        // Of a longer list, the first formats are looked at and the content
+        // tells that others went unseen.
+        const Transfer targets = convert(window, atom("TARGETS"), targetListBytes, readDeadline, true);
         if (targets.status == Status::refused)
             return ClipboardContent{}; // nothing holds the selection
         if (targets.status != Status::ok)
@@ -330,6 +343,7 @@ std::optional<ClipboardContent> X11ClipboardReader::readNow()
         }
         const QStringList names = atomNames(offered);
         ClipboardContent content;
+        content.formatsCut = targets.cut;
         QHash<QString, unsigned> atomOf;
         for (qsizetype n = 0; n < names.size(); ++n) {
             if (names[n].isEmpty() || isMetaTarget(names[n]) || atomOf.contains(names[n]))

@@ -17,7 +17,8 @@ struct xcb_connection_t;
 // The selection is converted into a property of a window of our own; each
 // answer of the holder is awaited at most answerTimeout and a whole read at
 // most readTimeout. Data too large for one property arrives in increments
-// (INCR) and is read only up to ClipboardContent's caps. A holder that does
+// (INCR) and is read only up to ClipboardContent's caps; of an endless list
+// of formats only the first few hundred are looked at. A holder that does
 // not answer ends the read at its first unanswered request: it costs one
 // wait on this thread per change, nothing on the main thread.
 class X11ClipboardReader
@@ -48,7 +49,9 @@ private:
     struct Transfer;
     std::optional<ClipboardContent> readNow();
     bool connect();
-    Transfer convert(unsigned window, unsigned target, qsizetype cap, qint64 readDeadline);
+    // keepStart: data over the cap is read up to it and marked cut, not
+    // refused.
+    Transfer convert(unsigned window, unsigned target, qsizetype cap, qint64 readDeadline, bool keepStart = false);
     QStringList atomNames(const QList<unsigned> &atoms);
     unsigned atom(const char *name);
     // Deadlines are QDeadlineTimer milliseconds.

@@ -39,9 +39,13 @@ public:
         QByteArray data;
     };
 
-    explicit SelectionHolder(QList<Offer> offers = {}, bool answers = false, qsizetype increment = 0)
+    // extraTargets are further formats it names but never serves, after
+    // its offers or, with extraFirst, before them.
+    explicit SelectionHolder(QList<Offer> offers = {}, bool answers = false, qsizetype increment = 0,
+                             const QList<QByteArray> &extraTargets = {}, bool extraFirst = false)
         : m_offers(std::move(offers))
         , m_increment(increment)
+        , m_extraFirst(extraFirst)
     {
         m_connection = xcb_connect(nullptr, nullptr);
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
@@ -53,6 +57,15 @@ public:
         m_incr = atom("INCR");
         for (const Offer &offer : m_offers)
             m_offerAtoms.insert(atom(offer.type.constData()), offer);
+        // Asked for all at once, then the answers taken.
+        QList<xcb_intern_atom_cookie_t> asked;
+        for (const QByteArray &name : extraTargets)
+            asked.append(xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()));
+        for (const xcb_intern_atom_cookie_t &cookie : std::as_const(asked)) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+            m_extraTargets.append(reply->atom);
+            std::free(reply);
+        }
         xcb_flush(m_connection);
         if (answers) {
             m_stop = ::eventfd(0, EFD_CLOEXEC);
@@ -113,7 +126,7 @@ private:
         const xcb_atom_t property = request->property ? request->property : request->target;
         if (request->target == m_targets) {
             QList<xcb_atom_t> atoms{m_targets};
-            atoms += m_offerAtoms.keys();
+            atoms += m_extraFirst ? m_extraTargets + m_offerAtoms.keys() : m_offerAtoms.keys() + m_extraTargets;
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
                                 uint32_t(atoms.size()), atoms.constData());
             notify(request, property);
@@ -200,6 +213,8 @@ private:
     QList<Offer> m_offers;
     QHash<xcb_atom_t, Offer> m_offerAtoms;
     qsizetype m_increment = 0;
+    QList<xcb_atom_t> m_extraTargets;
+    bool m_extraFirst = false;
     QHash<std::pair<xcb_window_t, xcb_atom_t>, Transfer> m_transfers;
     mutable QMutex m_lock;
     QHash<QByteArray, int> m_requests;
@@ -336,6 +351,34 @@ TEST_F(X11ClipboardReaderTest, LargeDataArrivesInIncrementsUpToTheCap)
     }
     EXPECT_EQ(refused.count(), 1);
     EXPECT_LE(holder.bytesSent(), ClipboardContent::textByteLimit + increment);
+}
+
+// An application that names 60,000 formats: the text is looked for among
+// the first few hundred and kept when it is there; when it lies beyond
+// them, the copy is said not to be kept.
+TEST_F(X11ClipboardReaderTest, EndlessFormatsAreLookedAtOnlySoFar)
+{
+    makeHistory({2'000, 10'000});
+    QSignalSpy notKept(service.get(), &ClipboardService::tooManyFormatsToKeep);
+    QList<QByteArray> formats;
+    for (int n = 0; n < 60'000; ++n)
+        formats.append("application/x-amvo-format-" + QByteArray::number(n));
+    {
+        SelectionHolder holder({{"UTF8_STRING", "named among the first"}}, true, 0, formats);
+        copy(holder);
+        const std::optional<ClipboardItem> item = pollForItem();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->value, u"named among the first"_qs);
+        EXPECT_EQ(notKept.count(), 0);
+    }
+    SelectionHolder buried({{"UTF8_STRING", "named last"}}, true, 0, formats, true);
+    copy(buried);
+    for (int look = 0; look < 3 && notKept.count() == 0; ++look) {
+        EXPECT_FALSE(pollAndWait());
+        waitFor([&] { return notKept.count() == 1; }, 2000);
+    }
+    EXPECT_EQ(notKept.count(), 1);
+    EXPECT_EQ(buried.requestsFor("UTF8_STRING"), 0);
 }
 
 TEST_F(X11ClipboardReaderTest, NothingOfAConcealedCopyIsReadButItsMark)

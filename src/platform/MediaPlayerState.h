@@ -12,6 +12,9 @@ struct MediaPlayerState
     QString desktopEntry;    // its desktop file name without ".desktop"
     QString playbackStatus;  // "Playing", "Paused" or "Stopped"
     QVariantMap metadata;    // "xesam:title", "xesam:artist", "mpris:artUrl", ...
+    // Its metadata was too large to be read at all: only its playback and
+    // its name are known.
+    bool metadataUnread = false;
 
     bool isPlaying() const { return playbackStatus == u"Playing"; }
     bool isPaused() const { return playbackStatus == u"Paused"; }

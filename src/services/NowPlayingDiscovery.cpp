@@ -84,7 +84,7 @@ NowPlayingItem playerItem(const MediaPlayerState &player, const QString &source,
                           const std::optional<QString> &artworkDirectory)
 {
     NowPlayingItem item;
-    item.title = cleanedTitle(metadataString(player, QStringLiteral("xesam:title")));
+    item.title = cleanedTitle(trackTitle(player));
     item.artist = artistText(player.metadata.value(QStringLiteral("xesam:artist")));
     item.source = source;
     item.isPlaying = player.isPlaying();
@@ -176,6 +176,14 @@ NowPlayingItem withMute(NowPlayingItem item, bool isMuted)
 }
 
 } // namespace
+
+QString trackTitle(const MediaPlayerState &player)
+{
+    const QString title = metadataString(player, QStringLiteral("xesam:title"));
+    if (!title.isEmpty() || !player.metadataUnread)
+        return title;
+    return player.identity.isEmpty() ? playerName(player) : player.identity;
+}
 
 PlayerKind kind(const MediaPlayerState &player)
 {

@@ -58,6 +58,10 @@ QString withoutSiteSuffixes(const QString &text);
 std::optional<QString> youtubeArtworkURL(const QString &address);
 std::optional<QString> thumbnailURL(const QString &videoID);
 
+// The track's title; for a player whose metadata was too large to read,
+// the player's own name.
+QString trackTitle(const MediaPlayerState &player);
+
 // The track's artists as one text.
 QString artistText(const QVariant &artists);
 

@@ -32,7 +32,7 @@ std::optional<NowPlayingItem> SystemNowPlayingProvider::currentItem(const QList<
 SystemNowPlayingProvider::Info SystemNowPlayingProvider::info(const MediaPlayerState &player)
 {
     Info result;
-    result.append({QStringLiteral("Title"), player.metadata.value(QStringLiteral("xesam:title")).toString()});
+    result.append({QStringLiteral("Title"), NowPlayingDiscovery::trackTitle(player)});
     result.append({QStringLiteral("Artist"),
                    NowPlayingDiscovery::artistText(player.metadata.value(QStringLiteral("xesam:artist")))});
     result.append({QStringLiteral("ApplicationDisplayName"), player.identity});

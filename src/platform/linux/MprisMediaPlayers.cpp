@@ -35,11 +35,18 @@ QDBusMessage playerCall(const QString &busName, const QString &interface, const 
 
 const QString artUrlKey = QStringLiteral("mpris:artUrl");
 
-QVariantMap plainMetadata(const QVariantMap &metadata)
+// The metadata with its texts cut for display; a text past the longest
+// used (an inline picture beyond any shown) is left out, and tooLarge tells.
+QVariantMap plainMetadata(const QVariantMap &metadata, bool &tooLarge)
 {
     QVariantMap result;
     for (auto entry = metadata.cbegin(); entry != metadata.cend(); ++entry) {
         QVariant value = entry.value();
+        if (value.typeId() == QMetaType::QString
+            && value.toString().size() > MprisMediaPlayers::maximumMetadataTextLength) {
+            tooLarge = true;
+            continue;
+        }
         const bool marshalled = value.userType() == qMetaTypeId<QDBusArgument>();
         // Of the containers, only lists of texts (the artists) are used.
         if (marshalled && value.value<QDBusArgument>().currentSignature() != u"as")
@@ -63,6 +70,7 @@ struct PlaybackReading
 {
     QString playbackStatus;
     QVariantMap metadata;
+    bool tooLarge = false;
 };
 
 QString playerText(const QVariantMap &properties, const QString &name)
@@ -73,9 +81,24 @@ QString playerText(const QVariantMap &properties, const QString &name)
 PlaybackReading readPlayback(const QDBusMessage &reply)
 {
     const QVariantMap properties = PeerAnswer::properties(PeerAnswer::firstArgument(reply));
-    return {playerText(properties, QStringLiteral("PlaybackStatus")),
-            plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))))};
+    PlaybackReading reading;
+    reading.playbackStatus = playerText(properties, QStringLiteral("PlaybackStatus"));
+    reading.metadata = plainMetadata(PeerAnswer::properties(properties.value(QStringLiteral("Metadata"))), reading.tooLarge);
+    return reading;
 }
+
+// An answer that did not come in time, or that the bus would not carry:
+// what a player whose answer is too large gets.
+bool isTooLargeToArrive(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply"
+            || reply.errorName() == u"org.freedesktop.DBus.Error.Timeout"
+            || reply.errorName() == u"org.freedesktop.DBus.Error.LimitsExceeded");
+}
+
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString metadataProperty = QStringLiteral("Metadata");
 
 bool isPlayerName(const QString &name)
 {
@@ -166,7 +189,7 @@ void MprisMediaPlayers::startRound()
         m_ownerChanges = new QDBusServiceWatcher(QStringLiteral("org.mpris.MediaPlayer2*"), m_bus,
                                                  QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(m_ownerChanges, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this](const QString &name) { m_known.remove(name); });
+                [this](const QString &name) { forget(name); });
     }
     m_answering = std::exchange(m_waiting, {});
     const QDBusMessage listNames =
@@ -287,6 +310,12 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
     {
         QList<MediaPlayerState> states;
         QList<bool> answered;
+        // Its playback answer was too large to arrive, while the rest did.
+        QList<bool> tooLargeToArrive;
+        // Its metadata was read but too large to use in full.
+        QList<bool> tooLarge;
+        // Who answered, to hear from when the metadata is held.
+        QStringList owners;
         int outstanding = 0;
         std::function<void(QList<MediaPlayerState>)> done;
     };
@@ -298,6 +327,9 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
         state.busName = name;
         gathering->states.append(state);
         gathering->answered.append(false);
+        gathering->tooLargeToArrive.append(false);
+        gathering->tooLarge.append(false);
+        gathering->owners.append(QString());
     }
 
     const auto finishOne = [this, gathering] {
@@ -305,13 +337,25 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
             return;
         QList<MediaPlayerState> result;
         for (qsizetype index = 0; index < gathering->states.size(); ++index) {
-            const MediaPlayerState &state = gathering->states[index];
+            MediaPlayerState &state = gathering->states[index];
             const auto known = m_known.find(state.busName);
+            const bool knownToAnswer = known != m_known.end() && known->answer == Known::Answer::answers;
+            // A player that answered all but its too large metadata is
+            // there, with the playback it last told.
+            if (knownToAnswer && !gathering->answered[index] && gathering->tooLargeToArrive[index]
+                && !gathering->owners[index].isEmpty()) {
+                state.playbackStatus = known->playbackStatus;
+                state.metadataUnread = true;
+                gathering->answered[index] = true;
+                holdMetadata(state.busName, gathering->owners[index], {});
+            } else if (knownToAnswer && gathering->tooLarge[index]) {
+                holdMetadata(state.busName, gathering->owners[index], state.metadata);
+            }
             // A player that did not answer for its playback is not there,
             // and is asked again on the side like any silent name.
             if (gathering->answered[index])
                 result.append(state);
-            if (known == m_known.end() || known->answer != Known::Answer::answers)
+            if (!knownToAnswer)
                 continue;
             if (gathering->answered[index])
                 known->playbackStatus = state.playbackStatus;
@@ -330,11 +374,36 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                                 m_callTimeoutMs),
                 this);
         };
+        const auto known = m_known.constFind(name);
+        if (known != m_known.constEnd() && known->metadataTooLarge) {
+            // Held metadata: only the playback is asked, a small answer.
+            auto *status = new QDBusPendingCallWatcher(
+                m_bus.asyncCall(playerCall(name, propertiesInterface, QStringLiteral("Get"),
+                                           {playerInterface, QStringLiteral("PlaybackStatus")}),
+                                m_callTimeoutMs),
+                this);
+            connect(status, &QDBusPendingCallWatcher::finished, this,
+                    [gathering, index, finishOne, held = known->heldMetadata](QDBusPendingCallWatcher *finished) {
+                        finished->deleteLater();
+                        const QDBusMessage reply = finished->reply();
+                        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"v") {
+                            const QVariant value = PeerAnswer::firstArgument(reply).value<QDBusVariant>().variant();
+                            MediaPlayerState &state = gathering->states[index];
+                            state.playbackStatus =
+                                value.typeId() == QMetaType::QString ? TextIntake::forDisplay(value.toString()) : QString();
+                            state.metadata = held;
+                            state.metadataUnread = held.isEmpty();
+                            gathering->answered[index] = true;
+                        }
+                        finishOne();
+                    });
+        } else {
         connect(getAll(playerInterface), &QDBusPendingCallWatcher::finished, this,
                 [this, gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
                     const QDBusMessage reply = finished->reply();
                     if (!isPropertiesAnswer(reply)) {
+                        gathering->tooLargeToArrive[index] = isTooLargeToArrive(reply);
                         finishOne();
                         return;
                     }
@@ -342,7 +411,8 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                     // length, and a list inside it is taken apart whole
                     // before its first entries can be kept: on a worker.
                     auto *reading = new QFutureWatcher<PlaybackReading>(this);
-                    connect(reading, &QFutureWatcherBase::finished, this, [reading, gathering, index, finishOne] {
+                    connect(reading, &QFutureWatcherBase::finished, this,
+                            [reading, gathering, index, finishOne, owner = reply.service()] {
                         reading->deleteLater();
                         if (reading->future().resultCount() > 0) {
                             const PlaybackReading read = reading->result();
@@ -350,6 +420,9 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                             state.playbackStatus = read.playbackStatus;
                             state.metadata = read.metadata;
                             gathering->answered[index] = true;
+                            gathering->tooLarge[index] = read.tooLarge;
+                            if (gathering->owners[index].isEmpty())
+                                gathering->owners[index] = owner;
                         }
                         finishOne();
                     });
@@ -361,6 +434,7 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                         promise->finish();
                     });
                 });
+        }
         connect(getAll(rootInterface), &QDBusPendingCallWatcher::finished, this,
                 [gathering, index, finishOne](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
@@ -370,9 +444,58 @@ void MprisMediaPlayers::readPlayers(const QStringList &busNames, std::function<v
                         MediaPlayerState &state = gathering->states[index];
                         state.identity = playerText(properties, QStringLiteral("Identity"));
                         state.desktopEntry = playerText(properties, QStringLiteral("DesktopEntry"));
+                        gathering->owners[index] = reply.service();
                     }
                     finishOne();
                 });
+    }
+}
+
+void MprisMediaPlayers::holdMetadata(const QString &busName, const QString &owner, const QVariantMap &readable)
+{
+    const auto known = m_known.find(busName);
+    if (known == m_known.end() || known->metadataTooLarge || owner.isEmpty())
+        return;
+    // Heard from the owner itself: a new owner of the name is a new player,
+    // which forget() clears.
+    if (!m_bus.connect(owner, mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                       SLOT(playerPropertiesChanged(QDBusMessage))))
+        return;
+    known->metadataTooLarge = true;
+    known->heldMetadata = readable;
+    known->owner = owner;
+}
+
+void MprisMediaPlayers::forget(const QString &busName)
+{
+    const auto known = m_known.constFind(busName);
+    if (known == m_known.constEnd())
+        return;
+    if (known->metadataTooLarge)
+        m_bus.disconnect(known->owner, mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                         SLOT(playerPropertiesChanged(QDBusMessage)));
+    m_known.erase(known);
+}
+
+void MprisMediaPlayers::playerPropertiesChanged(const QDBusMessage &message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 3 || arguments[0].toString() != playerInterface)
+        return;
+    // The new metadata may be as large as the old: only its name is looked
+    // at, the value stays marshalled.
+    const bool metadataChanged = PeerAnswer::properties(arguments[1]).contains(metadataProperty)
+        || PeerAnswer::strings(arguments[2], PeerAnswer::dictionaryEntries).contains(metadataProperty);
+    if (!metadataChanged)
+        return;
+    for (auto known = m_known.begin(); known != m_known.end(); ++known) {
+        if (!known->metadataTooLarge || known->owner != message.service())
+            continue;
+        m_bus.disconnect(known->owner, mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                         SLOT(playerPropertiesChanged(QDBusMessage)));
+        known->metadataTooLarge = false;
+        known->heldMetadata.clear();
+        known->owner.clear();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/MediaPlayers.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QHash>
 #include <QObject>
 
@@ -26,6 +27,13 @@ class QDBusServiceWatcher;
 // paused first, and ask a few of the silent ones again on the side, so that
 // a player that was once too slow is not lost for good. One look runs at a
 // time; asks that come meanwhile are answered by one look after it.
+//
+// A player's metadata may carry a picture inline, of any size. An answer
+// too large to use (a text past maximumMetadataTextLength), or so large that
+// it does not arrive in time while the player answers everything else, is
+// asked for once: until the player signals that its metadata changed, or
+// its name changes owner, only its playback is asked, and what could be
+// read of the metadata (nothing, or all but the oversized text) stands in.
 class MprisMediaPlayers final : public QObject, public MediaPlayers
 {
     Q_OBJECT
@@ -36,6 +44,10 @@ public:
     static constexpr qsizetype probesPerRound = 256;
     // Silent names asked again, on the side, in one look.
     static constexpr qsizetype rechecksPerRound = 16;
+    // The longest text of a player's metadata that is used: more than any
+    // title, and more than a picture ever shown takes inline (16 MB as
+    // base64).
+    static constexpr qsizetype maximumMetadataTextLength = 32 * 1024 * 1024;
 
     explicit MprisMediaPlayers(QDBusConnection bus = QDBusConnection::sessionBus(),
                                int callTimeoutMs = defaultCallTimeoutMs, int probeTimeoutMs = defaultProbeTimeoutMs,
@@ -57,6 +69,12 @@ private:
         // stale; the silent names asked longest ago are asked again first.
         quint64 ask = 0;
         bool rechecking = false;
+        // Its metadata is not asked for again (see above); heldMetadata
+        // stands in for it. owner is the unique name whose signals tell
+        // that it changed.
+        bool metadataTooLarge = false;
+        QVariantMap heldMetadata;
+        QString owner;
     };
 
     // What one look asks: new names, silent names to ask again on the
@@ -73,7 +91,13 @@ private:
     void finishRound(QList<MediaPlayerState> states);
     void probe(const QString &busName, int timeoutMs, std::function<void()> answered);
     void readPlayers(const QStringList &busNames, std::function<void(QList<MediaPlayerState>)> done);
+    void holdMetadata(const QString &busName, const QString &owner, const QVariantMap &readable);
+    void forget(const QString &busName);
 
+private Q_SLOTS:
+    void playerPropertiesChanged(const QDBusMessage &message);
+
+private:
     QDBusConnection m_bus;
     int m_callTimeoutMs;
     int m_probeTimeoutMs;

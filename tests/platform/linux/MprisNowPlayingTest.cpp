@@ -5,11 +5,14 @@
 #include "platform/linux/MprisMediaPlayers.h"
 #include "platform/linux/PeerAnswer.h"
 #include "core/TextIntake.h"
+#include "services/NowPlayingDiscovery.h"
 #include "services/NowPlayingService.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QMutex>
 
 #include <gmock/gmock.h>
@@ -75,6 +78,63 @@ private:
 
     mutable QMutex m_mutex;
     QStringList m_received;
+};
+
+// A player whose metadata carries its artwork inline: 40 MB of picture,
+// or an answer so large that it never arrives. It answers its name and its
+// playback, counts the questions for its metadata, and can say that its
+// metadata changed.
+class InlineArtworkPlayer : public QDBusVirtualObject
+{
+public:
+    enum class Metadata { huge, neverArrives };
+    explicit InlineArtworkPlayer(Metadata metadata) : m_metadata(metadata)
+    {
+        if (metadata == Metadata::huge) {
+            const QString header = u"data:image/png;base64,"_qs;
+            m_artwork = QString(header.size() + 40 * 1024 * 1024 / 3 * 4, u'A');
+            std::copy(header.cbegin(), header.cend(), m_artwork.begin());
+        }
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        const QString interface = message.arguments().value(0).toString();
+        const QString property = message.arguments().value(1).toString();
+        if (interface == u"org.mpris.MediaPlayer2") {
+            connection.send(message.createReply(QVariant(QVariantMap{{u"Identity"_qs, u"Rhythmbox"_qs}})));
+            return true;
+        }
+        if (message.member() == u"Get" && property == u"PlaybackStatus") {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(u"Playing"_qs))));
+            return true;
+        }
+        ++metadataAsks;
+        if (m_metadata == Metadata::neverArrives)
+            return true;
+        const QVariantMap metadata{{u"xesam:title"_qs, u"A track"_qs}, {u"mpris:artUrl"_qs, m_artwork}};
+        connection.send(message.createReply(
+            QVariant(QVariantMap{{u"PlaybackStatus"_qs, u"Playing"_qs}, {u"Metadata"_qs, metadata}})));
+        return true;
+    }
+
+    // As a player does at a new track.
+    void changeTrack(QDBusConnection connection)
+    {
+        QDBusMessage changed = QDBusMessage::createSignal(u"/org/mpris/MediaPlayer2"_qs,
+                                                          u"org.freedesktop.DBus.Properties"_qs, u"PropertiesChanged"_qs);
+        changed << u"org.mpris.MediaPlayer2.Player"_qs
+                << QVariantMap{{u"Metadata"_qs, QVariantMap{{u"xesam:title"_qs, u"B"_qs}}}}
+                << QStringList();
+        connection.send(changed);
+    }
+
+    std::atomic_int metadataAsks = 0;
+
+private:
+    Metadata m_metadata;
+    QString m_artwork;
 };
 
 struct MprisNowPlayingTest : testing::Test
@@ -344,3 +404,66 @@ TEST_F(MprisNowPlayingTest, OnlyMediaPlayersOnTheBusAreEverAddressed)
 }
 
 #include "MprisNowPlayingTest.moc"
+
+// A player whose metadata is too large, read or not, is shown with its
+// title (its own name when nothing of the metadata came), its controls and
+// the placeholder picture, and is not asked for its metadata again until
+// it says its metadata changed.
+TEST(MprisOversizedMetadataTest, APlayerWithOversizedArtworkIsShownAndAskedOnce)
+{
+    const struct
+    {
+        const char *name;
+        InlineArtworkPlayer::Metadata metadata;
+        int callTimeoutMs;
+        const char16_t *title;
+    } cases[] = {
+        // Time enough for 53 MB to arrive, however slow the machine.
+        {"read, too large to use", InlineArtworkPlayer::Metadata::huge, 60'000, u"A track"},
+        {"too large to arrive", InlineArtworkPlayer::Metadata::neverArrives, 500, u"Rhythmbox"},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BusServiceThread services;
+        QDBusConnection connection = services.connect({u"org.mpris.MediaPlayer2.rhythmbox"_qs});
+        InlineArtworkPlayer *player = services.serveVirtually(
+            connection, u"/org/mpris/MediaPlayer2"_qs, std::make_unique<InlineArtworkPlayer>(testCase.metadata));
+        MprisMediaPlayers players{QDBusConnection::sessionBus(), testCase.callTimeoutMs, testCase.callTimeoutMs};
+        FakeProcessRunner processes;
+        FakeClock clock;
+        NowPlayingService service{&players, &processes, clock};
+        const auto current = [&service] {
+            std::optional<NowPlayingItem> result;
+            service.currentItem([&](NowPlayingItem item) { result = std::move(item); });
+            EXPECT_TRUE(waitFor([&] { return result.has_value(); }, 120'000));
+            return result.value_or(NowPlayingItem{});
+        };
+
+        for (int look = 0; look < 3; ++look) {
+            const NowPlayingItem item = current();
+            EXPECT_EQ(item.title, QString::fromUtf16(testCase.title)) << look;
+            EXPECT_TRUE(item.isPlaying);
+            EXPECT_FALSE(item.artworkLocation); // the placeholder
+        }
+        EXPECT_EQ(player->metadataAsks.load(), 1);
+
+        // The controls reach it.
+        const QStringList targets = NowPlayingDiscovery::commandTargets([&] {
+            std::optional<QList<MediaPlayerState>> listed;
+            players.players([&](QList<MediaPlayerState> states) { listed = std::move(states); });
+            EXPECT_TRUE(waitFor([&] { return listed.has_value(); }, 120'000));
+            return listed.value_or(QList<MediaPlayerState>{});
+        }());
+        EXPECT_EQ(targets.value(0), u"org.mpris.MediaPlayer2.rhythmbox"_qs);
+
+        // A new track is asked for once more.
+        QMetaObject::invokeMethod(player, [player, connection] { player->changeTrack(connection); },
+                                  Qt::BlockingQueuedConnection);
+        EXPECT_TRUE(waitFor([&] {
+            current();
+            return player->metadataAsks.load() == 2;
+        }, 120'000));
+        current();
+        EXPECT_EQ(player->metadataAsks.load(), 2);
+    }
+}

@@ -179,8 +179,11 @@ void ExpandedRail::stateChanged()
     }
     if (m_state.selectedModule() != m_shownModule) {
         m_shownModule = m_state.selectedModule();
-        m_panel->setModule(m_shownModule);
+        // The glide starts from where the card is before the new card is
+        // built: a card may publish a change as it is made, and the layout
+        // must not place the card at its end meanwhile.
         followSelection(isVisible());
+        m_panel->setModule(m_shownModule);
     }
     relayout();
 }
@@ -195,13 +198,16 @@ void ExpandedRail::followSelection(bool animated)
     if (m_selectionAnimation)
         m_selectionAnimation->stop();
     // The card and the connector glide to the new button with the rail's
-    // motion.
-    m_selectionAnimation =
-        RailMotion::run(this, TovikStyle::railMotion(), !animated || reduceMotion(), [=, this](double t) {
+    // motion, from the first step on.
+    m_gliding = true;
+    m_selectionAnimation = RailMotion::run(
+        this, TovikStyle::railMotion(), !animated || reduceMotion(),
+        [=, this](double t) {
             m_cardY = cardFrom + (cardTo - cardFrom) * t;
             m_connectorY = connectorFrom + (connectorTo - connectorFrom) * t;
             relayout();
-        });
+        },
+        [this] { m_gliding = false; });
 }
 
 void ExpandedRail::relayout()
@@ -212,7 +218,7 @@ void ExpandedRail::relayout()
                                int(std::lround(g.strip.top())) - ToolStrip::overhang,
                                int(std::lround(g.strip.width())) + 2 * ToolStrip::overhang,
                                int(std::lround(g.strip.height())) + 2 * ToolStrip::overhang));
-    if (!m_selectionAnimation) {
+    if (!m_gliding) {
         m_cardY = g.card.center().y() - g.frame.top();
         m_connectorY = g.selectedY;
     }

@@ -80,6 +80,9 @@ private:
     double m_cardY = 0;          // current centre of the detail card
     double m_connectorY = 0;     // current centre of the connector
     QPointer<QVariantAnimation> m_selectionAnimation;
+    // The card and the connector glide to the selected button: the glide,
+    // not the layout, places them.
+    bool m_gliding = false;
     // The drag across the rail.
     bool m_pressed = false;
     QPointF m_pressPosition;

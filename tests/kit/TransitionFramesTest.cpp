@@ -82,6 +82,8 @@ Motion record(QWidget &window, QRect area, const std::function<void()> &act)
     constexpr int stepMilliseconds = 16;
     FrameRecorder recorder(&window, area);
     Motion motion;
+    // What has ended is gone, as the program's event loop deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     motion.before = recorder.now();
     recorder.start();
     act();
@@ -152,16 +154,26 @@ TEST(TransitionFramesTest, ACardSwitchMovesFromTheOldCardToTheNew)
     AppState &state = fixture.state;
     state.openModule(RailModule::today);
     ExpandedRail rail(state);
-    rail.resize(441, 900);
+    // As tall as on a 1080-line screen, where the card glides to follow
+    // the selected button as its content swaps.
+    rail.resize(441, 716);
     showStill(rail);
 
     const RailModule path[] = {RailModule::calendar, RailModule::notes, RailModule::focus,
                                RailModule::links,    RailModule::today, RailModule::reminders};
+    bool moved = false;
     for (RailModule module : path) {
         SCOPED_TRACE(rawValue(module).toStdString());
-        const Motion motion = record(rail, {}, [&] { state.openModule(module); });
+        const QRect card = rail.detailPanel()->geometry();
+        const Motion motion = record(rail, {}, [&] {
+            state.openModule(module);
+            // The card glides to the new button from where it was.
+            EXPECT_EQ(rail.detailPanel()->geometry(), card);
+        });
         expectSteadyMotion(motion.places());
+        moved = moved || rail.detailPanel()->geometry() != card;
     }
+    EXPECT_TRUE(moved) << "no switch moved the card";
 }
 
 TEST(TransitionFramesTest, UnderReducedMotionACardSwitchIsOneStep)

@@ -166,8 +166,9 @@ TEST_F(ControlsInAmvo, TheReminderComposersCalendarOpensUnderItsDateField)
     const QDeadlineTimer opening(scaledMs(30000));
     while (!(add && stateSays(hook, "expanded"))) {
         ASSERT_FALSE(opening.hasExpired()) << "the Reminders card did not open";
-        if (!stateSays(hook, "expanded"))
+        if (!stateSays(hook, "expanded")) {
             ASSERT_TRUE(hook.command(QStringLiteral("openModule"), {{QStringLiteral("module"), QStringLiteral("reminders")}}));
+        }
         add = controlOf(*look, QStringLiteral("rail"), named(QStringLiteral("reminders.add")), &panel);
         if (add)
             input->move(add->visible.center() + QPoint(0, 40));

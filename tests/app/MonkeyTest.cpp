@@ -15,8 +15,10 @@
 #include "PrivateDesktop.h"
 #include "RecordsCheck.h"
 #include "SeededHome.h"
+#include "Slowdown.h"
 #include "XTestInput.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -258,13 +260,21 @@ TEST(MonkeyAimTest, NeverEndsTheProgram)
     };
     const std::optional<Monkey::Control> language = find(QStringLiteral("general.language"));
     ASSERT_TRUE(language);
-    input.click(language->visible.center());
-    input.sync();
-    QThread::msleep(300);
-    input.key(XTestInput::downArrow);
-    input.key(XTestInput::enter);
-    input.sync();
-    const std::optional<Monkey::Control> quit = find(QStringLiteral("general.quit"));
+    // On a busy machine the list may open after the keys were sent and
+    // swallow nothing: choose again until the language has changed.
+    std::optional<Monkey::Control> quit;
+    const QDeadlineTimer choosing(scaledMs(30000));
+    while (!quit && !choosing.hasExpired()) {
+        input.click(language->visible.center());
+        input.sync();
+        QThread::msleep(scaledMs(300));
+        input.key(XTestInput::downArrow);
+        input.key(XTestInput::enter);
+        input.sync();
+        const QDeadlineTimer shown(scaledMs(3000));
+        while (!(quit = find(QStringLiteral("general.quit"))) && !shown.hasExpired())
+            QThread::msleep(50);
+    }
     ASSERT_TRUE(quit) << "no quit button on the page";
     EXPECT_TRUE(quit->quits) << "the program marks its quit button";
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,9 +110,13 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     std::optional<NotesResult<QList<AppleNoteItem>>> answer;
-    service.fetchTovikNotes(6, [&](NotesResult<QList<AppleNoteItem>> result) { answer.emplace(std::move(result)); });
-    while (!answer)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    // The main thread sleeps until the answer comes, as the program's does.
+    QEventLoop waiting;
+    service.fetchTovikNotes(6, [&](NotesResult<QList<AppleNoteItem>> result) {
+        answer.emplace(std::move(result));
+        waiting.quit();
+    });
+    waiting.exec();
     const double wallSeconds = double(clock.elapsed()) / 1000;
     const double processor = processorSeconds() - processorBefore;
     service.waitForIdle();
